@@ -1,0 +1,188 @@
+#include "data/app_log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/clock.h"
+#include "data/data_paths.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+namespace {
+
+constexpr unsigned logs_dir_mode = 0700;
+constexpr mode_t log_file_mode = 0600;
+
+struct ProcessLog {
+    std::mutex mutex;
+    bool stored = false;
+    UniqueFd file;
+    std::string path;
+};
+
+ProcessLog& process_log() {
+    static ProcessLog log;
+    return log;
+}
+
+std::once_flag start_once;
+std::chrono::steady_clock::time_point start_instant;
+
+void fix_start_instant() {
+    std::call_once(start_once, [] { start_instant = std::chrono::steady_clock::now(); });
+}
+
+int64_t wall_clock_seconds() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+}
+
+void write_ignoring_errors(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+UniqueFd open_for_append(const std::string& path) {
+    return UniqueFd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, log_file_mode));
+}
+
+void make_logs_dir(const std::string& logs_dir) {
+    (void)create_dirs(logs_dir, logs_dir_mode);
+}
+
+std::string escape_typed(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u{%x}", static_cast<unsigned char>(c));
+                    out += code;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+std::string join_contexts(const std::vector<std::string>& contexts) {
+    std::string out = "[";
+    for (size_t i = 0; i < contexts.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += contexts[i];
+    }
+    return out + "]";
+}
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+std::string app_log_file_name(int64_t now_unix) {
+    return "monitor-" + utc_file_stamp(now_unix) + ".log";
+}
+
+std::string format_log_line(double elapsed_seconds, int64_t wall_unix_seconds,
+                            std::string_view tag, std::string_view message) {
+    const int64_t of_day = wall_unix_seconds < 0 ? 0 : wall_unix_seconds % 86400;
+    char head[64];
+    std::snprintf(head, sizeof head, "T+%9.3f %02lld:%02lld:%02lld [", elapsed_seconds,
+                  static_cast<long long>(of_day / 3600), static_cast<long long>(of_day / 60 % 60),
+                  static_cast<long long>(of_day % 60));
+    std::string line = head;
+    line.append(tag);
+    line += "] ";
+    line.append(message);
+    return line;
+}
+
+void open_app_log() { open_app_log(data_logs_dir(), wall_clock_seconds()); }
+
+void open_app_log(const std::string& logs_dir, int64_t now_unix) {
+    make_logs_dir(logs_dir);
+    const std::string path = PathRules::join(logs_dir, app_log_file_name(now_unix));
+    UniqueFd file = open_for_append(path);
+    {
+        ProcessLog& log = process_log();
+        std::lock_guard lock(log.mutex);
+        if (log.stored) return;  // the first store wins; `file` closes here
+        log.stored = true;
+        if (file.valid()) {
+            log.file = std::move(file);
+            log.path = path;
+        }
+    }
+    fix_start_instant();
+    log_line("boot", "log start pid=" + std::to_string(::getpid()) + " " + path);
+}
+
+void log_line(std::string_view tag, std::string_view message) {
+    fix_start_instant();
+    const auto elapsed = std::chrono::steady_clock::now() - start_instant;
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    const std::string line = format_log_line(seconds, wall_clock_seconds(), tag, message);
+    ProcessLog& log = process_log();
+    std::lock_guard lock(log.mutex);
+    if (!log.file.valid()) return;
+    write_ignoring_errors(log.file.get(), line);
+    write_ignoring_errors(log.file.get(), "\r\n");
+}
+
+std::optional<std::string> app_log_path() {
+    ProcessLog& log = process_log();
+    std::lock_guard lock(log.mutex);
+    if (!log.file.valid()) return std::nullopt;
+    return log.path;
+}
+
+void append_key_log(std::string_view text) { append_key_log_in(data_logs_dir(), text); }
+
+void append_key_log_in(const std::string& logs_dir, std::string_view text) {
+    make_logs_dir(logs_dir);
+    UniqueFd file = open_for_append(PathRules::join(logs_dir, "pim-keys.log"));
+    if (!file.valid()) return;
+    std::string entry(text);
+    entry += '\n';
+    write_ignoring_errors(file.get(), entry);
+}
+
+std::string format_key_line(const KeystrokeRecord& stroke) {
+    const bool masked = stroke.password_focus;
+    std::string typed = "None";
+    if (stroke.typed) typed = masked ? "<masked>" : "Some(\"" + escape_typed(*stroke.typed) + "\")";
+    const std::string key = masked && stroke.typed ? "<masked>" : stroke.key;
+    return "key=" + key + " char=" + typed + " ctrl=" + flag(stroke.ctrl) +
+           " shift=" + flag(stroke.shift) + " alt=" + flag(stroke.alt) +
+           " ctx=" + join_contexts(stroke.contexts);
+}
+
+std::string format_key_action_line(const std::optional<std::string>& action,
+                                   const std::vector<std::string>& contexts) {
+    return "action=" + action.value_or("<none>") + " ctx=" + join_contexts(contexts);
+}
+
+void reset_app_log_for_tests() {
+    ProcessLog& log = process_log();
+    std::lock_guard lock(log.mutex);
+    log.stored = false;
+    log.file.reset();
+    log.path.clear();
+}
+
+}  // namespace tovimar

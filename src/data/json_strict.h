@@ -1,0 +1,84 @@
+#pragma once
+// JSON as Tovimar stores it: read strictly (a key given twice at any depth, text after the value,
+// broken UTF-8 or a value of the wrong type makes a file unreadable) and written pretty with
+// two-space indentation and keys in the order the record gives them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/result.h"
+
+namespace tovimar {
+
+using Json = nlohmann::ordered_json;
+
+Result<Json> parse_json_strict(std::string_view text);
+
+// Two-space pretty text; invalid UTF-8 in strings is replaced, never thrown.
+std::string dump_json_pretty(const Json& value);
+
+// A 32-bit float as its shortest round-trip decimal (0.1f stores as 0.1, 14.0f as 14.0).
+Json json_float(float value);
+
+// Typed reads of one value. Integers pass for floats; nothing else converts.
+template <typename T>
+Result<T> json_as(const Json& value);
+
+// Reads the fields of one object, remembering the first problem. Missing optional fields keep
+// the value they had; a missing required field or a wrong type is an error.
+class JsonObjectReader {
+public:
+    JsonObjectReader(const Json& value, std::string where);
+
+    template <typename T>
+    void optional(std::string_view key, T& out) {
+        if (const Json* field = find(key)) take(key, *field, out);
+    }
+    // null reads as none.
+    template <typename T>
+    void optional(std::string_view key, std::optional<T>& out) {
+        const Json* field = find(key);
+        if (!field) return;
+        if (field->is_null()) {
+            out.reset();
+            return;
+        }
+        T value{};
+        if (take(key, *field, value)) out = std::move(value);
+    }
+    template <typename T>
+    void required(std::string_view key, T& out) {
+        if (const Json* field = find(key)) {
+            take(key, *field, out);
+        } else {
+            fail("missing key \"" + std::string(key) + "\"");
+        }
+    }
+
+    const Json* find(std::string_view key) const;
+    void fail(const std::string& message);
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    template <typename T>
+    bool take(std::string_view key, const Json& field, T& out) {
+        Result<T> read = json_as<T>(field);
+        if (!read) {
+            fail("\"" + std::string(key) + "\": " + read.error().message);
+            return false;
+        }
+        out = std::move(read).value();
+        return true;
+    }
+
+    const Json* object_ = nullptr;
+    std::string where_;
+    std::string error_;
+};
+
+}  // namespace tovimar

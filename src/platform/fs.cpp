@@ -1,0 +1,104 @@
+#include "platform/fs.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/paths.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+namespace {
+
+Status write_all(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return os_error(errno, "write");
+        }
+        content.remove_prefix(static_cast<size_t>(n));
+    }
+    return {};
+}
+
+std::string temp_name_beside(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+Status create_dirs(const std::string& path, unsigned mode) {
+    if (path.empty()) return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return {};
+        return os_error(ENOTDIR, "create folder", path);
+    }
+    if (const auto up = PathRules::parent(path)) {
+        if (Status made = create_dirs(*up, mode); !made) return made;
+    }
+    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) {
+        return os_error(errno, "create folder", path);
+    }
+    return {};
+}
+
+Status atomic_write(const std::string& path, std::string_view content) {
+    mode_t mode = 0600;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+
+    const std::string temp = temp_name_beside(path);
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (fd.get() < 0) return os_error(errno, "create temp file", temp);
+    ::fchmod(fd.get(), mode);  // umask must not narrow the kept mode
+    Status written = write_all(fd.get(), content);
+    if (written && ::fsync(fd.get()) != 0) written = os_error(errno, "fsync", temp);
+    if (written && ::close(fd.release()) != 0) written = os_error(errno, "close", temp);
+    if (written && ::rename(temp.c_str(), path.c_str()) != 0) {
+        written = os_error(errno, "rename", path);
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        return written;
+    }
+    const std::string folder = PathRules::parent(path).value_or(".");
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return {};
+}
+
+Result<std::string> read_whole_file(const std::string& path, size_t max_bytes) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return os_error(errno, "open", path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return os_error(errno, "stat", path);
+    if (!S_ISREG(st.st_mode)) return Error{"not a regular file (" + path + ")", EINVAL};
+    if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+        return Error{"file too large (" + path + ")", EFBIG};
+    }
+    std::string out;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return os_error(errno, "read", path);
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > max_bytes) return Error{"file too large (" + path + ")", EFBIG};
+    }
+    return out;
+}
+
+bool path_exists_no_follow(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace tovimar

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and writes and folder creation.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace tovimar {
+
+// Creates `path` and every missing parent. An existing folder is success.
+Status create_dirs(const std::string& path, unsigned mode = 0777);
+
+// Writes `content` as the whole new file at `path`: a temp file in the same folder (O_EXCL, the
+// old file's mode or 0600), fsync, rename over the target, fsync of the folder. On failure the
+// old file is untouched and no temp file stays. The folder must exist.
+Status atomic_write(const std::string& path, std::string_view content);
+
+// The whole file, failing when it is not a regular file or larger than `max_bytes`.
+Result<std::string> read_whole_file(const std::string& path, size_t max_bytes = 64u << 20);
+
+// lstat existence: a dangling symlink exists.
+bool path_exists_no_follow(const std::string& path);
+
+}  // namespace tovimar
