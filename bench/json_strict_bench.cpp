@@ -12,8 +12,10 @@ std::string settings_sized_text() {
         if (i % 5 == 0) {
             tovimar::Json list = tovimar::Json::array();
             for (int j = 0; j < 20; ++j) {
-                list.push_back({{"id", "item-" + std::to_string(j)}, {"label", "Label"},
-                                {"visible", j % 2 == 0}, {"children", tovimar::Json::array()}});
+                list.push_back({{"id", "item-" + std::to_string(j)},
+                                {"label", "Label"},
+                                {"visible", j % 2 == 0},
+                                {"children", tovimar::Json::array()}});
             }
             doc[key] = list;
         } else if (i % 3 == 0) {

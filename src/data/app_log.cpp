@@ -1,11 +1,12 @@
 #include "data/app_log.h"
 
-#include <chrono>
-#include <cstdio>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 
 #include "data/clock.h"
 #include "data/data_paths.h"
@@ -55,19 +56,27 @@ UniqueFd open_for_append(const std::string& path) {
     return UniqueFd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, log_file_mode));
 }
 
-void make_logs_dir(const std::string& logs_dir) {
-    (void)create_dirs(logs_dir, logs_dir_mode);
-}
+void make_logs_dir(const std::string& logs_dir) { (void)create_dirs(logs_dir, logs_dir_mode); }
 
 std::string escape_typed(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
                     char code[8];
@@ -98,8 +107,8 @@ std::string app_log_file_name(int64_t now_unix) {
     return "monitor-" + utc_file_stamp(now_unix) + ".log";
 }
 
-std::string format_log_line(double elapsed_seconds, int64_t wall_unix_seconds,
-                            std::string_view tag, std::string_view message) {
+std::string format_log_line(double elapsed_seconds, int64_t wall_unix_seconds, std::string_view tag,
+                            std::string_view message) {
     const int64_t of_day = wall_unix_seconds < 0 ? 0 : wall_unix_seconds % 86400;
     char head[64];
     std::snprintf(head, sizeof head, "T+%9.3f %02lld:%02lld:%02lld [", elapsed_seconds,

@@ -26,14 +26,14 @@ void append_key_log_in(const std::string& logs_dir, std::string_view text);
 std::optional<std::string> app_log_path();
 
 // One app-log line without its CR LF.
-std::string format_log_line(double elapsed_seconds, int64_t wall_unix_seconds,
-                            std::string_view tag, std::string_view message);
+std::string format_log_line(double elapsed_seconds, int64_t wall_unix_seconds, std::string_view tag,
+                            std::string_view message);
 
 // "monitor-YYYYMMDD-HHMMSS.log".
 std::string app_log_file_name(int64_t now_unix);
 
 struct KeystrokeRecord {
-    std::string key;                 // the key's name ("a", "enter", "f2")
+    std::string key;                   // the key's name ("a", "enter", "f2")
     std::optional<std::string> typed;  // the character it types, if any
     bool ctrl = false;
     bool shift = false;

@@ -97,17 +97,29 @@ Result<std::string> json_as<std::string>(const Json& value) {
     return value.get<std::string>();
 }
 template <>
-Result<int64_t> json_as<int64_t>(const Json& value) { return integer_as<int64_t>(value); }
+Result<int64_t> json_as<int64_t>(const Json& value) {
+    return integer_as<int64_t>(value);
+}
 template <>
-Result<int32_t> json_as<int32_t>(const Json& value) { return integer_as<int32_t>(value); }
+Result<int32_t> json_as<int32_t>(const Json& value) {
+    return integer_as<int32_t>(value);
+}
 template <>
-Result<uint64_t> json_as<uint64_t>(const Json& value) { return integer_as<uint64_t>(value); }
+Result<uint64_t> json_as<uint64_t>(const Json& value) {
+    return integer_as<uint64_t>(value);
+}
 template <>
-Result<uint32_t> json_as<uint32_t>(const Json& value) { return integer_as<uint32_t>(value); }
+Result<uint32_t> json_as<uint32_t>(const Json& value) {
+    return integer_as<uint32_t>(value);
+}
 template <>
-Result<uint16_t> json_as<uint16_t>(const Json& value) { return integer_as<uint16_t>(value); }
+Result<uint16_t> json_as<uint16_t>(const Json& value) {
+    return integer_as<uint16_t>(value);
+}
 template <>
-Result<uint8_t> json_as<uint8_t>(const Json& value) { return integer_as<uint8_t>(value); }
+Result<uint8_t> json_as<uint8_t>(const Json& value) {
+    return integer_as<uint8_t>(value);
+}
 template <>
 Result<double> json_as<double>(const Json& value) {
     if (!value.is_number()) return wrong_type("number", value);
@@ -119,7 +131,9 @@ Result<float> json_as<float>(const Json& value) {
     return static_cast<float>(value.get<double>());
 }
 template <>
-Result<Json> json_as<Json>(const Json& value) { return value; }
+Result<Json> json_as<Json>(const Json& value) {
+    return value;
+}
 
 JsonObjectReader::JsonObjectReader(const Json& value, std::string where)
     : where_(std::move(where)) {

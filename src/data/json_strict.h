@@ -4,11 +4,10 @@
 // two-space indentation and keys in the order the record gives them.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/result.h"
 

@@ -1,7 +1,8 @@
 #include "data/unreadable_copy.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "data/clock.h"
 #include "platform/copy_engine.h"

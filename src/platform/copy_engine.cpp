@@ -1,7 +1,5 @@
 #include "platform/copy_engine.h"
 
-#include <atomic>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -9,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -22,8 +22,8 @@ namespace {
 std::string temp_target_name(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = PathRules::parent(target).value_or(".");
-    return PathRules::join(folder, ".tovimar-copy-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter++));
+    return PathRules::join(
+        folder, ".tovimar-copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
 
 // Data of `in` into `out`: a reflink when the file system can, else copy_file_range, else
@@ -131,8 +131,8 @@ Status copy_dir_recursive(const std::string& source, const std::string& target) 
         const std::string to = PathRules::join(target, name);
         struct stat st {};
         if (::lstat(from.c_str(), &st) != 0) return os_error(errno, "stat", from);
-        Status copied = S_ISDIR(st.st_mode) ? copy_dir_recursive(from, to)
-                                            : copy_entry_replacing(from, to);
+        Status copied =
+            S_ISDIR(st.st_mode) ? copy_dir_recursive(from, to) : copy_entry_replacing(from, to);
         if (!copied) return copied;
     }
 }

@@ -1,10 +1,11 @@
 #include "platform/fs.h"
 
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include "platform/paths.h"
 #include "platform/unique_fd.h"

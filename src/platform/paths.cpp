@@ -1,7 +1,8 @@
 #include "platform/paths.h"
 
-#include <mutex>
 #include <unistd.h>
+
+#include <mutex>
 
 namespace tovimar::PathRules {
 

@@ -1,10 +1,11 @@
 #include "platform/threads.h"
 
-#include <map>
-#include <mutex>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <map>
+#include <mutex>
 
 namespace tovimar {
 namespace {

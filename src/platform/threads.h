@@ -2,12 +2,13 @@
 // Named worker threads. The kernel keeps 15 bytes of a thread name; the full name stays in a
 // process-wide registry so logs and tests can ask for it.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <sys/types.h>
 
 namespace tovimar {
 

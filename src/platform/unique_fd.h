@@ -2,6 +2,7 @@
 // Owns a file descriptor and closes it when dropped.
 
 #include <unistd.h>
+
 #include <utility>
 
 namespace tovimar {

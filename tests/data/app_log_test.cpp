@@ -14,8 +14,8 @@
 namespace tovimar {
 namespace {
 
-using testing::TempDir;
 using testing::read_text;
+using testing::TempDir;
 
 class AppLog : public ::testing::Test {
 protected:
@@ -46,7 +46,8 @@ TEST_F(AppLog, OpenWritesTheBootLineAndTheFirstStoreWins) {
     EXPECT_EQ(app_log_path(), path);
     log_line("app", "quit");
     const std::string text = read_text(path);
-    const std::regex boot(R"(^T\+ +\d+\.\d{3} \d\d:\d\d:\d\d \[boot\] log start pid=(\d+) (.*)\r\n)");
+    const std::regex boot(
+        R"(^T\+ +\d+\.\d{3} \d\d:\d\d:\d\d \[boot\] log start pid=(\d+) (.*)\r\n)");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, boot)) << text;
     EXPECT_EQ(m[1], std::to_string(::getpid()));
@@ -126,7 +127,8 @@ TEST(KeyLines, PasswordFocusMasksWhatWasTyped) {
     EXPECT_EQ(format_key_line(typed),
               "key=<masked> char=<masked> ctrl=false shift=true alt=false ctx=[]");
     KeystrokeRecord enter{.key = "enter", .password_focus = true};
-    EXPECT_EQ(format_key_line(enter), "key=enter char=None ctrl=false shift=false alt=false ctx=[]");
+    EXPECT_EQ(format_key_line(enter),
+              "key=enter char=None ctrl=false shift=false alt=false ctx=[]");
 }
 
 }  // namespace

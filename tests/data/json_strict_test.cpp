@@ -7,9 +7,9 @@ namespace {
 
 TEST(StrictJson, RejectsDuplicateKeysAtAnyDepthAndTrailingText) {
     EXPECT_TRUE(parse_json_strict(R"({"a":1,"b":{"a":2}})"));
-    for (const char* text : {R"({"a":1,"a":2})", R"({"x":[{"k":1,"k":1}]})",
-                             R"({"o":{"p":{"q":1,"q":2}}})", R"({"a":1} x)", R"({"a":1}{})",
-                             "{\"a\":\"\xff\"}", ""}) {
+    for (const char* text :
+         {R"({"a":1,"a":2})", R"({"x":[{"k":1,"k":1}]})", R"({"o":{"p":{"q":1,"q":2}}})",
+          R"({"a":1} x)", R"({"a":1}{})", "{\"a\":\"\xff\"}", ""}) {
         EXPECT_FALSE(parse_json_strict(text)) << text;
     }
 }

@@ -12,8 +12,8 @@ namespace tovimar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::read_text;
+using testing::TempDir;
 
 TEST(CopyDirRecursive, CopiesNestedTreesAndReplacesFiles) {
     TempDir dir;

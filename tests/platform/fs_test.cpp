@@ -10,8 +10,8 @@
 namespace tovimar {
 namespace {
 
-using testing::TempDir;
 using testing::read_text;
+using testing::TempDir;
 
 TEST(AtomicWrite, ReplacesWholeAndKeepsTheMode) {
     TempDir dir;

@@ -1,7 +1,8 @@
 #include "app/ui/main_window.h"
 
-#include <QMainWindow>
 #include <gtest/gtest.h>
+
+#include <QMainWindow>
 
 namespace tovimar {
 namespace {

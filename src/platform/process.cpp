@@ -1,0 +1,248 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/threads.h"
+#include "platform/unique_fd.h"
+
+extern char** environ;
+
+namespace tovimar {
+namespace {
+
+constexpr auto terminate_grace = std::chrono::milliseconds(500);
+
+std::vector<std::string> child_environment(const ProcessSpec& spec) {
+    std::vector<std::string> env;
+    auto overridden = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        for (const auto& unset : spec.env_unset) {
+            if (name == unset) return true;
+        }
+        for (const auto& [key, value] : spec.env_set) {
+            if (name == key) return true;
+        }
+        return false;
+    };
+    for (char** e = environ; e && *e; ++e) {
+        if (!overridden(*e)) env.emplace_back(*e);
+    }
+    for (const auto& [key, value] : spec.env_set) env.push_back(key + "=" + value);
+    return env;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& text : texts) out.push_back(text.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+class SpawnActions {
+public:
+    SpawnActions() {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attr_);
+    }
+    ~SpawnActions() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attr_);
+    }
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attr_;
+};
+
+struct ChildStreams {
+    int out = -1;  // -1: inherit ours
+    int err = -1;
+    bool null_output = false;
+};
+
+Result<pid_t> spawn_with(const ProcessSpec& spec, const ChildStreams& streams) {
+    if (spec.argv.empty()) return Error{"no program given", EINVAL};
+    SpawnActions sa;
+    posix_spawn_file_actions_addopen(&sa.actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (streams.null_output) {
+        posix_spawn_file_actions_addopen(&sa.actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&sa.actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    if (streams.out >= 0)
+        posix_spawn_file_actions_adddup2(&sa.actions_, streams.out, STDOUT_FILENO);
+    if (streams.err >= 0)
+        posix_spawn_file_actions_adddup2(&sa.actions_, streams.err, STDERR_FILENO);
+    if (!spec.working_dir.empty()) {
+        posix_spawn_file_actions_addchdir_np(&sa.actions_, spec.working_dir.c_str());
+    }
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (spec.new_session) flags |= POSIX_SPAWN_SETSID;
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&sa.attr_, &none);
+    posix_spawnattr_setsigdefault(&sa.attr_, &all);
+    posix_spawnattr_setflags(&sa.attr_, flags);
+
+    std::vector<std::string> args = spec.argv;
+    std::vector<std::string> env = child_environment(spec);
+    std::vector<char*> argv = c_strings(args);
+    std::vector<char*> envp = c_strings(env);
+    pid_t pid = -1;
+    const bool search = spec.argv[0].find('/') == std::string::npos;
+    const int rc =
+        search ? posix_spawnp(&pid, argv[0], &sa.actions_, &sa.attr_, argv.data(), envp.data())
+               : posix_spawn(&pid, argv[0], &sa.actions_, &sa.attr_, argv.data(), envp.data());
+    if (rc != 0) return os_error(rc, "start " + spec.argv[0]);
+    return pid;
+}
+
+int exit_code_of(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// SIGTERM, then SIGKILL after a grace; the exit code when the child was reaped meanwhile.
+std::optional<int> end_child(pid_t pid, bool group) {
+    const pid_t target = group ? -pid : pid;
+    ::kill(target, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + terminate_grace;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return exit_code_of(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(target, SIGKILL);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<pid_t> spawn_process(const ProcessSpec& spec) { return spawn_with(spec, {}); }
+
+Result<int> wait_process(pid_t pid) {
+    int status = 0;
+    for (;;) {
+        if (::waitpid(pid, &status, 0) >= 0) return exit_code_of(status);
+        if (errno != EINTR) return os_error(errno, "wait for child");
+    }
+}
+
+Status spawn_detached(const ProcessSpec& spec) {
+    ProcessSpec detached = spec;
+    detached.new_session = true;
+    const Result<pid_t> pid = spawn_with(detached, ChildStreams{.null_output = true});
+    if (!pid) return pid.error();
+    std::thread reaper =
+        spawn_named_thread("child-reaper", [child = *pid] { (void)wait_process(child); });
+    reaper.detach();
+    return {};
+}
+
+Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& options) {
+    int out_pipe[2], err_pipe[2];
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0) return os_error(errno, "pipe");
+    UniqueFd out_read(out_pipe[0]), out_write(out_pipe[1]);
+    if (::pipe2(err_pipe, O_CLOEXEC) != 0) return os_error(errno, "pipe");
+    UniqueFd err_read(err_pipe[0]), err_write(err_pipe[1]);
+
+    const Result<pid_t> spawned =
+        spawn_with(spec, ChildStreams{.out = out_write.get(), .err = err_write.get()});
+    if (!spawned) return spawned.error();
+    const pid_t pid = *spawned;
+    out_write.reset();
+    err_write.reset();
+
+    ProcessOutput result;
+    const auto started = std::chrono::steady_clock::now();
+    struct Stream {
+        UniqueFd* fd;
+        std::string* text;
+    } streams[2] = {{&out_read, &result.out}, {&err_read, &result.err}};
+    char buffer[65536];
+    bool ended = false;
+    std::optional<int> reaped;
+    while (out_read.valid() || err_read.valid()) {
+        pollfd fds[2];
+        nfds_t count = 0;
+        Stream* order[2];
+        for (Stream& s : streams) {
+            if (!s.fd->valid()) continue;
+            fds[count] = pollfd{s.fd->get(), POLLIN, 0};
+            order[count++] = &s;
+        }
+        const int ready = ::poll(fds, count, 50);
+        if (ready < 0 && errno != EINTR) break;
+        for (nfds_t i = 0; ready > 0 && i < count; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                order[i]->fd->reset();
+                continue;
+            }
+            std::string& text = *order[i]->text;
+            const size_t room =
+                options.max_output_bytes - std::min(options.max_output_bytes, text.size());
+            text.append(buffer, std::min(room, static_cast<size_t>(n)));
+            if (static_cast<size_t>(n) > room) result.truncated = true;
+        }
+        if (ended) continue;
+        const bool cancelled = options.cancel && options.cancel->load();
+        const bool timed_out =
+            options.timeout && std::chrono::steady_clock::now() - started > *options.timeout;
+        if (cancelled || timed_out) {
+            result.cancelled = cancelled;
+            result.timed_out = timed_out;
+            reaped = end_child(pid, spec.new_session);
+            ended = true;
+        }
+    }
+    if (reaped) {
+        result.exit_code = *reaped;
+        return result;
+    }
+    const Result<int> code = wait_process(pid);
+    if (!code) return code.error();
+    result.exit_code = *code;
+    return result;
+}
+
+std::optional<std::string> find_on_path(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    return find_on_path(name, path ? path : "");
+}
+
+std::optional<std::string> find_on_path(std::string_view name, std::string_view path_list) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+    size_t start = 0;
+    while (start <= path_list.size()) {
+        const size_t colon = path_list.find(':', start);
+        const size_t end = colon == std::string_view::npos ? path_list.size() : colon;
+        if (end > start) {
+            std::string candidate(path_list.substr(start, end - start));
+            if (candidate.back() != '/') candidate += '/';
+            candidate.append(name);
+            struct stat st {};
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tovimar
