@@ -61,8 +61,8 @@ TEST(SessionRead, MissingOptionalValuesTakeTheirDefaults) {
     EXPECT_TRUE(bare->tabs.empty());
     EXPECT_FALSE(bare->appearance);
 
-    const auto state = session_from_json_text(one_tab_file(std::string(kTabKeys) +
-                                                           R"(,"layout":null,"color":null)"));
+    const auto state = session_from_json_text(
+        one_tab_file(std::string(kTabKeys) + R"(,"layout":null,"color":null)"));
     ASSERT_TRUE(state);
     ASSERT_EQ(state->tabs.size(), 1u);
     const SessionTab& tab = state->tabs[0];
@@ -106,10 +106,9 @@ TEST(SessionLayout, TreesReadOnlyInTheirExactForm) {
 }
 
 TEST(SessionLayout, RatioIsWidenedWhenWrittenAndKeptUnclampedWhenRead) {
-    const PaneNode tree =
-        PaneNode::split(SplitDir::h, 0.6f, PaneNode::leaf("mid-left"),
-                        PaneNode::split(SplitDir::v, 0.5f, PaneNode::leaf("mid-3"),
-                                        PaneNode::leaf("mid-right")));
+    const PaneNode tree = PaneNode::split(
+        SplitDir::h, 0.6f, PaneNode::leaf("mid-left"),
+        PaneNode::split(SplitDir::v, 0.5f, PaneNode::leaf("mid-3"), PaneNode::leaf("mid-right")));
     const Json json = layout_tree_to_json(tree);
     EXPECT_EQ(json.dump(),
               R"({"type":"split","dir":"h","ratio":0.6000000238418579,)"
@@ -144,9 +143,8 @@ SessionState two_tab_state() {
     second.left_path = "/a/";
     second.right_path = "sftp://me@host/b/";
     second.panes = {{"mid-left", "/a/"}, {"mid-right", "sftp://me@host/b/"}};
-    second.layout = layout_tree_to_json(
-        PaneNode::split(SplitDir::h, 0.6f, PaneNode::leaf("mid-left"),
-                        PaneNode::leaf("mid-right")));
+    second.layout = layout_tree_to_json(PaneNode::split(
+        SplitDir::h, 0.6f, PaneNode::leaf("mid-left"), PaneNode::leaf("mid-right")));
     second.active_pane = "mid-right";
     state.tabs = {first, second};
     return state;

@@ -6,10 +6,9 @@ namespace tovimar {
 namespace {
 
 TEST(PaneNodeTree, CopyingCopiesTheWholeSubtree) {
-    const PaneNode original =
-        PaneNode::split(SplitDir::h, 0.5f, PaneNode::leaf("mid-left"),
-                        PaneNode::split(SplitDir::v, 0.25f, PaneNode::leaf("mid-3"),
-                                        PaneNode::leaf("mid-right")));
+    const PaneNode original = PaneNode::split(
+        SplitDir::h, 0.5f, PaneNode::leaf("mid-left"),
+        PaneNode::split(SplitDir::v, 0.25f, PaneNode::leaf("mid-3"), PaneNode::leaf("mid-right")));
     PaneNode copy = original;
     EXPECT_EQ(copy, original);
     copy.as_split()->second->as_split()->ratio = 0.75f;
