@@ -1,0 +1,47 @@
+#pragma once
+// The listener thread "tovimar-dds": it collects bus messages into an inbox that keeps the 64
+// newest, for the workspace's pump to take.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "app/dds_message.h"
+#include "data/channel.h"
+#include "platform/result.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+
+inline constexpr size_t dds_inbox_capacity = 64;
+
+using DdsInbox = Channel<DdsEvent>;
+
+// Receives until `running` is found cleared (checked at least every 200 ms). Datagrams that are
+// oversized, not UTF-8, not JSON or from other users are dropped.
+void run_dds_listener(int socket, DdsInbox& inbox, const std::atomic<bool>& running);
+
+// A running listener; dropping it clears the flag, joins the thread and closes the socket.
+class DdsListener {
+public:
+    DdsListener(UniqueFd socket, uint16_t port);
+    ~DdsListener();
+    DdsListener(const DdsListener&) = delete;
+    DdsListener& operator=(const DdsListener&) = delete;
+
+    uint16_t port() const { return port_; }
+    DdsInbox& inbox() { return inbox_; }
+
+private:
+    UniqueFd socket_;
+    uint16_t port_;
+    DdsInbox inbox_{dds_inbox_capacity};
+    std::atomic<bool> running_{true};
+    std::thread thread_;
+};
+
+// Binds the first free bus port and starts the thread; "bind failed" when no port was free.
+Result<std::unique_ptr<DdsListener>> start_dds_listener();
+
+}  // namespace tovimar

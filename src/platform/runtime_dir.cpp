@@ -1,0 +1,58 @@
+#include "platform/runtime_dir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/elevation.h"
+#include "platform/paths.h"
+
+namespace tovimar {
+namespace {
+
+// sun_path holds 108 bytes with its NUL; the folder leaves room for "/" and a file name.
+constexpr size_t socket_path_limit = 107;
+
+bool fits_socket_path(const std::string& folder) {
+    return folder.size() + 1 + runtime_file_name_limit <= socket_path_limit;
+}
+
+}  // namespace
+
+Result<std::string> ensure_runtime_dir_in(const std::optional<std::string>& xdg_runtime_dir,
+                                          const std::string& tmp_base, uid_t owner) {
+    std::string folder;
+    if (xdg_runtime_dir && PathRules::is_absolute(*xdg_runtime_dir)) {
+        folder = PathRules::join(*xdg_runtime_dir, "tovimar");
+    }
+    if (folder.empty() || !fits_socket_path(folder)) {
+        folder = PathRules::join(tmp_base, "tovimar-" + std::to_string(owner));
+    }
+    if (!fits_socket_path(folder)) return Error{"runtime folder path too long (" + folder + ")"};
+
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // Root creating the folder for the user who elevated it keeps it that user's.
+        if (::geteuid() != owner && ::chown(folder.c_str(), owner, static_cast<gid_t>(-1)) != 0) {
+            return os_error(errno, "hand over runtime folder", folder);
+        }
+    } else if (errno != EEXIST) {
+        return os_error(errno, "create runtime folder", folder);
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return os_error(errno, "inspect runtime folder", folder);
+    if (!S_ISDIR(st.st_mode)) return Error{"runtime folder is not a real folder (" + folder + ")"};
+    if (st.st_uid != owner) return Error{"runtime folder belongs to another user (" + folder + ")"};
+    if ((st.st_mode & 077) != 0) return Error{"runtime folder is open to others (" + folder + ")"};
+    return folder;
+}
+
+Result<std::string> ensure_runtime_dir() {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    std::optional<std::string> runtime;
+    if (xdg && *xdg) runtime = xdg;
+    return ensure_runtime_dir_in(runtime, "/tmp", invoking_user_id());
+}
+
+}  // namespace tovimar
