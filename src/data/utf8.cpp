@@ -1,0 +1,96 @@
+#include "data/utf8.h"
+
+#include <cstdint>
+
+namespace tovimar {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+struct Decoded {
+    char32_t scalar;     // U+FFFD when invalid
+    std::size_t length;  // bytes taken: the whole sequence, or its maximal invalid prefix
+    bool valid;
+};
+
+// Decodes the sequence at `pos`; an invalid one takes the longest prefix that could have
+// started a valid sequence (at least one byte), as the Unicode replacement practice says.
+Decoded decode_at(std::string_view s, std::size_t pos) {
+    const auto b0 = static_cast<uint8_t>(s[pos]);
+    if (b0 < 0x80) return {b0, 1, true};
+    std::size_t need;
+    uint8_t lo = 0x80, hi = 0xBF;
+    char32_t scalar;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 2, scalar = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 3, scalar = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 4, scalar = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return {0xFFFD, 1, false};
+    }
+    for (std::size_t k = 1; k < need; ++k) {
+        if (pos + k >= s.size()) return {0xFFFD, k, false};
+        const auto b = static_cast<uint8_t>(s[pos + k]);
+        if (b < lo || b > hi) return {0xFFFD, k, false};
+        lo = 0x80, hi = 0xBF;
+        scalar = (scalar << 6) | (b & 0x3F);
+    }
+    return {scalar, need, true};
+}
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Decoded d = decode_at(bytes, pos);
+        if (!d.valid) return false;
+        pos += d.length;
+    }
+    return true;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Decoded d = decode_at(bytes, pos);
+        if (d.valid) {
+            out.append(bytes.substr(pos, d.length));
+        } else {
+            out.append(kReplacement);
+        }
+        pos += d.length;
+    }
+    return out;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const Decoded d = decode_at(text, begin);
+        if (!d.valid || !is_white_space(d.scalar)) break;
+        begin += d.length;
+    }
+    std::size_t end = begin;
+    for (std::size_t pos = begin; pos < text.size();) {
+        const Decoded d = decode_at(text, pos);
+        pos += d.length;
+        if (!d.valid || !is_white_space(d.scalar)) end = pos;
+    }
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace tovimar

@@ -1,0 +1,41 @@
+#include "data/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace tovimar {
+namespace {
+
+TEST(Utf8, ValidityAndReplacement) {
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+        std::string_view shown;
+    };
+    for (const Case& c : {
+             Case{"", true, ""}, Case{"plain", true, "plain"},
+             Case{"\u00e9\u6587\U0001F600", true, "\u00e9\u6587\U0001F600"},
+             Case{"a\xff"
+                  "b",
+                  false,
+                  "a\ufffd"
+                  "b"},
+             Case{"\xc0\xaf", false, "\ufffd\ufffd"},            // overlong
+             Case{"\xed\xa0\x80", false, "\ufffd\ufffd\ufffd"},  // surrogate
+             Case{"\xe6\x96", false, "\ufffd"},                  // cut short: one replacement
+             Case{"\xe6\x96x", false, "\ufffdx"},
+             Case{"\xf4\x90\x80\x80", false, "\ufffd\ufffd\ufffd\ufffd"},  // above U+10FFFF
+         }) {
+        EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.shown;
+        EXPECT_EQ(to_valid_utf8(c.bytes), c.shown);
+    }
+}
+
+TEST(Utf8, TrimsUnicodeWhiteSpace) {
+    EXPECT_EQ(trim_white_space(" \t\n a b \u3000\u00a0"), "a b");
+    EXPECT_EQ(trim_white_space("\u2003"), "");
+    EXPECT_EQ(trim_white_space("x\xff "), "x\xff");
+    EXPECT_EQ(trim_white_space("\u6587"), "\u6587");
+}
+
+}  // namespace
+}  // namespace tovimar
