@@ -1,0 +1,647 @@
+#include "data/yazi_config.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "data/translation.h"
+#include "data/unicode_case.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+#include "platform/shell_quote.h"
+
+namespace tovimar {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n\v\f";
+    const auto begin = text.find_first_not_of(kBlank);
+    if (begin == std::string_view::npos) return {};
+    return text.substr(begin, text.find_last_not_of(kBlank) - begin + 1);
+}
+
+std::string theme_toml_path() { return PathRules::join(yazi_config_dir(), "theme.toml"); }
+
+bool file_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string system_error_text(const Error& error) {
+    return error.code != 0 ? std::strerror(error.code) : error.message;
+}
+
+template <typename Each>
+void for_each_line(std::string_view text, Each each) {
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        each(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// Comment removed, trimmed.
+std::string_view clean_line(std::string_view line) { return trim(strip_toml_comment(line)); }
+
+bool is_section_header(std::string_view line) {
+    return line.starts_with('[') && line.ends_with(']');
+}
+
+std::string strip_outer(std::string_view value, std::string_view quotes) {
+    value = trim(value);
+    while (!value.empty() && quotes.find(value.front()) != std::string_view::npos) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() && quotes.find(value.back()) != std::string_view::npos) {
+        value.remove_suffix(1);
+    }
+    return std::string(value);
+}
+
+// The inside of a double-quoted text with exactly \\ and \" undone; other backslashes stay.
+std::string unescape_quoted(std::string_view inside) {
+    std::string out;
+    for (size_t i = 0; i < inside.size(); ++i) {
+        if (inside[i] == '\\' && i + 1 < inside.size() &&
+            (inside[i + 1] == '\\' || inside[i + 1] == '"')) {
+            ++i;
+        }
+        out += inside[i];
+    }
+    return out;
+}
+
+// The double-quoted form the reader undoes.
+std::string quote_escaped(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// A run command: the quoted value, or else the value with its outer double quotes removed.
+std::string opener_run_value(std::string_view value) {
+    if (auto quoted = quoted_toml_value(value)) return *quoted;
+    return strip_outer(value, "\"");
+}
+
+bool is_ext_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '.';
+}
+
+// Every run of letters, digits, "*" and "." beginning with "*.", lower-cased, without "*.".
+void add_star_extensions(std::string_view line, std::vector<std::string>& exts) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (!is_ext_char(line[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && is_ext_char(line[end])) ++end;
+        const std::string_view run = line.substr(i, end - i);
+        if (run.starts_with("*.") && run.size() > 2) {
+            std::string ext = to_lower_ascii(run.substr(2));
+            if (std::find(exts.begin(), exts.end(), ext) == exts.end()) exts.push_back(ext);
+        }
+        i = end;
+    }
+}
+
+std::string numbered_opener_name(const std::vector<OpenerRule>& openers) {
+    return "opener-" + std::to_string(openers.size() + 1);
+}
+
+// The quoted command after the first "run" of an inline `{ run = … }` line.
+std::optional<std::string> inline_run_command(std::string_view line) {
+    const auto at = line.find("run");
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = line.substr(at + 3);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '=')) {
+        rest.remove_prefix(1);
+    }
+    if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return std::nullopt;
+    const char quote = rest.front();
+    for (size_t i = 1; i < rest.size(); ++i) {
+        if (quote == '"' && rest[i] == '\\') {
+            ++i;
+        } else if (rest[i] == quote) {
+            const std::string_view inside = rest.substr(1, i - 1);
+            return quote == '"' ? unescape_quoted(inside) : std::string(inside);
+        }
+    }
+    return std::nullopt;
+}
+
+// The opener being read in pass 1: under an [opener…] header until the next header.
+struct PendingOpener {
+    bool active = false;
+    std::string name;  // empty: numbered when added
+    std::string run;
+
+    void flush(std::vector<OpenerRule>& openers) const {
+        if (!active || run.empty()) return;
+        openers.push_back({name.empty() ? numbered_opener_name(openers) : name, run, {}});
+    }
+};
+
+std::string opener_header_name(std::string_view header) {
+    if (header == "[opener]") return {};
+    std::string_view name = header;
+    if (name.starts_with("[opener.")) name.remove_prefix(std::strlen("[opener."));
+    while (name.ends_with(']')) name.remove_suffix(1);
+    return name == "opener" ? std::string() : std::string(name);
+}
+
+void read_mgr_value(std::string_view key, std::string_view value, YaziConfig& config) {
+    const auto set_flag = [&](bool& field) {
+        if (auto flag = parse_toml_bool(value)) field = *flag;
+    };
+    const auto set_quoted = [&](std::string& field) {
+        if (auto quoted = quoted_toml_value(value)) field = *quoted;
+    };
+    if (key == "show_hidden") {
+        set_flag(config.show_hidden);
+    } else if (key == "sort_reverse") {
+        set_flag(config.sort_reverse);
+    } else if (key == "sort_dir_first") {
+        set_flag(config.sort_dir_first);
+    } else if (key == "sort_by") {
+        set_quoted(config.sort_by);
+    } else if (key == "linemode") {
+        set_quoted(config.linemode);
+    } else if (key == "title_format") {
+        set_quoted(config.title_format);
+    } else if (key == "sort_sensitive") {
+        if (auto quoted = quoted_toml_value(value)) {
+            config.sort_sensitive = *quoted;
+        } else if (auto flag = parse_toml_bool(value)) {
+            config.sort_sensitive = *flag ? "true" : "false";
+        }
+    } else if (key == "ratio") {
+        config.ratio = trim(value);
+    } else if (key == "scrolloff") {
+        config.scrolloff = trim(value);
+    } else if (key == "mouse_events") {
+        config.mouse_events = strip_outer(value, "\"");
+    }
+}
+
+void read_preview_value(std::string_view key, std::string_view value, YaziConfig& config) {
+    if (key == "wrap") {
+        if (auto quoted = quoted_toml_value(value)) config.wrap = *quoted;
+    } else if (key == "max_width") {
+        config.max_width = trim(value);
+    } else if (key == "max_height") {
+        config.max_height = trim(value);
+    } else if (key == "tab_size") {
+        config.tab_size = trim(value);
+    } else if (key == "image_filter") {
+        config.image_filter = quoted_toml_value(value).value_or(std::string(trim(value)));
+    }
+}
+
+// `name = "*.png, .jpg | *.gif"` of an open rule gives its extensions to the last opener.
+void read_open_rule_name(std::string_view key, std::string_view value, YaziConfig& config) {
+    if (key != "name") return;
+    const auto quoted = quoted_toml_value(value);
+    if (!quoted) return;
+    std::vector<std::string> exts;
+    std::string_view rest = *quoted;
+    while (!rest.empty()) {
+        const auto cut = rest.find_first_of(" \t,|");
+        const std::string_view piece = trim(rest.substr(0, cut));
+        if (piece.starts_with("*.")) {
+            exts.push_back(to_lower_ascii(piece.substr(2)));
+        } else if (piece.starts_with('.')) {
+            exts.push_back(to_lower_ascii(piece.substr(1)));
+        }
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    if (!exts.empty() && !config.openers.empty() && config.openers.back().exts.empty()) {
+        config.openers.back().exts = std::move(exts);
+    }
+}
+
+// Settings, [opener.name] tables and inline openers.
+void read_first_pass(std::string_view text, YaziConfig& config) {
+    std::string section;
+    PendingOpener pending;
+    for_each_line(text, [&](std::string_view raw) {
+        const std::string_view line = clean_line(raw);
+        if (line.empty()) return;
+        if (is_section_header(line)) {
+            pending.flush(config.openers);
+            section = line;
+            pending.active = section.starts_with("[opener");
+            if (pending.active) {
+                pending.run.clear();
+                pending.name = opener_header_name(section);
+            }
+            return;
+        }
+        if (line.starts_with('{') && section.starts_with("[opener")) {
+            if (auto run = inline_run_command(line)) {
+                OpenerRule rule{
+                    pending.name.empty() ? numbered_opener_name(config.openers) : pending.name,
+                    std::move(*run),
+                    {}};
+                add_star_extensions(line, rule.exts);
+                config.openers.push_back(std::move(rule));
+            }
+            return;
+        }
+        const auto pair = split_toml_key_value(line);
+        if (!pair) return;
+        const auto [key, value] = *pair;
+        if (pending.active) {
+            if (key == "run") {
+                pending.run = opener_run_value(value);
+            } else if ((key == "desc" || key == "name") && pending.name.empty()) {
+                if (auto quoted = quoted_toml_value(value)) pending.name = *quoted;
+            }
+        } else if (section == "[mgr]") {
+            read_mgr_value(key, value, config);
+        } else if (section == "[preview]") {
+            read_preview_value(key, value, config);
+        } else if (section == "[open]" || section == "[[open.rules]]") {
+            // Yazi's own open rules are not ours to act on.
+        } else if (section.find("open.rules") != std::string::npos ||
+                   section.starts_with("[[open")) {
+            read_open_rule_name(key, value, config);
+        }
+    });
+    pending.flush(config.openers);
+}
+
+// [[opener.name]] array tables.
+void read_second_pass(std::string_view text, YaziConfig& config) {
+    std::optional<OpenerRule> block;
+    const auto close = [&] {
+        if (!block || block->run.empty()) {
+            block.reset();
+            return;
+        }
+        if (block->name.empty()) block->name = numbered_opener_name(config.openers);
+        const bool known =
+            std::any_of(config.openers.begin(), config.openers.end(), [&](const OpenerRule& rule) {
+                return rule.name == block->name && rule.run == block->run;
+            });
+        if (!known) config.openers.push_back(std::move(*block));
+        block.reset();
+    };
+    for_each_line(text, [&](std::string_view raw) {
+        const std::string_view line = clean_line(raw);
+        if (line.starts_with("[[opener.") && line.ends_with("]]")) {
+            close();
+            block = OpenerRule{};
+            block->name = line.substr(9, line.size() - 11);
+            return;
+        }
+        // Any other header, [[…]] included, ends the block: its keys belong to another table.
+        if (line.starts_with('[')) {
+            close();
+            return;
+        }
+        if (!block || line.empty()) return;
+        if (const auto pair = split_toml_key_value(line)) {
+            if (pair->first == "run") {
+                block->run = opener_run_value(pair->second);
+            } else if (pair->first == "desc" && block->name.empty()) {
+                if (auto quoted = quoted_toml_value(pair->second)) block->name = *quoted;
+            }
+        }
+        if (line.find("*.") != std::string_view::npos) add_star_extensions(line, block->exts);
+    });
+    close();
+}
+
+void read_theme_flavors(std::string_view text, YaziConfig& config) {
+    std::string section;
+    for_each_line(text, [&](std::string_view raw) {
+        const std::string_view line = clean_line(raw);
+        if (is_section_header(line)) {
+            section = line;
+            return;
+        }
+        if (section != "[flavor]") return;
+        const auto pair = split_toml_key_value(line);
+        if (!pair) return;
+        const auto quoted = quoted_toml_value(pair->second);
+        if (!quoted) return;
+        if (pair->first == "dark") config.flavor_dark = *quoted;
+        if (pair->first == "light") config.flavor_light = *quoted;
+    });
+}
+
+// Reads `path` when it exists: its text, or none with the failure added to `errors`.
+std::optional<std::string> read_config_file(const std::string& path, YaziConfig& config) {
+    if (!file_exists(path)) return std::nullopt;
+    Result<std::string> text = read_whole_file(path);
+    if (!text) {
+        config.errors.push_back("cannot read " + path + ": " + system_error_text(text.error()));
+        return std::nullopt;
+    }
+    return std::move(text).value();
+}
+
+std::string bool_text(bool value) { return value ? "true" : "false"; }
+
+struct KeyHintDraft {
+    std::string key;
+    std::string run;
+    std::string desc;
+
+    void append_to(std::vector<KeyHint>& hints) const {
+        if (!key.empty() && !run.empty()) hints.push_back({key, run, desc});
+    }
+};
+
+// `[ "cd ~", "x" ]` gives cd ~: brackets off, cut at the first comma, quotes off.
+std::string first_command_value(std::string_view value) {
+    value = trim(value);
+    if (value.starts_with('[')) value.remove_prefix(1);
+    if (value.ends_with(']')) value.remove_suffix(1);
+    return toml_string_value(value.substr(0, value.find(',')));
+}
+
+void read_key_hint_field(std::string_view field, KeyHintDraft& draft) {
+    const auto eq = field.find('=');
+    const std::string_view value = eq == std::string_view::npos ? "" : field.substr(eq + 1);
+    if (field.starts_with("on ") || field.starts_with("on=")) {
+        draft.key = toml_string_value(value);
+    } else if (field.starts_with("run ") || field.starts_with("run=")) {
+        draft.run = first_command_value(value);
+    } else if (field.starts_with("desc ") || field.starts_with("desc=")) {
+        draft.desc = first_command_value(value);
+    }
+}
+
+// The fields of a `{ on = …, run = …, desc = … }` line when its closing brace is on it too.
+std::optional<std::vector<std::string_view>> one_line_entry_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    int depth = 0;
+    char quote = 0;
+    size_t start = 1;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote) {
+            if (quote == '"' && c == '\\') {
+                ++i;
+            } else if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (c == ',' || c == '}')) {
+            fields.push_back(trim(line.substr(start, i - start)));
+            if (c == '}') return fields;
+            start = i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string yazi_toml_path() { return PathRules::join(yazi_config_dir(), "yazi.toml"); }
+std::string yazi_keymap_path() { return PathRules::join(yazi_config_dir(), "keymap.toml"); }
+
+const std::vector<KeyHint>& builtin_key_hints() {
+    static const std::vector<KeyHint> rows = {
+        {"h", "leave", "parent"},
+        {"l", "enter", "enter/open"},
+        {"j", "arrow next", "next item"},
+        {"k", "arrow prev", "prev item"},
+        {"y", "yank", "copy"},
+        {"x", "yank --cut", "cut"},
+        {"p", "paste", "paste"},
+        {"d", "remove", "delete"},
+        {"r", "rename", "rename"},
+        {"o", "open", "open"},
+        {"u / Alt+Left / Backspace", "back", "back"},
+        {"i / Alt+Right", "forward", "forward"},
+        {"/", "find", "filter"},
+        {"Ctrl+G", "find", "filter"},
+        {"f", "search", "search"},
+        {"g", "cd", "go to"},
+        {".", "hidden", "toggle hidden"},
+        {"s", "sort", "cycle sort"},
+        {"v", "visual", "visual mode"},
+        {"Space", "toggle_selection", "toggle select"},
+        {"Ctrl+A", "select_all", "select all"},
+        {"Ctrl+P", "palette", "command palette"},
+        {"F2", "rename", "rename"},
+        {"Ctrl+C", "yank", "copy"},
+        {"Ctrl+X", "yank --cut", "cut"},
+        {"Ctrl+V", "paste", "paste"},
+        {"Delete", "remove", "delete"},
+        {"Ctrl+Z", "undo", "undo"},
+        {"Ctrl+Y", "redo", "redo"},
+        {"Ctrl+F", "find", "filter/search"},
+        {"Ctrl+Shift+O", "spotter", "quick jump"},
+        {";", "shell", "run command"},
+        {":", "shell --block", "run command (capture output)"},
+    };
+    return rows;
+}
+
+YaziConfig load_yazi_config() {
+    YaziConfig config;
+    std::vector<std::string> sources = {config.source};
+    const std::string yazi_toml = yazi_toml_path();
+    if (const auto text = read_config_file(yazi_toml, config)) {
+        read_first_pass(*text, config);
+        read_second_pass(*text, config);
+        sources.push_back("user " + yazi_toml);
+    }
+    const std::string theme_toml = theme_toml_path();
+    if (const auto text = read_config_file(theme_toml, config)) {
+        read_theme_flavors(*text, config);
+        sources.push_back("theme " + theme_toml);
+    }
+    config.source.clear();
+    for (const std::string& source : sources) {
+        if (!config.source.empty()) config.source += " + ";
+        config.source += source;
+    }
+    return config;
+}
+
+Result<std::string> write_yazi_overrides(const YaziConfig& config) {
+    if (Status made = create_dirs(yazi_config_dir()); !made) {
+        return Error{tr_named("mkdir: {e}", {{"e", system_error_text(made.error())}}),
+                     made.error().code};
+    }
+    std::string text;
+    const auto line = [&](std::string_view content) {
+        text += content;
+        text += '\n';
+    };
+    const auto entry = [&](std::string_view key, std::string_view value) {
+        text += key;
+        text += " = ";
+        text += value;
+        text += '\n';
+    };
+    line("# Written by Tovimar (session overrides)");
+    line("[mgr]");
+    entry("show_hidden", bool_text(config.show_hidden));
+    entry("sort_by", quote_escaped(config.sort_by));
+    entry("sort_reverse", bool_text(config.sort_reverse));
+    entry("sort_dir_first", bool_text(config.sort_dir_first));
+    const bool sensitive_flag = config.sort_sensitive == "true" || config.sort_sensitive == "false";
+    entry("sort_sensitive",
+          sensitive_flag ? config.sort_sensitive : quote_escaped(config.sort_sensitive));
+    entry("linemode", quote_escaped(config.linemode));
+    entry("ratio", config.ratio);
+    entry("scrolloff", config.scrolloff);
+    if (!trim(config.mouse_events).empty()) {
+        entry("mouse_events", "\"" + strip_outer(config.mouse_events, "\"") + "\"");
+    }
+    if (!trim(config.title_format).empty()) {
+        entry("title_format", quote_escaped(config.title_format));
+    }
+    line("");
+    line("[preview]");
+    entry("wrap", quote_escaped(config.wrap));
+    entry("max_width", config.max_width);
+    entry("max_height", config.max_height);
+    entry("tab_size", config.tab_size);
+    if (!config.image_filter.empty()) entry("image_filter", quote_escaped(config.image_filter));
+    for (const OpenerRule& opener : config.openers) {
+        std::string name = opener.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        line("");
+        line("[[opener." + name + "]]");
+        entry("run", quote_escaped(opener.run));
+        if (!opener.exts.empty()) {
+            std::string exts = "# exts:";
+            for (const std::string& ext : opener.exts) exts += " *." + ext;
+            line(exts);
+        }
+    }
+    const std::string path = yazi_toml_path();
+    if (Status written = atomic_write(path, text); !written) {
+        return Error{tr_named("write: {e}", {{"e", system_error_text(written.error())}}),
+                     written.error().code};
+    }
+    return path;
+}
+
+std::vector<KeyHint> load_key_hints() {
+    std::vector<KeyHint> hints = builtin_key_hints();
+    const Result<std::string> text = read_whole_file(yazi_keymap_path());
+    if (!text) return hints;
+    KeyHintDraft draft;
+    for_each_line(*text, [&](std::string_view raw) {
+        const std::string_view line = trim(raw);
+        if (line.starts_with('{')) {
+            draft = {};
+            if (const auto fields = one_line_entry_fields(line)) {
+                for (const std::string_view field : *fields) read_key_hint_field(field, draft);
+                draft.append_to(hints);
+                draft = {};
+            }
+        } else if (line.starts_with('}')) {
+            draft.append_to(hints);
+            draft = {};
+        } else {
+            read_key_hint_field(line, draft);
+        }
+    });
+    return hints;
+}
+
+SortMode parse_sort_key(std::string_view sort_by) {
+    const std::string key = to_lower_ascii(trim(sort_by));
+    if (key == "size") return SortMode::size;
+    if (key == "mtime" || key == "modified" || key == "time") return SortMode::modified;
+    if (key == "extension" || key == "ext" || key == "type" || key == "kind") {
+        return SortMode::type;
+    }
+    if (key == "btime" || key == "created" || key == "birth") return SortMode::created;
+    if (key == "natural") return SortMode::natural;
+    if (key == "random") return SortMode::random;
+    return SortMode::name;
+}
+
+bool sort_ascending_flag(std::string_view sort_by, bool sort_reverse) {
+    switch (parse_sort_key(sort_by)) {
+        case SortMode::size:
+        case SortMode::modified:
+        case SortMode::created:
+            return sort_reverse;
+        default:
+            return !sort_reverse;
+    }
+}
+
+std::string expand_opener_template(std::string_view run, std::string_view path) {
+    static constexpr std::string_view kMarkers[] = {"{}", "$0", "$1", "%s"};
+    const std::string quoted = posix_single_quote(path);
+    std::string out;
+    for (size_t i = 0; i < run.size();) {
+        const std::string_view rest = run.substr(i);
+        const bool marker = std::any_of(std::begin(kMarkers), std::end(kMarkers),
+                                        [&](std::string_view m) { return rest.starts_with(m); });
+        if (marker) {
+            out += quoted;
+            i += 2;
+        } else {
+            out += run[i++];
+        }
+    }
+    return out;
+}
+
+std::string_view strip_toml_comment(std::string_view line) {
+    bool inside = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inside && c == '\\' && i + 1 < line.size() &&
+            (line[i + 1] == '\\' || line[i + 1] == '"')) {
+            ++i;
+        } else if (c == '"') {
+            inside = !inside;
+        } else if (c == '#' && !inside) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> split_toml_key_value(
+    std::string_view line) {
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return std::pair{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
+}
+
+std::optional<std::string> quoted_toml_value(std::string_view value) {
+    value = trim(value);
+    if (value.size() < 2 || !value.starts_with('"') || !value.ends_with('"')) return std::nullopt;
+    return unescape_quoted(value.substr(1, value.size() - 2));
+}
+
+std::optional<bool> parse_toml_bool(std::string_view value) {
+    value = trim(value);
+    if (value == "true") return true;
+    if (value == "false") return false;
+    return std::nullopt;
+}
+
+std::string toml_string_value(std::string_view value) { return strip_outer(value, "\"'"); }
+
+}  // namespace tovimar
