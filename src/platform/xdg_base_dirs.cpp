@@ -1,0 +1,56 @@
+#include "platform/xdg_base_dirs.h"
+
+#include <cstdlib>
+
+#include "platform/paths.h"
+
+namespace tovimar {
+namespace {
+
+std::optional<std::string> absolute_env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || !PathRules::is_absolute(value)) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> home_or_default(const char* name, const char* below_home) {
+    if (auto value = absolute_env(name)) return value;
+    if (auto home = home_dir()) return PathRules::join(*home, below_home);
+    return std::nullopt;
+}
+
+std::vector<std::string> dir_list(const char* name, std::vector<std::string> fallback) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return fallback;
+    std::vector<std::string> dirs;
+    const std::string text = value;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const auto colon = text.find(':', start);
+        const auto end = colon == std::string::npos ? text.size() : colon;
+        const std::string entry = text.substr(start, end - start);
+        if (PathRules::is_absolute(entry)) dirs.push_back(entry);
+        start = end + 1;
+    }
+    return dirs.empty() ? fallback : dirs;
+}
+
+}  // namespace
+
+std::optional<std::string> home_dir() { return absolute_env("HOME"); }
+
+std::optional<std::string> xdg_config_home() {
+    return home_or_default("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<std::string> xdg_data_home() {
+    return home_or_default("XDG_DATA_HOME", ".local/share");
+}
+
+std::vector<std::string> xdg_config_dirs() { return dir_list("XDG_CONFIG_DIRS", {"/etc/xdg"}); }
+
+std::vector<std::string> xdg_data_dirs() {
+    return dir_list("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
+}
+
+}  // namespace tovimar
