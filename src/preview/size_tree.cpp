@@ -1,0 +1,125 @@
+#include "preview/size_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/mounts.h"
+#include "platform/paths.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+namespace {
+
+bool ascii_folded_less(const std::string& a, const std::string& b) {
+    const auto fold = [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    };
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+            return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+        });
+}
+
+// Folder node, file node, or left out.
+std::optional<bool> classify_entry(int dir_fd, const char* name) {
+    struct stat st {};
+    if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return true;
+    if (!S_ISLNK(st.st_mode)) return false;
+    if (::fstatat(dir_fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) return true;
+    return std::nullopt;
+}
+
+DiskScanNode* find_mutable(DiskScanNode& node, const std::string& key) {
+    if (PathRules::key(node.path) == key) return &node;
+    for (auto& child : node.children) {
+        if (auto* found = find_mutable(child, key)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DiskScanNode scan_tree_root_node(const std::string& folder) {
+    DiskScanNode root;
+    root.is_dir = true;
+    root.path = drive_root_path(folder);
+    root.name = PathRules::last_component(folder);
+    if (root.name.empty()) root.name = root.path;
+
+    UniqueFd dir_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir_fd.get() < 0) return root;
+    const int listing_fd = ::dup(dir_fd.get());
+    DIR* dir = listing_fd < 0 ? nullptr : ::fdopendir(listing_fd);
+    if (dir == nullptr) {
+        if (listing_fd >= 0) ::close(listing_fd);
+        return root;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const auto is_dir = classify_entry(dir_fd.get(), name.c_str());
+        if (!is_dir) continue;
+        DiskScanNode child;
+        child.name = name;
+        child.path = PathRules::join(folder, name);
+        child.is_dir = *is_dir;
+        root.children.push_back(std::move(child));
+    }
+    ::closedir(dir);
+    std::stable_sort(root.children.begin(), root.children.end(),
+                     [](const DiskScanNode& a, const DiskScanNode& b) {
+                         if (a.is_dir != b.is_dir) return a.is_dir;
+                         return ascii_folded_less(a.name, b.name);
+                     });
+    return root;
+}
+
+const DiskScanNode* find_scan_node_by_path(const DiskScanNode& node, std::string_view path) {
+    return find_mutable(const_cast<DiskScanNode&>(node), PathRules::key(path));
+}
+
+std::optional<uint64_t> scan_node_size(const DiskScanNode& node, std::string_view path) {
+    const auto* found = find_scan_node_by_path(node, path);
+    if (found == nullptr) return std::nullopt;
+    return found->size;
+}
+
+bool replace_scan_tree_node(DiskScanNode& tree, std::string_view path, DiskScanNode replacement) {
+    auto* found = find_mutable(tree, PathRules::key(path));
+    if (found == nullptr) return false;
+    *found = std::move(replacement);
+    return true;
+}
+
+void sum_tree_sizes(DiskScanNode& node) {
+    if (!node.is_dir) return;
+    uint64_t total = 0;
+    for (auto& child : node.children) {
+        sum_tree_sizes(child);
+        total += child.size;
+    }
+    node.size = total;
+}
+
+void flatten_scan_tree(const DiskScanNode& node, int depth, uint64_t parent_size,
+                       const std::set<std::string>& expanded, std::vector<ScanTreeRow>& rows) {
+    rows.push_back({node.path, node.name, node.size, node.is_dir, depth, parent_size});
+    if (!node.is_dir || !expanded.count(PathRules::key(node.path))) return;
+    const uint64_t share_base = node.size == 0 ? 1 : node.size;
+    for (const auto& child : node.children) {
+        flatten_scan_tree(child, depth + 1, share_base, expanded, rows);
+    }
+}
+
+DiskScanNode rebuild_scan_tree_node(const DiskScanNode& node) {
+    DiskScanNode copy{node.name, node.path, {}, node.size, node.is_dir};
+    copy.children.reserve(node.children.size());
+    for (const auto& child : node.children) copy.children.push_back(rebuild_scan_tree_node(child));
+    return copy;
+}
+
+}  // namespace tovimar
