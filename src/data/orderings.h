@@ -48,6 +48,16 @@ void stable_sort_by_key(std::vector<T>& items, KeyOf key_of) {
                 }));
 }
 
+// Size descending; equal sizes by text ascending, exact.
+template <typename T, typename SizeOf, typename TextOf>
+void sort_by_size_then_text(std::vector<T>& items, SizeOf size_of, TextOf text_of) {
+    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
+        const uint64_t sa = size_of(a), sb = size_of(b);
+        if (sa != sb) return sa > sb;
+        return std::string_view(text_of(a)) < std::string_view(text_of(b));
+    });
+}
+
 }  // namespace orderings_detail
 
 // ---- Hits of the fallback name search's own walk ----
@@ -91,11 +101,7 @@ inline constexpr std::size_t kDiskFilesKept = 60;
 // equal sizes by name ascending, exact. No folders-first rule.
 template <typename Node, typename SizeOf, typename NameOf>
 void sort_disk_children(std::vector<Node>& children, SizeOf size_of, NameOf name_of) {
-    std::stable_sort(children.begin(), children.end(), [&](const Node& a, const Node& b) {
-        const uint64_t sa = size_of(a), sb = size_of(b);
-        if (sa != sb) return sa > sb;
-        return std::string_view(name_of(a)) < std::string_view(name_of(b));
-    });
+    orderings_detail::sort_by_size_then_text(children, size_of, name_of);
 }
 
 // How equal sizes are ordered when choosing the files to keep: by name (trees built from file
@@ -140,11 +146,7 @@ std::optional<CollapsedFiles> keep_largest_files(std::vector<File>& files, DiskF
 // (".zip", "(no extension)").
 template <typename Row, typename BytesOf, typename TextOf>
 void sort_extension_totals(std::vector<Row>& rows, BytesOf bytes_of, TextOf text_of) {
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const uint64_t ba = bytes_of(a), bb = bytes_of(b);
-        if (ba != bb) return ba > bb;
-        return std::string_view(text_of(a)) < std::string_view(text_of(b));
-    });
+    orderings_detail::sort_by_size_then_text(rows, bytes_of, text_of);
 }
 
 // ---- The dock's folder tree ----

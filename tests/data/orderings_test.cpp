@@ -105,21 +105,20 @@ TEST(OrderingsDiskUsage, TiesByNameOrByScanOrder) {
     for (int i = 60; i >= 0; --i) {
         scanned.push_back({(i < 10 ? "f0" : "f") + std::to_string(i), 7});
     }
-    auto by_name = scanned;
-    const auto rest_by_name =
-        keep_largest_files(by_name, DiskFileTies::ByName, disk_size, disk_name);
-    ASSERT_TRUE(rest_by_name);
-    EXPECT_EQ(by_name.front().name, "f00");
-    EXPECT_EQ(by_name.back().name, "f59");
-
-    auto by_scan = scanned;
-    const auto rest_by_scan =
-        keep_largest_files(by_scan, DiskFileTies::ScanOrder, disk_size, disk_name);
-    ASSERT_TRUE(rest_by_scan);
-    EXPECT_EQ(by_scan.front().name, "f60");
-    EXPECT_EQ(by_scan.back().name, "f01");
-    EXPECT_EQ(rest_by_scan->count, 1u);
-    EXPECT_EQ(rest_by_scan->bytes, 7u);
+    struct Case {
+        DiskFileTies ties;
+        std::string_view first_kept, last_kept;
+    };
+    for (const Case& c :
+         {Case{DiskFileTies::ByName, "f00", "f59"}, Case{DiskFileTies::ScanOrder, "f60", "f01"}}) {
+        auto files = scanned;
+        const auto rest = keep_largest_files(files, c.ties, disk_size, disk_name);
+        ASSERT_TRUE(rest);
+        EXPECT_EQ(rest->count, 1u);
+        EXPECT_EQ(rest->bytes, 7u);
+        EXPECT_EQ(files.front().name, c.first_kept);
+        EXPECT_EQ(files.back().name, c.last_kept);
+    }
 }
 
 TEST(OrderingsExtensionTotals, BytesThenExactText) {
