@@ -8,19 +8,13 @@
 
 #include "data/translation.h"
 #include "data/unicode_case.h"
+#include "data/utf8.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/shell_quote.h"
 
 namespace tovimar {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    constexpr std::string_view kBlank = " \t\r\n\v\f";
-    const auto begin = text.find_first_not_of(kBlank);
-    if (begin == std::string_view::npos) return {};
-    return text.substr(begin, text.find_last_not_of(kBlank) - begin + 1);
-}
 
 std::string theme_toml_path() { return PathRules::join(yazi_config_dir(), "theme.toml"); }
 
@@ -44,14 +38,16 @@ void for_each_line(std::string_view text, Each each) {
 }
 
 // Comment removed, trimmed.
-std::string_view clean_line(std::string_view line) { return trim(strip_toml_comment(line)); }
+std::string_view clean_line(std::string_view line) {
+    return trim_white_space(strip_toml_comment(line));
+}
 
 bool is_section_header(std::string_view line) {
     return line.starts_with('[') && line.ends_with(']');
 }
 
 std::string strip_outer(std::string_view value, std::string_view quotes) {
-    value = trim(value);
+    value = trim_white_space(value);
     while (!value.empty() && quotes.find(value.front()) != std::string_view::npos) {
         value.remove_prefix(1);
     }
@@ -185,9 +181,9 @@ void read_mgr_value(std::string_view key, std::string_view value, YaziConfig& co
             config.sort_sensitive = *flag ? "true" : "false";
         }
     } else if (key == "ratio") {
-        config.ratio = trim(value);
+        config.ratio = trim_white_space(value);
     } else if (key == "scrolloff") {
-        config.scrolloff = trim(value);
+        config.scrolloff = trim_white_space(value);
     } else if (key == "mouse_events") {
         config.mouse_events = strip_outer(value, "\"");
     }
@@ -197,13 +193,14 @@ void read_preview_value(std::string_view key, std::string_view value, YaziConfig
     if (key == "wrap") {
         if (auto quoted = quoted_toml_value(value)) config.wrap = *quoted;
     } else if (key == "max_width") {
-        config.max_width = trim(value);
+        config.max_width = trim_white_space(value);
     } else if (key == "max_height") {
-        config.max_height = trim(value);
+        config.max_height = trim_white_space(value);
     } else if (key == "tab_size") {
-        config.tab_size = trim(value);
+        config.tab_size = trim_white_space(value);
     } else if (key == "image_filter") {
-        config.image_filter = quoted_toml_value(value).value_or(std::string(trim(value)));
+        config.image_filter =
+            quoted_toml_value(value).value_or(std::string(trim_white_space(value)));
     }
 }
 
@@ -216,7 +213,7 @@ void read_open_rule_name(std::string_view key, std::string_view value, YaziConfi
     std::string_view rest = *quoted;
     while (!rest.empty()) {
         const auto cut = rest.find_first_of(" \t,|");
-        const std::string_view piece = trim(rest.substr(0, cut));
+        const std::string_view piece = trim_white_space(rest.substr(0, cut));
         if (piece.starts_with("*.")) {
             exts.push_back(to_lower_ascii(piece.substr(2)));
         } else if (piece.starts_with('.')) {
@@ -366,7 +363,7 @@ struct KeyHintDraft {
 
 // `[ "cd ~", "x" ]` gives cd ~: brackets off, cut at the first comma, quotes off.
 std::string first_command_value(std::string_view value) {
-    value = trim(value);
+    value = trim_white_space(value);
     if (value.starts_with('[')) value.remove_prefix(1);
     if (value.ends_with(']')) value.remove_suffix(1);
     return toml_string_value(value.substr(0, value.find(',')));
@@ -405,7 +402,7 @@ std::optional<std::vector<std::string_view>> one_line_entry_fields(std::string_v
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         } else if (depth == 0 && (c == ',' || c == '}')) {
-            fields.push_back(trim(line.substr(start, i - start)));
+            fields.push_back(trim_white_space(line.substr(start, i - start)));
             if (c == '}') return fields;
             start = i + 1;
         }
@@ -507,10 +504,10 @@ Result<std::string> write_yazi_overrides(const YaziConfig& config) {
     entry("linemode", quote_escaped(config.linemode));
     entry("ratio", config.ratio);
     entry("scrolloff", config.scrolloff);
-    if (!trim(config.mouse_events).empty()) {
+    if (!trim_white_space(config.mouse_events).empty()) {
         entry("mouse_events", "\"" + strip_outer(config.mouse_events, "\"") + "\"");
     }
-    if (!trim(config.title_format).empty()) {
+    if (!trim_white_space(config.title_format).empty()) {
         entry("title_format", quote_escaped(config.title_format));
     }
     line("");
@@ -546,7 +543,7 @@ std::vector<KeyHint> load_key_hints() {
     if (!text) return hints;
     KeyHintDraft draft;
     for_each_line(*text, [&](std::string_view raw) {
-        const std::string_view line = trim(raw);
+        const std::string_view line = trim_white_space(raw);
         if (line.starts_with('{')) {
             draft = {};
             if (const auto fields = one_line_entry_fields(line)) {
@@ -565,7 +562,7 @@ std::vector<KeyHint> load_key_hints() {
 }
 
 SortMode parse_sort_key(std::string_view sort_by) {
-    const std::string key = to_lower_ascii(trim(sort_by));
+    const std::string key = to_lower_ascii(trim_white_space(sort_by));
     if (key == "size") return SortMode::size;
     if (key == "mtime" || key == "modified" || key == "time") return SortMode::modified;
     if (key == "extension" || key == "ext" || key == "type" || key == "kind") {
@@ -626,17 +623,17 @@ std::optional<std::pair<std::string_view, std::string_view>> split_toml_key_valu
     std::string_view line) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return std::pair{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
+    return std::pair{trim_white_space(line.substr(0, eq)), trim_white_space(line.substr(eq + 1))};
 }
 
 std::optional<std::string> quoted_toml_value(std::string_view value) {
-    value = trim(value);
+    value = trim_white_space(value);
     if (value.size() < 2 || !value.starts_with('"') || !value.ends_with('"')) return std::nullopt;
     return unescape_quoted(value.substr(1, value.size() - 2));
 }
 
 std::optional<bool> parse_toml_bool(std::string_view value) {
-    value = trim(value);
+    value = trim_white_space(value);
     if (value == "true") return true;
     if (value == "false") return false;
     return std::nullopt;
