@@ -1,11 +1,14 @@
 #include "data/app_log.h"
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 
 #include "data/clock.h"
@@ -34,9 +37,40 @@ ProcessLog& process_log() {
 
 std::once_flag start_once;
 std::chrono::steady_clock::time_point start_instant;
+// Copies for signal handlers, which may not lock: the open log's descriptor and the start.
+std::atomic<int> signal_log_fd{-1};
+std::atomic<int64_t> signal_start_ns{0};
+
+int64_t clock_ns(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 void fix_start_instant() {
-    std::call_once(start_once, [] { start_instant = std::chrono::steady_clock::now(); });
+    std::call_once(start_once, [] {
+        start_instant = std::chrono::steady_clock::now();
+        signal_start_ns.store(clock_ns(CLOCK_MONOTONIC));
+    });
+}
+
+// Appends `value` in decimal, at least `width` digits (zero-padded) or right-aligned in
+// `width` characters with blanks; async-signal-safe.
+char* put_number(char* out, uint64_t value, int width, char pad) {
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i) *out++ = pad;
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+char* put_text(char* out, const char* end, const char* text) {
+    while (*text && out < end) *out++ = *text++;
+    return out;
 }
 
 int64_t wall_clock_seconds() {
@@ -135,6 +169,7 @@ void open_app_log(const std::string& logs_dir, int64_t now_unix) {
         if (file.valid()) {
             log.file = std::move(file);
             log.path = path;
+            signal_log_fd.store(log.file.get());
         }
     }
     fix_start_instant();
@@ -151,6 +186,41 @@ void log_line(std::string_view tag, std::string_view message) {
     if (!log.file.valid()) return;
     write_ignoring_errors(log.file.get(), line);
     write_ignoring_errors(log.file.get(), "\r\n");
+}
+
+void log_line_from_signal_handler(const char* tag, const char* message, void* const* frames,
+                                  int frame_count) {
+    const int fd = signal_log_fd.load();
+    if (fd < 0) return;
+    const int64_t elapsed_ns = clock_ns(CLOCK_MONOTONIC) - signal_start_ns.load();
+    const uint64_t elapsed_ms = elapsed_ns > 0 ? static_cast<uint64_t>(elapsed_ns) / 1'000'000 : 0;
+    const int64_t wall = clock_ns(CLOCK_REALTIME) / 1'000'000'000;
+    const uint64_t of_day = wall < 0 ? 0 : static_cast<uint64_t>(wall) % 86400;
+    char line[1024];
+    const char* end = line + sizeof line - 2;
+    char* out = put_text(line, end, "T+");
+    out = put_number(out, elapsed_ms / 1000, 5, ' ');
+    *out++ = '.';
+    out = put_number(out, elapsed_ms % 1000, 3, '0');
+    *out++ = ' ';
+    out = put_number(out, of_day / 3600, 2, '0');
+    *out++ = ':';
+    out = put_number(out, of_day / 60 % 60, 2, '0');
+    *out++ = ':';
+    out = put_number(out, of_day % 60, 2, '0');
+    out = put_text(out, end, " [");
+    out = put_text(out, end, tag);
+    out = put_text(out, end, "] ");
+    out = put_text(out, end, message);
+    if (frames) {
+        write_ignoring_errors(fd, std::string_view(line, static_cast<size_t>(out - line)));
+        ::backtrace_symbols_fd(frames, frame_count, fd);
+        write_ignoring_errors(fd, "\r\n");
+        return;
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    write_ignoring_errors(fd, std::string_view(line, static_cast<size_t>(out - line)));
 }
 
 std::optional<std::string> app_log_path() {
@@ -190,6 +260,7 @@ void reset_app_log_for_tests() {
     ProcessLog& log = process_log();
     std::lock_guard lock(log.mutex);
     log.stored = false;
+    signal_log_fd.store(-1);
     log.file.reset();
     log.path.clear();
 }

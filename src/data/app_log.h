@@ -22,6 +22,11 @@ void log_line(std::string_view tag, std::string_view message);
 void append_key_log(std::string_view text);
 void append_key_log_in(const std::string& logs_dir, std::string_view text);
 
+// For fatal-signal handlers: appends "<tag> <message>" and then, when `frames` is given, the
+// symbols of those frames, using only async-signal-safe calls. Nothing when no log is open.
+void log_line_from_signal_handler(const char* tag, const char* message, void* const* frames,
+                                  int frame_count);
+
 // Full path of the open app log, if any.
 std::optional<std::string> app_log_path();
 
