@@ -1,0 +1,54 @@
+#include "app/app_main.h"
+
+#include "app/startup_reveal.h"
+
+namespace tovimar {
+
+int app_main(const std::vector<std::string>& args, const AppSteps& steps) {
+    steps.install_panic_hook();
+
+    const StartRoles roles = scan_start_roles(args);
+    if (roles.register_install) return steps.register_install();
+    if (roles.uninstall) return steps.uninstall(roles.remove_user_data);
+    if (roles.relocate_from) {
+        if (const std::optional<int> code = steps.finish_relocate(*roles.relocate_from)) {
+            return *code;
+        }
+    }
+    if (roles.indexer) return steps.run_indexer();
+    if (roles.index_console) return steps.index_console(args);
+
+    if (const std::optional<BusRequest> request = scan_bus_request(args)) {
+        if (request->type == BusRequest::Type::Emit) {
+            steps.send_bus_message(request->kind, request->path);
+            steps.write_drop_file(request->kind, request->path);
+            return 0;
+        }
+        if (!steps.first_bus_port_free()) {
+            steps.send_bus_message("reveal", request->path);
+            return 0;
+        }
+        set_startup_reveal_path(request->path);
+    }
+
+    steps.migrate_config();
+    steps.remove_data_tmp();
+
+    const ChooserArgs chooser = parse_chooser_args(args);
+    if (!chooser.active() && steps.claim_instance() == InstanceClaim::Second) {
+        const std::string path = take_startup_reveal_path().value_or("");
+        steps.send_bus_message("reveal", path);
+        steps.write_drop_file("reveal", path);
+        return 0;
+    }
+
+    if (steps.run_as_administrator() && !steps.is_elevated() &&
+        steps.relaunch_elevated(std::vector<std::string>(args.begin() + 1, args.end()))) {
+        return 0;
+    }
+
+    steps.remove_update_leftovers();
+    return steps.start_ui(chooser);
+}
+
+}  // namespace tovimar

@@ -1,0 +1,82 @@
+// The real steps of the process entry.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/app_main.h"
+#include "app/config_migration.h"
+#include "app/dds_drop.h"
+#include "app/dds_message.h"
+#include "app/panic.h"
+#include "app/update_leftovers.h"
+#include "data/data_paths.h"
+#include "platform/elevation.h"
+#include "platform/instance_bus.h"
+#include "platform/paths.h"
+
+namespace tovimar {
+namespace {
+
+// Roles this build does not carry yet fail the way their own failures would.
+int not_available(const char* role) {
+    std::cerr << role << " failed: not available in this build" << std::endl;
+    return 1;
+}
+
+// The indexer's console client with no indexer to ask.
+int index_console_without_indexer(const std::vector<std::string>& args) {
+    std::cout << "indexer state: None" << std::endl;
+    if (index_query_text(args))
+        std::cout << "query failed: indexer pipe not available" << std::endl;
+    return 0;
+}
+
+void remove_folder_if_present(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void remove_update_leftovers_beside_exe() {
+    const std::optional<std::string> exe = current_exe_path();
+    if (!exe) return;
+    const std::optional<std::string> folder = PathRules::parent(*exe);
+    if (!folder) return;
+    remove_update_leftovers(*folder, PathRules::last_component(*exe),
+                            std::getenv("PIM_UPDATE_EXE_NAME"));
+}
+
+}  // namespace
+
+AppSteps standard_app_steps() {
+    return {
+        .install_panic_hook = install_panic_hooks,
+        .register_install = [] { return not_available("register-install"); },
+        .uninstall = [](bool) { return not_available("uninstall"); },
+        .finish_relocate = [](const std::string&) -> std::optional<int> {
+            return not_available("finish-relocate");
+        },
+        .run_indexer = [] { return not_available("indexer"); },
+        .index_console = index_console_without_indexer,
+        .send_bus_message = [](const std::string& kind,
+                               const std::string& path) { (void)send_dds_message(kind, path); },
+        .write_drop_file =
+            [](const std::string& kind, const std::string& path) {
+                (void)write_dds_drop_file(ensure_dds_drop_dir(), kind, path);
+            },
+        .first_bus_port_free = [] { return bind_loopback_udp(bus_first_port).ok(); },
+        .migrate_config = [] { migrate_old_config(migration_places_from_environment()); },
+        .remove_data_tmp = [] { remove_folder_if_present(data_tmp_dir()); },
+        .claim_instance = claim_single_instance,
+        .run_as_administrator = [] { return false; },
+        .is_elevated = is_process_elevated,
+        .relaunch_elevated = [](const std::vector<std::string>&) { return false; },
+        .remove_update_leftovers = remove_update_leftovers_beside_exe,
+        .start_ui = [](const ChooserArgs&) { return 0; },
+    };
+}
+
+}  // namespace tovimar

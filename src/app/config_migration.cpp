@@ -1,0 +1,94 @@
+#include "app/config_migration.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/data_paths.h"
+#include "platform/copy_engine.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+
+namespace tovimar {
+namespace {
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void remove_tree(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+// One old folder into the missing Data folder; true when it is there now.
+bool move_into_data(const std::string& source, const std::string& data) {
+    if (!is_folder(source)) return false;
+    if (const auto parent = PathRules::parent(data)) (void)create_dirs(*parent);
+    // Never over a Data folder that appeared meanwhile.
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, data.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (!copy_dir_recursive(source, data)) {
+        remove_tree(data);  // it did not exist before: no half-copied Data stays
+        return false;
+    }
+    remove_tree(source);
+    return true;
+}
+
+void copy_yazi_file(const std::string& source, const std::string& target_folder,
+                    const std::string& name) {
+    const std::string target = PathRules::join(target_folder, name);
+    if (path_exists_no_follow(target)) return;
+    const Result<std::string> content = read_whole_file(source);
+    if (!content) return;
+    if (!create_dirs(target_folder)) return;
+    (void)atomic_write(target, *content);
+}
+
+}  // namespace
+
+MigrationPlaces migration_places_from_environment() {
+    MigrationPlaces places;
+    const std::optional<std::string> home = environment("HOME");
+    const std::optional<std::string> home_config =
+        home ? std::optional(PathRules::join(*home, ".config")) : std::nullopt;
+    places.old_config_base = environment("APPDATA");
+    if (!places.old_config_base) places.old_config_base = home_config;
+    const std::optional<std::string> xdg_config = environment("XDG_CONFIG_HOME");
+    if (xdg_config && PathRules::is_absolute(*xdg_config)) {
+        places.yazi_config = PathRules::join(*xdg_config, "yazi");
+    } else if (home_config) {
+        places.yazi_config = PathRules::join(*home_config, "yazi");
+    }
+    places.data = data_dir();
+    places.data_yazi = yazi_config_dir();
+    return places;
+}
+
+void migrate_old_config(const MigrationPlaces& places) {
+    if (places.old_config_base && !path_exists_no_follow(places.data)) {
+        for (const char* name : {"Tovimar", "Brennick"}) {
+            if (move_into_data(PathRules::join(*places.old_config_base, name), places.data)) break;
+        }
+    }
+    if (!places.yazi_config || !is_folder(*places.yazi_config)) return;
+    for (const char* name : {"yazi.toml", "theme.toml", "keymap.toml"}) {
+        copy_yazi_file(PathRules::join(*places.yazi_config, name), places.data_yazi, name);
+    }
+}
+
+}  // namespace tovimar

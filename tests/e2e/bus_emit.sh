@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# `--emit` hands its message to a listener on the first bus port and drops it as a file, and the
+# index console answers without an indexer.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+trap e2e_cleanup EXIT
+exec 8>/tmp/tovimar-test-bus-ports.lock
+flock 8
+e2e_prepare "$1"
+cd "$E2E_APP_DIR"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+python3 - "$E2E_DIR" <<'PY' &
+import socket, sys, os
+out = sys.argv[1]
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 3721))
+open(os.path.join(out, "listening"), "w").close()
+s.settimeout(60)
+data, _ = s.recvfrom(4096)
+open(os.path.join(out, "received"), "wb").write(data)
+PY
+listener=$!
+for _ in $(seq 300); do [[ -e "$E2E_DIR/listening" ]] && break; sleep 0.1; done
+
+./tovimar --emit=yank /tmp/x || fail "--emit exited with $?"
+wait "$listener" || fail "listener got nothing"
+[[ "$(cat "$E2E_DIR/received" 2>/dev/null)" == '{"kind":"yank","path":"/tmp/x"}' ]] ||
+    fail "datagram: $(cat "$E2E_DIR/received" 2>/dev/null)"
+[[ "$(cat Data/dds-drop/yank.ping)" == /tmp/x ]] || fail "yank.ping: $(cat Data/dds-drop/yank.ping)"
+
+./tovimar --emit || fail "--emit alone exited with $?"
+[[ -f Data/dds-drop/refresh.ping && ! -s Data/dds-drop/refresh.ping ]] || fail "no empty refresh.ping"
+
+out="$(./tovimar --index-status)" || fail "--index-status exited with $?"
+[[ "$out" == "indexer state: None" ]] || fail "--index-status printed: $out"
+out="$(./tovimar --index-query needle)" || fail "--index-query exited with $?"
+[[ "$out" == $'indexer state: None\nquery failed: indexer pipe not available' ]] ||
+    fail "--index-query printed: $out"
+
+err="$(./tovimar --register-install 2>&1 >/dev/null)" && fail "--register-install exited 0"
+[[ "$err" == "register-install failed: not available in this build" ]] || fail "stderr: $err"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "e2e bus emit: passed"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# With Tovimar running, a second start hands over "reveal" and ends, a chooser start opens its
+# own window, and a fatal signal leaves the panic log.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+trap e2e_cleanup EXIT
+exec 8>/tmp/tovimar-test-bus-ports.lock
+flock 8
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+e2e_start "$1"
+cd "$E2E_APP_DIR"
+drop=Data/dds-drop
+
+./tovimar || fail "second start exited with $?"
+[[ -f $drop/reveal.ping && ! -s $drop/reveal.ping ]] || fail "no empty reveal.ping"
+rm -f $drop/reveal.ping
+
+./tovimar "/My Files/a.txt" || fail "second start with a path exited with $?"
+[[ "$(cat $drop/reveal.ping)" == "/My Files/a.txt" ]] || fail "reveal.ping: $(cat $drop/reveal.ping)"
+
+./tovimar --chooser-file "$E2E_DIR/chosen" >"$E2E_DIR/chooser.out" 2>&1 &
+chooser=$!
+windows=0
+for _ in $(seq 300); do
+    windows="$(xdotool search --onlyvisible --name Tovimar 2>/dev/null | wc -l)"
+    [[ $windows -ge 2 ]] && break
+    kill -0 "$chooser" 2>/dev/null || break
+    sleep 0.1
+done
+[[ $windows -ge 2 ]] || fail "the chooser start opened no window of its own"
+kill "$chooser" 2>/dev/null || true
+wait "$chooser" 2>/dev/null || true
+
+kill -SEGV "$E2E_APP_PID"
+status=0
+wait "$E2E_APP_PID" || status=$?
+E2E_APP_PID=""
+[[ $status -eq $((128 + 11)) ]] || fail "exit status after SIGSEGV: $status"
+panic=Data/logs/tovimar-panic.log
+[[ "$(head -n 2 $panic 2>/dev/null)" == $'?:0:0\nfatal signal SIGSEGV' ]] ||
+    fail "panic log: $(head -n 2 $panic 2>/dev/null)"
+grep -q tovimar $panic || fail "panic log has no backtrace frame of the program"
+grep -q '\[panic\] fatal signal SIGSEGV @ ?' Data/logs/monitor-*.log || fail "no panic line"
+grep -q '\[panic.bt\] ' Data/logs/monitor-*.log || fail "no panic.bt line"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "e2e bus second instance: passed"
