@@ -48,6 +48,7 @@ struct YaziConfig {
     std::string flavor_dark;
     std::string flavor_light;
     std::vector<std::string> errors;
+    bool operator==(const YaziConfig&) const = default;
 };
 
 struct KeyHint {

@@ -148,6 +148,12 @@ TEST(YaziConfigWriter, WritesTheExactLinesAndReadsThemBack) {
     ASSERT_TRUE(written) << written.error().message;
     EXPECT_EQ(*written, yazi_toml_path());
     EXPECT_EQ(read_text(*written), kWrittenDefaults);
+    YaziConfig read_defaults = load_yazi_config();
+    EXPECT_EQ(read_defaults.source, "built-in default + user " + yazi_toml_path());
+    read_defaults.source = YaziConfig{}.source;
+    YaziConfig without_exts = config;
+    without_exts.openers[0] = {"my_view", "feh \"$@\"", {}};
+    EXPECT_EQ(read_defaults, without_exts);
 
     config.sort_by = "size";
     config.sort_reverse = true;
