@@ -1,11 +1,11 @@
 #include "preview/media_preview_path.h"
 
 #include <sys/stat.h>
-#include <unicode/unistr.h>
 
 #include <cstdio>
 
 #include "data/data_paths.h"
+#include "data/utf8.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
@@ -21,13 +21,6 @@ uint64_t fnv1a_64(const std::string& bytes) {
     return hash;
 }
 
-// Bytes that are not UTF-8 hash as U+FFFD.
-std::string valid_utf8(const std::string& text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(text).toUTF8String(out);
-    return out;
-}
-
 uint64_t mtime_seconds(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_mtim.tv_sec < 0) return 0;
@@ -40,7 +33,7 @@ std::string media_preview_png_path(const std::string& kind, const std::string& l
                                    uint32_t variant) {
     const std::string folder = data_cache_path("media-preview");
     (void)create_dirs(folder);
-    const uint64_t key = fnv1a_64(valid_utf8(local_file)) ^ mtime_seconds(local_file) ^
+    const uint64_t key = fnv1a_64(to_valid_utf8(local_file)) ^ mtime_seconds(local_file) ^
                          static_cast<uint64_t>(variant);
     char name[64];
     std::snprintf(name, sizeof name, "-%016llx-%u.png", static_cast<unsigned long long>(key),

@@ -1,0 +1,110 @@
+#include "platform/desktop.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QStringList>
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/file_uri.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/threads.h"
+#include "platform/xdg_apps.h"
+
+namespace tovimar {
+namespace {
+
+constexpr int bus_timeout_ms = 5000;
+
+Status launch_entry(const DesktopEntry& entry, const std::string& path) {
+    auto argv = expand_exec(entry, {path});
+    if (!argv) return argv.error();
+    ProcessSpec spec;
+    spec.working_dir = entry.working_dir;
+    if (entry.terminal) {
+        const auto terminal = find_terminal_emulator();
+        if (!terminal) return Error{"no terminal emulator found"};
+        spec.argv = {*terminal, "-e"};
+    }
+    spec.argv.insert(spec.argv.end(), argv->begin(), argv->end());
+    return spawn_detached(spec);
+}
+
+Status run_xdg_open(const std::string& program, const std::string& path,
+                    LateFailure on_late_failure) {
+    ProcessSpec spec;
+    spec.argv = {program, path};
+    const auto pid = spawn_process(spec);
+    if (!pid) return pid.error();
+    try {
+        spawn_named_thread("xdg-open-wait", [pid = *pid, report = std::move(on_late_failure)] {
+            const auto code = wait_process(pid);
+            if (code.ok() && *code == 0) return;
+            if (report) {
+                report("xdg-open failed (" + (code.ok() ? std::to_string(*code) : "?") + ")");
+            }
+        }).detach();
+    } catch (const std::system_error& error) {
+        // Without the waiter the child would stay a zombie; better to wait here than leak.
+        (void)wait_process(*pid);
+        return Error{error.what()};
+    }
+    return {};
+}
+
+// A private connection per call, so the bus address is read from the environment each time.
+bool show_items_on_bus(const std::string& uri) {
+    static std::atomic<unsigned> serial{0};
+    const QString name = QStringLiteral("tovimar-reveal-%1").arg(serial.fetch_add(1));
+    bool shown = false;
+    {
+        // libdbus remembers the session address it saw first; ours follows the environment.
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        QDBusConnection bus =
+            address && *address ? QDBusConnection::connectToBus(QString::fromUtf8(address), name)
+                                : QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        if (bus.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.FileManager1"),
+                QStringLiteral("/org/freedesktop/FileManager1"),
+                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+            call << QStringList{QString::fromStdString(uri)} << QString();
+            const QDBusMessage reply = bus.call(call, QDBus::Block, bus_timeout_ms);
+            shown = reply.type() == QDBusMessage::ReplyMessage;
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return shown;
+}
+
+}  // namespace
+
+Status open_default(const std::string& path, LateFailure on_late_failure) {
+    const std::string mime_type = mime_type_of_file(path);
+    if (const auto entry = default_application_for(mime_type)) return launch_entry(*entry, path);
+    if (const auto xdg_open = find_on_path("xdg-open")) {
+        return run_xdg_open(*xdg_open, path, std::move(on_late_failure));
+    }
+    return Error{"no application for " + mime_type};
+}
+
+RevealRoute reveal_in_file_manager_now(const std::string& path) {
+    if (show_items_on_bus(encoded_file_uri(path))) return RevealRoute::FileManager;
+    const auto parent = PathRules::parent(path);
+    if (parent && open_default(*parent).ok()) return RevealRoute::ParentOpened;
+    return RevealRoute::Nothing;
+}
+
+void reveal_in_file_manager(const std::string& path) {
+    try {
+        spawn_named_thread("reveal-item", [path] {
+            (void)reveal_in_file_manager_now(path);
+        }).detach();
+    } catch (const std::system_error&) {
+        // Failures of a reveal are ignored.
+    }
+}
+
+}  // namespace tovimar

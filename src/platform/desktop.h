@@ -1,0 +1,29 @@
+#pragma once
+// Handing items to the desktop: open with the default application, show in the file manager.
+
+#include <functional>
+#include <string>
+
+#include "platform/result.h"
+
+namespace tovimar {
+
+// A failure known only after the call returned (delivered on a worker thread).
+using LateFailure = std::function<void(const std::string& message)>;
+
+// Starts the default application of the path's MIME type, detached, from its desktop entry.
+// Without one, `xdg-open <path>` runs when it is on PATH and a worker reaps it: a non-zero exit
+// goes to `on_late_failure` as "xdg-open failed ({code})". With neither, the error
+// "no application for {mime type}".
+Status open_default(const std::string& path, LateFailure on_late_failure = {});
+
+enum class RevealRoute { FileManager, ParentOpened, Nothing };
+
+// Asks the session bus's org.freedesktop.FileManager1 to show the item; otherwise opens its
+// parent folder. Blocks while the bus answers, so it is the body of `reveal_in_file_manager`.
+RevealRoute reveal_in_file_manager_now(const std::string& path);
+
+// `reveal_in_file_manager_now` on a worker; returns at once, failures ignored.
+void reveal_in_file_manager(const std::string& path);
+
+}  // namespace tovimar

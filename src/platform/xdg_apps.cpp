@@ -1,0 +1,316 @@
+#include "platform/xdg_apps.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QStringList>
+#include <cstdlib>
+
+#include "platform/file_uri.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/xdg_base_dirs.h"
+
+namespace tovimar {
+namespace {
+
+constexpr size_t max_entry_bytes = 1u << 20;
+
+std::string trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// Key-value pairs of one group of an ini-style XDG file, in file order.
+std::vector<std::pair<std::string, std::string>> ini_group(std::string_view text,
+                                                           std::string_view group) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    bool inside = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        const auto newline = text.find('\n', start);
+        const auto end = newline == std::string_view::npos ? text.size() : newline;
+        const std::string line = trim(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inside = line.size() == group.size() + 2 && line.back() == ']' &&
+                     std::string_view(line).substr(1, group.size()) == group;
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inside || equals == std::string::npos) continue;
+        pairs.emplace_back(trim(std::string_view(line).substr(0, equals)),
+                           trim(std::string_view(line).substr(equals + 1)));
+    }
+    return pairs;
+}
+
+// The string escapes of desktop-entry values: \s \n \t \r \\.
+std::string unescape_value(std::string_view value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out.push_back(value[i]);
+            continue;
+        }
+        switch (value[++i]) {
+            case 's':
+                out.push_back(' ');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            default:
+                out.push_back('\\');
+                out.push_back(value[i]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> split_list(std::string_view value) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start < value.size()) {
+        const auto semicolon = value.find(';', start);
+        const auto end = semicolon == std::string_view::npos ? value.size() : semicolon;
+        std::string item = trim(value.substr(start, end - start));
+        if (!item.empty()) items.push_back(std::move(item));
+        start = end + 1;
+    }
+    return items;
+}
+
+bool program_installed(const std::string& program) {
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    return find_on_path(program).has_value();
+}
+
+std::vector<std::string> application_dirs() {
+    std::vector<std::string> dirs;
+    if (auto home = xdg_data_home()) dirs.push_back(PathRules::join(*home, "applications"));
+    for (const auto& dir : xdg_data_dirs()) dirs.push_back(PathRules::join(dir, "applications"));
+    return dirs;
+}
+
+// Arguments of an Exec line: blanks separate, double quotes group, and inside quotes a
+// backslash keeps the next of " ` $ \ literally.
+Result<std::vector<std::string>> split_exec(std::string_view exec) {
+    std::vector<std::string> args;
+    std::string current;
+    bool in_word = false;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == '"') {
+            in_word = true;
+            bool closed = false;
+            for (++i; i < exec.size(); ++i) {
+                if (exec[i] == '\\' && i + 1 < exec.size()) {
+                    current.push_back(exec[++i]);
+                } else if (exec[i] == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    current.push_back(exec[i]);
+                }
+            }
+            if (!closed) return Error{"unterminated quote in Exec line"};
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (in_word) args.push_back(std::move(current));
+            current.clear();
+            in_word = false;
+        } else {
+            current.push_back(c);
+            in_word = true;
+        }
+    }
+    if (in_word) args.push_back(std::move(current));
+    if (args.empty()) return Error{"empty Exec line"};
+    return args;
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> parse_desktop_entry(std::string_view text) {
+    DesktopEntry entry;
+    std::string type;
+    for (const auto& [key, value] : ini_group(text, "Desktop Entry")) {
+        if (key == "Type") type = value;
+        if (key == "Name") entry.name = unescape_value(value);
+        if (key == "Exec") entry.exec = unescape_value(value);
+        if (key == "Icon") entry.icon = unescape_value(value);
+        if (key == "TryExec") entry.try_exec = unescape_value(value);
+        if (key == "Path") entry.working_dir = unescape_value(value);
+        if (key == "Terminal") entry.terminal = value == "true";
+        if (key == "Hidden") entry.hidden = value == "true";
+        if (key == "MimeType") entry.mime_types = split_list(value);
+    }
+    if (type != "Application" || entry.exec.empty()) return std::nullopt;
+    return entry;
+}
+
+std::optional<DesktopEntry> find_desktop_entry(const std::string& id) {
+    if (id.empty() || id.find('/') != std::string::npos) return std::nullopt;
+    for (const auto& dir : application_dirs()) {
+        const std::string path = PathRules::join(dir, id);
+        if (!path_exists_no_follow(path)) continue;
+        // The first file with the id hides any later one, even when it is not usable.
+        auto text = read_whole_file(path, max_entry_bytes);
+        if (!text) return std::nullopt;
+        auto entry = parse_desktop_entry(*text);
+        if (!entry || entry->hidden) return std::nullopt;
+        if (!entry->try_exec.empty() && !program_installed(entry->try_exec)) return std::nullopt;
+        entry->id = id;
+        entry->file_path = path;
+        return entry;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> mimeapps_list_chain() {
+    std::vector<std::string> desktops;
+    const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::string_view names = current ? current : "";
+    size_t start = 0;
+    while (start < names.size()) {
+        const auto colon = names.find(':', start);
+        const auto end = colon == std::string_view::npos ? names.size() : colon;
+        std::string name(names.substr(start, end - start));
+        for (auto& c : name) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (!name.empty()) desktops.push_back(std::move(name));
+        start = end + 1;
+    }
+    std::vector<std::string> folders;
+    if (auto home = xdg_config_home()) folders.push_back(*home);
+    for (const auto& dir : xdg_config_dirs()) folders.push_back(dir);
+    if (auto home = xdg_data_home()) folders.push_back(PathRules::join(*home, "applications"));
+    for (const auto& dir : xdg_data_dirs()) folders.push_back(PathRules::join(dir, "applications"));
+    std::vector<std::string> chain;
+    for (const auto& folder : folders) {
+        for (const auto& desktop : desktops) {
+            chain.push_back(PathRules::join(folder, desktop + "-mimeapps.list"));
+        }
+        chain.push_back(PathRules::join(folder, "mimeapps.list"));
+    }
+    return chain;
+}
+
+std::string mime_type_of_file(const std::string& path) {
+    const QMimeDatabase database;
+    return database.mimeTypeForFile(QFile::decodeName(path.c_str())).name().toStdString();
+}
+
+std::optional<DesktopEntry> default_application_for(const std::string& mime_type) {
+    std::vector<std::string> types = {mime_type};
+    const QMimeDatabase database;
+    for (const auto& ancestor :
+         database.mimeTypeForName(QString::fromStdString(mime_type)).allAncestors()) {
+        types.push_back(ancestor.toStdString());
+    }
+    std::vector<std::string> lists;
+    for (const auto& file : mimeapps_list_chain()) {
+        if (auto text = read_whole_file(file, max_entry_bytes)) lists.push_back(std::move(*text));
+    }
+    for (const auto& type : types) {
+        for (const auto& text : lists) {
+            for (const auto& [key, value] : ini_group(text, "Default Applications")) {
+                if (key != type) continue;
+                for (const auto& id : split_list(value)) {
+                    if (auto entry = find_desktop_entry(id)) return entry;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Result<std::vector<std::string>> expand_exec(const DesktopEntry& entry,
+                                             const std::vector<std::string>& files) {
+    auto split = split_exec(entry.exec);
+    if (!split) return split.error();
+    std::vector<std::string> uris;
+    for (const auto& file : files) uris.push_back(encoded_file_uri(file));
+    const std::string first_file = files.empty() ? "" : files.front();
+    const std::string first_uri = uris.empty() ? "" : uris.front();
+
+    std::vector<std::string> argv;
+    for (const auto& arg : *split) {
+        // A list code standing alone becomes one argument per file.
+        if (arg == "%F" || arg == "%U") {
+            const auto& items = arg == "%F" ? files : uris;
+            argv.insert(argv.end(), items.begin(), items.end());
+            continue;
+        }
+        if (arg == "%i") {
+            if (!entry.icon.empty()) {
+                argv.push_back("--icon");
+                argv.push_back(entry.icon);
+            }
+            continue;
+        }
+        std::string out;
+        for (size_t i = 0; i < arg.size(); ++i) {
+            if (arg[i] != '%' || i + 1 == arg.size()) {
+                out.push_back(arg[i]);
+                continue;
+            }
+            switch (arg[++i]) {
+                case '%':
+                    out.push_back('%');
+                    break;
+                case 'f':
+                case 'F':
+                    out += first_file;
+                    break;
+                case 'u':
+                case 'U':
+                    out += first_uri;
+                    break;
+                case 'c':
+                    out += entry.name;
+                    break;
+                case 'k':
+                    out += entry.file_path;
+                    break;
+                default:
+                    break;  // deprecated and unknown codes are dropped
+            }
+        }
+        // A lone code that gave nothing (no file, a deprecated code) leaves no argument.
+        const bool lone_code = arg.size() == 2 && arg[0] == '%' && arg[1] != '%';
+        if (!(lone_code && out.empty())) argv.push_back(std::move(out));
+    }
+    if (argv.empty()) return Error{"empty Exec line"};
+    return argv;
+}
+
+std::optional<std::string> find_terminal_emulator() {
+    if (auto found = find_on_path("x-terminal-emulator")) return found;
+    if (const char* terminal = std::getenv("TERMINAL"); terminal && *terminal) {
+        if (program_installed(terminal)) {
+            return std::string(terminal).find('/') != std::string::npos
+                       ? std::optional<std::string>(terminal)
+                       : find_on_path(terminal);
+        }
+    }
+    return find_on_path("xterm");
+}
+
+}  // namespace tovimar

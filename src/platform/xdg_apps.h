@@ -1,0 +1,52 @@
+#pragma once
+// Applications as the XDG files declare them: desktop entries, the default application of a
+// MIME type from the mimeapps.list chain, and Exec lines turned into argument vectors.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace tovimar {
+
+struct DesktopEntry {
+    std::string id;         // desktop-file id, e.g. "org.gnome.TextEditor.desktop"
+    std::string file_path;  // the file it was read from
+    std::string name;
+    std::string exec;  // general escapes already undone
+    std::string icon;
+    std::string try_exec;
+    std::string working_dir;  // Path=
+    bool terminal = false;
+    bool hidden = false;
+    std::vector<std::string> mime_types;
+};
+
+// The [Desktop Entry] group; none unless it is an application with an Exec line.
+std::optional<DesktopEntry> parse_desktop_entry(std::string_view text);
+
+// The entry with this id from the first applications folder holding it ($XDG_DATA_HOME, then
+// $XDG_DATA_DIRS); none when it is missing, hidden or its TryExec program is not installed.
+std::optional<DesktopEntry> find_desktop_entry(const std::string& id);
+
+// mimeapps.list files in lookup order: config home, config dirs, data home, data dirs, each
+// "{desktop}-mimeapps.list" (from $XDG_CURRENT_DESKTOP) before "mimeapps.list".
+std::vector<std::string> mimeapps_list_chain();
+
+// The MIME type of a file from its name and content (the shared MIME database).
+std::string mime_type_of_file(const std::string& path);
+
+// The first installed entry of [Default Applications] for the type, then for its ancestors.
+std::optional<DesktopEntry> default_application_for(const std::string& mime_type);
+
+// The entry's Exec line as an argument vector with its field codes filled for `files`
+// (%f %F paths, %u %U encoded file URIs, %i %c %k, "%%"); fails for an Exec that cannot be split.
+Result<std::vector<std::string>> expand_exec(const DesktopEntry& entry,
+                                             const std::vector<std::string>& files);
+
+// The terminal emulator to run console programs in: x-terminal-emulator, $TERMINAL or xterm.
+std::optional<std::string> find_terminal_emulator();
+
+}  // namespace tovimar

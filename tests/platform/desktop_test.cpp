@@ -1,0 +1,217 @@
+#include "platform/desktop.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "platform/process.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+using testing::read_text;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+// Detached children finish on their own time: wait for the file they write last (renamed into
+// place whole), giving up after a generous while so a broken launch fails instead of hanging.
+std::string wait_for_file(const std::string& path) {
+    for (int i = 0; i < 3000 && !std::filesystem::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return read_text(path);
+}
+
+struct DesktopHome {
+    TempDir root;
+    ScopedEnv env;
+    DesktopHome() {
+        std::filesystem::create_directories(root / "bin");
+        env.set("HOME", root / "home")
+            .set("XDG_CONFIG_HOME", root / "config")
+            .set("XDG_CONFIG_DIRS", root / "etc-xdg")
+            .set("XDG_DATA_HOME", root / "data")
+            .set("XDG_DATA_DIRS", root / "share" + ":/usr/share")
+            .set("XDG_CURRENT_DESKTOP", std::nullopt)
+            .set("PATH", root / "bin");
+    }
+
+    // A program that writes its argument count and arguments to `record`, then exits `code`.
+    std::string recorder(const std::string& name, const std::string& record, int code = 0) const {
+        const std::string path =
+            root.write(name,
+                       "#!/bin/sh\n{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' "
+                       "\"$a\"; done; } > '" +
+                           record + ".tmp' && /bin/mv '" + record + ".tmp' '" + record +
+                           "'\nexit " + std::to_string(code) + "\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    void default_app(const std::string& mime_type, const std::string& program) const {
+        root.write("data/applications/rec.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" + program + "\" %f\n");
+        root.write("config/mimeapps.list",
+                   "[Default Applications]\n" + mime_type + "=rec.desktop;\n");
+    }
+};
+
+TEST(DesktopOpen, DefaultEntryGetsThePathAsOneArgument) {
+    DesktopHome home;
+    home.default_app("text/plain", home.recorder("my apps/rec", home.root / "record"));
+    const std::string file = home.root.write("it's a $file.txt", "hello");
+    ASSERT_TRUE(open_default(file));
+    EXPECT_EQ(wait_for_file(home.root / "record"), "1\n[" + file + "]\n");
+}
+
+TEST(DesktopOpen, WithoutEntryXdgOpenGetsThePath) {
+    DesktopHome home;
+    home.recorder("bin/xdg-open", home.root / "record");
+    const std::string file = home.root.write("a b.txt", "hello");
+    ASSERT_TRUE(open_default(file));
+    EXPECT_EQ(wait_for_file(home.root / "record"), "1\n[" + file + "]\n");
+}
+
+TEST(DesktopOpen, FailingXdgOpenIsReportedLate) {
+    DesktopHome home;
+    home.recorder("bin/xdg-open", home.root / "record", 3);
+    std::promise<std::string> reported;
+    auto message = reported.get_future();
+    ASSERT_TRUE(open_default(home.root.write("a.txt", "x"),
+                             [&](const std::string& text) { reported.set_value(text); }));
+    ASSERT_EQ(message.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(message.get(), "xdg-open failed (3)");
+}
+
+TEST(DesktopOpen, NeitherEntryNorXdgOpenNamesTheType) {
+    DesktopHome home;
+    const auto status = open_default(home.root.write("a.txt", "x"));
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().message, "no application for text/plain");
+}
+
+// A private session bus (no activatable services) for one test.
+class PrivateBus {
+public:
+    explicit PrivateBus(const TempDir& root) {
+        const std::string config = root.write(
+            "bus.conf",
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:dir=" +
+                root.path() +
+                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                "<allow own=\"*\"/></policy></busconfig>\n");
+        ProcessSpec spec;
+        spec.argv = {"/usr/bin/dbus-daemon", "--config-file=" + config, "--fork",
+                     "--print-address=1", "--print-pid=1"};
+        const auto started = run_process(spec);
+        if (!started || started->exit_code != 0) return;
+        const auto& out = started->out;
+        const auto newline = out.find('\n');
+        address_ = out.substr(0, newline);
+        pid_ = std::stoi(out.substr(newline + 1));
+    }
+    ~PrivateBus() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    std::string address_;
+    pid_t pid_ = -1;
+};
+
+// Owns org.freedesktop.FileManager1 and writes each ShowItems call's arguments to `record`.
+class FakeFileManager {
+public:
+    FakeFileManager(const TempDir& root, const std::string& record) {
+        const std::string script = root.write("fake_file_manager.py", R"PY(
+import os, sys
+from gi.repository import Gio, GLib
+XML = """<node><interface name="org.freedesktop.FileManager1"><method name="ShowItems">
+<arg type="as" direction="in"/><arg type="s" direction="in"/></method></interface></node>"""
+record = sys.argv[1]
+loop = GLib.MainLoop()
+def call(conn, sender, path, iface, method, params, invocation):
+    uris, startup = params.unpack()
+    with open(record + ".tmp", "w") as f:
+        f.write("\n".join(uris) + "\n[" + startup + "]\n")
+    os.rename(record + ".tmp", record)
+    invocation.return_value(None)
+def acquired(conn, name):
+    info = Gio.DBusNodeInfo.new_for_xml(XML)
+    conn.register_object("/org/freedesktop/FileManager1", info.interfaces[0], call, None, None)
+Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.FileManager1",
+                 Gio.BusNameOwnerFlags.NONE, acquired, None, lambda *a: loop.quit())
+loop.run()
+)PY");
+        ProcessSpec spec;
+        spec.argv = {"/usr/bin/python3", script, record};
+        if (auto pid = spawn_process(spec)) pid_ = *pid;
+        ProcessSpec wait;
+        wait.argv = {"/usr/bin/gdbus", "wait", "--session",
+                     "--timeout",      "30",   "org.freedesktop.FileManager1"};
+        const auto waited = run_process(wait);
+        ready_ = waited && waited->exit_code == 0;
+    }
+    ~FakeFileManager() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        (void)wait_process(pid_);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST(DesktopReveal, FileManagerReceivesTheEncodedUri) {
+    DesktopHome home;
+    PrivateBus bus(home.root);
+    ASSERT_FALSE(bus.address().empty());
+    home.env.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    FakeFileManager manager(home.root, home.root / "shown");
+    ASSERT_TRUE(manager.ready());
+    const std::pair<std::string, std::string> cases[] = {
+        {"/tmp/x y", "file:///tmp/x%20y"},
+        {home.root / "x y#1.txt", "file://" + home.root.path() + "/x%20y%231.txt"},
+    };
+    for (const auto& [path, uri] : cases) {
+        EXPECT_EQ(reveal_in_file_manager_now(path), RevealRoute::FileManager) << path;
+        EXPECT_EQ(read_text(home.root / "shown"), uri + "\n[]\n");
+    }
+    std::filesystem::remove(home.root / "shown");
+    reveal_in_file_manager("/tmp/from a worker");
+    EXPECT_EQ(wait_for_file(home.root / "shown"), "file:///tmp/from%20a%20worker\n[]\n");
+}
+
+TEST(DesktopReveal, WithoutFileManagerTheParentFolderIsOpened) {
+    DesktopHome home;
+    PrivateBus bus(home.root);
+    ASSERT_FALSE(bus.address().empty());
+    home.env.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    home.default_app("inode/directory", home.recorder("rec", home.root / "record"));
+    std::filesystem::create_directories(home.root / "box");
+    EXPECT_EQ(reveal_in_file_manager_now(home.root / "box/item.txt"), RevealRoute::ParentOpened);
+    EXPECT_EQ(wait_for_file(home.root / "record"), "1\n[" + home.root / "box" + "]\n");
+}
+
+TEST(DesktopReveal, NothingAvailableIsSilent) {
+    DesktopHome home;
+    home.env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.root / "no-bus");
+    EXPECT_EQ(reveal_in_file_manager_now(home.root / "item.txt"), RevealRoute::Nothing);
+}
+
+}  // namespace
+}  // namespace tovimar

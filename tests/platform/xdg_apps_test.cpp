@@ -1,0 +1,145 @@
+#include "platform/xdg_apps.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+
+// HOME and every XDG folder inside one temp folder; the system data dirs stay readable for the
+// MIME database, but no mimeapps.list or desktop entry of the machine is consulted first.
+struct XdgAppsHome {
+    TempDir root;
+    ScopedEnv env;
+    XdgAppsHome() {
+        env.set("HOME", root / "home")
+            .set("XDG_CONFIG_HOME", root / "config")
+            .set("XDG_CONFIG_DIRS", root / "etc-xdg")
+            .set("XDG_DATA_HOME", root / "data")
+            .set("XDG_DATA_DIRS", root / "share" + ":/usr/share")
+            .set("XDG_CURRENT_DESKTOP", std::nullopt);
+    }
+    void entry(const std::string& where, const std::string& id, const std::string& body) const {
+        root.write(where + "/applications/" + id, "[Desktop Entry]\nType=Application\n" + body);
+    }
+};
+
+DesktopEntry with_exec(const std::string& exec) {
+    DesktopEntry entry;
+    entry.exec = exec;
+    entry.name = "Viewer";
+    entry.icon = "viewer-icon";
+    entry.file_path = "/apps/viewer.desktop";
+    return entry;
+}
+
+TEST(XdgAppsExec, FieldCodesBecomeArguments) {
+    using Args = std::vector<std::string>;
+    const Args one = {"/tmp/a b"};
+    const Args two = {"/tmp/a b", "/tmp/c#d"};
+    const struct {
+        std::string exec;
+        Args files;
+        Args expected;
+    } cases[] = {
+        {"\"/opt/my app/run\" %f", one, {"/opt/my app/run", "/tmp/a b"}},
+        {"app --open=%u 100%%", one, {"app", "--open=file:///tmp/a%20b", "100%"}},
+        {"app %F --end", two, {"app", "/tmp/a b", "/tmp/c#d", "--end"}},
+        {"app %U", two, {"app", "file:///tmp/a%20b", "file:///tmp/c%23d"}},
+        {"app %i %c %k", one, {"app", "--icon", "viewer-icon", "Viewer", "/apps/viewer.desktop"}},
+        {"app %d %m -x %f", {}, {"app", "-x"}},
+        {"sh -c \"echo \\\"$1\\\" \\$HOME\" x %f",
+         one,
+         {"sh", "-c", "echo \"$1\" $HOME", "x", "/tmp/a b"}},
+        {"  spaced\targs  ", one, {"spaced", "args"}},
+    };
+    for (const auto& c : cases) {
+        const auto argv = expand_exec(with_exec(c.exec), c.files);
+        ASSERT_TRUE(argv) << c.exec << ": " << argv.error().message;
+        EXPECT_EQ(*argv, c.expected) << c.exec;
+    }
+    for (const char* bad : {"app \"unterminated", "", "   "}) {
+        EXPECT_FALSE(expand_exec(with_exec(bad), one)) << bad;
+    }
+}
+
+TEST(XdgAppsEntries, ParsedFromTheDesktopEntryGroupWithEscapes) {
+    const auto entry = parse_desktop_entry(
+        "# comment\n[Desktop Entry]\nType=Application\nName=My\\sEditor\nName[de]=Mein\n"
+        "Exec=\"/opt/ed\\\\\\\\it\" %f\nMimeType=text/plain;text/x-csrc;\nTerminal=true\n"
+        "Path=/work\n[Desktop Action new]\nExec=other\n");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "My Editor");
+    EXPECT_EQ(entry->exec, "\"/opt/ed\\\\it\" %f");
+    EXPECT_EQ(*expand_exec(*entry, {"/f"}), (std::vector<std::string>{"/opt/ed\\it", "/f"}));
+    EXPECT_EQ(entry->mime_types, (std::vector<std::string>{"text/plain", "text/x-csrc"}));
+    EXPECT_TRUE(entry->terminal);
+    EXPECT_EQ(entry->working_dir, "/work");
+    EXPECT_FALSE(parse_desktop_entry("[Desktop Entry]\nType=Link\nExec=x\n"));
+    EXPECT_FALSE(parse_desktop_entry("[Desktop Entry]\nType=Application\n"));
+}
+
+TEST(XdgAppsEntries, FirstFolderHoldingAnIdDecides) {
+    XdgAppsHome home;
+    home.entry("data", "hidden.desktop", "Exec=a\nHidden=true\n");
+    home.entry("share", "hidden.desktop", "Exec=b\n");
+    home.entry("data", "tryexec.desktop", "Exec=c\nTryExec=/nonexistent/prog\n");
+    home.entry("share", "ok.desktop", "Exec=d %f\n");
+    EXPECT_FALSE(find_desktop_entry("hidden.desktop"));
+    EXPECT_FALSE(find_desktop_entry("tryexec.desktop"));
+    EXPECT_FALSE(find_desktop_entry("missing.desktop"));
+    EXPECT_FALSE(find_desktop_entry("../share/applications/ok.desktop"));
+    const auto ok = find_desktop_entry("ok.desktop");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->id, "ok.desktop");
+    EXPECT_EQ(ok->file_path, home.root / "share/applications/ok.desktop");
+}
+
+TEST(XdgAppsDefaults, MimeappsChainOrderAndAncestors) {
+    XdgAppsHome home;
+    home.env.set("XDG_CURRENT_DESKTOP", "Test:GNOME");
+    const auto chain = mimeapps_list_chain();
+    ASSERT_GE(chain.size(), 6u);
+    EXPECT_EQ(chain[0], home.root / "config/test-mimeapps.list");
+    EXPECT_EQ(chain[1], home.root / "config/gnome-mimeapps.list");
+    EXPECT_EQ(chain[2], home.root / "config/mimeapps.list");
+    EXPECT_EQ(chain[5], home.root / "etc-xdg/mimeapps.list");
+
+    home.entry("data", "plain.desktop", "Exec=plain %f\n");
+    home.entry("data", "desk.desktop", "Exec=desk %f\n");
+    home.entry("data", "pdf.desktop", "Exec=pdf %f\n");
+    home.root.write("config/mimeapps.list",
+                    "[Added Associations]\napplication/pdf=plain.desktop;\n"
+                    "[Default Applications]\ntext/plain=missing.desktop;plain.desktop;\n"
+                    "application/pdf=pdf.desktop\n");
+    home.root.write("config/gnome-mimeapps.list",
+                    "[Default Applications]\ntext/plain=desk.desktop\n");
+    EXPECT_EQ(default_application_for("text/plain")->id, "desk.desktop");
+    EXPECT_EQ(default_application_for("text/x-csrc")->id, "desk.desktop");  // an ancestor's
+    EXPECT_EQ(default_application_for("application/pdf")->id, "pdf.desktop");
+    home.env.set("XDG_CURRENT_DESKTOP", std::nullopt);
+    EXPECT_EQ(default_application_for("text/plain")->id, "plain.desktop");
+    EXPECT_FALSE(default_application_for("image/png"));
+}
+
+TEST(XdgAppsDefaults, MimeTypeOfFilesByNameAndContent) {
+    TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.write("notes.txt", "hello"), "text/plain"},
+        {dir.write("page.html", "<html></html>"), "text/html"},
+        {dir.write("noext", "%PDF-1.4\n"), "application/pdf"},
+        {dir.path(), "inode/directory"},
+    };
+    for (const auto& [path, type] : cases) EXPECT_EQ(mime_type_of_file(path), type) << path;
+}
+
+}  // namespace
+}  // namespace tovimar
