@@ -11,6 +11,12 @@ uint64_t unix_time_now() {
     return seconds > 0 ? static_cast<uint64_t>(seconds) : 0;
 }
 
+uint64_t unix_millis_now() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    return millis > 0 ? static_cast<uint64_t>(millis) : 0;
+}
+
 // Howard Hinnant's days-to-civil algorithm.
 CivilDate civil_from_days(int64_t days) {
     days += 719468;

@@ -20,6 +20,9 @@ struct UtcDateTime {
 // Seconds since 1970-01-01 UTC (0 for a clock before 1970).
 uint64_t unix_time_now();
 
+// Milliseconds since 1970-01-01 UTC, truncated (0 for a clock before 1970).
+uint64_t unix_millis_now();
+
 // The calendar date of a day count since 1970-01-01 (negative counts too).
 CivilDate civil_from_days(int64_t days_since_epoch);
 

@@ -68,6 +68,27 @@ bool is_within(std::string_view path, std::string_view ancestor) {
     return p.size() > a.size() && p.compare(0, a.size(), a) == 0 && p[a.size()] == '/';
 }
 
+namespace {
+// Where the extension's dot is, if the name has one.
+std::optional<size_t> extension_dot(std::string_view name) {
+    if (name == "..") return std::nullopt;
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    return dot;
+}
+}  // namespace
+
+std::optional<std::string> extension(std::string_view name) {
+    const auto dot = extension_dot(name);
+    if (!dot) return std::nullopt;
+    return std::string(name.substr(*dot + 1));
+}
+
+std::string stem(std::string_view name) {
+    const auto dot = extension_dot(name);
+    return std::string(dot ? name.substr(0, *dot) : name);
+}
+
 }  // namespace tovimar::PathRules
 
 namespace tovimar {

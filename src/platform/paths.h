@@ -35,6 +35,13 @@ bool is_absolute(std::string_view path);
 // True when `path` is `ancestor` or lies below it.
 bool is_within(std::string_view path, std::string_view ancestor);
 
+// A file name's extension: the text after its last ".", none when there is no dot, when the only
+// dot is the first character (".profile") and for "..". "a.tar.gz" has "gz", "a." has "".
+std::optional<std::string> extension(std::string_view name);
+
+// The name without "." and its extension; the whole name when it has no extension.
+std::string stem(std::string_view name);
+
 }  // namespace tovimar::PathRules
 
 namespace tovimar {

@@ -8,9 +8,17 @@
 
 namespace tovimar::testing {
 
-TempDir::TempDir() {
+namespace {
+std::string system_temp() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tovimar-test-XXXXXX";
+    return base && *base ? base : "/tmp";
+}
+}  // namespace
+
+TempDir::TempDir() : TempDir(system_temp()) {}
+
+TempDir::TempDir(const std::string& base) {
+    std::string pattern = base + "/tovimar-test-XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

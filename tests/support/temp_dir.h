@@ -8,6 +8,8 @@ namespace tovimar::testing {
 class TempDir {
 public:
     TempDir();
+    // A fresh folder inside `base` (another file system than the system temp folder, say).
+    explicit TempDir(const std::string& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

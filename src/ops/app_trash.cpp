@@ -1,0 +1,128 @@
+#include "ops/app_trash.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "data/clock.h"
+#include "data/data_paths.h"
+#include "ops/item_name.h"
+#include "ops/op_texts.h"
+#include "platform/copy_engine.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+#include "platform/remove_tree.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+namespace {
+
+constexpr int kMaxFolderTries = 10000;
+
+std::string real_path(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// `path` with its folders resolved but its own final name kept, so a link stays the link.
+std::string resolved_keeping_name(const std::string& path) {
+    const std::string name = PathRules::last_component(path);
+    if (name.empty() || name == "." || name == "..") return real_path(path);
+    const std::string folder = real_path(PathRules::parent(path).value_or("."));
+    return folder.empty() ? std::string() : PathRules::join(folder, name);
+}
+
+Error as_text(const Error& error, std::string_view target) {
+    return Error{op_error_text(error, target), error.code};
+}
+
+// A new, empty item folder in `trash`.
+Result<std::string> make_item_folder(const std::string& trash) {
+    const std::string base = std::to_string(::getpid()) + "-" + std::to_string(unix_millis_now());
+    for (int n = 0; n < kMaxFolderTries; ++n) {
+        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        const std::string folder = PathRules::join(trash, name);
+        if (::mkdir(folder.c_str(), 0777) == 0) return folder;
+        if (errno != EEXIST) return as_text(os_error(errno, "create folder", folder), folder);
+    }
+    return as_text(os_error(EEXIST, "create folder", trash), trash);
+}
+
+Status write_record(const std::string& folder, const std::string& original) {
+    const std::string record = PathRules::join(folder, "original_path.txt");
+    UniqueFd fd(::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid()) return as_text(os_error(errno, "create", record), record);
+    std::string_view rest = original;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return as_text(os_error(errno, "write", record), record);
+        rest.remove_prefix(static_cast<size_t>(n));
+    }
+    if (::close(fd.release()) != 0) return as_text(os_error(errno, "close", record), record);
+    return {};
+}
+
+}  // namespace
+
+std::string app_trash_item_name(std::string_view path) {
+    const std::string name = PathRules::last_component(path);
+    return name.empty() || name == "." || name == ".." ? std::string("item") : name;
+}
+
+Result<std::string> move_to_app_trash(const std::string& path) {
+    if (Status bytes = check_path_bytes(path); !bytes) return bytes.error();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Error{path_missing_text(), errno};
+        return as_text(os_error(errno, "stat", path), path);
+    }
+    const std::string trash = data_trash_dir();
+    if (Status made = create_dirs(trash); !made) return as_text(made.error(), trash);
+    const std::string source = resolved_keeping_name(path);
+    if (source.empty() || PathRules::is_within(real_path(trash), source)) {
+        return Error{trash_into_itself_text(), EINVAL};
+    }
+
+    const auto folder = make_item_folder(trash);
+    if (!folder) return folder.error();
+    if (Status recorded = write_record(*folder, path); !recorded) {
+        static_cast<void>(remove_path_no_follow(*folder));
+        return recorded.error();
+    }
+    const std::string target = PathRules::join(*folder, app_trash_item_name(path));
+    if (CopyResult moved = move_path_no_replace(path, target); !moved.ok()) {
+        // A whole copy whose source could not be removed entirely stays: it is the only full one.
+        if (!path_exists_no_follow(target)) static_cast<void>(remove_path_no_follow(*folder));
+        return as_text(moved.error(), target);
+    }
+    return target;
+}
+
+Status move_no_overwrite(const std::string& from, const std::string& to) {
+    if (Status bytes = check_path_bytes(from); !bytes) return bytes;
+    if (Status bytes = check_path_bytes(to); !bytes) return bytes;
+    if (const auto parent = PathRules::parent(to)) {
+        if (Status made = create_dirs(*parent); !made) return as_text(made.error(), *parent);
+    }
+    if (path_exists_no_follow(to)) return Error{target_exists_text(to), EEXIST};
+    if (CopyResult moved = move_path_no_replace(from, to); !moved.ok()) {
+        return as_text(moved.error(), to);
+    }
+    const auto item_folder = PathRules::parent(from);
+    if (item_folder) {
+        const auto trash_of_item = PathRules::parent(*item_folder);
+        const std::string trash = real_path(data_trash_dir());
+        if (trash_of_item && !trash.empty() && real_path(*trash_of_item) == trash) {
+            static_cast<void>(remove_path_no_follow(*item_folder));  // the item is back already
+        }
+    }
+    return {};
+}
+
+}  // namespace tovimar
