@@ -8,7 +8,7 @@
 #include <set>
 #include <type_traits>
 
-#include "data/utf8_text.h"
+#include "data/utf8.h"
 #include "ops/app_trash.h"
 #include "ops/copy_tree.h"
 #include "ops/item_name.h"
@@ -26,11 +26,11 @@ namespace {
 constexpr char kUnitSeparator = '\x1f';
 
 std::string done_line(const std::string& from, const std::string& to) {
-    return utf8_lossy(from) + kUnitSeparator + utf8_lossy(to);
+    return to_valid_utf8(from) + kUnitSeparator + to_valid_utf8(to);
 }
 
 std::string failed_line(const std::string& path, const std::string& error_text) {
-    return "!" + utf8_lossy(path) + kUnitSeparator + error_text;
+    return "!" + to_valid_utf8(path) + kUnitSeparator + error_text;
 }
 
 Error as_text(const Error& error, std::string_view target) {
@@ -142,17 +142,17 @@ FileOpOutcome run_file_op(const FileOp& op, const std::atomic<bool>& cancel,
                                    : failed_line(from, renamed.error().message);
                 });
             } else if constexpr (std::is_same_v<T, MoveNoOverwrite>) {
-                return single(move_no_overwrite(v.from, v.to), utf8_lossy(v.to));
+                return single(move_no_overwrite(v.from, v.to), to_valid_utf8(v.to));
             } else if constexpr (std::is_same_v<T, RemoveTree>) {
-                return single(delete_item(v.path), utf8_lossy(v.path));
+                return single(delete_item(v.path), to_valid_utf8(v.path));
             } else if constexpr (std::is_same_v<T, Rename>) {
                 return single(rename_item(v.from, v.to), done_line(v.from, v.to));
             } else if constexpr (std::is_same_v<T, CreateDirAll>) {
-                return single(create_dir_all(v.path), utf8_lossy(v.path));
+                return single(create_dir_all(v.path), to_valid_utf8(v.path));
             } else if constexpr (std::is_same_v<T, CreateFile>) {
-                return single(create_file(v.path), utf8_lossy(v.path));
+                return single(create_file(v.path), to_valid_utf8(v.path));
             } else if constexpr (std::is_same_v<T, Copy>) {
-                return single(copy_item(v.from, v.to), utf8_lossy(v.to));
+                return single(copy_item(v.from, v.to), to_valid_utf8(v.to));
             } else {
                 static_assert(std::is_same_v<T, Move>);
                 return single(move_item(v.from, v.to), done_line(v.from, v.to));

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "data/utf8_text.h"
+#include "data/utf8.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
