@@ -8,6 +8,7 @@
 #include "ops/data_folder_fixture.h"
 #include "ops/run_file_op.h"
 #include "platform/rename_no_replace.h"
+#include "support/entry_kinds.h"
 #include "support/other_fs.h"
 
 namespace tovimar {
@@ -18,7 +19,7 @@ using testing::read_text;
 using testing::TempDir;
 
 enum class Way { Native, FlagRefused, OtherFs };
-enum class Kind { File, Folder, EmptyFolder, Link };
+using Kind = testing::EntryKind;
 
 struct Variant {
     const char* name;
@@ -47,23 +48,6 @@ const Variant kVariants[] = {
          return FileOp{file_ops::Copy{f, t}};
      }},
 };
-
-void make(const TempDir& dir, const std::string& name, Kind kind, const std::string& tag) {
-    switch (kind) {
-        case Kind::File:
-            dir.write(name, tag);
-            break;
-        case Kind::Folder:
-            dir.write(name + "/inside.txt", tag);
-            break;
-        case Kind::EmptyFolder:
-            fs::create_directories(dir / name);
-            break;
-        case Kind::Link:
-            fs::create_symlink("elsewhere-" + tag, dir / name);
-            break;
-    }
-}
 
 // What is at `path`, as text: kind and content.
 std::string snapshot(const std::string& path) {
@@ -115,8 +99,8 @@ TEST_P(NeverReplace, ATakenTargetFailsAndNothingChanges) {
     }
     force_rename_flag_refused_for_tests(way == Way::FlagRefused);
     const TempDir& source_dir = other ? *other : dir;
-    make(source_dir, "from", kinds.first, "source");
-    make(dir, "to", kinds.second, "target");
+    testing::make_entry(source_dir, "from", kinds.first, "source");
+    testing::make_entry(dir, "to", kinds.second, "target");
     const std::string from = source_dir / "from";
     const std::string to = dir / "to";
     const std::string source_before = snapshot(from);
@@ -150,7 +134,7 @@ class NeverReplaceOps : public testing::DataFolderTest {};
 TEST_F(NeverReplaceOps, CreateFileNeverTruncates) {
     for (const Kind kind : {Kind::File, Kind::Folder, Kind::Link}) {
         TempDir place;
-        make(place, "taken", kind, "old");
+        testing::make_entry(place, "taken", kind, "old");
         const std::string before = snapshot(place / "taken");
         const FileOpOutcome outcome = run_file_op_blocking(file_ops::CreateFile{place / "taken"});
         ASSERT_FALSE(outcome.result);

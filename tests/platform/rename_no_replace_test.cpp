@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "support/entry_kinds.h"
 #include "support/other_fs.h"
 #include "support/temp_dir.h"
 
@@ -15,26 +16,7 @@ namespace fs = std::filesystem;
 using testing::read_text;
 using testing::TempDir;
 
-enum class Kind { File, Folder, Link, EmptyFolder, Missing };
-
-void make(const TempDir& dir, const std::string& name, Kind kind, const std::string& tag) {
-    switch (kind) {
-        case Kind::File:
-            dir.write(name, tag);
-            break;
-        case Kind::Folder:
-            dir.write(name + "/inside.txt", tag);
-            break;
-        case Kind::Link:
-            fs::create_symlink("elsewhere-" + tag, dir / name);
-            break;
-        case Kind::EmptyFolder:
-            fs::create_directory(dir / name);
-            break;
-        case Kind::Missing:
-            break;
-    }
-}
+using Kind = testing::EntryKind;
 
 struct RenameCase {
     const char* what;
@@ -51,8 +33,8 @@ protected:
 TEST_P(RenameNoReplaceTable, MovesToFreeNamesAndNeverReplaces) {
     const RenameCase c = std::get<0>(GetParam());
     TempDir dir;
-    make(dir, "from", c.from, "source");
-    make(dir, "to", c.to, "target");
+    testing::make_entry(dir, "from", c.from, "source");
+    testing::make_entry(dir, "to", c.to, "target");
     const auto before = fs::symlink_status(dir / "to").type();
     const Status renamed = rename_no_replace(dir / "from", dir / "to");
     if (c.to == Kind::Missing) {
