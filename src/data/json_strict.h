@@ -4,10 +4,12 @@
 // two-space indentation and keys in the order the record gives them.
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -26,6 +28,49 @@ Json json_float(float value);
 // Typed reads of one value. Integers pass for floats; nothing else converts.
 template <typename T>
 Result<T> json_as(const Json& value);
+
+namespace detail {
+template <typename T>
+struct JsonRead {
+    static Result<T> read(const Json& value) { return json_as<T>(value); }
+};
+template <typename T>
+struct JsonRead<std::vector<T>> {
+    static Result<std::vector<T>> read(const Json& value) {
+        if (!value.is_array())
+            return Error{std::string("expected array, found ") + value.type_name()};
+        std::vector<T> out;
+        out.reserve(value.size());
+        for (size_t i = 0; i < value.size(); ++i) {
+            Result<T> element = JsonRead<T>::read(value[i]);
+            if (!element) return Error{"[" + std::to_string(i) + "]: " + element.error().message};
+            out.push_back(std::move(element).value());
+        }
+        return out;
+    }
+};
+template <typename T>
+struct JsonRead<std::map<std::string, T>> {
+    static Result<std::map<std::string, T>> read(const Json& value) {
+        if (!value.is_object()) {
+            return Error{std::string("expected object, found ") + value.type_name()};
+        }
+        std::map<std::string, T> out;
+        for (const auto& [key, field] : value.items()) {
+            Result<T> element = JsonRead<T>::read(field);
+            if (!element) return Error{"\"" + key + "\": " + element.error().message};
+            out.emplace(key, std::move(element).value());
+        }
+        return out;
+    }
+};
+}  // namespace detail
+
+// json_as, also for lists (JSON arrays) and text-keyed maps (JSON objects) of readable values.
+template <typename T>
+Result<T> json_read(const Json& value) {
+    return detail::JsonRead<T>::read(value);
+}
 
 // Reads the fields of one object, remembering the first problem. Missing optional fields keep
 // the value they had; a missing required field or a wrong type is an error.
@@ -66,7 +111,7 @@ public:
 private:
     template <typename T>
     bool take(std::string_view key, const Json& field, T& out) {
-        Result<T> read = json_as<T>(field);
+        Result<T> read = json_read<T>(field);
         if (!read) {
             fail("\"" + std::string(key) + "\": " + read.error().message);
             return false;
