@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -134,14 +135,14 @@ TEST_F(AppSettingsFile, LoadingRepairsInMemoryAndRewritesOnlyWhenARepairAsks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir / "Data");
+        std::filesystem::remove_all(dir.data());
         if (c.file) write_settings(*c.file);
         c.check(load_app_settings());
         if (c.file) {
             EXPECT_EQ(settings_text(), *c.file) << "the file is left as it was";
-            EXPECT_EQ(folder_names(dir / "Data"), std::vector<std::string>{"app-settings.json"});
+            EXPECT_EQ(folder_names(dir.data()), std::vector<std::string>{"app-settings.json"});
         } else {
-            EXPECT_FALSE(std::filesystem::exists(dir / "Data")) << "loading creates nothing";
+            EXPECT_FALSE(std::filesystem::exists(dir.data())) << "loading creates nothing";
         }
     }
 }
@@ -204,17 +205,17 @@ TEST_F(AppSettingsFile, UnreadableFileIsKeptOnceBeforeItIsReplaced) {
     AppSettings settings = load_app_settings();
     EXPECT_EQ(settings, default_app_settings());
     EXPECT_EQ(settings_text(), broken);
-    EXPECT_EQ(folder_names(dir / "Data").size(), 1u) << "loading never writes";
+    EXPECT_EQ(folder_names(dir.data()).size(), 1u) << "loading never writes";
 
     settings.places_tree.push_back(
         {SidebarNode::Kind::Shortcut, "n1", "Tmp", std::nullopt, true, {}, "/tmp", true});
     ASSERT_TRUE(save_app_settings(settings));
     ASSERT_TRUE(save_app_settings(settings));
-    const auto names = folder_names(dir / "Data");
+    const auto names = folder_names(dir.data());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "app-settings.json");
     EXPECT_TRUE(names[1].starts_with("app-settings.json.unreadable-")) << names[1];
-    EXPECT_EQ(read_text(dir / ("Data/" + names[1])), broken);
+    EXPECT_EQ(read_text(dir / names[1]), broken);
     EXPECT_EQ(load_app_settings().places_tree, settings.places_tree)
         << "a file that did not parse gives no trees to take over";
 }
@@ -238,11 +239,11 @@ TEST_F(AppSettingsFile, FailedWriteLeavesTheOldFile) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(settings_text(), old_text);
-    EXPECT_EQ(folder_names(dir / "Data"), std::vector<std::string>{"app-settings.json"});
+    EXPECT_EQ(folder_names(dir.data()), std::vector<std::string>{"app-settings.json"});
 }
 
 TEST_F(AppSettingsFile, SettingsFolderThatCannotBeMadeIsAnError) {
-    dir.write("Data", "a file where the folder belongs");
+    std::ofstream(dir.data()) << "a file where the folder belongs";
     const Status written = write_app_settings(default_app_settings());
     EXPECT_FALSE(written);
     EXPECT_FALSE(written.error().message.empty());

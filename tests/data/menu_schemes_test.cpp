@@ -178,6 +178,44 @@ TEST_F(MenuSchemes, TextsStoredInAnotherLanguageBecomeEnglishKeys) {
     EXPECT_FALSE(repair_menu_schemes_on_load(settings));
 }
 
+// The program's own table: every filled translation of these texts is recognised.
+TEST(MenuSchemesRealTable, EveryStoredTranslationBecomesTheEnglishKey) {
+    std::vector<std::pair<std::string, std::string>> cells;  // key, translation
+    for (const TranslationRow& row : builtin_translation_rows()) {
+        for (size_t column = 1; column < row.size(); ++column) {
+            if (!row[column].empty() && row[column] != row[0]) {
+                cells.emplace_back(row[0], row[column]);
+            }
+        }
+    }
+    for (const auto& [key, text] : cells) {
+        AppSettings settings;
+        MenuItem send = *std::ranges::find(menu_item_catalogue(), "send-to-apps", &MenuItem::id);
+        MenuScheme mine{"mine", "Mine", false, {send}};
+        settings.menu_schemes.push_back(mine);
+        auto& system = settings.menu_schemes[0];
+        if (key == "Copy") {
+            system.items[4].label = text;
+        } else if (key == "System menu") {
+            system.name = text;
+        } else if (key == "Custom (basic)") {
+            settings.menu_schemes[2].name = text;
+        } else if (key == "menu separator") {
+            system.items[2].description = text;
+        } else if (key == "Send to Apps") {
+            settings.menu_schemes[2].items[0].label = text;
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(key + " / " + text);
+        EXPECT_TRUE(repair_menu_schemes_on_load(settings));
+        AppSettings expected;
+        expected.menu_schemes.push_back(mine);
+        if (key == "Custom (basic)") expected.menu_schemes[2].name = key;
+        EXPECT_EQ(settings.menu_schemes, expected.menu_schemes);
+    }
+}
+
 TEST_F(MenuSchemes, VisibleCustomItemsKeepSeparatorsAndDropHiddenItems) {
     AppSettings settings = with_custom_items({
         MenuItem{"open", "Open", {Tag::Open, {}}, false},

@@ -8,7 +8,7 @@
 
 #include "data/data_paths.h"
 #include "data/translation.h"
-#include "platform/paths.h"
+#include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
 
 namespace tovimar::testing {
@@ -26,26 +26,17 @@ inline constexpr std::array<TranslationRow, 5> kSettingsTestRows{{
      "メニュー区切り", "메뉴 구분선"},
 }};
 
-// A temp folder as the executable's folder, so Data lies inside it, and the small table above
-// as the translation table.
+// Data inside a temp folder, and the small table above as the translation table.
 class SettingsFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        override_exe_path_for_tests(dir.path() + "/tovimar");
-        use_translation_table_for_tests(&table);
-    }
-    void TearDown() override {
-        use_translation_table_for_tests(nullptr);
-        clear_exe_path_override();
-    }
+    void SetUp() override { use_translation_table_for_tests(&table); }
+    void TearDown() override { use_translation_table_for_tests(nullptr); }
 
     std::string settings_path() const { return app_settings_path(); }
-    void write_settings(const std::string& text) const {
-        dir.write("Data/app-settings.json", text);
-    }
+    void write_settings(const std::string& text) const { dir.write("app-settings.json", text); }
     std::string settings_text() const { return read_text(settings_path()); }
 
-    TempDir dir;
+    TempDataDir dir;
     TranslationTable table{kSettingsTestRows};
 };
 
