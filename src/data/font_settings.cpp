@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "data/app_settings.h"
-#include "data/white_space.h"
+#include "data/utf8.h"
 
 namespace tovimar {
 
 void normalize_font_settings(AppSettings& settings) {
     settings.ui_font_size = std::fmin(22.0f, std::fmax(14.0f, settings.ui_font_size));
-    if (is_blank(settings.font_cjk)) settings.font_cjk = "Consolas";
-    if (is_blank(settings.font_western)) settings.font_western = "Consolas";
-    if (is_blank(settings.font_custom)) settings.font_custom = "Geist Mono";
+    if (trim_white_space(settings.font_cjk).empty()) settings.font_cjk = "Consolas";
+    if (trim_white_space(settings.font_western).empty()) settings.font_western = "Consolas";
+    if (trim_white_space(settings.font_custom).empty()) settings.font_custom = "Geist Mono";
     if (settings.font_western_enabled && settings.font_custom_enabled) {
         settings.font_custom_enabled = false;
     }

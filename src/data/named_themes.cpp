@@ -5,7 +5,7 @@
 
 #include "data/app_settings.h"
 #include "data/unicode_case.h"
-#include "data/white_space.h"
+#include "data/utf8.h"
 
 namespace tovimar {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/named_themes.h"
 #include "data/unicode_case.h"
-#include "data/white_space.h"
+#include "data/utf8.h"
 
 namespace tovimar {
 namespace {

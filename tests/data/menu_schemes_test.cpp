@@ -180,39 +180,36 @@ TEST_F(MenuSchemes, TextsStoredInAnotherLanguageBecomeEnglishKeys) {
 
 // The program's own table: every filled translation of these texts is recognised.
 TEST(MenuSchemesRealTable, EveryStoredTranslationBecomesTheEnglishKey) {
-    std::vector<std::pair<std::string, std::string>> cells;  // key, translation
-    for (const TranslationRow& row : builtin_translation_rows()) {
-        for (size_t column = 1; column < row.size(); ++column) {
-            if (!row[column].empty() && row[column] != row[0]) {
-                cells.emplace_back(row[0], row[column]);
-            }
-        }
-    }
-    for (const auto& [key, text] : cells) {
-        AppSettings settings;
-        MenuItem send = *std::ranges::find(menu_item_catalogue(), "send-to-apps", &MenuItem::id);
-        MenuScheme mine{"mine", "Mine", false, {send}};
-        settings.menu_schemes.push_back(mine);
+    // Where a text of each key is stored, and what it is repaired to.
+    const auto stored_text = [](AppSettings& settings, const std::string& key) -> std::string* {
         auto& system = settings.menu_schemes[0];
-        if (key == "Copy") {
-            system.items[4].label = text;
-        } else if (key == "System menu") {
-            system.name = text;
-        } else if (key == "Custom (basic)") {
-            settings.menu_schemes[2].name = text;
-        } else if (key == "menu separator") {
-            system.items[2].description = text;
-        } else if (key == "Send to Apps") {
-            settings.menu_schemes[2].items[0].label = text;
-        } else {
-            continue;
+        auto& mine = settings.menu_schemes[2];
+        if (key == "Copy") return &system.items[4].label;
+        if (key == "System menu") return &system.name;
+        if (key == "menu separator") return &system.items[2].description;
+        if (key == "Custom (basic)") return &mine.name;
+        if (key == "Send to Apps") return &mine.items[0].label;
+        return nullptr;
+    };
+    const auto repaired_text = [](const std::string& key) {
+        return key == "Send to Apps" ? std::string("Send to Quick Launch") : key;
+    };
+    const MenuItem send = *std::ranges::find(menu_item_catalogue(), "send-to-apps", &MenuItem::id);
+    AppSettings base;
+    base.menu_schemes.push_back(MenuScheme{"mine", "Mine", false, {send}});
+    for (const TranslationRow& row : builtin_translation_rows()) {
+        const std::string key(row[0]);
+        for (size_t column = 1; column < row.size(); ++column) {
+            AppSettings settings = base;
+            std::string* text = stored_text(settings, key);
+            if (!text || row[column].empty() || row[column] == row[0]) continue;
+            SCOPED_TRACE(key + " / " + std::string(row[column]));
+            *text = row[column];
+            AppSettings expected = base;
+            *stored_text(expected, key) = repaired_text(key);
+            EXPECT_TRUE(repair_menu_schemes_on_load(settings));
+            EXPECT_EQ(settings.menu_schemes, expected.menu_schemes);
         }
-        SCOPED_TRACE(key + " / " + text);
-        EXPECT_TRUE(repair_menu_schemes_on_load(settings));
-        AppSettings expected;
-        expected.menu_schemes.push_back(mine);
-        if (key == "Custom (basic)") expected.menu_schemes[2].name = key;
-        EXPECT_EQ(settings.menu_schemes, expected.menu_schemes);
     }
 }
 
