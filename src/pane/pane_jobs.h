@@ -1,0 +1,72 @@
+#pragma once
+// The background jobs a pane starts and the results they hand back. A job runs off the UI
+// thread; its result comes back to the UI thread, which gives it to the pane named in it. The
+// pane applies a result only while it still holds the job's task handle and the result carries
+// the pane's current generation, so late results are dropped.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ops/archive_listing.h"
+#include "ops/shell_icon_cache.h"
+#include "pane/pane_entry.h"
+#include "remote/remote_target.h"
+
+namespace tovimar {
+
+// The pane's claim on one job: replacing or dropping the handle drops the job's result.
+struct TaskToken {};
+using TaskHandle = std::shared_ptr<TaskToken>;
+using TaskLink = std::weak_ptr<TaskToken>;
+
+// True when `held` is the very task `link` names.
+inline bool task_is_held(const TaskHandle& held, const TaskLink& link) {
+    return held && !link.expired() && link.lock() == held;
+}
+
+struct LocalListingRequest {
+    std::string pane_id;
+    std::string folder;
+    uint64_t generation = 0;
+    TaskLink task;
+};
+
+// Every entry of the folder, hidden ones included, in listing order (see read_listing_cache).
+struct LocalListing {
+    std::string pane_id;
+    std::string folder;
+    uint64_t generation = 0;
+    TaskLink task;
+    std::vector<PaneEntry> entries;
+};
+
+struct RemoteListingRequest {
+    std::string pane_id;
+    RemoteTarget target;
+    uint64_t generation = 0;
+    TaskLink task;
+};
+
+struct PaneSearchRequest {
+    std::string pane_id;
+    std::string query;
+    std::optional<std::string> scope;
+    uint64_t generation = 0;
+    TaskLink task;
+};
+
+// How a pane reaches the job runners and services of the rest of the program. A missing starter
+// starts nothing.
+struct PaneJobs {
+    std::function<void(LocalListingRequest)> list_local;
+    std::function<void(RemoteListingRequest)> list_remote;
+    std::function<void(PaneSearchRequest)> search;
+    ListArchiveDir list_archive;
+    ShellIconService icons;  // without a memory cache no icons are prefetched
+};
+
+}  // namespace tovimar

@@ -1,0 +1,263 @@
+#include "pane/pane_selection.h"
+
+#include <sys/stat.h>
+
+#include "platform/paths.h"
+
+namespace tovimar {
+
+namespace {
+
+float squared_distance(DragPoint a, float x, float y) {
+    const float dx = x - a.x;
+    const float dy = y - a.y;
+    return dx * dx + dy * dy;
+}
+
+bool is_folder_on_disk(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string drag_label_for(const std::vector<DragRow>& rows) {
+    if (rows.empty()) return {};
+    if (rows.size() == 1) return rows.front().name;
+    const std::string count = std::to_string(rows.size());
+    return tr_positional("{} and {} items", {rows.front().name, count});
+}
+
+void PaneSelection::redraw() {
+    if (on_redraw) on_redraw();
+}
+
+void PaneSelection::event() {
+    if (on_event) on_event();
+}
+
+void PaneSelection::set_active_pane(std::string_view pane_id) {
+    if (active_pane_id == pane_id) return;
+    active_pane_id = std::string(pane_id);
+    redraw();
+    event();
+}
+
+void PaneSelection::mark_row_pressed() {
+    row_pressed = true;
+    redraw();
+    event();
+}
+
+void PaneSelection::clear_drag() {
+    drag_source_pane.reset();
+    drag_items.clear();
+    drag_rows.clear();
+    drag_first_path.reset();
+    drag_source_folder.reset();
+    drag_label.clear();
+    drag_press_point.reset();
+    drag_last_point.reset();
+    drop_target = std::monostate{};
+    dragging = false;
+    drag_first_is_dir = false;
+    drag_copy = false;
+    redraw();
+}
+
+void PaneSelection::set_drag_copy(bool copy) {
+    if (drag_copy == copy) return;
+    drag_copy = copy;
+    if (dragging) redraw();
+}
+
+void PaneSelection::set_drop_target(DropTarget target) {
+    if (drop_target == target) return;
+    drop_target = std::move(target);
+    redraw();
+}
+
+void PaneSelection::track_drag_pointer(float x, float y) {
+    if (!drag_press_point) return;
+    if (!dragging) {
+        if (squared_distance(*drag_press_point, x, y) < kDragStartDistanceSquared) return;
+        dragging = true;
+    } else if (drag_last_point &&
+               squared_distance(*drag_last_point, x, y) < kDragMoveDistanceSquared) {
+        return;
+    }
+    drag_last_point = DragPoint{x, y};
+    redraw();
+}
+
+void PaneSelection::show_status(std::string text) {
+    status_text = std::move(text);
+    redraw();
+}
+
+void PaneSelection::show_status_tr(std::string_view key, std::initializer_list<NamedValue> values) {
+    show_status(tr_named(key, values));
+}
+
+void PaneSelection::post_status(std::string text) {
+    status_text = std::move(text);
+    redraw();
+    event();
+}
+
+void PaneSelection::post_status_tr(std::string_view key, std::initializer_list<NamedValue> values) {
+    post_status(tr_named(key, values));
+}
+
+void PaneSelection::mark_operation_done(std::string_view kind_label) {
+    ops_finished = true;
+    post_status_tr("{kind_label} done", {{"kind_label", kind_label}});
+}
+
+void PaneSelection::set_request(std::string request) {
+    pending_request = std::move(request);
+    redraw();
+    event();
+}
+
+void PaneSelection::request_remote_form() { set_request("remote:"); }
+void PaneSelection::request_quick_look() { set_request("quicklook:"); }
+void PaneSelection::request_right_dock() { set_request("dock:right"); }
+void PaneSelection::request_location(std::string location) { set_request(std::move(location)); }
+
+void PaneSelection::request_focus_pane(size_t index) {
+    focus_pane_request = index;
+    redraw();
+    event();
+}
+
+void PaneSelection::request_open_folder(std::string folder, bool to_other_pane) {
+    if (to_other_pane) {
+        request_open_in_other(std::move(folder));
+    } else {
+        request_open_in_active(std::move(folder));
+    }
+}
+
+void PaneSelection::request_open_in_active(std::string path) {
+    open_in_active = std::move(path);
+    redraw();
+    event();
+}
+
+void PaneSelection::request_open_in_other(std::string path, bool with_event) {
+    open_in_other = std::move(path);
+    redraw();
+    if (with_event) event();
+}
+
+void PaneSelection::mark_pane_clicked() {
+    pane_clicked = true;
+    event();
+}
+
+void PaneSelection::set_preview_settings(PreviewSettings settings) {
+    preview = settings;
+    redraw();
+}
+
+PendingState PaneSelection::take_pending_state() {
+    PendingState taken{std::move(status_text), std::move(pending_request), ops_finished,
+                       row_pressed, pane_clicked};
+    status_text.reset();
+    pending_request.reset();
+    ops_finished = row_pressed = pane_clicked = false;
+    return taken;
+}
+
+OpenRequests PaneSelection::take_open_requests() {
+    OpenRequests taken{focus_pane_request, std::move(open_in_active), std::move(open_in_other)};
+    focus_pane_request.reset();
+    open_in_active.reset();
+    open_in_other.reset();
+    return taken;
+}
+
+void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string source_pane,
+                                     DragPoint press) {
+    if (items.empty()) return;
+    drag_rows.clear();
+    for (const PaneItemRef& item : items) {
+        std::string name = PathRules::last_component(item.path);
+        if (name.empty()) name = "File";
+        drag_rows.push_back({item.path, std::move(name), is_folder_on_disk(item.path)});
+    }
+    drag_label = drag_label_for(drag_rows);
+    drag_first_path = items.front().path;
+    drag_source_folder = PathRules::parent(items.front().path);
+    drag_first_is_dir = drag_rows.front().is_dir;
+    drag_items = std::move(items);
+    drop_target = DropOnPane{source_pane};
+    drag_source_pane = std::move(source_pane);
+    drag_press_point = press;
+    drag_last_point = press;
+    dragging = false;
+    drag_copy = false;
+    redraw();
+}
+
+void PaneSelection::drag_pointer_move(float x, float y, bool ctrl) {
+    set_drag_copy(ctrl);
+    track_drag_pointer(x, y);
+}
+
+void PaneSelection::drag_pointer_move_outside(float x, float y, bool ctrl) {
+    if (drag_source_pane) drag_pointer_move(x, y, ctrl);
+}
+
+void PaneSelection::drag_hover_row(float x, float y, const PaneItemRef& row,
+                                   std::string_view pane_id) {
+    if (!drag_source_pane) return;
+    track_drag_pointer(x, y);
+    if (row.is_dir) {
+        set_drop_target(DropOnFolder{row.path, std::string(pane_id)});
+    } else {
+        set_drop_target(DropOnPane{std::string(pane_id)});
+    }
+}
+
+void PaneSelection::drag_hover_pane(std::string_view pane_id) {
+    if (dragging || drag_source_pane) set_drop_target(DropOnPane{std::string(pane_id)});
+}
+
+std::optional<PaneDrop> PaneSelection::take_drop(std::string_view pane_id, bool ctrl_held) {
+    if (!dragging || !drag_source_pane) {
+        clear_drag();
+        return std::nullopt;
+    }
+    const DropTarget target = std::move(drop_target);
+    std::vector<PaneItemRef> items = std::move(drag_items);
+    const std::string source = *drag_source_pane;
+    const bool copy = ctrl_held || drag_copy;
+    clear_drag();
+    if (items.empty()) return std::nullopt;
+
+    PaneDrop drop{std::move(items), {}, !copy};
+    if (std::holds_alternative<std::monostate>(target)) {
+        if (pane_id == source) return std::nullopt;
+    } else if (const auto* pane = std::get_if<DropOnPane>(&target)) {
+        if (pane->pane_id == source) return std::nullopt;
+    } else {
+        const auto& folder = std::get<DropOnFolder>(target).folder;
+        for (const PaneItemRef& item : drop.items) {
+            // A folder onto itself or into its own subtree.
+            if (PathRules::is_within(folder, item.path)) return std::nullopt;
+        }
+        drop.folder = folder;
+    }
+    return drop;
+}
+
+std::vector<PaneItemRef> PaneSelection::take_drag_out_items() {
+    if (!dragging || drag_items.empty()) return {};
+    std::vector<PaneItemRef> items = std::move(drag_items);
+    clear_drag();
+    return items;
+}
+
+}  // namespace tovimar
