@@ -1,0 +1,275 @@
+#include "search/volume_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "data/unicode_case.h"
+
+namespace tovimar {
+namespace {
+
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t kEmptySlot = std::numeric_limits<uint32_t>::max();
+
+std::string_view slice_at(const std::string& arena, uint32_t at) {
+    if (at == kNone || at >= arena.size()) return {};
+    const char* start = arena.data() + at;
+    const void* end = std::memchr(start, 0, arena.size() - at);
+    size_t len = end ? static_cast<const char*>(end) - start : arena.size() - at;
+    return {start, len};
+}
+
+uint64_t child_hash(uint32_t parent, std::string_view name) {
+    return std::hash<std::string_view>{}(name) ^ (uint64_t{parent} * 0x9E3779B97F4A7C15ull);
+}
+
+// Maps a hash onto [0, size) without a division.
+size_t bucket_of(uint64_t hash, size_t size) {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * size) >> 64);
+}
+
+}  // namespace
+
+std::string lower_name(std::string_view name) {
+    bool ascii = std::all_of(name.begin(), name.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? to_lower_ascii(name) : to_lower_unicode(name);
+}
+
+IndexedVolume::IndexedVolume(std::string mount_point, bool from_file_table,
+                             std::vector<MftRecord>&& records)
+    : mount_point_(std::move(mount_point)), from_file_table_(from_file_table) {
+    size_t name_bytes = 0;
+    for (const MftRecord& r : records) name_bytes += r.name.size() + 1;
+    size_t count = std::min(records.size(), size_t{kNone} - 1);
+    parents_.resize(count);
+    sizes_.resize(count);
+    flags_.resize(count);
+    lower_at_.resize(count);
+    lower_.reserve(std::min(name_bytes, size_t{kNone}));
+    for (size_t i = 0; i < count; ++i) {
+        MftRecord& r = records[i];
+        std::string lowered = lower_name(r.name);
+        if (lower_.size() + lowered.size() + 1 >= kNone ||
+            originals_.size() + r.name.size() + 1 >= kNone) {
+            count = i;  // the arena is addressed by 32 bits: the rest cannot be indexed
+            break;
+        }
+        parents_[i] = r.parent;
+        sizes_[i] = r.size;
+        flags_[i] = (r.in_use ? kInUse : 0) | (r.is_dir ? kDir : 0);
+        if (lowered != r.name) {
+            flags_[i] |= kHasOriginal;
+            original_records_.push_back(static_cast<uint32_t>(i));
+            original_at_.push_back(static_cast<uint32_t>(originals_.size()));
+            originals_ += r.name;
+            originals_ += '\0';
+        }
+        lower_at_[i] = static_cast<uint32_t>(lower_.size());
+        lower_ += lowered;
+        lower_ += '\0';
+        std::string().swap(r.name);
+    }
+    std::vector<MftRecord>().swap(records);
+    for (auto* list : {&parents_, &lower_at_}) list->resize(count);
+    sizes_.resize(count);
+    flags_.resize(count);
+    built_records_ = static_cast<uint32_t>(count);
+    built_end_ = static_cast<uint32_t>(lower_.size());
+    parents_.shrink_to_fit();
+    sizes_.shrink_to_fit();
+    flags_.shrink_to_fit();
+    lower_at_.shrink_to_fit();
+    lower_.shrink_to_fit();
+    original_records_.shrink_to_fit();
+    original_at_.shrink_to_fit();
+    originals_.shrink_to_fit();
+}
+
+const IndexedVolume::Changed* IndexedVolume::changed(uint32_t record) const {
+    if (changed_.empty()) return nullptr;
+    auto it = changed_.find(record);
+    return it == changed_.end() ? nullptr : &it->second;
+}
+
+uint32_t IndexedVolume::current_lower_at(uint32_t record) const {
+    if (const Changed* c = changed(record)) return c->lower_at;
+    return record < built_records_ ? lower_at_[record] : kNone;
+}
+
+std::string_view IndexedVolume::lowered_name(uint32_t record) const {
+    if (record >= record_count()) return {};
+    return slice_at(lower_, current_lower_at(record));
+}
+
+std::string_view IndexedVolume::name(uint32_t record) const {
+    if (record >= record_count()) return {};
+    if (const Changed* c = changed(record)) {
+        return c->original.empty() ? slice_at(lower_, c->lower_at) : c->original;
+    }
+    if (record >= built_records_) return {};
+    if (flags_[record] & kHasOriginal) {
+        auto it = std::lower_bound(original_records_.begin(), original_records_.end(), record);
+        return slice_at(originals_, original_at_[it - original_records_.begin()]);
+    }
+    return slice_at(lower_, lower_at_[record]);
+}
+
+uint64_t IndexedVolume::in_use_count() const {
+    return std::count_if(flags_.begin(), flags_.end(), [](uint8_t f) { return f & kInUse; });
+}
+
+std::vector<uint32_t> IndexedVolume::scan(std::string_view needle) const {
+    std::vector<uint32_t> out;
+    if (needle.empty()) {
+        for (uint32_t r = 0; r < record_count(); ++r) {
+            if (in_use(r)) out.push_back(r);
+        }
+        return out;
+    }
+    if (needle.find('\0') != std::string_view::npos) return out;
+    const char* base = lower_.data();
+    const size_t size = lower_.size();
+    bool unordered = false;
+    size_t pos = 0;
+    while (pos < size) {
+        const void* hit = ::memmem(base + pos, size - pos, needle.data(), needle.size());
+        if (!hit) break;
+        const size_t at = static_cast<const char*>(hit) - base;
+        uint32_t record;
+        bool current;
+        if (at < built_end_) {
+            auto it = std::upper_bound(lower_at_.begin(), lower_at_.end(), at) - 1;
+            record = static_cast<uint32_t>(it - lower_at_.begin());
+            current = changed(record) == nullptr;
+        } else {
+            auto it = std::upper_bound(appended_.begin(), appended_.end(),
+                                       std::pair<uint32_t, uint32_t>(at, kNone)) - 1;
+            record = it->second;
+            current = current_lower_at(record) == it->first;
+            unordered = true;
+        }
+        if (current && in_use(record)) out.push_back(record);
+        const void* end = std::memchr(base + at, 0, size - at);
+        pos = end ? static_cast<const char*>(end) - base + 1 : size;
+    }
+    if (unordered) {
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    return out;
+}
+
+uint32_t IndexedVolume::append_lower(std::string_view lowered) {
+    if (lower_.size() + lowered.size() + 1 >= kNone) return kNone;
+    uint32_t at = static_cast<uint32_t>(lower_.size());
+    lower_ += lowered;
+    lower_ += '\0';
+    return at;
+}
+
+void IndexedVolume::build_child_table() {
+    size_t live = 0;
+    for (uint32_t r = 0; r < record_count(); ++r) live += in_use(r) ? 1 : 0;
+    child_table_.assign(live + live / 4 + 16, kEmptySlot);
+    child_table_used_ = 0;
+    for (uint32_t r = 0; r < record_count(); ++r) {
+        if (in_use(r)) child_table_insert(r);
+    }
+}
+
+void IndexedVolume::child_table_insert(uint32_t record) {
+    if (child_table_.empty()) return;  // built with every record on first use
+    if ((child_table_used_ + 1) * 10 > child_table_.size() * 9) {
+        build_child_table();  // drops entries of renamed and deleted records too
+        return;
+    }
+    size_t at = bucket_of(child_hash(parents_[record], name(record)), child_table_.size());
+    while (child_table_[at] != kEmptySlot) {
+        if (child_table_[at] == record) return;
+        at = at + 1 == child_table_.size() ? 0 : at + 1;
+    }
+    child_table_[at] = record;
+    ++child_table_used_;
+}
+
+std::optional<uint32_t> IndexedVolume::find_child(uint32_t parent, std::string_view name) {
+    if (child_table_.empty()) build_child_table();
+    size_t at = bucket_of(child_hash(parent, name), child_table_.size());
+    while (child_table_[at] != kEmptySlot) {
+        uint32_t r = child_table_[at];
+        if (in_use(r) && parents_[r] == parent && this->name(r) == name) return r;
+        at = at + 1 == child_table_.size() ? 0 : at + 1;
+    }
+    return std::nullopt;
+}
+
+int IndexedVolume::apply(const UsnChange& change) {
+    const uint64_t number = change.file_ref & 0xFFFF'FFFF'FFFF;
+    if (number > kMaxChangedRecord) return 0;
+    const uint32_t record = static_cast<uint32_t>(number);
+    if (record >= record_count()) {
+        parents_.resize(size_t{record} + 1, 0);
+        sizes_.resize(size_t{record} + 1, 0);
+        flags_.resize(size_t{record} + 1, 0);
+    }
+    const bool was_in_use = in_use(record);
+    if (change.deleted) {
+        flags_[record] &= ~kInUse;
+        return was_in_use ? -1 : 0;
+    }
+    flags_[record] = static_cast<uint8_t>((flags_[record] & kHasOriginal) | kInUse |
+                                          (change.is_dir ? kDir : 0));
+    parents_[record] = static_cast<uint32_t>(change.parent_ref);
+    std::string lowered = lower_name(change.name);
+    Changed entry{append_lower(lowered), lowered == change.name ? std::string() : change.name};
+    if (entry.lower_at != kNone) appended_.emplace_back(entry.lower_at, record);
+    changed_[record] = std::move(entry);
+    child_table_insert(record);
+    return was_in_use ? 0 : 1;
+}
+
+size_t IndexedVolume::memory_bytes() const {
+    return parents_.capacity() * 4 + sizes_.capacity() * 8 + flags_.capacity() +
+           lower_at_.capacity() * 4 + lower_.capacity() + original_records_.capacity() * 4 +
+           original_at_.capacity() * 4 + originals_.capacity() + appended_.capacity() * 8 +
+           child_table_.capacity() * 4;
+}
+
+std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record) {
+    std::vector<std::string_view> names;
+    uint32_t current = record;
+    while (current != kRootRecord) {
+        if (names.size() >= 256) return std::nullopt;
+        if (current >= volume.record_count() || !volume.in_use(current)) return std::nullopt;
+        std::string_view name = volume.name(current);
+        if (name.empty()) return std::nullopt;
+        names.push_back(name);
+        uint32_t parent = volume.parent(current);
+        if (parent == current) return std::nullopt;
+        current = parent;
+    }
+    const std::string& root = volume.mount_point();
+    std::string path = root == "/" ? std::string() : root;
+    if (names.empty()) return path + "/";
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        path += '/';
+        path += *it;
+    }
+    return path;
+}
+
+std::vector<uint32_t> scan_volume(const IndexedVolume& volume, std::string_view lowered_needle) {
+    return volume.scan(lowered_needle);
+}
+
+void apply_usn_change(IndexState& state, size_t volume, const UsnChange& change) {
+    if (volume >= state.volumes.size()) return;
+    int delta = state.volumes[volume].apply(change);
+    if (delta > 0) ++state.total_in_use;
+    if (delta < 0 && state.total_in_use > 0) --state.total_in_use;
+}
+
+}  // namespace tovimar

@@ -1,0 +1,203 @@
+#include "search/volume_index.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "search/index_build.h"
+
+namespace tovimar {
+namespace {
+
+// Slot 5 the root, then (name, parent, is_dir) from slot 6 on.
+IndexedVolume make_volume(const std::string& mount,
+                          std::vector<std::tuple<std::string, uint32_t, bool>> entries,
+                          bool from_file_table = false) {
+    std::vector<MftRecord> records(6);
+    records[5] = {".", 0, 5, true, true};
+    for (auto& [name, parent, dir] : entries) {
+        records.push_back({name, 10, parent, true, dir});
+    }
+    return IndexedVolume(mount, from_file_table, std::move(records));
+}
+
+TEST(VolumeIndexPath, ClimbsTheParentChain) {
+    auto volume = make_volume("/mnt/data", {{"Docs", 5, true},        // 6
+                                            {"Report.TXT", 6, false},  // 7
+                                            {"loop", 8, false},        // 8: own parent
+                                            {"orphan", 99, false},     // 9: parent outside
+                                            {"", 5, false}});          // 10: no name
+    auto on_root = make_volume("/", {{"etc", 5, true}});
+    struct Case {
+        const IndexedVolume* volume;
+        uint32_t record;
+        std::optional<std::string> want;
+    };
+    const Case cases[] = {
+        {&volume, 5, "/mnt/data/"},
+        {&volume, 6, "/mnt/data/Docs"},
+        {&volume, 7, "/mnt/data/Docs/Report.TXT"},
+        {&volume, 8, std::nullopt},
+        {&volume, 9, std::nullopt},
+        {&volume, 10, std::nullopt},
+        {&volume, 4, std::nullopt},  // free slot
+        {&volume, 1000, std::nullopt},
+        {&on_root, 5, "/"},
+        {&on_root, 6, "/etc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(volume_entry_path(*c.volume, c.record), c.want) << c.record;
+}
+
+TEST(VolumeIndexPath, ChainsLongerThan256NamesHaveNoPath) {
+    for (int depth : {255, 256, 257}) {
+        std::vector<std::tuple<std::string, uint32_t, bool>> chain;
+        for (int i = 0; i < depth; ++i) chain.emplace_back("d", i == 0 ? 5 : 5 + i, true);
+        auto volume = make_volume("/m", chain);
+        auto path = volume_entry_path(volume, static_cast<uint32_t>(5 + depth));
+        EXPECT_EQ(path.has_value(), depth <= 256) << depth;
+        if (path) EXPECT_EQ(path->size(), 2 + 2 * depth);
+    }
+}
+
+TEST(VolumeIndexScan, FindsLowerCaseSubstrings) {
+    auto volume = make_volume("/m", {{"Alpha.txt", 5, false},          // 6
+                                     {"beta", 5, false},               // 7
+                                     {"ALPHABET", 5, false},           // 8
+                                     {"\xc3\x89t\xc3\xa9", 5, false},  // 9: Été
+                                     {"gamma", 5, false}});            // 10
+    EXPECT_EQ(volume.name(6), "Alpha.txt");
+    EXPECT_EQ(volume.lowered_name(6), "alpha.txt");
+    EXPECT_EQ(volume.name(7), "beta");
+    struct Case {
+        std::string needle;
+        std::vector<uint32_t> want;
+    };
+    const Case cases[] = {
+        {"alpha", {6, 8}},
+        {"bet", {7, 8}},
+        {"\xc3\xa9t\xc3\xa9", {9}},
+        {"a", {6, 7, 8, 10}},
+        {"zzz", {}},
+        {std::string("a\0b", 3), {}},
+        {"t", {6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scan_volume(volume, c.needle), c.want) << c.needle;
+    EXPECT_EQ(scan_volume(volume, "").size(), 6u);
+}
+
+TEST(VolumeIndexChanges, ApplyTheRulesOfTheJournal) {
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", {{"a", 5, false}}, true));  // records 5, 6
+    state.total_in_use = state.volumes[0].in_use_count();
+    ASSERT_EQ(state.total_in_use, 2u);
+    IndexedVolume& v = state.volumes[0];
+
+    // A record one past the end grows the lists by exactly one.
+    apply_usn_change(state, 0, {"New File", 7, 5, false, false});
+    EXPECT_EQ(v.record_count(), 8u);
+    EXPECT_EQ(state.total_in_use, 3u);
+    EXPECT_EQ(volume_entry_path(v, 7), "/m/New File");
+    EXPECT_EQ(scan_volume(v, "new"), std::vector<uint32_t>{7});
+
+    // Created, then deleted before anyone looked: the count ends where it started.
+    apply_usn_change(state, 0, {"tmp", 9, 5, false, false});
+    apply_usn_change(state, 0, {"tmp", 9, 5, false, true});
+    EXPECT_EQ(state.total_in_use, 3u);
+    EXPECT_EQ(v.record_count(), 10u);
+    EXPECT_FALSE(v.in_use(8));
+    EXPECT_EQ(scan_volume(v, "tmp"), std::vector<uint32_t>{});
+
+    // A rename keeps the record and takes the new name; the old one no longer matches.
+    apply_usn_change(state, 0, {"Renamed", 6, 5, false, false});
+    EXPECT_EQ(state.total_in_use, 3u);
+    EXPECT_EQ(scan_volume(v, "a"), std::vector<uint32_t>{6});
+    EXPECT_EQ(scan_volume(v, "renamed"), std::vector<uint32_t>{6});
+    EXPECT_EQ(v.name(6), "Renamed");
+
+    // References past 0x3FFFFFF change nothing; the high 16 bits are not the record.
+    apply_usn_change(state, 0, {"far", 0x4000000, 5, false, false});
+    apply_usn_change(state, 0, {"seq", (uint64_t{7} << 48) | 11, 5, false, false});
+    EXPECT_EQ(v.record_count(), 12u);
+    EXPECT_EQ(v.name(11), "seq");
+    EXPECT_EQ(state.total_in_use, 4u);
+
+    // Deleting twice counts once; the name stays.
+    apply_usn_change(state, 0, {"", 7, 5, false, true});
+    apply_usn_change(state, 0, {"", 7, 5, false, true});
+    EXPECT_EQ(state.total_in_use, 3u);
+    EXPECT_EQ(v.name(7), "New File");
+    EXPECT_EQ(volume_entry_path(v, 7), std::nullopt);
+
+    // The (folder, name) table follows renames and deletes.
+    EXPECT_EQ(v.find_child(5, "Renamed"), 6u);
+    EXPECT_EQ(v.find_child(5, "a"), std::nullopt);
+    EXPECT_EQ(v.find_child(5, "New File"), std::nullopt);
+    apply_usn_change(state, 0, {"New File", 7, 5, false, false});
+    EXPECT_EQ(v.find_child(5, "New File"), 7u);
+    EXPECT_EQ(v.find_child(5, "new file"), std::nullopt);
+}
+
+TEST(VolumeIndexChanges, ChildTableGrowsWithCreates) {
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", {}));
+    state.total_in_use = 1;
+    IndexedVolume& v = state.volumes[0];
+    EXPECT_EQ(v.find_child(5, "x"), std::nullopt);  // builds the table
+    for (uint32_t i = 0; i < 500; ++i) {
+        apply_usn_change(state, 0, {"f" + std::to_string(i), 6 + i, 5, false, false});
+    }
+    for (uint32_t i = 0; i < 500; ++i) EXPECT_EQ(v.find_child(5, "f" + std::to_string(i)), 6 + i);
+    EXPECT_EQ(state.total_in_use, 501u);
+}
+
+TEST(VolumeIndexBuild, LeavesOutFailingLoadersAndEndsWithCodeThreeWhenNothingLoaded) {
+    auto ok_loader = [](const IndexVolumeSpec& spec, const std::atomic<bool>&) {
+        return std::optional<IndexedVolume>(make_volume(spec.mount_point, {{"x", 5, false}}));
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> mounts;  // "fail" and "throw" name failing loaders
+        std::vector<std::string> want;
+        int want_exit;
+    };
+    const Case cases[] = {
+        {"all load", {"/", "/data"}, {"/", "/data"}, -1},
+        {"failing left out", {"/", "fail", "/data"}, {"/", "/data"}, -1},
+        {"throwing left out", {"throw", "/data"}, {"/data"}, -1},
+        {"none left", {"fail", "throw"}, {}, 3},
+        {"no volumes", {}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SharedIndex index;
+        std::atomic<bool> cancel{false};
+        int exit_code = -1;
+        std::vector<size_t> watchers;
+        IndexBuildHooks hooks;
+        hooks.volumes = [&] {
+            std::vector<IndexVolumeSpec> specs;
+            for (auto& m : c.mounts) specs.push_back({m, "", false});
+            return specs;
+        };
+        hooks.load = [&](const IndexVolumeSpec& spec,
+                         const std::atomic<bool>& flag) -> std::optional<IndexedVolume> {
+            if (spec.mount_point == "fail") return std::nullopt;
+            if (spec.mount_point == "throw") throw std::runtime_error("loader broke");
+            return ok_loader(spec, flag);
+        };
+        hooks.exit_process = [&](int code) { exit_code = code; };
+        hooks.start_watcher = [&](SharedIndex&, size_t i) { watchers.push_back(i); };
+        build_volume_index(index, cancel, hooks);
+        EXPECT_FALSE(index.building.load()) << c.what;
+        EXPECT_EQ(exit_code, c.want_exit) << c.what;
+        std::vector<std::string> got;
+        if (index.state) {
+            for (auto& v : index.state->volumes) got.push_back(v.mount_point());
+            EXPECT_EQ(index.state->total_in_use, 2 * got.size()) << c.what;
+        }
+        EXPECT_EQ(got, c.want) << c.what;
+        EXPECT_EQ(watchers.size(), c.want.size()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tovimar
