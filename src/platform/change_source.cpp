@@ -46,8 +46,8 @@ void report_tree(const std::string& mount, const std::string& rel, std::vector<F
     (void)walk_file_system(absolute(mount, rel), 0, 1, never, [&](const WalkedEntry& e) {
         const std::string folder = folders[e.parent];
         if (out) {
-            out->push_back({FsEvent::Kind::Created, folder, std::string(e.name), {}, {}, e.is_dir,
-                            e.inode});
+            out->push_back(
+                {FsEvent::Kind::Created, folder, std::string(e.name), {}, {}, e.is_dir, e.inode});
         }
         if (e.is_dir) {
             std::string path = join(folder, e.name);
@@ -58,7 +58,9 @@ void report_tree(const std::string& mount, const std::string& rel, std::vector<F
 }
 
 bool wait_readable(int fd, int timeout_ms) {
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+        fd, POLLIN, 0
+    };
     return ::poll(&p, 1, timeout_ms) > 0 && (p.revents & POLLIN);
 }
 
@@ -89,7 +91,8 @@ public:
         // A move whose other half may still be in the kernel's queue waits for the next batch.
         if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 < sizeof buf) {
             for (auto& [cookie, from] : moved_from_) {
-                out.push_back({FsEvent::Kind::Deleted, from.folder, from.name, {}, {}, from.is_dir});
+                out.push_back(
+                    {FsEvent::Kind::Deleted, from.folder, from.name, {}, {}, from.is_dir});
                 if (from.is_dir) forget_tree(join(from.folder, from.name));
             }
             moved_from_.clear();
@@ -112,8 +115,9 @@ private:
             folders_[wd] = rel;
         } else if (errno == ENOSPC && !warned_full_) {
             warned_full_ = true;
-            if (log_) log_("out of inotify watches: changes below some folders of " + mount_ +
-                           " are not followed");
+            if (log_)
+                log_("out of inotify watches: changes below some folders of " + mount_ +
+                     " are not followed");
         }
     }
 
@@ -136,7 +140,8 @@ private:
     void appeared(const std::string& folder, const std::string& name, bool is_dir,
                   std::vector<FsEvent>& out) {
         std::string rel = join(folder, name);
-        out.push_back({FsEvent::Kind::Created, folder, name, {}, {}, is_dir, inode_of(mount_, rel)});
+        out.push_back(
+            {FsEvent::Kind::Created, folder, name, {}, {}, is_dir, inode_of(mount_, rel)});
         if (is_dir) report_tree(mount_, rel, &out, [this](const std::string& r) { watch(r); });
     }
 
@@ -179,7 +184,7 @@ private:
     std::string mount_;
     ChangeLog log_;
     bool warned_full_ = false;
-    std::unordered_map<int, std::string> folders_;  // watch → folder relative to the mount
+    std::unordered_map<int, std::string> folders_;   // watch → folder relative to the mount
     std::unordered_map<uint32_t, From> moved_from_;  // by move cookie
 };
 
@@ -251,9 +256,10 @@ private:
             const size_t fixed = sizeof(fanotify_event_info_fid) + sizeof(file_handle);
             if (side && hdr->len > fixed) {
                 auto* fid = reinterpret_cast<const fanotify_event_info_fid*>(p);
-                auto* handle = reinterpret_cast<file_handle*>(const_cast<unsigned char*>(fid->handle));
-                const char* name = reinterpret_cast<const char*>(handle->f_handle) +
-                                   handle->handle_bytes;
+                auto* handle =
+                    reinterpret_cast<file_handle*>(const_cast<unsigned char*>(fid->handle));
+                const char* name =
+                    reinterpret_cast<const char*>(handle->f_handle) + handle->handle_bytes;
                 if (handle->handle_bytes <= hdr->len - fixed && name < info_end) {
                     side->present = true;
                     side->folder = folder_of(handle);
@@ -266,8 +272,8 @@ private:
         auto appeared = [&](const Side& s) {
             if (!s.folder || s.name.empty()) return;
             std::string rel = join(*s.folder, s.name);
-            out.push_back({FsEvent::Kind::Created, *s.folder, s.name, {}, {}, is_dir,
-                           inode_of(mount_, rel)});
+            out.push_back(
+                {FsEvent::Kind::Created, *s.folder, s.name, {}, {}, is_dir, inode_of(mount_, rel)});
             if (is_dir) report_tree(mount_, rel, &out, [](const std::string&) {});
         };
         auto vanished = [&](const Side& s) {

@@ -64,9 +64,10 @@ Status walk_file_system(const std::string& root, uint32_t root_index, uint32_t f
             if (next == std::numeric_limits<uint32_t>::max()) break;
             WalkedEntry entry{next, folder.index, name, 0, d->d_ino, d->d_type == DT_DIR};
             struct stat st {};
-            const bool need_stat = d->d_type == DT_REG || d->d_type == DT_DIR ||
-                                   d->d_type == DT_UNKNOWN;
-            bool stat_ok = need_stat && ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            const bool need_stat =
+                d->d_type == DT_REG || d->d_type == DT_DIR || d->d_type == DT_UNKNOWN;
+            bool stat_ok =
+                need_stat && ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
             if (stat_ok) {
                 entry.is_dir = S_ISDIR(st.st_mode);
                 entry.inode = st.st_ino;

@@ -12,8 +12,8 @@ std::vector<IndexVolumeSpec> list_index_volumes(const IndexDiscovery& discovery)
         if (drive.mount_point != "/" && !is_fixed_source(drive.source, discovery.sysfs_root)) {
             continue;
         }
-        bool ntfs = may_be_ntfs_mount(drive.fs_type, drive.source) &&
-                    has_ntfs_boot_sector(drive.source);
+        bool ntfs =
+            may_be_ntfs_mount(drive.fs_type, drive.source) && has_ntfs_boot_sector(drive.source);
         volumes.push_back({drive.mount_point, drive.source, ntfs});
     }
     return volumes;

@@ -146,7 +146,8 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle) const {
             current = changed(record) == nullptr;
         } else {
             auto it = std::upper_bound(appended_.begin(), appended_.end(),
-                                       std::pair<uint32_t, uint32_t>(at, kNone)) - 1;
+                                       std::pair<uint32_t, uint32_t>(at, kNone)) -
+                      1;
             record = it->second;
             current = current_lower_at(record) == it->first;
             unordered = true;
@@ -220,8 +221,8 @@ int IndexedVolume::apply(const UsnChange& change) {
         flags_[record] &= ~kInUse;
         return was_in_use ? -1 : 0;
     }
-    flags_[record] = static_cast<uint8_t>((flags_[record] & kHasOriginal) | kInUse |
-                                          (change.is_dir ? kDir : 0));
+    flags_[record] =
+        static_cast<uint8_t>((flags_[record] & kHasOriginal) | kInUse | (change.is_dir ? kDir : 0));
     parents_[record] = static_cast<uint32_t>(change.parent_ref);
     std::string lowered = lower_name(change.name);
     Changed entry{append_lower(lowered), lowered == change.name ? std::string() : change.name};

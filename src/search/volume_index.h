@@ -90,7 +90,7 @@ private:
     std::vector<uint32_t> original_at_;
     std::string originals_;
     std::vector<std::pair<uint32_t, uint32_t>> appended_;  // (arena offset, record), by offset
-    std::unordered_map<uint32_t, Changed> changed_;         // build records renamed since
+    std::unordered_map<uint32_t, Changed> changed_;        // build records renamed since
     std::vector<uint32_t> child_table_;  // open addressing by (parent, name); built on first use
     size_t child_table_used_ = 0;
 };

@@ -12,15 +12,15 @@ Result<std::vector<MftRecord>> walk_volume_records(const std::string& mount_poin
     records[kRootRecord].in_use = true;
     records[kRootRecord].is_dir = true;
     records[kRootRecord].parent = kRootRecord;
-    Status walked = walk_file_system(
-        mount_point, kRootRecord, kRootRecord + 1, cancel, [&](const WalkedEntry& e) {
-            MftRecord& r = records.emplace_back();
-            r.name = e.name;
-            r.parent = e.parent;
-            r.size = e.size;
-            r.is_dir = e.is_dir;
-            r.in_use = true;
-        });
+    Status walked = walk_file_system(mount_point, kRootRecord, kRootRecord + 1, cancel,
+                                     [&](const WalkedEntry& e) {
+                                         MftRecord& r = records.emplace_back();
+                                         r.name = e.name;
+                                         r.parent = e.parent;
+                                         r.size = e.size;
+                                         r.is_dir = e.is_dir;
+                                         r.in_use = true;
+                                     });
     if (!walked) return walked.error();
     return records;
 }

@@ -70,18 +70,22 @@ void watch_volume_changes(SharedIndex& index, size_t v, const std::atomic<bool>&
         if (!index.state || v >= index.state->volumes.size()) return;
         mount_point = index.state->volumes[v].mount_point();
     }
-    auto source = open_change_source(mount_point,
-                                     [](const std::string& text) { log_line("app", text); });
+    auto source =
+        open_change_source(mount_point, [](const std::string& text) { log_line("app", text); });
     if (!source) {
         log_line("app", "index changes of " + mount_point +
                             " cannot be followed: " + source.error().message);
         return;
     }
+    follow_volume_changes(index, v, **source, stop);
+}
+
+void follow_volume_changes(SharedIndex& index, size_t v, ChangeSource& source,
+                           const std::atomic<bool>& stop) {
     while (!stop.load(std::memory_order_relaxed)) {
-        auto batch = (*source)->next_batch(250);
+        auto batch = source.next_batch(250);
         if (!batch) {
-            log_line("app", "index changes of " + mount_point + " stopped: " +
-                                batch.error().message);
+            log_line("app", "index changes stopped: " + batch.error().message);
             return;
         }
         if (batch->empty()) continue;

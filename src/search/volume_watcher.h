@@ -15,6 +15,10 @@ namespace tovimar {
 // of the list (walked volumes); a delete finds its record by (folder, exact name).
 void apply_fs_event(IndexState& state, size_t volume, const FsEvent& event);
 
+// Applies the batches of an open change source until `stop` is set or the source fails.
+void follow_volume_changes(SharedIndex& index, size_t volume, ChangeSource& source,
+                           const std::atomic<bool>& stop);
+
 // Body of the watcher thread of volume `volume`; returns when `stop` is set or the volume's
 // changes cannot be followed (logged).
 void watch_volume_changes(SharedIndex& index, size_t volume, const std::atomic<bool>& stop);

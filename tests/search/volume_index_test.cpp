@@ -22,7 +22,7 @@ IndexedVolume make_volume(const std::string& mount,
 }
 
 TEST(VolumeIndexPath, ClimbsTheParentChain) {
-    auto volume = make_volume("/mnt/data", {{"Docs", 5, true},        // 6
+    auto volume = make_volume("/mnt/data", {{"Docs", 5, true},         // 6
                                             {"Report.TXT", 6, false},  // 7
                                             {"loop", 8, false},        // 8: own parent
                                             {"orphan", 99, false},     // 9: parent outside
@@ -45,7 +45,8 @@ TEST(VolumeIndexPath, ClimbsTheParentChain) {
         {&on_root, 5, "/"},
         {&on_root, 6, "/etc"},
     };
-    for (const Case& c : cases) EXPECT_EQ(volume_entry_path(*c.volume, c.record), c.want) << c.record;
+    for (const Case& c : cases)
+        EXPECT_EQ(volume_entry_path(*c.volume, c.record), c.want) << c.record;
 }
 
 TEST(VolumeIndexPath, ChainsLongerThan256NamesHaveNoPath) {
@@ -73,12 +74,8 @@ TEST(VolumeIndexScan, FindsLowerCaseSubstrings) {
         std::vector<uint32_t> want;
     };
     const Case cases[] = {
-        {"alpha", {6, 8}},
-        {"bet", {7, 8}},
-        {"\xc3\xa9t\xc3\xa9", {9}},
-        {"a", {6, 7, 8, 10}},
-        {"zzz", {}},
-        {std::string("a\0b", 3), {}},
+        {"alpha", {6, 8}},    {"bet", {7, 8}}, {"\xc3\xa9t\xc3\xa9", {9}},
+        {"a", {6, 7, 8, 10}}, {"zzz", {}},     {std::string("a\0b", 3), {}},
         {"t", {6, 7, 8, 9}},
     };
     for (const Case& c : cases) EXPECT_EQ(scan_volume(volume, c.needle), c.want) << c.needle;

@@ -11,6 +11,9 @@ namespace tovimar::testing {
 // Runs a program with its output discarded; its exit code, or -1 when it cannot start.
 int run_argv(const std::vector<std::string>& argv);
 
+// Runs a program and returns what it wrote to stdout ("" when it cannot start).
+std::string capture_argv(const std::vector<std::string>& argv);
+
 // Why NTFS images cannot be mounted here ("" when they can).
 std::string ntfs_mount_unavailable_reason();
 // Why ext4 loop images cannot be mounted here ("" when they can).
