@@ -56,7 +56,9 @@ TEST(VolumeIndexPath, ChainsLongerThan256NamesHaveNoPath) {
         auto volume = make_volume("/m", chain);
         auto path = volume_entry_path(volume, static_cast<uint32_t>(5 + depth));
         EXPECT_EQ(path.has_value(), depth <= 256) << depth;
-        if (path) EXPECT_EQ(path->size(), 2 + 2 * depth);
+        if (path) {
+            EXPECT_EQ(path->size(), 2 + 2 * depth);
+        }
     }
 }
 

@@ -63,9 +63,15 @@ TEST(VolumeLoaderWalk, GivesThePathsFindGives) {
     auto records = walk_volume_records(dir.path(), cancel);
     ASSERT_TRUE(records);
     for (const MftRecord& r : *records) {
-        if (r.name == "deep.txt") EXPECT_EQ(r.size, 5u);
-        if (r.name == "link to a") EXPECT_FALSE(r.is_dir);
-        if (r.name == "empty dir") EXPECT_TRUE(r.is_dir);
+        if (r.name == "deep.txt") {
+            EXPECT_EQ(r.size, 5u);
+        }
+        if (r.name == "link to a") {
+            EXPECT_FALSE(r.is_dir);
+        }
+        if (r.name == "empty dir") {
+            EXPECT_TRUE(r.is_dir);
+        }
     }
     std::atomic<bool> stop{true};
     EXPECT_EQ(walk_volume_records(dir.path(), stop).error().message, "cancelled");
