@@ -73,7 +73,7 @@ AppSteps standard_app_steps() {
         .claim_instance = claim_single_instance,
         .run_as_administrator = [] { return false; },
         .is_elevated = is_process_elevated,
-        .relaunch_elevated = [](const std::vector<std::string>&) { return false; },
+        .relaunch_elevated = relaunch_elevated,
         .remove_update_leftovers = remove_update_leftovers_beside_exe,
         .start_ui = [](const ChooserArgs&) { return 0; },
     };

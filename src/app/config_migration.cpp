@@ -12,6 +12,7 @@
 #include "platform/copy_engine.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/xdg_base_dirs.h"
 
 namespace tovimar {
 namespace {
@@ -63,16 +64,14 @@ void copy_yazi_file(const std::string& source, const std::string& target_folder,
 
 MigrationPlaces migration_places_from_environment() {
     MigrationPlaces places;
-    const std::optional<std::string> home = environment("HOME");
-    const std::optional<std::string> home_config =
-        home ? std::optional(PathRules::join(*home, ".config")) : std::nullopt;
     places.old_config_base = environment("APPDATA");
-    if (!places.old_config_base) places.old_config_base = home_config;
-    const std::optional<std::string> xdg_config = environment("XDG_CONFIG_HOME");
-    if (xdg_config && PathRules::is_absolute(*xdg_config)) {
-        places.yazi_config = PathRules::join(*xdg_config, "yazi");
-    } else if (home_config) {
-        places.yazi_config = PathRules::join(*home_config, "yazi");
+    if (!places.old_config_base) {
+        if (const std::optional<std::string> home = home_dir()) {
+            places.old_config_base = PathRules::join(*home, ".config");
+        }
+    }
+    if (const std::optional<std::string> config = xdg_config_home()) {
+        places.yazi_config = PathRules::join(*config, "yazi");
     }
     places.data = data_dir();
     places.data_yazi = yazi_config_dir();

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "data/data_paths.h"
+#include "data/utf8.h"
 #include "platform/elevation.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -18,14 +19,6 @@ namespace tovimar {
 namespace {
 
 constexpr std::string_view drop_extension = ".ping";
-
-std::string_view trim(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // The content of a drop file we may act on; none for links, other kinds of file, other users'
 // files and oversized ones.
@@ -88,7 +81,7 @@ std::optional<DdsEvent> drop_file_event(std::string_view file_name, std::string_
     if (stem.ends_with(drop_extension)) stem.remove_suffix(drop_extension.size());
     std::string kind(stem.substr(0, stem.find('-')));
     if (kind.empty()) kind = "ping";
-    return DdsEvent{std::move(kind), std::string(trim(content))};
+    return DdsEvent{std::move(kind), std::string(trim_white_space(content))};
 }
 
 std::vector<DdsEvent> take_dds_drop_files(const std::string& folder) {

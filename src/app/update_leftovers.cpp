@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string_view>
 
+#include "data/utf8.h"
 #include "platform/paths.h"
 
 namespace tovimar {
 
 std::string update_exe_name(const char* configured) {
-    if (configured &&
-        std::string_view(configured).find_first_not_of(" \t\r\n\f\v") != std::string_view::npos) {
+    if (configured && !trim_white_space(configured).empty()) {
         return configured;
     }
     return "tovimar";

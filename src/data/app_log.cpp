@@ -87,7 +87,9 @@ void write_ignoring_errors(int fd, std::string_view text) {
 }
 
 UniqueFd open_for_append(const std::string& path) {
-    return UniqueFd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, log_file_mode));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, log_file_mode));
+    if (fd.valid()) hand_over_created(path, fd.get());
+    return fd;
 }
 
 void make_logs_dir(const std::string& logs_dir) { (void)create_dirs(logs_dir, logs_dir_mode); }

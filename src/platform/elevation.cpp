@@ -1,10 +1,19 @@
 #include "platform/elevation.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
+
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/runtime_dir.h"
+#include "platform/single_instance.h"
 
 namespace tovimar {
 
@@ -23,5 +32,50 @@ std::optional<uid_t> elevating_user_id() {
 }
 
 uid_t invoking_user_id() { return elevating_user_id().value_or(::geteuid()); }
+
+bool relaunch_elevated(const std::vector<std::string>& args) {
+    const auto is_set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) return false;
+    if (!find_on_path("pkexec")) return false;
+    const std::optional<std::string> exe = current_exe_path();
+    if (!exe) return false;
+
+    // pkexec clears the environment: the display and the runtime folder (which holds the
+    // instance lock) are handed on through env.
+    ProcessSpec spec;
+    spec.argv = {"pkexec", "/usr/bin/env"};
+    for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+        if (is_set(name)) spec.argv.push_back(std::string(name) + "=" + std::getenv(name));
+    }
+    spec.argv.push_back(*exe);
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.working_dir = PathRules::parent(*exe).value_or("");
+
+    const Result<std::string> runtime = ensure_runtime_dir();
+    release_single_instance();
+    const Result<pid_t> child = spawn_process(spec);
+    if (!child) {
+        reclaim_single_instance();
+        return false;
+    }
+    // Watch the lock without taking it: a probe that took it would turn the copy away.
+    for (;;) {
+        if (runtime && lock_file_held(instance_lock_path(*runtime))) return true;
+        int status = 0;
+        const pid_t ended = ::waitpid(*child, &status, WNOHANG);
+        if (ended == *child || (ended < 0 && errno != EINTR)) {
+            const int code = ended < 0           ? 127
+                             : WIFEXITED(status) ? WEXITSTATUS(status)
+                                                 : 128 + WTERMSIG(status);
+            if (code != 126 && code != 127) return true;
+            reclaim_single_instance();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
 
 }  // namespace tovimar

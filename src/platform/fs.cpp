@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 #include "platform/paths.h"
 #include "platform/unique_fd.h"
@@ -42,7 +43,9 @@ Status create_dirs(const std::string& path, unsigned mode) {
     if (const auto up = PathRules::parent(path)) {
         if (Status made = create_dirs(*up, mode); !made) return made;
     }
-    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) {
+    if (::mkdir(path.c_str(), mode) == 0) {
+        hand_over_created(path);
+    } else if (errno != EEXIST) {
         return os_error(errno, "create folder", path);
     }
     return {};
@@ -57,6 +60,7 @@ Status atomic_write(const std::string& path, std::string_view content) {
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
     if (fd.get() < 0) return os_error(errno, "create temp file", temp);
     ::fchmod(fd.get(), mode);  // umask must not narrow the kept mode
+    hand_over_created(path, fd.get());
     Status written = write_all(fd.get(), content);
     if (written && ::fsync(fd.get()) != 0) written = os_error(errno, "fsync", temp);
     if (written && ::close(fd.release()) != 0) written = os_error(errno, "close", temp);
@@ -95,6 +99,26 @@ Result<std::string> read_whole_file(const std::string& path, size_t max_bytes) {
         if (out.size() > max_bytes) return Error{"file too large (" + path + ")", EFBIG};
     }
     return out;
+}
+
+namespace {
+std::mutex owner_mutex;
+std::optional<CreatedFilesOwner> created_owner;
+}  // namespace
+
+void set_created_files_owner(std::optional<CreatedFilesOwner> owner) {
+    std::lock_guard lock(owner_mutex);
+    created_owner = std::move(owner);
+}
+
+void hand_over_created(const std::string& path, int fd) {
+    std::lock_guard lock(owner_mutex);
+    if (!created_owner || !PathRules::is_within(path, created_owner->folder)) return;
+    if (fd >= 0) {
+        (void)::fchown(fd, created_owner->uid, static_cast<gid_t>(-1));
+    } else {
+        (void)::lchown(path.c_str(), created_owner->uid, static_cast<gid_t>(-1));
+    }
 }
 
 bool path_exists_no_follow(const std::string& path) {

@@ -1,7 +1,10 @@
 #pragma once
 // Whole-file reads and writes and folder creation.
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +25,16 @@ Result<std::string> read_whole_file(const std::string& path, size_t max_bytes = 
 
 // lstat existence: a dangling symlink exists.
 bool path_exists_no_follow(const std::string& path);
+
+// A run elevated by a user hands what it creates below `folder` back to that user, so that the
+// user's own runs can still change it. While set, create_dirs and atomic_write apply it.
+struct CreatedFilesOwner {
+    uid_t uid;
+    std::string folder;
+};
+void set_created_files_owner(std::optional<CreatedFilesOwner> owner);
+
+// Applies that rule to one entry this process has just created (through `fd` when given).
+void hand_over_created(const std::string& path, int fd = -1);
 
 }  // namespace tovimar
