@@ -3,6 +3,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace tovimar {
@@ -28,6 +29,10 @@ bool convert(Out& out, int32_t guess, Convert&& run) {
 }  // namespace
 
 std::string to_lower_unicode(std::string_view text) {
+    // ASCII has no special casing in the root locale, and most names are ASCII.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        return to_lower_ascii(text);
+    }
     if (text.size() > static_cast<std::size_t>(INT32_MAX / 4)) return to_lower_ascii(text);
     const auto size = static_cast<int32_t>(text.size());
 

@@ -43,10 +43,11 @@ struct PaneLocationState {
 // one, so that filter, sort and flag changes never read the folder again.
 struct LocalListingCache {
     std::string folder;              // the location it was read for; "" before the first read
-    std::vector<PaneEntry> entries;  // hidden ones included, in listing order
+    std::vector<PaneEntry> entries;  // hidden ones included, in name order
     bool stale = true;               // a new read is wanted
     uint64_t generation = 0;         // of the listing job last started
     TaskHandle task;                 // the running listing job, if any
+    std::string reading;             // the folder that job reads
 };
 
 struct PaneListingState {

@@ -1,0 +1,315 @@
+#include "pane/pane_rows.h"
+
+#include <unordered_set>
+
+#include "data/translation.h"
+#include "data/unicode_case.h"
+#include "data/utf8.h"
+#include "ops/archive_listing.h"
+#include "pane/list_directory.h"
+#include "pane/listing_sort.h"
+#include "platform/paths.h"
+#include "platform/threads.h"
+
+namespace tovimar {
+
+namespace {
+
+const char* flag(bool value) { return value ? "1" : "0"; }
+
+void join_nul(std::string& out, std::string_view value) {
+    out += '\0';
+    out += value;
+}
+
+// Rows of the non-local sources, in their stored order, before the hidden rule.
+std::vector<PaneEntry> stored_rows(const MidColumnPanel& pane) {
+    std::vector<PaneEntry> rows;
+    const PaneListingState& l = pane.listing;
+    if (std::holds_alternative<RemoteFolderSource>(pane.location.source)) {
+        for (const RemoteEntry& e : l.remote_rows) {
+            rows.push_back(make_pane_entry(e.name, e.path, e.size, e.is_dir));
+        }
+    } else if (std::holds_alternative<ArchiveFolderSource>(pane.location.source)) {
+        for (const ArchiveListingRow& e : l.archive_rows) {
+            rows.push_back(make_pane_entry(e.name, e.inner_path, e.size, e.is_dir));
+        }
+    } else if (std::holds_alternative<SearchResultsSource>(pane.location.source)) {
+        for (const IndexHit& hit : l.search_hits) {
+            std::string name = PathRules::last_component(hit.path);
+            if (name.empty()) name = hit.path;
+            rows.push_back(make_pane_entry(to_valid_utf8(name), hit.path, hit.size, hit.is_dir));
+        }
+    }
+    return rows;
+}
+
+// Starts the listing job a local folder needs, unless one for it is running.
+void ensure_local_listing(MidColumnPanel& pane) {
+    LocalListingCache& cache = pane.listing.local;
+    const std::string& location = pane.location.current_location;
+    if (cache.folder == location && !cache.stale) {
+        cache.task.reset();  // a read of a folder the pane has left meanwhile
+        cache.reading.clear();
+        return;
+    }
+    if (cache.task && cache.reading == location) return;
+    cache.generation += 1;
+    cache.task = std::make_shared<TaskToken>();
+    cache.reading = location;
+    if (pane.jobs.list_local) {
+        pane.jobs.list_local({pane.id, location, cache.generation, cache.task});
+    }
+}
+
+uint64_t selected_size(const std::vector<PaneEntry>& rows,
+                       const std::vector<PaneItemRef>& selection) {
+    if (selection.empty()) return 0;
+    std::unordered_set<std::string> files, folders;
+    for (const PaneItemRef& item : selection) (item.is_dir ? folders : files).insert(item.path);
+    uint64_t total = 0;
+    for (const PaneEntry& row : rows) {
+        if ((row.is_dir ? folders : files).count(row.path)) total += row.size;
+    }
+    return total;
+}
+
+}  // namespace
+
+std::string pane_source_key(const MidColumnPanel& pane) {
+    const PaneSource& source = pane.location.source;
+    std::string key;
+    if (const auto* remote = std::get_if<RemoteFolderSource>(&source)) {
+        key = "sftp:" + remote->target.host + ":" + std::to_string(remote->target.port) + ":" +
+              remote->target.remote_path;
+        join_nul(key, "gen" + std::to_string(pane.work.remote_listing_generation));
+    } else if (const auto* archive = std::get_if<ArchiveFolderSource>(&source)) {
+        key = "archive:" + archive->archive + "!" + archive->inner;
+    } else if (const auto* search = std::get_if<SearchResultsSource>(&source)) {
+        key = "search:" + search->query;
+        join_nul(key, "scope" + search->scope.value_or("-"));
+        join_nul(key, "gen" + std::to_string(pane.work.search_generation));
+    } else {
+        key = pane.location.current_location;
+    }
+    return key;
+}
+
+std::string pane_rows_key(const MidColumnPanel& pane) {
+    const PaneSelectionState& s = pane.select;
+    const PaneViewSettings& v = pane.view;
+    std::string key = pane_source_key(pane);
+    join_nul(key, s.filter_text);
+    join_nul(key, flag(s.smart_case));
+    join_nul(key, flag(s.regex));
+    join_nul(key, flag(v.show_hidden));
+    join_nul(key, flag(v.folders_first));
+    join_nul(key, std::to_string(static_cast<unsigned>(v.sort_mode)));
+    join_nul(key, flag(v.ascending));
+    join_nul(key, flag(v.case_sensitive_sort));
+    return key;
+}
+
+FilterSpec pane_filter(const MidColumnPanel& pane) {
+    return {pane.select.filter_text, pane.select.smart_case, pane.select.regex};
+}
+
+bool entry_matches_filter(const MidColumnPanel& pane, std::string_view name) {
+    return entry_matches_filter(pane_filter(pane), name);
+}
+
+void rebuild_pane_rows(MidColumnPanel& pane) {
+    const bool local = is_local_source(pane.location.source);
+    if (pane.view.view_mode == PaneViewMode::file_tree && !local) {
+        pane.view.view_mode = PaneViewMode::details;
+    }
+    std::string key = pane_rows_key(pane);
+    if (key == pane.listing.rows_key) return;
+
+    const CompiledFilter filter(pane_filter(pane));
+    const bool show_hidden = pane.view.show_hidden;
+    std::vector<PaneEntry> rows;
+    uint64_t passed_hidden = 0;
+    if (local) {
+        ensure_local_listing(pane);  // an inline runner may fill the cache right here
+        const LocalListingCache& cache = pane.listing.local;
+        if (cache.folder == pane.location.current_location) {
+            for (const PaneEntry& entry : cache.entries) {
+                if (entry.hidden && !show_hidden) continue;
+                ++passed_hidden;
+                if (filter.matches(entry.name, entry.name_lower)) rows.push_back(entry);
+            }
+        }
+        apply_listing_rules(rows, true, pane.view.folders_first);
+    } else {
+        for (PaneEntry& entry : stored_rows(pane)) {
+            if (entry.hidden && !show_hidden) continue;
+            ++passed_hidden;
+            if (filter.matches(entry.name, entry.name_lower)) rows.push_back(std::move(entry));
+        }
+    }
+
+    sort_listing_entries(rows, pane.view.sort_mode, pane.view.ascending, pane.view.folders_first,
+                         pane.view.case_sensitive_sort);
+    pane.listing.selected_bytes = selected_size(rows, pane.select.selection);
+    pane.listing.hidden_by_filter = passed_hidden > rows.size() ? passed_hidden - rows.size() : 0;
+    if (local && pane.jobs.icons.memory) prefetch_row_icons(rows, pane.jobs.icons);
+
+    pane.listing.rows = std::move(rows);
+    pane.listing.rows_key = std::move(key);
+    std::string source_key = pane_source_key(pane);
+    if (source_key != pane.listing.source_key) {
+        pane.listing.source_key = std::move(source_key);
+        pane.listing.scroll_to_top = true;
+    }
+}
+
+void request_local_reread(MidColumnPanel& pane) {
+    pane.listing.local.stale = true;
+    pane.listing.rows_key.clear();
+}
+
+LocalListing run_local_listing(const LocalListingRequest& request) {
+    LocalListing listing{request.pane_id, request.folder, request.generation, request.task, {}, {}};
+    Result<std::vector<PaneEntry>> read = read_local_folder(request.folder);
+    if (read) {
+        listing.entries = std::move(read).value();
+    } else {
+        listing.error = read.error().message;
+    }
+    return listing;
+}
+
+void start_local_listing_thread(LocalListingRequest request,
+                                std::shared_ptr<Channel<LocalListing>> results) {
+    spawn_named_thread("pane-list", [request = std::move(request), results] {
+        results->send(run_local_listing(request));
+    }).detach();
+}
+
+bool apply_local_listing(MidColumnPanel& pane, LocalListing listing) {
+    LocalListingCache& cache = pane.listing.local;
+    if (listing.generation != cache.generation || !task_is_held(cache.task, listing.task)) {
+        return false;
+    }
+    cache.task.reset();
+    cache.reading.clear();
+    cache.folder = std::move(listing.folder);
+    cache.entries = std::move(listing.entries);
+    cache.stale = false;
+    if (listing.error && pane.pane_selection) {
+        pane.pane_selection->show_status(
+            tr_named("Cannot read local directory: {e}", {{"e", *listing.error}}));
+    }
+    pane.listing.rows_key.clear();
+    pane.changed();
+    return true;
+}
+
+void start_remote_listing(MidColumnPanel& pane) {
+    const auto* remote = std::get_if<RemoteFolderSource>(&pane.location.source);
+    if (!remote) return;
+    pane.work.remote_listing_generation += 1;
+    pane.work.remote_loading = true;
+    pane.listing.listing_notice.reset();
+    if (pane.pane_selection) pane.pane_selection->show_status_tr("loading remote directory...");
+    pane.work.remote_listing_task = std::make_shared<TaskToken>();
+    if (pane.jobs.list_remote) {
+        pane.jobs.list_remote({pane.id, remote->target, pane.work.remote_listing_generation,
+                               pane.work.remote_listing_task});
+    }
+    pane.changed();
+}
+
+void run_pane_search(MidColumnPanel& pane) {
+    const auto* search = std::get_if<SearchResultsSource>(&pane.location.source);
+    if (!search) return;
+    pane.work.search_generation += 1;
+    if (trim_white_space(search->query).empty()) {
+        pane.work.search_task.reset();
+        pane.listing.search_hits.clear();
+        pane.work.searching = false;
+        pane.listing.rows.clear();
+        pane.listing.rows_key.clear();
+        if (pane.pane_selection) pane.pane_selection->show_status_tr("type to search");
+        pane.changed();
+        return;
+    }
+    pane.work.searching = true;
+    if (pane.pane_selection) pane.pane_selection->show_status_tr("searching index...");
+    pane.work.search_task = std::make_shared<TaskToken>();
+    if (pane.jobs.search) {
+        pane.jobs.search({pane.id, search->query, search->scope, pane.work.search_generation,
+                          pane.work.search_task});
+    }
+    pane.changed();
+}
+
+bool accepts_remote_listing(const MidColumnPanel& pane, uint64_t generation, const TaskLink& task) {
+    return generation == pane.work.remote_listing_generation &&
+           task_is_held(pane.work.remote_listing_task, task);
+}
+
+bool accepts_search_result(const MidColumnPanel& pane, uint64_t generation, const TaskLink& task) {
+    return generation == pane.work.search_generation && task_is_held(pane.work.search_task, task);
+}
+
+bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
+                          const std::string& inner, const RecordHistory& record_history) {
+    Result<std::vector<ArchiveListingRow>> listed =
+        pane.jobs.list_archive ? pane.jobs.list_archive(archive, inner)
+                               : Result<std::vector<ArchiveListingRow>>(Error{"no archive reader"});
+    if (!listed) {
+        if (pane.pane_selection) {
+            pane.pane_selection->show_status_tr("failed to open archive: {e}",
+                                                {{"e", listed.error().message}});
+        }
+        return false;
+    }
+    const std::string location = archive_url(archive, inner);
+    if (record_history) record_history(pane, location);
+    pane.location.source = ArchiveFolderSource{archive, inner};
+    pane.listing.archive_rows = std::move(listed).value();
+    pane.location.current_location = location;
+    pane.location.root_label = tr("zip");
+    pane.select.cursor.reset();
+    pane.select.range_anchor.reset();
+    pane.select.selection.clear();
+    pane.listing.remote_rows.clear();
+    pane.listing.listing_notice.reset();
+    pane.work.folder_fingerprint = 0;
+    pane.listing.rows.clear();
+    pane.listing.rows_key.clear();
+    pane.changed();
+    return true;
+}
+
+std::vector<std::string> selected_paths_or(const MidColumnPanel& pane,
+                                           const std::string& fallback) {
+    if (pane.select.selection.empty()) return {fallback};
+    std::vector<std::string> paths;
+    for (const PaneItemRef& item : pane.select.selection) paths.push_back(item.path);
+    return paths;
+}
+
+void prefetch_row_icons(const std::vector<PaneEntry>& rows, const ShellIconService& icons,
+                        const std::function<PaneClock::time_point()>& now) {
+    if (!icons.memory) return;
+    const PaneClock::time_point start = now();
+    const size_t count = std::min(rows.size(), kIconPrefetchRows);
+    for (size_t i = 0; i < count; ++i) {
+        if (now() - start > kIconPrefetchBudget) return;
+        const PaneEntry& row = rows[i];
+        const std::string key = shell_icon_key(row.path, row.is_dir, kRowIconSize);
+        if (icons.memory->contains(key)) continue;
+        if (icons.load_cached && icons.load_cached(key)) continue;
+        if (icons.fetch) {
+            if (std::optional<IconImage> icon = icons.fetch(row.path, row.is_dir, kRowIconSize)) {
+                icons.memory->insert(key, std::move(*icon));
+            }
+        }
+        if (icons.pending) icons.pending->erase(key);
+    }
+}
+
+}  // namespace tovimar

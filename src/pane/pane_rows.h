@@ -1,0 +1,80 @@
+#pragma once
+// A pane's rows: built from its source, kept out when hidden or filtered, sorted, and cached
+// under the rows key so that they are rebuilt only when something that shapes them changed.
+// A local folder is read by a background job; its listing is kept until navigation, refresh or
+// the watcher asks for a new read, so filter, sort and flag changes never read the folder again.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/channel.h"
+#include "pane/listing_filter.h"
+#include "pane/mid_column_panel.h"
+
+namespace tovimar {
+
+// The four source forms: the local location; "sftp:{host}:{port}:{path}\0gen{n}";
+// "archive:{archive}!{inner}"; "search:{query}\0scope{scope or -}\0gen{n}".
+std::string pane_source_key(const MidColumnPanel& pane);
+
+// Nine values joined by NUL: source key, filter text, smart case, regex, show hidden, folders
+// first, sort mode digit, ascending, case-sensitive sort (flags as "0" or "1").
+std::string pane_rows_key(const MidColumnPanel& pane);
+
+FilterSpec pane_filter(const MidColumnPanel& pane);
+bool entry_matches_filter(const MidColumnPanel& pane, std::string_view name);
+
+// Brings the rows up to date; every reader of the rows calls it first. A local folder whose
+// listing is missing or stale starts one listing job; until it answers the rows come from the
+// last listing of the same folder (none for another folder).
+void rebuild_pane_rows(MidColumnPanel& pane);
+
+// The folder must be read again (refresh, watcher); the next rebuild starts the job.
+void request_local_reread(MidColumnPanel& pane);
+
+// The body of a local listing job, on whatever thread runs it.
+LocalListing run_local_listing(const LocalListingRequest& request);
+
+// Starts `run_local_listing` on a named thread that sends its result into `results`, which the
+// UI thread drains into apply_local_listing.
+void start_local_listing_thread(LocalListingRequest request,
+                                std::shared_ptr<Channel<LocalListing>> results);
+
+// Applies a listing on the UI thread; false when it is late (an older generation, or a job the
+// pane no longer holds) and was dropped. A folder that cannot be read lists as empty and shows
+// "Cannot read local directory: {e}".
+bool apply_local_listing(MidColumnPanel& pane, LocalListing listing);
+
+// Starts a new remote listing (remote sources only); an older one's result will be dropped.
+void start_remote_listing(MidColumnPanel& pane);
+// Starts a new search (search sources only); an empty query clears the rows instead.
+void run_pane_search(MidColumnPanel& pane);
+
+// The gates of the remote-listing and search result handlers: the result carries the current
+// generation and comes from the job the pane holds.
+bool accepts_remote_listing(const MidColumnPanel& pane, uint64_t generation, const TaskLink& task);
+bool accepts_search_result(const MidColumnPanel& pane, uint64_t generation, const TaskLink& task);
+
+// Records history (when given; the history's own rule) and switches the pane to a folder of
+// an archive. A folder that cannot be listed changes nothing but the status line.
+using RecordHistory = std::function<void(MidColumnPanel& pane, const std::string& location)>;
+bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
+                          const std::string& inner, const RecordHistory& record_history = {});
+
+// The selected paths, or the fallback alone when nothing is selected.
+std::vector<std::string> selected_paths_or(const MidColumnPanel& pane, const std::string& fallback);
+
+// Icon prefetch bounds: at most this many rows from the top, and no new row after the time.
+inline constexpr size_t kIconPrefetchRows = 80;
+inline constexpr std::chrono::milliseconds kIconPrefetchBudget{40};
+inline constexpr uint32_t kRowIconSize = 16;
+
+// Makes the 16 px icons of the first rows ready: memory cache, else disk cache, else resolved
+// right away and stored; each key it fetched leaves the pending set.
+void prefetch_row_icons(const std::vector<PaneEntry>& rows, const ShellIconService& icons,
+                        const std::function<PaneClock::time_point()>& now = PaneClock::now);
+
+}  // namespace tovimar

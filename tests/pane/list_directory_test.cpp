@@ -1,0 +1,152 @@
+#include "pane/list_directory.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/text_format.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+using testing::read_text;
+using testing::TempDir;
+
+std::vector<std::string> names_of(const std::vector<PaneEntry>& rows) {
+    std::vector<std::string> names;
+    for (const PaneEntry& row : rows) names.push_back(row.name);
+    return names;
+}
+
+TEST(ListDirectoryRead, SixHundredEntriesAllListedFoldersFirstByLowerCase) {
+    TempDir dir;
+    std::vector<std::string> folders, files;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = (i % 2 ? "Dir" : "dir") + std::to_string(100 + i);
+        ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0);
+        folders.push_back(name);
+    }
+    for (int i = 0; i < 579; ++i) {
+        const std::string name = (i % 3 ? "File" : "file") + std::to_string(1000 + i) + ".txt";
+        dir.write(name, "x");
+        files.push_back(name);
+    }
+    dir.write("zzz.txt", "last");
+    files.push_back("zzz.txt");
+    const auto lower_order = [](const std::string& a, const std::string& b) {
+        std::string la = a, lb = b;
+        for (char& c : la) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return la < lb;
+    };
+    std::sort(folders.begin(), folders.end(), lower_order);
+    std::sort(files.begin(), files.end(), lower_order);
+    std::vector<std::string> expected = folders;
+    expected.insert(expected.end(), files.begin(), files.end());
+
+    const std::vector<PaneEntry> rows = list_directory(dir.path(), true, true);
+    ASSERT_EQ(rows.size(), 600u);
+    EXPECT_EQ(names_of(rows), expected);
+    EXPECT_EQ(rows.back().name, "zzz.txt");
+    EXPECT_EQ(rows.back().path, dir / "zzz.txt");
+    EXPECT_EQ(rows.back().size, 4u);
+    EXPECT_TRUE(rows.front().is_dir);
+    EXPECT_EQ(rows.front().size, 0u);
+
+    // Without folders first the two kinds mix by name.
+    const std::vector<PaneEntry> mixed = list_directory(dir.path(), true, false);
+    ASSERT_EQ(mixed.size(), 600u);
+    EXPECT_EQ(mixed.front().name, "dir100");
+    EXPECT_EQ(mixed[20].name, "file1000.txt");
+}
+
+TEST(ListDirectoryRead, HiddenEntries) {
+    TempDir dir;
+    dir.write(".hidden", "");
+    dir.write("shown", "");
+    ASSERT_EQ(::mkdir((dir / ".cache").c_str(), 0755), 0);
+    const std::vector<PaneEntry> all = list_directory(dir.path(), true, true);
+    EXPECT_EQ(names_of(all), (std::vector<std::string>{".cache", ".hidden", "shown"}));
+    EXPECT_TRUE(all[0].hidden);
+    EXPECT_TRUE(all[1].hidden);
+    EXPECT_FALSE(all[2].hidden);
+    EXPECT_EQ(names_of(list_directory(dir.path(), false, true)),
+              (std::vector<std::string>{"shown"}));
+}
+
+TEST(ListDirectoryRead, LinksAreNeverFolders) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link-to-folder").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "broken").c_str()), 0);
+    const std::vector<PaneEntry> rows = list_directory(dir.path(), true, true);
+    ASSERT_EQ(names_of(rows), (std::vector<std::string>{"real", "broken", "link-to-folder"}));
+    EXPECT_TRUE(rows[0].is_dir);
+    EXPECT_FALSE(rows[1].is_dir);
+    EXPECT_FALSE(rows[2].is_dir);
+}
+
+TEST(ListDirectoryRead, UnreadableFoldersListAsEmpty) {
+    TempDir dir;
+    dir.write("plain.txt", "x");
+    ASSERT_EQ(::mkdir((dir / "locked").c_str(), 0000), 0);
+    const std::string cases[] = {dir / "plain.txt", dir / "missing"};
+    for (const std::string& path : cases) {
+        EXPECT_TRUE(list_directory(path, true, true).empty()) << path;
+        EXPECT_FALSE(read_local_folder(path).ok()) << path;
+    }
+    if (::geteuid() != 0) {  // root reads it anyway
+        EXPECT_TRUE(list_directory(dir / "locked", true, true).empty());
+    }
+    ::chmod((dir / "locked").c_str(), 0755);
+}
+
+TEST(ListDirectoryRead, InvalidUtf8NameShowsReplacementAndItsPathStillOpens) {
+    TempDir dir;
+    const std::string raw =
+        "bad\xff"
+        "name.txt";
+    dir.write(raw, "content");
+    const std::vector<PaneEntry> rows = list_directory(dir.path(), true, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "bad\xEF\xBF\xBDname.txt");
+    EXPECT_EQ(rows[0].path, dir / raw);
+    EXPECT_EQ(read_text(rows[0].path), "content");
+}
+
+TEST(ListDirectoryRead, GreekNamesOrderByTheirFullLowerCase) {
+    TempDir dir;
+    // Full lower case gives the final sigma (CF 82) to the capital name, which sorts it before
+    // the literal small sigma (CF 83); byte order of the raw names would put "Β" second.
+    for (const char* name : {"\xCE\xB1\xCF\x83", "\xCE\x92", "\xCE\x91\xCE\xA3"})
+        dir.write(name, "");
+    EXPECT_EQ(names_of(list_directory(dir.path(), true, true)),
+              (std::vector<std::string>{"\xCE\x91\xCE\xA3", "\xCE\xB1\xCF\x83", "\xCE\x92"}));
+}
+
+TEST(ListDirectoryRead, TimesAreFileTimeTicks) {
+    TempDir dir;
+    dir.write("f", "");
+    const timespec times[2] = {{0, 0}, {1'000'000'000, 500}};  // 2001-09-09 01:46:40 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "f").c_str(), times, 0), 0);
+    const std::vector<PaneEntry> rows = list_directory(dir.path(), true, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].modified, kUnixEpochFiletime + 1'000'000'000ULL * 10'000'000 + 5);
+    if (rows[0].created) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const uint64_t now_ticks =
+            kUnixEpochFiletime +
+            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()) *
+                10'000'000;
+        EXPECT_LE(*rows[0].created, now_ticks + 10'000'000);
+        EXPECT_GT(*rows[0].created, now_ticks - 3600ULL * 10'000'000);
+    }
+}
+
+}  // namespace
+}  // namespace tovimar
