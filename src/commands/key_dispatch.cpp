@@ -1,0 +1,35 @@
+#include "commands/key_dispatch.h"
+
+#include "data/app_log.h"
+
+namespace tovimar {
+
+std::optional<Action> dispatch_key(const KeyMap& key_map, const ActionDispatcher& dispatcher,
+                                   const KeyPress& press) {
+    const Keystroke stroke = canonical_keystroke(press.keystroke);
+    KeystrokeRecord record;
+    record.key = stroke.key;
+    record.typed = press.typed;
+    record.ctrl = stroke.ctrl;
+    record.shift = stroke.shift;
+    record.alt = stroke.alt;
+    record.contexts = press.contexts;
+    record.password_focus = press.password_focus;
+    // A character key that types nothing visible (ctrl held) still names what was pressed.
+    if (press.password_focus && !record.typed && !is_named_key(stroke.key)) {
+        record.typed = stroke.key;
+    }
+    log_line("key", format_key_line(record));
+
+    std::optional<Action> action;
+    if (press.key_map_window && !press.kept_by_input) {
+        action = key_map.resolve(stroke, press.contexts);
+    }
+    if (action) dispatcher.dispatch(*action);
+    std::optional<std::string> name;
+    if (action) name = std::string(action_name(*action));
+    log_line("key.action", format_key_action_line(name, press.contexts));
+    return action;
+}
+
+}  // namespace tovimar

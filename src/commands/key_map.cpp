@@ -1,0 +1,48 @@
+#include "commands/key_map.h"
+
+#include <algorithm>
+
+#include "commands/yazi_key_import.h"
+
+namespace tovimar {
+namespace {
+
+bool context_holds(KeyContext context, const std::vector<std::string>& path) {
+    if (context == KeyContext::any) return true;
+    const bool in_input = std::find(path.begin(), path.end(), input_key_context) != path.end();
+    return in_input == (context == KeyContext::input);
+}
+
+}  // namespace
+
+KeyMap::KeyMap(const std::vector<KeyBindingRow>& rows) {
+    bindings_.reserve(rows.size());
+    for (const KeyBindingRow& row : rows) {
+        Result<Keystroke> stroke = parse_keystroke(row.keystroke);
+        if (stroke) {
+            bindings_.push_back({std::move(stroke).value(), row.action, row.context});
+        } else {
+            rejected_.push_back(row);
+        }
+    }
+}
+
+std::optional<Action> KeyMap::resolve(const Keystroke& stroke,
+                                      const std::vector<std::string>& context_path) const {
+    const Keystroke wanted = canonical_keystroke(stroke);
+    for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
+        if (it->keystroke == wanted && context_holds(it->context, context_path)) return it->action;
+    }
+    return std::nullopt;
+}
+
+KeyMap build_key_map(const std::vector<KeyHint>& key_map_rows) {
+    std::vector<KeyBindingRow> rows = default_key_bindings();
+    const std::vector<KeyBindingRow> imported = import_yazi_key_bindings(key_map_rows);
+    rows.insert(rows.end(), imported.begin(), imported.end());
+    return KeyMap(rows);
+}
+
+KeyMap load_key_map() { return build_key_map(load_key_hints()); }
+
+}  // namespace tovimar
