@@ -1,0 +1,73 @@
+#include "ops/ui/properties_dialog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <filesystem>
+
+#include "data/text_format.h"
+#include "platform/owners.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+using testing::TempDir;
+
+QString value_of(const QWidget& dialog, const char* id) {
+    const auto* label = dialog.findChild<QLabel*>(QString("properties-") + id);
+    return label ? label->text() : QString("<missing %1>").arg(id);
+}
+
+TEST(PropertiesDialogView, ShowsNameSizeAndOwnerOfAFile) {
+    TempDir dir;
+    const std::string file = dir.write("report 1.txt", std::string(2048, 'x'));
+    ::chmod(file.c_str(), 0644);
+    PropertiesDialog dialog(read_item_properties(file));
+    dialog.show();
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(value_of(dialog, "name"), "report 1.txt");
+    EXPECT_EQ(value_of(dialog, "size").toStdString(), format_size(2048));
+    EXPECT_EQ(value_of(dialog, "owner").toStdString(), user_name(::getuid()).value());
+    EXPECT_EQ(value_of(dialog, "location").toStdString(), dir.path());
+    EXPECT_EQ(value_of(dialog, "mode"), "-rw-r--r--");
+    EXPECT_EQ(dialog.findChild<QLabel*>("properties-fs-type"), nullptr);
+
+    const QString shot = QString::fromStdString(dir / "properties.png");
+    ASSERT_TRUE(dialog.grab().save(shot));
+    EXPECT_GT(std::filesystem::file_size(shot.toStdString()), 0u);
+}
+
+TEST(PropertiesDialogView, RootShowsItsDrive) {
+    ItemProperties facts = read_item_properties("/", 10);
+    PropertiesDialog dialog(facts);
+    EXPECT_EQ(value_of(dialog, "name"), "/");
+    EXPECT_FALSE(value_of(dialog, "fs-type").isEmpty());
+    EXPECT_EQ(value_of(dialog, "total").toStdString(), format_size(facts.mount->space->total));
+}
+
+TEST(PropertiesDialogView, OpensFromAWorkerOnTheUiThread) {
+    TempDir dir;
+    const std::string file = dir.write("a.txt", "abc");
+    show_properties_dialog(file);
+    PropertiesDialog* shown = nullptr;
+    for (int i = 0; i < 3000 && shown == nullptr; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<PropertiesDialog*>(widget);
+                dialog && dialog->isVisible()) {
+                shown = dialog;
+            }
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(value_of(*shown, "name"), "a.txt");
+    shown->close();
+}
+
+}  // namespace
+}  // namespace tovimar
