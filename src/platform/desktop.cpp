@@ -97,10 +97,11 @@ RevealRoute reveal_in_file_manager_now(const std::string& path) {
     return RevealRoute::Nothing;
 }
 
-void reveal_in_file_manager(const std::string& path) {
+void reveal_in_file_manager(const std::string& path, std::function<void(RevealRoute)> done) {
     try {
-        spawn_named_thread("reveal-item", [path] {
-            (void)reveal_in_file_manager_now(path);
+        spawn_named_thread("reveal-item", [path, done = std::move(done)] {
+            const RevealRoute route = reveal_in_file_manager_now(path);
+            if (done) done(route);
         }).detach();
     } catch (const std::system_error&) {
         // Failures of a reveal are ignored.

@@ -23,7 +23,8 @@ enum class RevealRoute { FileManager, ParentOpened, Nothing };
 // parent folder. Blocks while the bus answers, so it is the body of `reveal_in_file_manager`.
 RevealRoute reveal_in_file_manager_now(const std::string& path);
 
-// `reveal_in_file_manager_now` on a worker; returns at once, failures ignored.
-void reveal_in_file_manager(const std::string& path);
+// `reveal_in_file_manager_now` on a worker; returns at once, failures ignored. `done`, when
+// given, gets the route on the worker.
+void reveal_in_file_manager(const std::string& path, std::function<void(RevealRoute)> done = {});
 
 }  // namespace tovimar

@@ -11,9 +11,11 @@ namespace tovimar {
 namespace {
 
 std::mutex registry_mutex;
+// Never destroyed: a detached thread may unregister itself while the process runs its exit
+// handlers, and erasing from a destroyed map corrupts the heap.
 std::map<pid_t, std::string>& registry() {
-    static std::map<pid_t, std::string> names;
-    return names;
+    static auto* names = new std::map<pid_t, std::string>;
+    return *names;
 }
 
 void unregister_current_thread() {

@@ -192,8 +192,10 @@ TEST(DesktopReveal, FileManagerReceivesTheEncodedUri) {
         EXPECT_EQ(read_text(home.root / "shown"), uri + "\n[]\n");
     }
     std::filesystem::remove(home.root / "shown");
-    reveal_in_file_manager("/tmp/from a worker");
-    EXPECT_EQ(wait_for_file(home.root / "shown"), "file:///tmp/from%20a%20worker\n[]\n");
+    std::promise<RevealRoute> route;
+    reveal_in_file_manager("/tmp/from a worker", [&](RevealRoute r) { route.set_value(r); });
+    EXPECT_EQ(route.get_future().get(), RevealRoute::FileManager);
+    EXPECT_EQ(read_text(home.root / "shown"), "file:///tmp/from%20a%20worker\n[]\n");
 }
 
 TEST(DesktopReveal, WithoutFileManagerTheParentFolderIsOpened) {

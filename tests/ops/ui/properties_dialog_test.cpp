@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "data/text_format.h"
 #include "platform/owners.h"
@@ -56,7 +58,8 @@ TEST(PropertiesDialogView, OpensFromAWorkerOnTheUiThread) {
     show_properties_dialog(file);
     PropertiesDialog* shown = nullptr;
     for (int i = 0; i < 3000 && shown == nullptr; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (auto* widget : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<PropertiesDialog*>(widget);
                 dialog && dialog->isVisible()) {
