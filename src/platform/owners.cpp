@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -33,33 +34,27 @@ private:
     std::map<Id, std::optional<std::string>> names_;
 };
 
-size_t lookup_buffer_size(int which) {
-    const long size = ::sysconf(which);
-    return size > 0 ? static_cast<size_t>(size) : 16384;
+// getpwuid_r and getgrgid_r share one shape: retry with a larger buffer on ERANGE.
+template <typename Entry, typename Id, typename Lookup>
+std::optional<std::string> ask_name(Id id, int size_key, Lookup lookup, char* Entry::*name) {
+    const long hint = ::sysconf(size_key);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    Entry entry{};
+    Entry* result = nullptr;
+    while (lookup(id, &entry, buffer.data(), buffer.size(), &result) == ERANGE &&
+           buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (result == nullptr) return std::nullopt;
+    return std::string(result->*name);
 }
 
 std::optional<std::string> ask_user(uid_t uid) {
-    std::vector<char> buffer(lookup_buffer_size(_SC_GETPW_R_SIZE_MAX));
-    passwd entry{};
-    passwd* result = nullptr;
-    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &result) == ERANGE &&
-           buffer.size() < (1u << 20)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (result == nullptr) return std::nullopt;
-    return std::string(result->pw_name);
+    return ask_name<passwd>(uid, _SC_GETPW_R_SIZE_MAX, ::getpwuid_r, &passwd::pw_name);
 }
 
 std::optional<std::string> ask_group(gid_t gid) {
-    std::vector<char> buffer(lookup_buffer_size(_SC_GETGR_R_SIZE_MAX));
-    group entry{};
-    group* result = nullptr;
-    while (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &result) == ERANGE &&
-           buffer.size() < (1u << 20)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (result == nullptr) return std::nullopt;
-    return std::string(result->gr_name);
+    return ask_name<group>(gid, _SC_GETGR_R_SIZE_MAX, ::getgrgid_r, &group::gr_name);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
+#include "platform/process.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -153,6 +156,20 @@ TEST(MountsFreeSpace, RootMatchesStatvfs) {
         // Other processes write to "/" meanwhile; the cache holds one reading for both forms.
         EXPECT_EQ(space->free, disk_free_space("/")->free);
     }
+}
+
+TEST(MountsFreeSpace, RootTotalMatchesStatOfTheFileSystem) {
+    ProcessSpec spec;
+    spec.argv = {"stat", "-f", "-c", "%b %S", "/"};
+    const auto out = run_process(spec);
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->exit_code, 0);
+    uint64_t blocks = 0;
+    uint64_t block_size = 0;
+    ASSERT_EQ(std::sscanf(out->out.c_str(), "%" SCNu64 " %" SCNu64, &blocks, &block_size), 2);
+    const auto space = disk_free_space("/");
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->total, blocks * block_size);
 }
 
 struct CountingCache {
