@@ -1,23 +1,8 @@
 #include "remote/remote_path.h"
 
+#include "platform/paths.h"
+
 namespace tovimar {
-
-namespace {
-
-std::vector<std::string_view> segments(std::string_view path) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > start) out.push_back(path.substr(start, end - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string remote_parent_path(std::string_view path) {
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -38,14 +23,14 @@ std::string remote_join_path(std::string_view folder, std::string_view name) {
 
 std::string normalize_remote_path(std::string_view path) {
     const bool absolute = path.starts_with('/');
-    std::vector<std::string_view> kept;
-    for (std::string_view segment : segments(path)) {
+    std::vector<std::string> kept;
+    for (std::string& segment : PathRules::components(path)) {
         if (segment == ".") continue;
         if (segment == "..") {
             if (!kept.empty()) kept.pop_back();
             continue;
         }
-        kept.push_back(segment);
+        kept.push_back(std::move(segment));
     }
     std::string out = absolute ? "/" : "";
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -59,10 +44,10 @@ std::string normalize_remote_path(std::string_view path) {
 std::vector<std::pair<std::string, std::string>> remote_breadcrumbs(std::string_view path) {
     std::vector<std::pair<std::string, std::string>> crumbs{{"/", "/"}};
     std::string so_far;
-    for (std::string_view segment : segments(path)) {
+    for (std::string& segment : PathRules::components(path)) {
         so_far += '/';
         so_far += segment;
-        crumbs.emplace_back(std::string(segment), so_far);
+        crumbs.emplace_back(std::move(segment), so_far);
     }
     return crumbs;
 }

@@ -73,12 +73,17 @@ TEST(PaneRowsLocal, SixHundredListedAndTheFilterFindsTheLast) {
     EXPECT_EQ(h.local_jobs.size(), 1u);
 }
 
-TEST(PaneRowsLocal, OnlyNavigationOrRefreshReadsTheFolderAgain) {
-    TempDir dir;
+// b.txt (5 bytes), .hidden, A.md (1 byte) and the folder sub.
+void fill_small_folder(const TempDir& dir) {
     dir.write("b.txt", "12345");
     dir.write(".hidden", "");
     dir.write("A.md", "1");
     ::mkdir((dir / "sub").c_str(), 0755);
+}
+
+TEST(PaneRowsLocal, OnlyNavigationOrRefreshReadsTheFolderAgain) {
+    TempDir dir;
+    fill_small_folder(dir);
     TempDir other;
     PaneHarness h;
     h.go(dir.path());
@@ -131,10 +136,7 @@ TEST(PaneRowsLocal, OnlyNavigationOrRefreshReadsTheFolderAgain) {
 
 TEST(PaneRowsLocal, FlagsShapeTheCachedRows) {
     TempDir dir;
-    dir.write("b.txt", "12345");
-    dir.write(".hidden", "");
-    dir.write("A.md", "1");
-    ::mkdir((dir / "sub").c_str(), 0755);
+    fill_small_folder(dir);
     PaneHarness h;
     h.go(dir.path());
     rebuild_pane_rows(h.pane);
