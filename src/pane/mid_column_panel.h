@@ -18,6 +18,7 @@
 #include "data/yazi_config.h"
 #include "ops/archive_listing.h"
 #include "pane/pane_entry.h"
+#include "pane/pane_hooks.h"
 #include "pane/pane_jobs.h"
 #include "pane/pane_selection.h"
 #include "pane/pane_source.h"
@@ -162,6 +163,8 @@ struct MidColumnPanel {
     std::string id;
     std::shared_ptr<PaneSelection> pane_selection;
     PaneJobs jobs;
+    PaneHooks hooks;
+    std::weak_ptr<PaneWorkspaceLink> workspace;  // empty until the workspace adopts the pane
     std::function<void()> on_change;
 
     PaneLocationState location;

@@ -11,58 +11,17 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "support/desktop_home.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
 namespace {
 
+using testing::DesktopHome;
 using testing::read_text;
-using testing::ScopedEnv;
 using testing::TempDir;
-
-// Detached children finish on their own time: wait for the file they write last (renamed into
-// place whole), giving up after a generous while so a broken launch fails instead of hanging.
-std::string wait_for_file(const std::string& path) {
-    for (int i = 0; i < 3000 && !std::filesystem::exists(path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return read_text(path);
-}
-
-struct DesktopHome {
-    TempDir root;
-    ScopedEnv env;
-    DesktopHome() {
-        std::filesystem::create_directories(root / "bin");
-        env.set("HOME", root / "home")
-            .set("XDG_CONFIG_HOME", root / "config")
-            .set("XDG_CONFIG_DIRS", root / "etc-xdg")
-            .set("XDG_DATA_HOME", root / "data")
-            .set("XDG_DATA_DIRS", root / "share" + ":/usr/share")
-            .set("XDG_CURRENT_DESKTOP", std::nullopt)
-            .set("PATH", root / "bin");
-    }
-
-    // A program that writes its argument count and arguments to `record`, then exits `code`.
-    std::string recorder(const std::string& name, const std::string& record, int code = 0) const {
-        const std::string path =
-            root.write(name,
-                       "#!/bin/sh\n{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' "
-                       "\"$a\"; done; } > '" +
-                           record + ".tmp' && /bin/mv '" + record + ".tmp' '" + record +
-                           "'\nexit " + std::to_string(code) + "\n");
-        ::chmod(path.c_str(), 0755);
-        return path;
-    }
-
-    void default_app(const std::string& mime_type, const std::string& program) const {
-        root.write("data/applications/rec.desktop",
-                   "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" + program + "\" %f\n");
-        root.write("config/mimeapps.list",
-                   "[Default Applications]\n" + mime_type + "=rec.desktop;\n");
-    }
-};
+using testing::wait_for_file;
 
 TEST(DesktopOpen, DefaultEntryGetsThePathAsOneArgument) {
     DesktopHome home;

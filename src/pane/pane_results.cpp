@@ -1,0 +1,118 @@
+#include "pane/pane_results.h"
+
+#include <cstdio>
+
+#include "data/translation.h"
+#include "pane/pane_rows.h"
+#include "platform/desktop.h"
+#include "platform/threads.h"
+
+namespace tovimar {
+
+bool apply_remote_listing(MidColumnPanel& pane, RemoteListingResult result) {
+    if (!std::holds_alternative<RemoteFolderSource>(pane.location.source) ||
+        !accepts_remote_listing(pane, result.generation, result.task)) {
+        return false;
+    }
+    pane.work.remote_loading = false;
+    if (result.rows) {
+        pane.listing.remote_rows = std::move(result.rows).value();
+        pane.listing.listing_notice.reset();
+        if (pane.pane_selection) {
+            pane.pane_selection->show_status_tr(
+                "remote directory loaded ({n} items)",
+                {{"n", std::to_string(pane.listing.remote_rows.size())}});
+        }
+    } else {
+        pane.listing.remote_rows.clear();
+        std::string notice = tr_named(
+            "remote listing failed: {e} (configure credentials in the remote overlay and retry)",
+            {{"e", result.rows.error().message}});
+        if (pane.pane_selection) pane.pane_selection->show_status(notice);
+        pane.listing.listing_notice = std::move(notice);
+    }
+    pane.listing.rows_key.clear();
+    pane.changed();
+    return true;
+}
+
+bool apply_search_result(MidColumnPanel& pane, PaneSearchResult result) {
+    if (!std::holds_alternative<SearchResultsSource>(pane.location.source) ||
+        !accepts_search_result(pane, result.generation, result.task)) {
+        return false;
+    }
+    pane.work.searching = false;
+    if (result.hits) {
+        SearchHits found = std::move(result.hits).value();
+        const std::string count = std::to_string(found.hits.size());
+        pane.listing.search_hits = std::move(found.hits);
+        pane.listing.search_note = found.backend;
+        if (pane.pane_selection) {
+            pane.pane_selection->show_status_tr("index search: {n} hits via {backend}",
+                                                {{"n", count}, {"backend", found.backend}});
+        }
+    } else {
+        pane.listing.search_hits.clear();
+        pane.listing.search_note.reset();
+        if (pane.pane_selection) {
+            pane.pane_selection->show_status_tr("index search failed: {e}",
+                                                {{"e", result.hits.error().message}});
+        }
+    }
+    pane.listing.rows_key.clear();
+    pane.changed();
+    return true;
+}
+
+void apply_remote_op_result(MidColumnPanel& pane, const RemoteOpResult& result) {
+    pane.work.remote_loading = false;
+    if (const auto* done = std::get_if<RemoteOpSuccess>(&result)) {
+        // The listing's own "loading" text would hide the job's message.
+        start_remote_listing(pane);
+        if (pane.pane_selection) pane.pane_selection->show_status(done->message);
+    } else {
+        std::string notice = tr_named("remote operation failed: {e}",
+                                      {{"e", std::get<RemoteOpFailure>(result).error}});
+        if (pane.pane_selection) pane.pane_selection->show_status(notice);
+        pane.listing.listing_notice = std::move(notice);
+    }
+    pane.changed();
+}
+
+void apply_pane_drop_result(MidColumnPanel& pane, std::string_view kind_label,
+                            const PaneDropOutcome& outcome) {
+    PaneSelection* shared = pane.pane_selection.get();
+    if (std::holds_alternative<PaneDropDone>(outcome)) {
+        pane.work.folder_fingerprint += 1;
+        if (shared) shared->mark_operation_done(kind_label);
+    } else if (std::holds_alternative<PaneDropCancelled>(outcome)) {
+        if (shared) shared->post_status("cancelled");
+    } else {
+        const std::string& error = std::get<PaneDropFailed>(outcome).error;
+        if (shared) {
+            shared->post_status_tr("{kind_label} failed: {e}",
+                                   {{"kind_label", kind_label}, {"e", error}});
+        }
+        std::fprintf(stderr, "[pane-drop] %s\n", error.c_str());
+    }
+    pane.changed();
+}
+
+void start_open_with_system_thread(OpenWithSystemRequest request,
+                                   std::shared_ptr<Channel<OpenWithSystemFailure>> failures) {
+    spawn_named_thread("open-with-system", [request = std::move(request), failures] {
+        const std::string& pane_id = request.pane_id;
+        const Status started =
+            open_default(request.path, [pane_id, failures](const std::string& message) {
+                failures->send({pane_id, message});
+            });
+        if (!started) failures->send({pane_id, started.error().message});
+    }).detach();
+}
+
+void apply_open_with_system_failure(MidColumnPanel& pane, const OpenWithSystemFailure& failure) {
+    if (pane.pane_selection) pane.pane_selection->show_status("open failed: " + failure.message);
+    pane.changed();
+}
+
+}  // namespace tovimar
