@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +182,21 @@ TEST(CopyEngine, SocketFailsTheCopyAndLeavesNothing) {
     EXPECT_NE(copied.error().message.find("socket"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "copy"));
     EXPECT_EQ(read_text(dir / "src/a.txt"), "A");
+}
+
+TEST(CopyEngine, NeverEntersAnotherMountedFileSystem) {
+    TempDir dir;
+    dir.write("src/a.txt", "A");
+    fs::create_directories(dir / "src/mnt");
+    if (::mount("tmpfs", (dir / "src/mnt").c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    }
+    dir.write("src/mnt/other.txt", "other");
+    const CopyResult copied = copy_path_no_replace(dir / "src", dir / "copy");
+    ::umount((dir / "src/mnt").c_str());
+    ASSERT_TRUE(copied.failed());
+    EXPECT_EQ(copied.error().code, EBUSY);
+    EXPECT_FALSE(fs::exists(dir / "copy"));
 }
 
 TEST(CopyEngine, MoveAcrossFileSystemsTakesLoopsLinksAndFifos) {

@@ -1,0 +1,73 @@
+// Our copy_tree over a whole tree. With TOVIMAR_COPY_FROM and TOVIMAR_COPY_TO set it copies that
+// tree once (bench/copy_tree_vs_cp.sh times it against `cp -r`); otherwise it copies a small
+// generated tree.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ops/copy_tree.h"
+#include "platform/remove_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// 200 files of 1-64 KiB in 20 folders and one 4 MiB file.
+std::string make_small_tree() {
+    std::string root = (fs::temp_directory_path() / "tovimar-copy-bench-XXXXXX").string();
+    if (!::mkdtemp(root.data())) return {};
+    fs::create_directories(root + "/src");
+    std::string bytes(4u << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 24);
+    std::ofstream(root + "/src/big.bin", std::ios::binary) << bytes;
+    for (int i = 0; i < 200; ++i) {
+        const fs::path folder = fs::path(root) / "src" / ("d" + std::to_string(i % 20));
+        fs::create_directories(folder);
+        const size_t size = 1024 * (1 + i * 37 % 64);
+        std::ofstream(folder / ("f" + std::to_string(i)), std::ios::binary)
+            << bytes.substr(i, size);
+    }
+    return root;
+}
+
+void CopyTree(benchmark::State& state) {
+    const std::string from = env("TOVIMAR_COPY_FROM");
+    const std::string to = env("TOVIMAR_COPY_TO");
+    if (!from.empty() && !to.empty()) {
+        for (auto _ : state) {
+            if (const auto copied = tovimar::copy_tree(from, to); !copied) {
+                state.SkipWithError(copied.error().message.c_str());
+            }
+        }
+        return;
+    }
+    const std::string root = make_small_tree();
+    if (root.empty()) return state.SkipWithError("cannot make the small tree");
+    for (auto _ : state) {
+        if (const auto copied = tovimar::copy_tree(root + "/src", root + "/copy"); !copied) {
+            state.SkipWithError(copied.error().message.c_str());
+            break;
+        }
+        state.PauseTiming();
+        static_cast<void>(tovimar::remove_path_no_follow(root + "/copy"));
+        state.ResumeTiming();
+    }
+    static_cast<void>(tovimar::remove_path_no_follow(root));
+}
+
+const bool registered = [] {
+    auto* bench = benchmark::RegisterBenchmark("CopyTree", CopyTree)->Unit(benchmark::kMillisecond);
+    if (!env("TOVIMAR_COPY_FROM").empty()) bench->Iterations(1);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Our copy_tree against `cp -r` on one big tree: 4 files of 256 MiB and 30,000 files of 1-64 KiB
+# in 1,000 folders, made once and kept. Two rows: a copy on the same file system (the build
+# folder's) and a copy into a tmpfs (across devices). Each row runs 5 times each, alternating,
+# page cache warm, with an untimed sync and removal of the copy between runs; it prints the
+# medians and the ratio ours / cp.
+# Usage: bench/copy_tree_vs_cp.sh [build folder] [tmpfs folder]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+tmpfs="${2:-/dev/shm}"
+tool="$build/bin/copy_tree_bench"
+source_tree="$build/bench-data/copy-tree-source"
+runs=5
+
+[[ -x "$tool" ]] || { echo "build $tool first (scripts/build)"; exit 1; }
+if [[ "$(stat -c %d "$build")" == "$(stat -c %d "$tmpfs")" ]]; then
+    echo "$tmpfs is on the build folder's file system; give a tmpfs folder as the second argument"
+    exit 1
+fi
+
+if [[ ! -f "$source_tree/.complete" ]]; then
+    echo "making the source tree in $source_tree (once)…"
+    rm -rf "$source_tree"
+    mkdir -p "$source_tree/big"
+    for i in 1 2 3 4; do
+        head -c $((256 << 20)) /dev/urandom >"$source_tree/big/file$i.bin"
+    done
+    python3 - "$source_tree/small" <<'PY'
+import os, random, sys
+random.seed(15)
+base = sys.argv[1]
+for i in range(30000):
+    folder = os.path.join(base, "d%04d" % (i % 1000))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "f%05d.dat" % i), "wb") as out:
+        out.write(os.urandom(random.randint(1, 64) * 1024))
+PY
+    touch "$source_tree/.complete"
+fi
+
+now_ns() { date +%s%N; }
+
+# Prints the seconds one command took.
+timed() {
+    local start end
+    start=$(now_ns)
+    "$@" >/dev/null
+    end=$(now_ns)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) / 1e9 }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+ours() {
+    TOVIMAR_COPY_FROM="$source_tree" TOVIMAR_COPY_TO="$1" "$tool" --benchmark_filter=CopyTree 2>&1
+}
+theirs() { cp -r "$source_tree" "$1"; }
+
+# Files and bytes of the files below $1.
+file_totals() { find "$1" -type f -printf '%s\n' | awk '{ n++; b += $1 } END { print n, b }'; }
+
+# Fails the run unless the copy at $1 holds as many files and bytes as the source.
+check_copy() {
+    local got
+    got="$(file_totals "$1")"
+    [[ "$got" == "$source_totals" ]] || { echo "incomplete copy at $1: $got, want $source_totals"; exit 1; }
+}
+
+# One row: $1 label, $2 folder the copies go into.
+row() {
+    local label="$1" into="$2" target ours_times="" cp_times="" ours_median cp_median
+    target="$into/copy-tree-bench-target"
+    rm -rf "$target"
+    for ((run = 1; run <= runs; run++)); do
+        sync
+        ours_times+="$(timed ours "$target")"$'\n'
+        check_copy "$target"
+        sync
+        rm -rf "$target"
+        sync
+        cp_times+="$(timed theirs "$target")"$'\n'
+        check_copy "$target"
+        sync
+        rm -rf "$target"
+    done
+    echo "  $label runs, ours: $(echo $ours_times)   cp -r: $(echo $cp_times)"
+    ours_median=$(printf '%s' "$ours_times" | median)
+    cp_median=$(printf '%s' "$cp_times" | median)
+    awk -v l="$label" -v o="$ours_median" -v c="$cp_median" \
+        'BEGIN { printf "%-28s ours %7.3f s   cp -r %7.3f s   ours/cp %.3f\n", l, o, c, o / c }'
+}
+
+source_totals="$(file_totals "$source_tree")"
+echo "warming the page cache…"
+find "$source_tree" -type f -exec cat {} + >/dev/null
+row "same file system" "$build/bench-data"
+row "into tmpfs (cross-device)" "$tmpfs"
