@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/menu_schemes.h"
 #include "data/yazi_config.h"
 #include "ops/archive_listing.h"
 #include "pane/pane_entry.h"
@@ -97,6 +98,7 @@ struct PaneAppSettings {
     bool drag_copies_between_panes = true;
     bool middle_click_other_pane = false;
     std::optional<uint32_t> selection_colour;  // 0xRRGGBB
+    std::vector<MenuItem> context_menu_items;  // the custom scheme's visible items
     bool settings_window_open = false;
 };
 
