@@ -32,12 +32,12 @@ bool has_upper_case_letter(std::string_view text) {
     return false;
 }
 
-CompiledFilter::CompiledFilter(const FilterSpec& spec) {
-    empty_ = spec.text.empty();
+CompiledFilter::CompiledFilter(const FilterSettings& settings) {
+    empty_ = settings.text.empty();
     if (empty_) return;
-    case_sensitive_ = spec.smart_case && has_upper_case_letter(spec.text);
-    regex_ = spec.regex;
-    needle_ = case_sensitive_ ? spec.text : to_lower_unicode(spec.text);
+    case_sensitive_ = settings.smart_case && has_upper_case_letter(settings.text);
+    regex_ = settings.regex;
+    needle_ = case_sensitive_ ? settings.text : to_lower_unicode(settings.text);
     if (!regex_) return;
     pattern_ = code_points(needle_);
     if (!pattern_.empty() && pattern_.front() == U'^') {
@@ -58,7 +58,7 @@ bool CompiledFilter::matches(std::string_view name, std::string_view name_lower)
     return lite_regex_find(pattern_, chars, start_anchored_, end_anchored_);
 }
 
-bool entry_matches_filter(const FilterSpec& filter, std::string_view name) {
+bool entry_matches_filter(const FilterSettings& filter, std::string_view name) {
     return CompiledFilter(filter).matches(name, to_lower_unicode(name));
 }
 

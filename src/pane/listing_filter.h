@@ -7,7 +7,7 @@
 
 namespace tovimar {
 
-struct FilterSpec {
+struct FilterSettings {
     std::string text;
     bool smart_case = false;
     bool regex = false;
@@ -16,7 +16,7 @@ struct FilterSpec {
 // A filter prepared once for matching many names.
 class CompiledFilter {
 public:
-    explicit CompiledFilter(const FilterSpec& spec);
+    explicit CompiledFilter(const FilterSettings& settings);
     // `name_lower` is the name's full Unicode lower case (as the rows carry it).
     bool matches(std::string_view name, std::string_view name_lower) const;
 
@@ -33,6 +33,6 @@ private:
 // True when the filter's text holds an upper-case letter (the Unicode Uppercase property).
 bool has_upper_case_letter(std::string_view text);
 
-bool entry_matches_filter(const FilterSpec& filter, std::string_view name);
+bool entry_matches_filter(const FilterSettings& filter, std::string_view name);
 
 }  // namespace tovimar

@@ -110,7 +110,7 @@ std::string pane_rows_key(const MidColumnPanel& pane) {
     return key;
 }
 
-FilterSpec pane_filter(const MidColumnPanel& pane) {
+FilterSettings pane_filter(const MidColumnPanel& pane) {
     return {pane.select.filter_text, pane.select.smart_case, pane.select.regex};
 }
 

@@ -24,7 +24,7 @@ std::string pane_source_key(const MidColumnPanel& pane);
 // first, sort mode digit, ascending, case-sensitive sort (flags as "0" or "1").
 std::string pane_rows_key(const MidColumnPanel& pane);
 
-FilterSpec pane_filter(const MidColumnPanel& pane);
+FilterSettings pane_filter(const MidColumnPanel& pane);
 bool entry_matches_filter(const MidColumnPanel& pane, std::string_view name);
 
 // Brings the rows up to date; every reader of the rows calls it first. A local folder whose
