@@ -1,6 +1,7 @@
 #include "data/json_strict.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -128,7 +129,10 @@ Result<double> json_as<double>(const Json& value) {
 template <>
 Result<float> json_as<float>(const Json& value) {
     if (!value.is_number()) return wrong_type("number", value);
-    return static_cast<float>(value.get<double>());
+    // Out of range would become infinity, which JSON writes as null and cannot read back.
+    const double number = value.get<double>();
+    if (std::fabs(number) > std::numeric_limits<float>::max()) return Error{"number out of range"};
+    return static_cast<float>(number);
 }
 template <>
 Result<Json> json_as<Json>(const Json& value) {

@@ -27,6 +27,8 @@ TEST(StrictJson, TypedReadsDoNotConvert) {
     EXPECT_FALSE(json_as<bool>(doc["n"]));
     ASSERT_TRUE(json_as<float>(doc["i"])) << "an integer passes for a float";
     EXPECT_EQ(*json_as<float>(doc["i"]), 3.0f);
+    EXPECT_FALSE(json_as<float>(*parse_json_strict("1e39"))) << "beyond a float's range";
+    EXPECT_EQ(*json_as<float>(*parse_json_strict("-3.4e38")), -3.4e38f);
     EXPECT_EQ(*json_as<int64_t>(doc["i"]), 3);
 }
 
