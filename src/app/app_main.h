@@ -27,7 +27,7 @@ struct AppSteps {
     std::function<void()> migrate_config;
     std::function<void()> remove_data_tmp;
     std::function<InstanceClaim()> claim_instance;
-    std::function<bool()> run_as_administrator;  // the setting, read for this test only
+    std::function<bool()> run_as_administrator;  // the setting
     std::function<bool()> is_elevated;
     std::function<bool(const std::vector<std::string>& args)> relaunch_elevated;
     std::function<void()> remove_update_leftovers;
@@ -37,7 +37,7 @@ struct AppSteps {
 // Runs the start-up for `args` (the program path first) and gives the process's exit code.
 int app_main(const std::vector<std::string>& args, const AppSteps& steps);
 
-// The real steps; `run_as_administrator` answers false and `start_ui` is left for the caller.
+// The real steps; `start_ui` is left for the caller.
 AppSteps standard_app_steps();
 
 }  // namespace tovimar

@@ -11,6 +11,7 @@
 #include "app/dds_message.h"
 #include "app/panic.h"
 #include "app/update_leftovers.h"
+#include "data/app_settings.h"
 #include "data/data_paths.h"
 #include "platform/elevation.h"
 #include "platform/instance_bus.h"
@@ -71,7 +72,7 @@ AppSteps standard_app_steps() {
         .migrate_config = [] { migrate_old_config(migration_places_from_environment()); },
         .remove_data_tmp = [] { remove_folder_if_present(data_tmp_dir()); },
         .claim_instance = claim_single_instance,
-        .run_as_administrator = [] { return false; },
+        .run_as_administrator = [] { return load_app_settings().run_as_administrator; },
         .is_elevated = is_process_elevated,
         .relaunch_elevated = relaunch_elevated,
         .remove_update_leftovers = remove_update_leftovers_beside_exe,
