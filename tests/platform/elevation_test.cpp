@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/paths.h"
 #include "platform/single_instance.h"
@@ -89,7 +91,12 @@ TEST_F(ElevationRelaunch, CopyHoldingTheLockCountsAsStarted) {
     install_fake_pkexec("exec /usr/bin/flock -n '" + lock_path() + "' /bin/cat '" + release + "'");
     EXPECT_TRUE(relaunch_elevated({}));
     EXPECT_FALSE(single_instance_held());
-    const int writer = ::open(release.c_str(), O_WRONLY | O_NONBLOCK);
+    // The fake may not have opened its end yet (ENXIO): the lock is taken before `cat` starts.
+    int writer = -1;
+    for (int i = 0; i < 1000 && writer < 0; ++i) {
+        writer = ::open(release.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_GE(writer, 0);
     ::close(writer);
 }
