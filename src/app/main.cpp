@@ -1,11 +1,7 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include "app/app_main.h"
-#include "app/memory_sampler.h"
-#include "app/panic.h"
-#include "app/ui/main_window.h"
-#include "data/app_log.h"
+#include "app/ui/app_start.h"
 #include "data/data_paths.h"
 #include "platform/elevation.h"
 #include "platform/fs.h"
@@ -15,13 +11,9 @@ int main(int argc, char** argv) {
         tovimar::set_created_files_owner(tovimar::CreatedFilesOwner{*user, tovimar::data_dir()});
     }
     tovimar::AppSteps steps = tovimar::standard_app_steps();
-    steps.start_ui = [&](const tovimar::ChooserArgs&) {
-        tovimar::open_app_log();
-        tovimar::install_logging_panic_hook();
-        tovimar::start_memory_sampler();
+    steps.start_ui = [&](const tovimar::ChooserArgs& chooser) {
         QApplication app(argc, argv);
-        auto window = tovimar::make_main_window();
-        window->show();
+        tovimar::open_main_window(app, chooser);
         return app.exec();
     };
     return tovimar::app_main(std::vector<std::string>(argv, argv + argc), steps);

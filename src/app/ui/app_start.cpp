@@ -1,0 +1,194 @@
+#include "app/ui/app_start.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/main_window_rules.h"
+#include "app/memory_sampler.h"
+#include "app/panic.h"
+#include "commands/key_map.h"
+#include "commands/ui/key_event_filter.h"
+#include "data/app_log.h"
+#include "data/app_settings.h"
+#include "data/data_paths.h"
+#include "data/font_families.h"
+#include "data/translation.h"
+#include "kit/kit_fonts.h"
+#include "kit/kit_resources.h"
+#include "kit/kit_theme.h"
+#include "platform/paths.h"
+#include "settings/ui/theme_apply.h"
+#include "settings/ui/themes_folder_watch.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar {
+namespace {
+
+bool is_plain_window(const QObject* object) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    if (!widget || !widget->isWindow()) return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+const char* kit_locale_name(uint8_t column) {
+    switch (column) {
+        case 1:
+            return "zh_CN";
+        case 2:
+            return "zh_TW";
+        default:
+            return "en";
+    }
+}
+
+std::optional<std::string> default_themes_folder() {
+    const std::optional<std::string> folder = exe_dir();
+    if (!folder) return std::nullopt;
+    return PathRules::join(*folder, "themes");
+}
+
+bool is_folder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The main window: the key map's "Workspace" context; closing it ends the application.
+class MainWindowWidget : public QWidget {
+public:
+    MainWindowWidget() {
+        setObjectName("main-window");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_StyledBackground);
+        setProperty(key_context_property, "Workspace");
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QWidget::closeEvent(event);
+        if (event->isAccepted()) QCoreApplication::quit();
+    }
+};
+
+// The window set-up once its content exists: text size, theme, title.
+void set_up_window(QWidget& window, StoryWorkspace& workspace, const ChooserArgs& chooser) {
+    AppSettings settings = load_app_settings();
+    kit_theme().font_size = ui_text_size(settings);
+    kit_theme().dark = settings.appearance == "dark";
+    apply_kami_theme_set(settings.appearance);
+    apply_theme(settings);
+    workspace.update([&](WorkspaceState& state) { state.settings.colors = settings.colors; });
+    window.setWindowTitle(QString::fromStdString(main_window_title(chooser)));
+    window.update();
+}
+
+}  // namespace
+
+bool AppRuntime::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && is_plain_window(watched) && !window_ids_.count(watched)) {
+        window_ids_.emplace(watched, next_window_id_++);
+        connect(watched, &QObject::destroyed, this,
+                [this](QObject* gone) { window_ids_.erase(gone); });
+    } else if (event->type() == QEvent::Close) {
+        const auto it = window_ids_.find(watched);
+        if (it != window_ids_.end()) log_line("window", "closed id=" + std::to_string(it->second));
+    }
+    return false;
+}
+
+AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
+    ensure_kit_resources();
+    app.setApplicationName("Tovimar");
+    app.setQuitOnLastWindowClosed(true);
+
+    if (hooks.open_log) {
+        hooks.open_log();
+    } else {
+        open_app_log();
+    }
+    install_logging_panic_hook();
+    if (hooks.start_memory_sampler) {
+        hooks.start_memory_sampler();
+    } else {
+        start_memory_sampler();
+    }
+
+    auto* runtime = new AppRuntime(&app);
+    app.installEventFilter(runtime);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, runtime,
+                     [] { log_line("app", "quit"); });
+
+    if (Status loaded = load_builtin_theme_set(); !loaded) {
+        std::cerr << "Kami embed load failed: " << loaded.error().message << std::endl;
+    } else {
+        apply_kami_theme_set(kit_theme().dark ? "dark" : "light");
+    }
+
+    const std::optional<std::string> themes =
+        hooks.themes_folder ? hooks.themes_folder : default_themes_folder();
+    if (themes && is_folder(*themes)) new ThemesFolderWatch(*themes, runtime);
+
+    if (Result<QString> font = register_bundled_mono_font(); !font) {
+        std::cerr << "Geist Mono register failed: " << font.error().message << std::endl;
+    }
+
+    const AppSettings settings = load_app_settings();
+    const uint8_t column = language_index(settings.language);
+    set_language_column(column);
+    QLocale::setDefault(QLocale(kit_locale_name(column)));
+    apply_ui_fonts(settings);
+    kit_theme().radius = 6;
+    kit_theme().radius_large = 8;
+
+    app.installEventFilter(new KeyEventFilter(load_key_map(), runtime->dispatcher(), runtime));
+    return runtime;
+}
+
+MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
+                            const AppStartHooks& hooks) {
+    AppRuntime* runtime = init_app(app, hooks);
+
+    std::optional<WindowExtent> screen_size;
+    QRect screen_area;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        screen_area = screen->geometry();
+        screen_size = WindowExtent{static_cast<double>(screen_area.width()),
+                                   static_cast<double>(screen_area.height())};
+    }
+    const WindowExtent size = main_window_start_size(screen_size);
+
+    auto* window = new MainWindowWidget;
+    window->setMinimumSize(static_cast<int>(main_window_minimum.width),
+                           static_cast<int>(main_window_minimum.height));
+    window->resize(static_cast<int>(std::lround(size.width)),
+                   static_cast<int>(std::lround(size.height)));
+    if (!screen_area.isEmpty()) {
+        QRect frame(QPoint(0, 0), window->size());
+        frame.moveCenter(screen_area.center());
+        window->move(frame.topLeft());
+    }
+
+    StoryWorkspace* workspace = build_story_workspace(load_app_settings(), window);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(workspace->view());
+    if (const std::optional<uint8_t> page =
+            settings_page_from_environment(std::getenv("PIM_OPEN_SETTINGS"))) {
+        workspace->update([page](WorkspaceState& state) { open_settings_window(state, *page); });
+    }
+
+    set_up_window(*window, *workspace, chooser);
+    window->show();
+    window->raise();
+    return {window, workspace, runtime};
+}
+
+}  // namespace tovimar

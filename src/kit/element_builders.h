@@ -1,0 +1,39 @@
+#pragma once
+// Small elements many views share: a popup-menu entry with an icon, a keycap, a section heading,
+// the icon of a path and the invisible anchor that tells the mascot where it was painted.
+// Colours come from the application style sheet (by `kitRole`) and the palette.
+
+#include <QString>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QWidget;
+
+namespace tovimar {
+
+class ShellIconMemoryCache;
+
+// Adds an entry to `menu`: the label translated, the item id as its objectName, and its icon
+// (the generic menu icon until item icons exist). Gives the new entry.
+QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
+                                   const std::string& item_id);
+
+// A keycap showing `label`: at least 20 by 20 px, 5 px inner space left and right, 4 px corners,
+// the kit's monospace family at 11 px.
+QLabel* render_key_hint(const QString& label, QWidget* parent = nullptr);
+
+// A full-width heading row 28 px high: the already translated text at 11 px, weight 600, in the
+// palette's `faint`.
+QLabel* render_section_heading(const QString& text, QWidget* parent = nullptr);
+
+// A 16 by 16 px icon: the path's shell icon when `icons` already holds it, else the folder or
+// the generic file icon. Never waits for the shell.
+QLabel* path_icon_element(const std::string& path, bool is_folder,
+                          const ShellIconMemoryCache& icons, QWidget* parent = nullptr);
+
+// An invisible element that records its painted bounds under `key` each time it is painted.
+QWidget* anchor_probe(const std::string& key, QWidget* parent = nullptr);
+
+}  // namespace tovimar

@@ -1,0 +1,36 @@
+#pragma once
+// Watches the entries of one folder (not its sub-folders) on a thread "tovimar-dir-watch" and
+// counts the changes: every read that returns events adds one; an overflow is not counted.
+// The watch ends when it is stopped or dropped, or when the folder is deleted or moved.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/result.h"
+
+namespace tovimar {
+
+class DirWatch {
+public:
+    DirWatch(DirWatch&&) noexcept = default;
+    DirWatch& operator=(DirWatch&&) noexcept;
+    ~DirWatch();  // stops the watch
+
+    uint64_t change_count() const;
+    // True once the thread has ended (stopped, or the folder went away).
+    bool ended() const;
+    void stop();
+
+    struct Shared;
+
+private:
+    friend Result<DirWatch> spawn_dir_watch(const std::string& folder);
+    explicit DirWatch(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    std::shared_ptr<Shared> shared_;
+};
+
+// Fails when the folder cannot be watched or the thread cannot start.
+Result<DirWatch> spawn_dir_watch(const std::string& folder);
+
+}  // namespace tovimar

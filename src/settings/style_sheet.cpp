@@ -1,0 +1,52 @@
+#include "settings/style_sheet.h"
+
+#include <cmath>
+
+namespace tovimar {
+namespace {
+
+std::string byte_text(float channel) {
+    return std::to_string(static_cast<int>(std::lround(channel * 255.0f)));
+}
+
+std::string px(int value) { return std::to_string(value) + "px"; }
+
+}  // namespace
+
+std::string css_color(Color c) {
+    return "rgba(" + byte_text(c.r) + ", " + byte_text(c.g) + ", " + byte_text(c.b) + ", " +
+           byte_text(c.a) + ")";
+}
+
+std::string app_style_sheet(const StyleInputs& in) {
+    using T = PaletteToken;
+    const AppPalette& p = in.palette;
+    const std::string border = css_color(in.border);
+    std::string s;
+    s += "QWidget#main-window, QWidget#workspace-root { background: " + css_color(in.background) +
+         "; color: " + css_color(in.foreground) + "; }\n";
+    s += "QMenu { background: " + css_color(p[T::Raised]) + "; color: " + css_color(p[T::Text]) +
+         "; border: 1px solid " + border + "; border-radius: " + px(in.radius_large) +
+         "; padding: 4px; }\n";
+    s += "QMenu::item { padding: 4px 16px 4px 8px; border-radius: " + px(in.radius) + "; }\n";
+    s += "QMenu::item:selected { background: " + css_color(p[T::Hover]) + "; }\n";
+    s += "QMenu::separator { height: 1px; background: " + border + "; margin: 4px 0; }\n";
+    s += "QLabel[kitRole=\"key-hint\"] { background: " + css_color(in.skeleton) +
+         "; color: " + css_color(in.foreground) + "; border: 1px solid " + border +
+         "; border-radius: 4px; padding: 0 5px; font-family: \"" + in.mono_family +
+         "\"; font-size: 11px; }\n";
+    s += "QLabel[kitRole=\"section-heading\"] { color: " + css_color(p[T::Faint]) +
+         "; font-size: 11px; font-weight: 600; }\n";
+    s += "QFrame[kitRole=\"summary-card\"] { background: " + css_color(p[T::Surface]) +
+         "; border: 1px solid " + border + "; border-radius: " + px(in.radius_large) + "; }\n";
+    s += "QLabel[kitRole=\"summary-title\"] { color: " + css_color(p[T::Text]) +
+         "; font-weight: 600; }\n";
+    s += "QLabel[kitRole=\"summary-subtitle\"] { color: " + css_color(in.muted) + "; }\n";
+    s += "QLineEdit:focus { border: 1px solid " + css_color(in.ring) + "; }\n";
+    s += "QToolTip { background: " + css_color(p[T::TooltipBg]) +
+         "; color: " + css_color(p[T::TooltipFg]) + "; border: none; }\n";
+    s += "QWidget { selection-background-color: " + css_color(in.accent) + "; }\n";
+    return s;
+}
+
+}  // namespace tovimar

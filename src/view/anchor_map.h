@@ -1,0 +1,21 @@
+#pragma once
+// Where parts of the window were last painted, by anchor key, for the mascot to fly to.
+// Process-wide and behind a lock; recording never fails.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovimar {
+
+struct AnchorBounds {
+    float left = 0;
+    float right = 0;
+    float bottom = 0;
+    bool operator==(const AnchorBounds&) const = default;
+};
+
+void record_anchor_bounds(std::string_view key, AnchorBounds bounds);
+std::optional<AnchorBounds> anchor_bounds(std::string_view key);
+
+}  // namespace tovimar
