@@ -43,7 +43,7 @@ void report_tree(const std::string& mount, const std::string& rel, std::vector<F
     static const std::atomic<bool> never{false};
     on_folder(rel);
     std::unordered_map<uint32_t, std::string> folders{{0, rel}};
-    (void)walk_file_system(absolute(mount, rel), 0, 1, never, [&](const WalkedEntry& e) {
+    auto visit = [&](const WalkedEntry& e) {
         const std::string folder = folders[e.parent];
         if (out) {
             out->push_back(
@@ -54,7 +54,9 @@ void report_tree(const std::string& mount, const std::string& rel, std::vector<F
             on_folder(path);
             folders[e.index] = std::move(path);
         }
-    });
+    };
+    // Setting up watches needs only the folders: no stat of each file.
+    (void)walk_file_system(absolute(mount, rel), 0, 1, never, visit, out != nullptr);
 }
 
 bool wait_readable(int fd, int timeout_ms) {

@@ -32,7 +32,7 @@ int open_below(int root_fd, const std::string& path) {
 
 Status walk_file_system(const std::string& root, uint32_t root_index, uint32_t first_index,
                         const std::atomic<bool>& cancel,
-                        const std::function<void(const WalkedEntry&)>& visit) {
+                        const std::function<void(const WalkedEntry&)>& visit, bool stat_files) {
     UniqueFd root_fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root_fd.valid()) return os_error(errno, "cannot open folder", root);
     struct stat root_st {};
@@ -64,8 +64,8 @@ Status walk_file_system(const std::string& root, uint32_t root_index, uint32_t f
             if (next == std::numeric_limits<uint32_t>::max()) break;
             WalkedEntry entry{next, folder.index, name, 0, d->d_ino, d->d_type == DT_DIR};
             struct stat st {};
-            const bool need_stat =
-                d->d_type == DT_REG || d->d_type == DT_DIR || d->d_type == DT_UNKNOWN;
+            const bool need_stat = d->d_type == DT_DIR || d->d_type == DT_UNKNOWN ||
+                                   (stat_files && d->d_type == DT_REG);
             bool stat_ok =
                 need_stat && ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
             if (stat_ok) {

@@ -22,10 +22,12 @@ struct WalkedEntry {
 };
 
 // Visits every entry below `root`, numbering them from `first_index`; the root's own number is
-// `root_index`. Fails only when the root cannot be opened or the walk was cancelled
-// ("cancelled"); stops handing out numbers at 2^32 - 1.
+// `root_index`. Without `stat_files` files keep size 0 and their listed inode (no stat each).
+// Fails only when the root cannot be opened or the walk was cancelled ("cancelled"); stops
+// handing out numbers at 2^32 - 1.
 Status walk_file_system(const std::string& root, uint32_t root_index, uint32_t first_index,
                         const std::atomic<bool>& cancel,
-                        const std::function<void(const WalkedEntry&)>& visit);
+                        const std::function<void(const WalkedEntry&)>& visit,
+                        bool stat_files = true);
 
 }  // namespace tovimar

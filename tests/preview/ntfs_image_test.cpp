@@ -13,13 +13,11 @@
 #include <set>
 
 #include "preview/ntfs_reader.h"
-#include "support/scratch_volume.h"
+#include "support/mounted_volume_test.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
 namespace {
-
-using testing::ScratchVolume;
 
 void write_file(const std::string& path, size_t bytes) {
     std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
@@ -95,18 +93,9 @@ void expect_table_matches(const std::vector<MftRecord>& table,
     }
 }
 
-class NtfsImageTest : public ::testing::Test {
+class NtfsImageTest : public testing::MountedVolumeTest {
 protected:
-    void SetUp() override {
-        std::string why = testing::ntfs_mount_unavailable_reason();
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
-    std::unique_ptr<ScratchVolume> make(uint64_t bytes, std::vector<std::string> args = {}) {
-        auto volume = std::make_unique<ScratchVolume>(dir_.path(), "ntfs", bytes, args);
-        EXPECT_TRUE(volume->ok()) << "mkntfs failed";
-        return volume;
-    }
-    testing::TempDir dir_;
+    NtfsImageTest() : MountedVolumeTest("ntfs") {}
     std::atomic<bool> cancel_{false};
 };
 
@@ -145,8 +134,8 @@ void fill_varied(const std::string& m) {
 }
 
 TEST_F(NtfsImageTest, ReaderFindsEveryFileOfAFilledImage) {
-    auto volume = make(64 << 20);
-    ASSERT_TRUE(volume->mount());
+    auto* volume = &fresh_volume(64 << 20);
+    ASSERT_TRUE(volume->mounted());
     const std::string m = volume->mount_point();
     fill_varied(m);
     ::sync();
@@ -183,8 +172,8 @@ TEST_F(NtfsImageTest, ReaderFindsEveryFileOfAFilledImage) {
 }
 
 TEST_F(NtfsImageTest, FragmentedFileTable) {
-    auto volume = make(64 << 20);
-    ASSERT_TRUE(volume->mount());
+    auto* volume = &fresh_volume(64 << 20);
+    ASSERT_TRUE(volume->mounted());
     const std::string m = volume->mount_point();
     // Fill the volume, free scattered holes, then grow the file table into them.
     for (int i = 0; i < 60; ++i) write_file(m + "/fill" + std::to_string(i), 1 << 20);
@@ -233,8 +222,8 @@ TEST_F(NtfsImageTest, FragmentedFileTable) {
 }
 
 TEST_F(NtfsImageTest, FourKibSectors) {
-    auto volume = make(64 << 20, {"-s", "4096"});
-    ASSERT_TRUE(volume->mount());
+    auto* volume = &fresh_volume(64 << 20, {"-s", "4096"});
+    ASSERT_TRUE(volume->mounted());
     fill_varied(volume->mount_point());
     auto entries = walk_mount(volume->mount_point());
     ASSERT_TRUE(volume->unmount());
@@ -244,8 +233,8 @@ TEST_F(NtfsImageTest, FourKibSectors) {
 }
 
 TEST_F(NtfsImageTest, FileTableFileOfTheMountIsTheSecondAttempt) {
-    auto volume = make(64 << 20);
-    ASSERT_TRUE(volume->mount());
+    auto* volume = &fresh_volume(64 << 20);
+    ASSERT_TRUE(volume->mounted());
     write_file(volume->mount_point() + "/one", 1);
     ASSERT_TRUE(volume->unmount());
     auto direct = read_ntfs_file_table({volume->image(), ""}, cancel_);

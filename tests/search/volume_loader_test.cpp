@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "support/scratch_volume.h"
+#include "support/mounted_volume_test.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
 namespace {
 
-void fill_tree(const testing::TempDir& dir, const std::string& root) {
-    (void)dir;
+void fill_tree(const std::string& root) {
     for (const char* rel : {"a/b/c/deep.txt", "a/Caps File", "caf\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac",
                             "back\\slash", "empty/.hidden"}) {
         std::string path = root + "/" + rel;
@@ -47,7 +46,7 @@ std::vector<std::string> index_paths(const IndexedVolume& volume) {
 
 TEST(VolumeLoaderWalk, GivesThePathsFindGives) {
     testing::TempDir dir;
-    fill_tree(dir, dir.path());
+    fill_tree(dir.path());
     std::atomic<bool> cancel{false};
     auto volume = load_volume_index({dir.path(), "", false}, cancel);
     ASSERT_TRUE(volume);
@@ -78,15 +77,16 @@ TEST(VolumeLoaderWalk, GivesThePathsFindGives) {
     EXPECT_FALSE(load_volume_index({dir / "missing", "", false}, cancel));
 }
 
-TEST(VolumeLoaderWalk, Ext4VolumeWithAnInnerMount) {
-    std::string why = testing::loop_mount_unavailable_reason();
-    if (!why.empty()) GTEST_SKIP() << why;
-    testing::TempDir dir;
-    testing::ScratchVolume ext4(dir.path(), "ext4", 32 << 20);
-    ASSERT_TRUE(ext4.ok());
-    ASSERT_TRUE(ext4.mount());
+class VolumeLoaderExt4 : public testing::MountedVolumeTest {
+protected:
+    VolumeLoaderExt4() : MountedVolumeTest("ext4") {}
+};
+
+TEST_F(VolumeLoaderExt4, WalkDoesNotEnterAnInnerMount) {
+    auto& ext4 = fresh_volume(32 << 20);
+    ASSERT_TRUE(ext4.mounted());
     const std::string m = ext4.mount_point();
-    fill_tree(dir, m);
+    fill_tree(m);
     std::string inner = m + "/inner";
     ::mkdir(inner.c_str(), 0755);
     ASSERT_EQ(::mount("tmpfs", inner.c_str(), "tmpfs", 0, "size=1m"), 0);
@@ -102,19 +102,20 @@ TEST(VolumeLoaderWalk, Ext4VolumeWithAnInnerMount) {
     EXPECT_EQ(paths, find_paths(m));
 }
 
-TEST(VolumeLoaderNtfs, ReadsTheFileTableFromTheSourceOrTheMount) {
-    std::string why = testing::ntfs_mount_unavailable_reason();
-    if (!why.empty()) GTEST_SKIP() << why;
-    testing::TempDir dir;
-    testing::ScratchVolume ntfs(dir.path(), "ntfs", 16 << 20);
-    ASSERT_TRUE(ntfs.ok());
-    ASSERT_TRUE(ntfs.mount());
-    fill_tree(dir, ntfs.mount_point());
+class VolumeLoaderNtfs : public testing::MountedVolumeTest {
+protected:
+    VolumeLoaderNtfs() : MountedVolumeTest("ntfs") {}
+};
+
+TEST_F(VolumeLoaderNtfs, ReadsTheFileTableFromTheSourceOrTheMount) {
+    auto& ntfs = fresh_volume(16 << 20);
+    ASSERT_TRUE(ntfs.mounted());
+    fill_tree(ntfs.mount_point());
     ::sync();
     std::atomic<bool> cancel{false};
     auto read = load_volume_index({ntfs.mount_point(), ntfs.image(), true}, cancel);
     // ntfs-3g opens "$MFT" by name, so an unreadable source still gives the file table.
-    auto through_mount = load_volume_index({ntfs.mount_point(), dir / "unreadable", true}, cancel);
+    auto through_mount = load_volume_index({ntfs.mount_point(), dir_ / "unreadable", true}, cancel);
     ASSERT_TRUE(read && through_mount);
     EXPECT_TRUE(read->from_file_table());
     EXPECT_TRUE(through_mount->from_file_table());

@@ -10,7 +10,7 @@
 
 #include "platform/threads.h"
 #include "search/volume_loader.h"
-#include "support/scratch_volume.h"
+#include "support/mounted_volume_test.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -98,23 +98,25 @@ void run_watcher_cases(const std::string& m, bool ntfs, const std::string& devic
     EXPECT_EQ(index.state->total_in_use, index.state->volumes[0].in_use_count());
 }
 
-TEST(VolumeWatcherNtfs, FollowsAnNtfs3gMountWithInotify) {
-    std::string why = testing::ntfs_mount_unavailable_reason();
-    if (!why.empty()) GTEST_SKIP() << why;
-    testing::TempDir dir;
-    testing::ScratchVolume ntfs(dir.path(), "ntfs", 16 << 20);
-    ASSERT_TRUE(ntfs.ok());
-    ASSERT_TRUE(ntfs.mount());
+class VolumeWatcherNtfs : public testing::MountedVolumeTest {
+protected:
+    VolumeWatcherNtfs() : MountedVolumeTest("ntfs") {}
+};
+
+TEST_F(VolumeWatcherNtfs, FollowsAnNtfs3gMountWithInotify) {
+    auto& ntfs = fresh_volume(16 << 20);
+    ASSERT_TRUE(ntfs.mounted());
     run_watcher_cases(ntfs.mount_point(), true, ntfs.image(), "inotify");
 }
 
-TEST(VolumeWatcherExt4, FollowsAnExt4VolumeWithFanotify) {
-    std::string why = testing::loop_mount_unavailable_reason();
-    if (!why.empty()) GTEST_SKIP() << why;
-    testing::TempDir dir;
-    testing::ScratchVolume ext4(dir.path(), "ext4", 32 << 20);
-    ASSERT_TRUE(ext4.ok());
-    ASSERT_TRUE(ext4.mount());
+class VolumeWatcherExt4 : public testing::MountedVolumeTest {
+protected:
+    VolumeWatcherExt4() : MountedVolumeTest("ext4") {}
+};
+
+TEST_F(VolumeWatcherExt4, FollowsAnExt4VolumeWithFanotify) {
+    auto& ext4 = fresh_volume(32 << 20);
+    ASSERT_TRUE(ext4.mounted());
     run_watcher_cases(ext4.mount_point(), false, ext4.image(), "fanotify");
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 extern char** environ;
@@ -96,10 +97,18 @@ std::string loop_mount_unavailable_reason() {
     return "";
 }
 
+std::string mount_unavailable_reason(const std::string& type) {
+    return type == "ntfs" ? ntfs_mount_unavailable_reason() : loop_mount_unavailable_reason();
+}
+
 ScratchVolume::ScratchVolume(const std::string& dir, const std::string& type, uint64_t bytes,
                              std::vector<std::string> format_args)
     : type_(type), image_(dir + "/volume.img"), mount_point_(dir + "/mnt") {
-    if (::mkdir(mount_point_.c_str(), 0755) != 0) return;
+    if (::mkdir(mount_point_.c_str(), 0755) != 0 && errno != EEXIST) return;
+    if (bytes == 0) {
+        ok_ = ::access(image_.c_str(), R_OK | W_OK) == 0;
+        return;
+    }
     if (run_argv({"truncate", "-s", std::to_string(bytes), image_}) != 0) return;
     std::vector<std::string> argv;
     if (type == "ntfs") {

@@ -19,11 +19,15 @@ std::string ntfs_mount_unavailable_reason();
 // Why ext4 loop images cannot be mounted here ("" when they can).
 std::string loop_mount_unavailable_reason();
 
+// Why a volume of `type` ("ntfs" or "ext4") cannot be mounted here ("" when it can).
+std::string mount_unavailable_reason(const std::string& type);
+
 // An image file and the folder it mounts on; unmounted (lazily if busy) when dropped.
 class ScratchVolume {
 public:
     // Creates `dir`/volume.img of `bytes` and formats it ("ntfs" or "ext4"); extra format
-    // arguments go before the image path. ok() tells whether it worked.
+    // arguments go before the image path. With `bytes` 0 an image made before is reused.
+    // ok() tells whether it worked.
     ScratchVolume(const std::string& dir, const std::string& type, uint64_t bytes,
                   std::vector<std::string> format_args = {});
     ~ScratchVolume();
