@@ -37,23 +37,17 @@ uint64_t inode_of(const std::string& mount, const std::string& rel) {
 }
 
 // Reports every entry below folder `rel` as created (when `out` is given) and calls
-// `on_folder` for `rel` and each folder inside before it is listed.
+// `on_folder` with each folder inside (and its folder below the mount) before it is listed.
 void report_tree(const std::string& mount, const std::string& rel, std::vector<FsEvent>* out,
-                 const std::function<void(const std::string&)>& on_folder) {
+                 const std::function<void(const WalkedEntry&, const std::string&)>& on_folder) {
     static const std::atomic<bool> never{false};
-    on_folder(rel);
-    std::unordered_map<uint32_t, std::string> folders{{0, rel}};
     auto visit = [&](const WalkedEntry& e) {
-        const std::string folder = folders[e.parent];
+        const std::string folder = e.folder.empty() ? rel : join(rel, e.folder);
         if (out) {
             out->push_back(
                 {FsEvent::Kind::Created, folder, std::string(e.name), {}, {}, e.is_dir, e.inode});
         }
-        if (e.is_dir) {
-            std::string path = join(folder, e.name);
-            on_folder(path);
-            folders[e.index] = std::move(path);
-        }
+        if (e.is_dir) on_folder(e, folder);
     };
     // Setting up watches needs only the folders: no stat of each file.
     (void)walk_file_system(absolute(mount, rel), 0, 1, never, visit, out != nullptr);
@@ -70,7 +64,8 @@ class InotifySource final : public ChangeSource {
 public:
     InotifySource(UniqueFd fd, std::string mount, ChangeLog log)
         : fd_(std::move(fd)), mount_(std::move(mount)), log_(std::move(log)) {
-        report_tree(mount_, "", nullptr, [this](const std::string& rel) { watch(rel); });
+        int root = watch(-1, "", "");
+        if (root >= 0) watch_tree(root, "", nullptr);
     }
 
     const char* kind() const override { return "inotify"; }
@@ -95,7 +90,7 @@ public:
             for (auto& [cookie, from] : moved_from_) {
                 out.push_back(
                     {FsEvent::Kind::Deleted, from.folder, from.name, {}, {}, from.is_dir});
-                if (from.is_dir) forget_tree(join(from.folder, from.name));
+                if (from.is_dir) forget_child(from.wd, from.name);
             }
             moved_from_.clear();
         }
@@ -103,48 +98,82 @@ public:
     }
 
 private:
+    // A watched folder as its parent's watch and its name, so a moved folder changes one entry.
+    struct Folder {
+        int parent = kFree;
+        std::string name;
+    };
+    static constexpr int kFree = -2, kRoot = -1;
     struct From {
+        int wd;
         std::string folder;
         std::string name;
         bool is_dir;
     };
 
-    void watch(const std::string& rel) {
+    // Watches folder `rel` (below the mount) as child `name` of watch `parent`.
+    int watch(int parent, const std::string& name, const std::string& rel) {
         int wd = ::inotify_add_watch(fd_.get(), absolute(mount_, rel).c_str(),
                                      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                          IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK);
         if (wd >= 0) {
-            folders_[wd] = rel;
+            if (static_cast<size_t>(wd) >= folders_.size()) folders_.resize(wd + 1);
+            folders_[wd] = {parent, name};
         } else if (errno == ENOSPC && !warned_full_) {
             warned_full_ = true;
-            if (log_)
+            if (log_) {
                 log_("out of inotify watches: changes below some folders of " + mount_ +
                      " are not followed");
+            }
         }
+        return wd;
     }
 
-    void forget_tree(const std::string& rel) {
-        for (auto& [wd, path] : folders_) {
-            if (path == rel || path.starts_with(rel + "/")) ::inotify_rm_watch(fd_.get(), wd);
-        }
+    // Watches every folder below watched folder `rel`; reports its entries when `out` is given.
+    void watch_tree(int wd, const std::string& rel, std::vector<FsEvent>* out) {
+        std::vector<int> watch_of{wd};  // by walk number
+        report_tree(mount_, rel, out, [&](const WalkedEntry& e, const std::string& folder) {
+            if (watch_of.size() <= e.index) watch_of.resize(e.index + 1, -1);
+            int parent = e.parent < watch_of.size() ? watch_of[e.parent] : -1;
+            if (parent >= 0)
+                watch_of[e.index] = watch(parent, std::string(e.name), join(folder, e.name));
+        });
     }
 
-    void moved_tree(const std::string& from, const std::string& to) {
-        for (auto& [wd, path] : folders_) {
-            if (path == from) {
-                path = to;
-            } else if (path.starts_with(from + "/")) {
-                path = to + path.substr(from.size());
+    // The folder of a watch below the mount; none when its chain is broken.
+    std::optional<std::string> folder_of(int wd) const {
+        std::vector<const std::string*> names;
+        for (int at = wd; at != kRoot; at = folders_[at].parent) {
+            if (at < 0 || static_cast<size_t>(at) >= folders_.size() ||
+                folders_[at].parent == kFree || names.size() > 4096) {
+                return std::nullopt;
+            }
+            names.push_back(&folders_[at].name);
+        }
+        names.pop_back();  // the mount itself
+        std::string path;
+        for (auto it = names.rbegin(); it != names.rend(); ++it) path = join(path, **it);
+        return path;
+    }
+
+    // Stops watching folder `name` of watch `parent` (moved out of the volume); the watches
+    // below it lose their chain and end at their next event.
+    void forget_child(int parent, const std::string& name) {
+        for (size_t wd = 0; wd < folders_.size(); ++wd) {
+            if (folders_[wd].parent == parent && folders_[wd].name == name) {
+                ::inotify_rm_watch(fd_.get(), static_cast<int>(wd));
             }
         }
     }
 
-    void appeared(const std::string& folder, const std::string& name, bool is_dir,
+    void appeared(int parent, const std::string& folder, const std::string& name, bool is_dir,
                   std::vector<FsEvent>& out) {
         std::string rel = join(folder, name);
         out.push_back(
             {FsEvent::Kind::Created, folder, name, {}, {}, is_dir, inode_of(mount_, rel)});
-        if (is_dir) report_tree(mount_, rel, &out, [this](const std::string& r) { watch(r); });
+        if (!is_dir) return;
+        int wd = watch(parent, name, rel);
+        if (wd >= 0) watch_tree(wd, rel, &out);
     }
 
     void handle(const inotify_event& ev, std::vector<FsEvent>& out) {
@@ -152,32 +181,36 @@ private:
             out.push_back({FsEvent::Kind::Lost});
             return;
         }
-        auto it = folders_.find(ev.wd);
-        if (it == folders_.end()) return;
+        if (ev.wd < 0 || static_cast<size_t>(ev.wd) >= folders_.size()) return;
         if (ev.mask & IN_IGNORED) {
-            folders_.erase(it);
+            folders_[ev.wd] = {};
+            return;
+        }
+        auto folder = folder_of(ev.wd);
+        if (!folder) {
+            ::inotify_rm_watch(fd_.get(), ev.wd);
             return;
         }
         if (ev.len == 0) return;
-        const std::string folder = it->second;
         const std::string name(ev.name, strnlen(ev.name, ev.len));
         const bool is_dir = ev.mask & IN_ISDIR;
         if (ev.mask & IN_CREATE) {
-            appeared(folder, name, is_dir, out);
+            appeared(ev.wd, *folder, name, is_dir, out);
         } else if (ev.mask & IN_DELETE) {
-            out.push_back({FsEvent::Kind::Deleted, folder, name, {}, {}, is_dir});
+            out.push_back({FsEvent::Kind::Deleted, *folder, name, {}, {}, is_dir});
         } else if (ev.mask & IN_MOVED_FROM) {
-            moved_from_[ev.cookie] = {folder, name, is_dir};
+            moved_from_[ev.cookie] = {ev.wd, *folder, name, is_dir};
         } else if (ev.mask & IN_MOVED_TO) {
             auto from = moved_from_.find(ev.cookie);
             if (from == moved_from_.end()) {
-                appeared(folder, name, is_dir, out);
+                appeared(ev.wd, *folder, name, is_dir, out);
                 return;
             }
-            std::string to = join(folder, name);
-            out.push_back({FsEvent::Kind::Renamed, folder, name, from->second.folder,
+            std::string to = join(*folder, name);
+            out.push_back({FsEvent::Kind::Renamed, *folder, name, from->second.folder,
                            from->second.name, is_dir, inode_of(mount_, to)});
-            if (is_dir) moved_tree(join(from->second.folder, from->second.name), to);
+            // The folder keeps its watch; re-adding it gives that watch its new place.
+            if (is_dir) watch(ev.wd, name, to);
             moved_from_.erase(from);
         }
     }
@@ -186,7 +219,7 @@ private:
     std::string mount_;
     ChangeLog log_;
     bool warned_full_ = false;
-    std::unordered_map<int, std::string> folders_;   // watch → folder relative to the mount
+    std::vector<Folder> folders_;                    // by watch descriptor
     std::unordered_map<uint32_t, From> moved_from_;  // by move cookie
 };
 
@@ -276,7 +309,9 @@ private:
             std::string rel = join(*s.folder, s.name);
             out.push_back(
                 {FsEvent::Kind::Created, *s.folder, s.name, {}, {}, is_dir, inode_of(mount_, rel)});
-            if (is_dir) report_tree(mount_, rel, &out, [](const std::string&) {});
+            if (is_dir) {
+                report_tree(mount_, rel, &out, [](const WalkedEntry&, const std::string&) {});
+            }
         };
         auto vanished = [&](const Side& s) {
             if (s.folder && !s.name.empty()) {

@@ -62,7 +62,8 @@ Status walk_file_system(const std::string& root, uint32_t root_index, uint32_t f
             const char* name = d->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
             if (next == std::numeric_limits<uint32_t>::max()) break;
-            WalkedEntry entry{next, folder.index, name, 0, d->d_ino, d->d_type == DT_DIR};
+            WalkedEntry entry{next, folder.index, folder.path,        name,
+                              0,    d->d_ino,     d->d_type == DT_DIR};
             struct stat st {};
             const bool need_stat = d->d_type == DT_DIR || d->d_type == DT_UNKNOWN ||
                                    (stat_files && d->d_type == DT_REG);

@@ -13,8 +13,9 @@
 namespace tovimar {
 
 struct WalkedEntry {
-    uint32_t index = 0;   // numbers handed out in visiting order
-    uint32_t parent = 0;  // index of the folder holding it
+    uint32_t index = 0;       // numbers handed out in visiting order
+    uint32_t parent = 0;      // index of the folder holding it
+    std::string_view folder;  // that folder's path below the root ("" for the root itself)
     std::string_view name;
     uint64_t size = 0;  // st_size of regular files, else 0
     uint64_t inode = 0;
