@@ -1,5 +1,6 @@
 #include "preview/ntfs_reader.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,15 @@ uint64_t sat_mul(uint64_t a, uint64_t b) {
     return a * b;
 }
 
+// Large buffers filled once are backed by huge pages where the kernel allows it: page faults are
+// a large share of a table read otherwise.
+void prefer_huge_pages(void* data, size_t bytes) {
+    constexpr uintptr_t huge = 2u << 20;
+    uintptr_t start = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 bool has_file_signature(std::span<const uint8_t> b) {
     return b.size() >= 4 && std::memcmp(b.data(), "FILE", 4) == 0;
 }
@@ -68,10 +78,17 @@ void append_utf8(std::string& out, uint32_t cp) {
 // UTF-16LE to UTF-8; unpaired surrogates become U+FFFD. "/" and NUL cannot stand in a POSIX
 // name and become "_"; "\" is an ordinary name character here.
 std::string decode_name(std::span<const uint8_t> units) {
-    std::string out;
-    out.reserve(units.size() / 2);
-    size_t count = units.size() / 2;
-    for (size_t i = 0; i < count; ++i) {
+    const size_t count = units.size() / 2;
+    std::string out(count, '\0');
+    size_t i = 0;
+    for (; i < count; ++i) {  // ASCII needs no encoding step
+        uint16_t u = u16(units, i * 2);
+        if (u >= 0x80 || u == '/' || u == 0) break;
+        out[i] = static_cast<char>(u);
+    }
+    if (i == count) return out;
+    out.resize(i);
+    for (; i < count; ++i) {
         uint32_t u = u16(units, i * 2);
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
             uint32_t low = u16(units, (i + 1) * 2);
@@ -198,6 +215,7 @@ std::vector<DataRun> parse_data_runs(std::span<const uint8_t> bytes) {
 FileTableParser::FileTableParser(FileRecordLayout layout, uint64_t cluster_size, uint64_t max_slots)
     : layout_(layout), cluster_size_(cluster_size), max_slots_(std::min(max_slots, kMaxRecords)) {
     records_.reserve(std::min<uint64_t>(max_slots_, 8'000'000));
+    prefer_huge_pages(records_.data(), records_.capacity() * sizeof(MftRecord));
 }
 
 void FileTableParser::parse_record_chunk(std::span<uint8_t> chunk) {
@@ -233,7 +251,12 @@ void FileTableParser::offer_name(MftRecord& slot, Name&& name) {
 }
 
 void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t number) {
-    if (records_.size() <= number) records_.resize(size_t{number} + 1);
+    if (records_.size() <= number) {
+        // Grown in steps and trimmed at the end: a resize per record costs more than parsing.
+        size_t step = std::max<size_t>(records_.size() / 2, 4096);
+        records_.resize(std::max<size_t>(size_t{number} + 1, records_.size() + step));
+    }
+    slot_count_ = std::max<size_t>(slot_count_, size_t{number} + 1);
     if (!apply_record_fixups(record, layout_.stride) || record.size() < 48) return;
     const uint16_t flags = u16(record, 22);
     if ((flags & 1) == 0) return;
@@ -305,6 +328,7 @@ void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t numb
     slot.is_dir = (flags & 2) != 0;
     slot.size = sat_add(slot.size, size);
     for (Name& name : names_) offer_name(slot, std::move(name));
+    if (pending_extensions_.empty()) return;
     if (auto it = pending_extensions_.find(number); it != pending_extensions_.end()) {
         slot.size = sat_add(slot.size, it->second.size);
         for (Name& name : it->second.names) offer_name(slot, std::move(name));
@@ -314,6 +338,7 @@ void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t numb
 
 std::vector<MftRecord> FileTableParser::take_records() {
     pending_extensions_.clear();
+    records_.resize(slot_count_);
     return std::move(records_);
 }
 

@@ -81,7 +81,8 @@ private:
     uint64_t max_slots_;
     uint64_t counter_ = 0;
     std::vector<uint8_t> carry_;
-    std::vector<MftRecord> records_;
+    std::vector<MftRecord> records_;  // grown in steps; slots past slot_count_ are spare
+    size_t slot_count_ = 0;
     std::unordered_map<uint32_t, Pending> pending_extensions_;
     std::vector<Name> names_;  // reused per record
 };
