@@ -28,16 +28,16 @@ void start_detached_watcher(SharedIndex& index, size_t volume) {
 
 void build_volume_index(SharedIndex& index, const std::atomic<bool>& cancel,
                         const IndexBuildHooks& hooks) {
-    const auto specs = hooks.volumes ? hooks.volumes() : list_index_volumes();
+    const auto targets = hooks.volumes ? hooks.volumes() : list_index_volumes();
     const auto& load = hooks.load ? hooks.load : load_volume_index;
-    std::vector<std::optional<IndexedVolume>> loaded(specs.size());
+    std::vector<std::optional<IndexedVolume>> loaded(targets.size());
     {
         std::vector<std::thread> loaders;
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < targets.size(); ++i) {
             try {
                 loaders.emplace_back([&, i] {
                     try {
-                        loaded[i] = load(specs[i], cancel);
+                        loaded[i] = load(targets[i], cancel);
                     } catch (...) {
                         loaded[i].reset();  // a loader that ends abnormally counts as failed
                     }

@@ -13,8 +13,8 @@
 namespace tovimar {
 
 struct IndexBuildHooks {
-    std::function<std::vector<IndexVolumeSpec>()> volumes;  // default: list_index_volumes
-    std::function<std::optional<IndexedVolume>(const IndexVolumeSpec&, const std::atomic<bool>&)>
+    std::function<std::vector<VolumeToIndex>()> volumes;  // default: list_index_volumes
+    std::function<std::optional<IndexedVolume>(const VolumeToIndex&, const std::atomic<bool>&)>
         load;                               // default: load_volume_index
     std::function<void(int)> exit_process;  // default: end the process with that code
     std::function<void(SharedIndex&, size_t)> start_watcher;  // default: thread "usn-watch-{i}"

@@ -5,8 +5,8 @@
 
 namespace tovimar {
 
-std::vector<IndexVolumeSpec> list_index_volumes(const IndexDiscovery& discovery) {
-    std::vector<IndexVolumeSpec> volumes;
+std::vector<VolumeToIndex> list_index_volumes(const IndexDiscovery& discovery) {
+    std::vector<VolumeToIndex> volumes;
     for (const DriveMount& drive : list_drive_mounts(discovery.mounts)) {
         if (drive.remote) continue;
         if (drive.mount_point != "/" && !is_fixed_source(drive.source, discovery.sysfs_root)) {

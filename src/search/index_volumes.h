@@ -15,6 +15,6 @@ struct IndexDiscovery {
     std::string sysfs_root = "/sys";
 };
 
-std::vector<IndexVolumeSpec> list_index_volumes(const IndexDiscovery& discovery = {});
+std::vector<VolumeToIndex> list_index_volumes(const IndexDiscovery& discovery = {});
 
 }  // namespace tovimar

@@ -25,19 +25,19 @@ Result<std::vector<MftRecord>> walk_volume_records(const std::string& mount_poin
     return records;
 }
 
-std::optional<IndexedVolume> load_volume_index(const IndexVolumeSpec& spec,
+std::optional<IndexedVolume> load_volume_index(const VolumeToIndex& target,
                                                const std::atomic<bool>& cancel) {
     bool from_file_table = false;
     Result<std::vector<MftRecord>> records = Error{};
-    if (spec.ntfs) {
-        records = read_ntfs_file_table({spec.source, spec.mount_point}, cancel);
+    if (target.ntfs) {
+        records = read_ntfs_file_table({target.source, target.mount_point}, cancel);
         from_file_table = records.ok();
     }
     if (!records && !cancel.load(std::memory_order_relaxed)) {
-        records = walk_volume_records(spec.mount_point, cancel);
+        records = walk_volume_records(target.mount_point, cancel);
     }
     if (!records) return std::nullopt;
-    IndexedVolume volume(spec.mount_point, from_file_table, std::move(records).value());
+    IndexedVolume volume(target.mount_point, from_file_table, std::move(records).value());
     ::malloc_trim(0);  // give the reader's transient buffers back
     return volume;
 }

@@ -13,7 +13,7 @@
 
 namespace tovimar {
 
-struct IndexVolumeSpec {
+struct VolumeToIndex {
     std::string mount_point;
     std::string source;  // block device or image file
     bool ntfs = false;
@@ -24,7 +24,7 @@ Result<std::vector<MftRecord>> walk_volume_records(const std::string& mount_poin
                                                    const std::atomic<bool>& cancel);
 
 // The packed volume, or nothing when neither the reader nor the walk succeeded.
-std::optional<IndexedVolume> load_volume_index(const IndexVolumeSpec& spec,
+std::optional<IndexedVolume> load_volume_index(const VolumeToIndex& target,
                                                const std::atomic<bool>& cancel);
 
 }  // namespace tovimar

@@ -16,7 +16,7 @@ using testing::nonresident_data_attr;
 using testing::put16;
 using testing::put32;
 using testing::put64;
-using testing::RecordSpec;
+using testing::RecordFields;
 using testing::resident_data_attr;
 
 constexpr uint64_t kRoot = 5;
@@ -142,10 +142,10 @@ TEST(NtfsReaderRecords, ChoosesNamesByNamespace) {
         {"unpaired surrogate", {{std::u16string(1, char16_t(0xD800)) + u"x", 0}}, "\xef\xbf\xbdx"},
     };
     for (const Case& c : cases) {
-        RecordSpec spec;
+        RecordFields target;
         for (const auto& [name, ns] : c.names)
-            spec.attrs.push_back(file_name_attr(kRoot, name, ns));
-        auto records = parse_one({make_record(spec)});
+            target.attrs.push_back(file_name_attr(kRoot, name, ns));
+        auto records = parse_one({make_record(target)});
         ASSERT_EQ(records.size(), 1u);
         EXPECT_TRUE(records[0].in_use) << c.what;
         EXPECT_EQ(records[0].name, c.want) << c.what;
@@ -180,13 +180,13 @@ TEST(NtfsReaderRecords, CountsStreams) {
         {"saturates", {nonresident_data_attr(~0ull, {}), nonresident_data_attr(10, {})}, ~0ull},
     };
     for (const Case& c : cases) {
-        RecordSpec spec{.attrs = c.attrs};
-        spec.attrs.insert(spec.attrs.begin(), file_name_attr(kRoot, u"f", 1));
-        auto records = parse_one({make_record(spec)});
+        RecordFields target{.attrs = c.attrs};
+        target.attrs.insert(target.attrs.begin(), file_name_attr(kRoot, u"f", 1));
+        auto records = parse_one({make_record(target)});
         EXPECT_EQ(records[0].size, c.want) << c.what;
     }
-    RecordSpec bad_clus{.attrs = {file_name_attr(kRoot, u"$badclus", 3), resident_data_attr(10),
-                                  nonresident_data_attr(1 << 20, {}, 0, u"$Bad")}};
+    RecordFields bad_clus{.attrs = {file_name_attr(kRoot, u"$badclus", 3), resident_data_attr(10),
+                                    nonresident_data_attr(1 << 20, {}, 0, u"$Bad")}};
     EXPECT_EQ(parse_one({make_record(bad_clus)})[0].size, 0u);
 }
 

@@ -80,7 +80,7 @@ inline std::vector<uint8_t> nonresident_data_attr(uint64_t allocated,
     return a;
 }
 
-struct RecordSpec {
+struct RecordFields {
     uint32_t size = 1024;
     uint32_t stride = 512;
     uint16_t flags = 1;  // in use
@@ -90,19 +90,19 @@ struct RecordSpec {
 };
 
 // A record with its update-sequence array applied (as it lies on disk).
-inline std::vector<uint8_t> make_record(const RecordSpec& spec) {
-    std::vector<uint8_t> r(spec.size);
+inline std::vector<uint8_t> make_record(const RecordFields& target) {
+    std::vector<uint8_t> r(target.size);
     std::memcpy(r.data(), "FILE", 4);
-    uint16_t entries = static_cast<uint16_t>(spec.size / spec.stride + 1);
+    uint16_t entries = static_cast<uint16_t>(target.size / target.stride + 1);
     put16(r, 4, 48);
     put16(r, 6, entries);
     size_t first = (48 + entries * 2 + 7) & ~size_t{7};
     put16(r, 20, static_cast<uint16_t>(first));
-    put16(r, 22, spec.flags);
-    put32(r, 28, spec.size_field ? spec.size_field : spec.size);
-    put64(r, 32, spec.base_ref);
+    put16(r, 22, target.flags);
+    put32(r, 28, target.size_field ? target.size_field : target.size);
+    put64(r, 32, target.base_ref);
     size_t at = first;
-    for (const auto& a : spec.attrs) {
+    for (const auto& a : target.attrs) {
         std::memcpy(&r[at], a.data(), a.size());
         at += a.size();
     }
@@ -111,7 +111,7 @@ inline std::vector<uint8_t> make_record(const RecordSpec& spec) {
     const uint16_t sequence = 0x0A0B;
     put16(r, 48, sequence);
     for (size_t i = 1; i < entries; ++i) {
-        size_t end = i * spec.stride;
+        size_t end = i * target.stride;
         r[48 + i * 2] = r[end - 2];
         r[48 + i * 2 + 1] = r[end - 1];
         put16(r, end - 2, sequence);

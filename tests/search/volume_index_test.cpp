@@ -150,8 +150,8 @@ TEST(VolumeIndexChanges, ChildTableGrowsWithCreates) {
 }
 
 TEST(VolumeIndexBuild, LeavesOutFailingLoadersAndEndsWithCodeThreeWhenNothingLoaded) {
-    auto ok_loader = [](const IndexVolumeSpec& spec, const std::atomic<bool>&) {
-        return std::optional<IndexedVolume>(make_volume(spec.mount_point, {{"x", 5, false}}));
+    auto ok_loader = [](const VolumeToIndex& target, const std::atomic<bool>&) {
+        return std::optional<IndexedVolume>(make_volume(target.mount_point, {{"x", 5, false}}));
     };
     struct Case {
         const char* what;
@@ -173,15 +173,15 @@ TEST(VolumeIndexBuild, LeavesOutFailingLoadersAndEndsWithCodeThreeWhenNothingLoa
         std::vector<size_t> watchers;
         IndexBuildHooks hooks;
         hooks.volumes = [&] {
-            std::vector<IndexVolumeSpec> specs;
-            for (auto& m : c.mounts) specs.push_back({m, "", false});
-            return specs;
+            std::vector<VolumeToIndex> targets;
+            for (auto& m : c.mounts) targets.push_back({m, "", false});
+            return targets;
         };
-        hooks.load = [&](const IndexVolumeSpec& spec,
+        hooks.load = [&](const VolumeToIndex& target,
                          const std::atomic<bool>& flag) -> std::optional<IndexedVolume> {
-            if (spec.mount_point == "fail") return std::nullopt;
-            if (spec.mount_point == "throw") throw std::runtime_error("loader broke");
-            return ok_loader(spec, flag);
+            if (target.mount_point == "fail") return std::nullopt;
+            if (target.mount_point == "throw") throw std::runtime_error("loader broke");
+            return ok_loader(target, flag);
         };
         hooks.exit_process = [&](int code) { exit_code = code; };
         hooks.start_watcher = [&](SharedIndex&, size_t i) { watchers.push_back(i); };
