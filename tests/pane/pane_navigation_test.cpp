@@ -159,14 +159,17 @@ TEST(PaneNavigationLocal, UnreadableFolderIsEnteredWithItsError) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
-        NavigationHarness h(dir.path() + "/");
-        navigate_pane(h.pane, locked);
-        rebuild_pane_rows(h.pane);
-        const std::string status = h.status();
-        if (h.pane.location.current_location != locked + "/") ::_exit(11);
-        if (!h.pane.listing.rows.empty()) ::_exit(12);
-        if (status.rfind("Cannot read local directory: ", 0) != 0) ::_exit(13);
-        ::_exit(0);
+        int code = 0;
+        {  // the harness removes its Data folder when it goes
+            NavigationHarness h(dir.path() + "/");
+            navigate_pane(h.pane, locked);
+            rebuild_pane_rows(h.pane);
+            const std::string status = h.status();
+            if (h.pane.location.current_location != locked + "/") code = 11;
+            if (!h.pane.listing.rows.empty()) code = 12;
+            if (status.rfind("Cannot read local directory: ", 0) != 0) code = 13;
+        }
+        ::_exit(code);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
