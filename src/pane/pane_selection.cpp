@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -176,6 +178,16 @@ OpenRequests PaneSelection::take_open_requests() {
     open_in_active.reset();
     open_in_other.reset();
     return taken;
+}
+
+void PaneSelection::request_tab_close(uint64_t tab_id) {
+    tab_close_request = tab_id;
+    redraw();
+    event();
+}
+
+std::optional<uint64_t> PaneSelection::take_tab_close_request() {
+    return std::exchange(tab_close_request, std::nullopt);
 }
 
 void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string source_pane,

@@ -91,6 +91,7 @@ public:
     bool ops_finished = false;
     bool row_pressed = false;
     bool pane_clicked = false;
+    std::optional<uint64_t> tab_close_request;  // the id of a workspace tab to close
 
     std::vector<PaneItemRef> drag_items;
     std::vector<DragRow> drag_rows;
@@ -145,6 +146,9 @@ public:
     void set_preview_settings(PreviewSettings settings);
     PendingState take_pending_state();
     OpenRequests take_open_requests();
+    // Asks the workspace to close the tab with this id; with an event.
+    void request_tab_close(uint64_t tab_id);
+    std::optional<uint64_t> take_tab_close_request();
 
     // ---- drag of items between panes ----
     void begin_drag_press(std::vector<PaneItemRef> items, std::string source_pane, DragPoint press);

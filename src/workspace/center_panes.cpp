@@ -1,0 +1,25 @@
+#include "workspace/center_panes.h"
+
+#include "pane/pane_navigation.h"
+#include "platform/mounts.h"
+#include "platform/paths.h"
+
+namespace tovimar {
+
+PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, PaneJobs jobs) {
+    return [pane_model = std::move(pane_model), jobs = std::move(jobs)](
+               const std::string& id, std::string_view location,
+               const MidColumnPanel* settings_from) {
+        auto pane = std::make_shared<MidColumnPanel>(new_mid_column_panel(id, pane_model, jobs));
+        if (settings_from) pane->app = settings_from->app;
+        navigate_pane(*pane, location);
+        return pane;
+    };
+}
+
+std::string first_drive_location() {
+    const std::vector<std::string> roots = list_drive_roots();
+    return roots.empty() ? std::string("/") : PathRules::folder_location(roots.front());
+}
+
+}  // namespace tovimar
