@@ -50,7 +50,7 @@ const char* kit_locale_name(uint8_t column) {
     }
 }
 
-std::optional<std::string> default_themes_folder() {
+std::optional<std::string> themes_folder_beside_exe() {
     const std::optional<std::string> folder = exe_dir();
     if (!folder) return std::nullopt;
     return PathRules::join(*folder, "themes");
@@ -132,8 +132,7 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
         apply_kami_theme_set(kit_theme().dark ? "dark" : "light");
     }
 
-    const std::optional<std::string> themes =
-        hooks.themes_folder ? hooks.themes_folder : default_themes_folder();
+    const std::optional<std::string> themes = themes_folder_beside_exe();
     if (themes && is_folder(*themes)) new ThemesFolderWatch(*themes, runtime);
 
     if (Result<QString> font = register_bundled_mono_font(); !font) {

@@ -24,7 +24,6 @@ class StoryWorkspace;
 struct AppStartHooks {
     std::function<void()> open_log;              // default: open_app_log()
     std::function<void()> start_memory_sampler;  // default: the "mem-sampler" thread
-    std::optional<std::string> themes_folder;    // default: "themes" beside the executable
 };
 
 // What `init_app` set up, owned by the application. Deleting it removes the key filter, the
