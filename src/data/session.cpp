@@ -33,31 +33,20 @@ Json tab_to_json(const SessionTab& tab) {
     return out;
 }
 
-// Reads a list member that may be missing; every element must read.
-template <typename T, typename ReadOne>
-bool read_list(JsonObjectReader& reader, std::string_view key, std::vector<T>& out,
-               ReadOne read_one) {
-    const Json* list = reader.find(key);
-    if (!list) return true;
-    if (!list->is_array()) return false;
-    for (const Json& element : *list) {
-        std::optional<T> item = read_one(element);
-        if (!item) return false;
-        out.push_back(std::move(*item));
-    }
-    return true;
-}
+}  // namespace
 
-std::optional<SessionPane> pane_from_json(const Json& value) {
+template <>
+Result<SessionPane> json_as<SessionPane>(const Json& value) {
     SessionPane pane;
     JsonObjectReader reader(value, "pane");
     reader.required("id", pane.id);
     reader.required("path", pane.path);
-    if (!reader.ok()) return std::nullopt;
+    if (!reader.ok()) return Error{reader.error()};
     return pane;
 }
 
-std::optional<SessionTab> tab_from_json(const Json& value) {
+template <>
+Result<SessionTab> json_as<SessionTab>(const Json& value) {
     SessionTab tab;
     JsonObjectReader reader(value, "tab");
     reader.required("id", tab.id);
@@ -66,13 +55,14 @@ std::optional<SessionTab> tab_from_json(const Json& value) {
     reader.optional("color", tab.color);
     reader.required("left_path", tab.left_path);
     reader.required("right_path", tab.right_path);
+    reader.optional("panes", tab.panes);
     reader.optional("layout", tab.layout);
     reader.optional("active_pane", tab.active_pane);
-    if (!reader.ok() || !read_list(reader, "panes", tab.panes, pane_from_json)) {
-        return std::nullopt;
-    }
+    if (!reader.ok()) return Error{reader.error()};
     return tab;
 }
+
+namespace {
 
 std::optional<PaneNode> node_from_json(const Json& value, int depth) {
     if (depth > kMaxPaneLayoutDepth || !value.is_object()) return std::nullopt;
@@ -123,10 +113,7 @@ std::optional<SessionState> session_from_json_text(std::string_view text) {
     JsonObjectReader reader(*parsed, "session");
     reader.required("active_tab", state.active_tab);
     reader.required("next_tab_id", state.next_tab_id);
-    if (!reader.ok() || !reader.find("tabs") ||
-        !read_list(reader, "tabs", state.tabs, tab_from_json)) {
-        return std::nullopt;
-    }
+    reader.required("tabs", state.tabs);
     reader.optional("appearance", state.appearance);
     if (!reader.ok()) return std::nullopt;
     return state;
