@@ -1,0 +1,74 @@
+#pragma once
+// The dimming layer every overlay sits on, and the card (panel) on it. The layer covers its
+// parent and swallows every press and wheel turn; only a left press outside the panel reaches
+// the overlay, as `pressed_outside`. The panel stops presses, so they never close it.
+
+#include <QColor>
+#include <QPointF>
+#include <QWidget>
+
+namespace tovimar {
+
+// Takes every press, release, double click and wheel turn, so none reaches what lies beneath.
+class MouseSink : public QWidget {
+public:
+    explicit MouseSink(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+class OverlayPanel : public MouseSink {
+    Q_OBJECT
+
+public:
+    OverlayPanel(const QString& id, int radius, QWidget* parent = nullptr);
+
+    int radius() const { return radius_; }
+    void set_colors(QColor background, QColor border);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int radius_;
+    QColor background_;
+    QColor border_;
+};
+
+class OverlayLayer : public MouseSink {
+    Q_OBJECT
+
+public:
+    enum class Placement { centred, top };
+
+    OverlayLayer(const QString& id, Placement placement, QWidget* parent);
+
+    // The layer's only child; placed centred (or at the top, 72 px down) plus `offset`.
+    void set_panel(OverlayPanel* panel);
+    OverlayPanel* panel() const { return panel_; }
+    void set_offset(QPointF offset);
+    void set_scrim(QColor scrim);
+
+signals:
+    void pressed_outside();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void place_panel();
+
+    Placement placement_;
+    OverlayPanel* panel_ = nullptr;
+    QPointF offset_;
+    QColor scrim_{0, 0, 0, 110};
+};
+
+}  // namespace tovimar

@@ -1,0 +1,21 @@
+#pragma once
+// What a location request handed over by the panes asks of the workspace.
+
+#include <string_view>
+
+namespace tovimar {
+
+enum class PendingRequestKind {
+    dropped,
+    recycle_bin,       // begins with "trash:"
+    remote_form,       // exactly "remote:"
+    saved_search,      // exactly "savedsearch:"
+    quick_look,        // exactly "quicklook:"
+    close_right_dock,  // exactly "dock:right"
+    remote_location,   // begins with "sftp://" or "ssh://"; the text itself is parsed
+};
+
+// Compared in lower case; anything else is dropped.
+PendingRequestKind classify_pending_request(std::string_view request);
+
+}  // namespace tovimar

@@ -1,0 +1,96 @@
+#include "kit/overlay_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "kit/key_chip.h"
+
+namespace tovimar {
+namespace {
+
+// Counts every press and wheel turn that reaches the window beneath the overlay.
+class Underneath : public QWidget {
+public:
+    int presses = 0;
+    int wheels = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+    void wheelEvent(QWheelEvent*) override { ++wheels; }
+};
+
+struct OverlayFixture {
+    Underneath window;
+    OverlayLayer* layer = nullptr;
+    OverlayPanel* panel = nullptr;
+    int closes = 0;
+
+    OverlayFixture() {
+        window.resize(800, 600);
+        layer = new OverlayLayer("trash-overlay", OverlayLayer::Placement::centred, &window);
+        panel = new OverlayPanel("trash-panel", 10);
+        panel->setMinimumSize(300, 200);
+        layer->set_panel(panel);
+        QObject::connect(layer, &OverlayLayer::pressed_outside, [this] { ++closes; });
+        window.show();
+    }
+};
+
+void wheel_at(QWidget* widget, QPoint pos) {
+    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+TEST(OverlayLayer, ScrimLetsNoPressOrWheelThrough) {
+    OverlayFixture f;
+    EXPECT_EQ(f.layer->geometry(), f.window.rect());
+    for (QWidget* target : {static_cast<QWidget*>(f.layer), static_cast<QWidget*>(f.panel)}) {
+        const QPoint pos(5, 5);
+        QTest::mouseClick(target, Qt::RightButton, {}, pos);
+        QTest::mouseClick(target, Qt::MiddleButton, {}, pos);
+        wheel_at(target, pos);
+    }
+    EXPECT_EQ(f.window.presses, 0);
+    EXPECT_EQ(f.window.wheels, 0);
+    EXPECT_EQ(f.closes, 0);
+}
+
+TEST(OverlayLayer, LeftPressClosesOnlyOutsideThePanel) {
+    OverlayFixture f;
+    EXPECT_EQ(f.panel->geometry().center(), f.layer->rect().center());
+    QTest::mousePress(f.panel, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mousePress(f.panel, Qt::LeftButton, {}, f.panel->rect().center());
+    EXPECT_EQ(f.closes, 0);
+    QTest::mousePress(f.layer, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(f.closes, 1);
+    EXPECT_EQ(f.window.presses, 0);
+}
+
+TEST(OverlayLayer, OffsetMovesThePanelAndPopupsSitAtTheTop) {
+    OverlayFixture f;
+    const QPoint centred = f.panel->pos();
+    f.layer->set_offset(QPointF(30, -20));
+    EXPECT_EQ(f.panel->pos(), centred + QPoint(30, -20));
+    auto* popup = new OverlayLayer("palette-overlay", OverlayLayer::Placement::top, &f.window);
+    auto* card = new OverlayPanel("palette-panel", 8);
+    card->setMinimumSize(200, 100);
+    popup->set_panel(card);
+    EXPECT_EQ(card->y(), 72);
+}
+
+TEST(KeyChip, Sizes) {
+    KeyChip one("g", "Geist Mono");
+    EXPECT_EQ(one.size(), QSize(20, 20));
+    KeyChip longer("Ctrl Enter", "Geist Mono");
+    EXPECT_EQ(longer.height(), 20);
+    EXPECT_GT(longer.width(), 20);
+    EXPECT_EQ(longer.width(), QFontMetrics(longer.font()).horizontalAdvance("Ctrl Enter") + 10);
+}
+
+}  // namespace
+}  // namespace tovimar

@@ -1,0 +1,36 @@
+#include "workspace/start_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tovimar {
+namespace {
+
+TEST(StartRules, BaseTextSize) {
+    EXPECT_EQ(base_text_size(30), 22);
+    EXPECT_EQ(base_text_size(10), 14);
+    EXPECT_EQ(base_text_size(16.5f), 16.5f);
+    EXPECT_EQ(base_text_size(std::nanf("")), 14);
+}
+
+TEST(StartRules, ThemeMode) {
+    EXPECT_EQ(start_theme_mode(true, "system"), "dark");
+    EXPECT_EQ(start_theme_mode(false, "system"), "light");
+    EXPECT_EQ(start_theme_mode(true, "light"), "light");
+    // The session's appearance counts only when the settings name neither mode.
+    EXPECT_EQ(theme_mode_from_session("system", std::string("dark")), "dark");
+    EXPECT_FALSE(theme_mode_from_session("light", std::string("dark")));
+    EXPECT_FALSE(theme_mode_from_session("system", std::string("sepia")));
+    EXPECT_FALSE(theme_mode_from_session("system", std::nullopt));
+}
+
+TEST(StartRules, RelocationNotice) {
+    EXPECT_FALSE(relocation_notice(nullptr));
+    EXPECT_FALSE(relocation_notice(""));
+    EXPECT_EQ(relocation_notice("/opt/old"),
+              "Install moved. You may delete the old directory after verifying: /opt/old");
+}
+
+}  // namespace
+}  // namespace tovimar
