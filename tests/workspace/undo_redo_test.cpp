@@ -1,0 +1,189 @@
+#include "workspace/undo_redo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "ops/app_trash.h"
+#include "ops/data_folder_fixture.h"
+#include "ops/op_queue.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_text;
+
+NoteNow now() { return NoteNow{MonoTime{}, 1'700'000'000}; }
+
+// The file work runs on the operation worker, as in the program.
+UndoOutcome on_worker(bool redo, UndoRecord record) {
+    EXPECT_TRUE(queue_undo_work(redo, std::move(record)).ok());
+    for (;;) {
+        std::vector<UndoOutcome> done = take_undo_outcomes();
+        if (!done.empty()) return std::move(done.front());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+class UndoRedo : public testing::DataFolderTest {
+protected:
+    // Undo (or redo) the newest record as the commands do: take it, perform, apply.
+    std::optional<CursorTarget> run(bool redo) {
+        std::optional<UndoRecord> record = take_for_command(redo, stacks, notes, now());
+        if (!record) return std::nullopt;
+        return apply_undo_outcome(on_worker(redo, std::move(*record)), stacks, notes, false, now());
+    }
+
+    uint64_t trash_into_record(const std::vector<std::string>& paths) {
+        PathPairs pairs;
+        for (const std::string& p : paths) pairs.emplace_back(p, *move_to_app_trash(p));
+        const uint64_t id = notes.record_finished_op("moved", "", true, false, now());
+        stacks.push_undo_entry(id, undo_actions::Delete{pairs});
+        return id;
+    }
+
+    UndoStacks stacks;
+    Notifications notes;
+};
+
+TEST_F(UndoRedo, DeleteRoundTrip) {
+    const std::string a = dir.write("w/a.txt", "a");
+    const std::string b = dir.write("w/b.txt", "b");
+    const uint64_t id = trash_into_record({a, b});
+
+    run(false);
+    EXPECT_EQ(notes.status_message(), "undid delete of 2 items");
+    EXPECT_EQ(read_text(a), "a");
+    EXPECT_EQ(read_text(b), "b");
+    EXPECT_TRUE(notes.history()[0].undone);
+    EXPECT_EQ(notes.history()[0].id, id);
+    EXPECT_EQ(stacks.redo().size(), 1u);
+    EXPECT_EQ(notes.history().back().title, "Undo: delete 2 items");
+
+    run(true);
+    EXPECT_EQ(notes.status_message(), "redid delete of 2 items");
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(notes.history()[0].undone);
+    ASSERT_EQ(stacks.undo().size(), 1u);
+    const auto& again = std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs;
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(read_text(again[1].second), "b");
+    EXPECT_EQ(stacks.undo()[0].history_id, id);
+}
+
+TEST_F(UndoRedo, OccupiedOriginalFailsThatItemOnly) {
+    const std::string a = dir.write("w/a.txt", "a");
+    const std::string b = dir.write("w/b.txt", "b");
+    trash_into_record({a, b});
+    dir.write("w/a.txt", "new");
+
+    run(false);
+    EXPECT_EQ(notes.status_message(), "undo delete partially failed: target already exists: " + a);
+    EXPECT_EQ(read_text(a), "new");
+    EXPECT_EQ(read_text(b), "b");
+    EXPECT_FALSE(notes.history()[0].undone);
+    ASSERT_EQ(stacks.redo().size(), 1u);
+    EXPECT_EQ(notes.toasts().back().kind, ToastKind::Warn);
+
+    fs::remove(a);
+    run(true);
+    EXPECT_EQ(notes.status_message(), "redo delete partially failed: path does not exist");
+    ASSERT_EQ(stacks.undo().size(), 1u);
+    const auto& again = std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs;
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].first, b);
+}
+
+TEST_F(UndoRedo, RemovedOriginalFolderIsRecreated) {
+    const std::string a = dir.write("gone/deep/a.txt", "a");
+    trash_into_record({a});
+    fs::remove_all(dir / "gone");
+    run(false);
+    EXPECT_EQ(read_text(a), "a");
+}
+
+TEST_F(UndoRedo, EmptyStacksSayNothingTo) {
+    struct Case {
+        bool redo;
+        const char* status;
+    };
+    for (const Case& c : {Case{false, "nothing to undo"}, Case{true, "nothing to redo"}}) {
+        EXPECT_FALSE(take_for_command(c.redo, stacks, notes, now()));
+        EXPECT_EQ(notes.status_message(), c.status);
+    }
+}
+
+TEST_F(UndoRedo, NotificationUndoOnlyForTheNewestRecord) {
+    const std::string a = dir.write("w/a.txt", "a");
+    const std::string b = dir.write("w/b.txt", "b");
+    const uint64_t older = trash_into_record({a});
+    const uint64_t newer = trash_into_record({b});
+    EXPECT_FALSE(notification_undo_available(stacks, older));
+    EXPECT_FALSE(take_for_notification_undo(older, stacks, notes, now()));
+    EXPECT_EQ(notes.status_message(), "only the most recent operation can be undone");
+    EXPECT_EQ(stacks.undo().size(), 2u);
+
+    std::optional<UndoRecord> record = take_for_notification_undo(newer, stacks, notes, now());
+    ASSERT_TRUE(record);
+    apply_undo_outcome(on_worker(false, std::move(*record)), stacks, notes, false, now());
+    EXPECT_EQ(read_text(b), "b");
+    EXPECT_FALSE(fs::exists(a));
+}
+
+TEST(UndoStacksLimits, PushesAndRedo) {
+    UndoStacks stacks;
+    for (uint64_t i = 0; i < 65; ++i) stacks.push_undo_entry(i, undo_actions::Move{{{"a", "b"}}});
+    ASSERT_EQ(stacks.undo().size(), 64u);
+    EXPECT_EQ(stacks.undo().front().history_id, 1u);
+
+    stacks.push_redo(*stacks.take_undo());
+    stacks.push_redo(*stacks.take_undo());
+    stacks.push_undo_direct(*stacks.take_redo());
+    EXPECT_EQ(stacks.redo().size(), 1u);  // a redo leaves the redo stack
+    stacks.push_undo_entry(99, undo_actions::Move{{{"a", "b"}}});
+    EXPECT_TRUE(stacks.redo().empty());  // a push empties it
+    EXPECT_EQ(stacks.newest_undo_history_id(), 99u);
+}
+
+TEST(UndoStacksLabels, DisplayForms) {
+    EXPECT_EQ(describe_undo_record(undo_actions::Rename{"/a\xff", "/b"}),
+              "rename /a\xEF\xBF\xBD -> /b");
+    EXPECT_EQ(describe_undo_record(undo_actions::Delete{{{"a", "b"}, {"c", "d"}}}),
+              "delete 2 items");
+    EXPECT_EQ(describe_undo_record(undo_actions::Move{{{"a", "b"}}}), "move 1 items");
+}
+
+TEST_F(UndoRedo, BulkRenameUndoNeverReplaces) {
+    const std::string old_name = dir.write("w/old.txt", "taken again");
+    const std::string new_name = dir.write("w/new.txt", "renamed");
+    stacks.push_undo_entry(1, undo_actions::Move{{{old_name, new_name}}});
+    run(false);
+    EXPECT_EQ(read_text(old_name), "taken again");
+    EXPECT_EQ(read_text(new_name), "renamed");
+    EXPECT_EQ(notes.status_message(),
+              "undo move partially failed: target already exists: " + old_name);
+}
+
+TEST_F(UndoRedo, RenameMovesTheCursor) {
+    const std::string from = dir / "w/dir_before";
+    const std::string to = dir / "w/dir_after";
+    fs::create_directories(to);
+    stacks.push_undo_entry(1, undo_actions::Rename{from, to});
+    std::optional<CursorTarget> cursor = run(false);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->path, from);
+    EXPECT_TRUE(cursor->is_dir);
+    EXPECT_EQ(notes.status_message(), "undid rename: " + from);
+
+    cursor = run(true);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->path, to);
+    EXPECT_EQ(notes.status_message(), "redid rename: " + to);
+    EXPECT_EQ(stacks.undo().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tovimar
