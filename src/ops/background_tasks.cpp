@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <format>
 #include <memory>
+#include <string>
 
 #include "data/app_log.h"
 #include "data/translation.h"
@@ -33,7 +33,8 @@ BackgroundTask* ActivityList::find(uint64_t id) {
 uint64_t ActivityList::begin_task(std::string_view kind_label, std::string_view title,
                                   uint64_t total) {
     const uint64_t id = counter_++;
-    log_line("task", std::format("#{} start {} {}", id, kind_label, title));
+    log_line("task", "#" + std::to_string(id) + " start " + std::string(kind_label) + " " +
+                         std::string(title));
     BackgroundTask task;
     task.title = title;
     task.status = tr("computing...");
@@ -52,10 +53,10 @@ void ActivityList::finish_task(uint64_t id, Notifications& notes, TaskNotify not
         task->state = TaskState::Done;
         task->status = tr("done");
         task->done = task->total;
-        log_line("task", std::format("#{} done {}", id, task->title));
+        log_line("task", "#" + std::to_string(id) + " done " + task->title);
         if (!notify.popover_open && notify.toast_on_done) {
-            notes.push_toast(ToastKind::Ok, std::format("{} {}", task->kind_label, task->title),
-                             task->detail, now);
+            notes.push_toast(ToastKind::Ok, task->kind_label + " " + task->title, task->detail,
+                             now);
         }
     }
     prune_finished_activity();
@@ -66,10 +67,10 @@ void ActivityList::fail_task(uint64_t id, std::string_view error, Notifications&
     if (BackgroundTask* task = find(id)) {
         task->state = TaskState::Failed;
         task->status = error;
-        log_line("task", std::format("#{} failed {}: {}", id, task->title, error));
+        log_line("task",
+                 "#" + std::to_string(id) + " failed " + task->title + ": " + std::string(error));
         if (!notify.popover_open) {
-            notes.push_toast(ToastKind::Err, std::format("{} {}", task->kind_label, task->title),
-                             error, now);
+            notes.push_toast(ToastKind::Err, task->kind_label + " " + task->title, error, now);
         }
     }
     prune_finished_activity();
@@ -81,7 +82,7 @@ void ActivityList::cancel_task(uint64_t id) {
         task->cancel->store(true);
         task->state = TaskState::Cancelled;
         task->status = tr("cancelled");
-        log_line("task", std::format("#{} cancelled {}", id, task->title));
+        log_line("task", "#" + std::to_string(id) + " cancelled " + task->title);
     }
     prune_finished_activity();
 }

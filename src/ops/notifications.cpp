@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <format>
+#include <string>
 
 #include "data/app_log.h"
 #include "data/utf8.h"
@@ -39,7 +39,8 @@ LocalStamp local_stamp(int64_t unix_seconds) {
 void Notifications::add_toast(ToastKind kind, std::string_view title, std::string_view body,
                               std::optional<uint64_t> history_id, NoteNow now) {
     const uint64_t id = ++toast_counter_;
-    log_line("toast", std::format("{} {} | {}", toast_kind_word(kind), title, body));
+    log_line("toast", std::string(toast_kind_word(kind)) + " " + std::string(title) + " | " +
+                          std::string(body));
     toasts_.push_back(Toast{history_id, now.mono, std::string(title), std::string(body), id, kind});
     while (toasts_.size() > kMaxToasts) {
         auto victim = std::find_if(toasts_.begin(), toasts_.end(),
@@ -76,7 +77,8 @@ void Notifications::close_toast(uint64_t toast_id) {
 uint64_t Notifications::append_history(std::string_view title, std::string_view detail,
                                        bool undoable, int64_t unix_seconds) {
     const uint64_t id = ++history_counter_;
-    log_line("op", std::format("#{} {} | {} | undoable={}", id, title, detail, undoable));
+    log_line("op", "#" + std::to_string(id) + " " + std::string(title) + " | " +
+                       std::string(detail) + " | undoable=" + (undoable ? "true" : "false"));
     LocalStamp stamp = local_stamp(unix_seconds);
     history_.push_back(HistoryEntry{id, std::move(stamp.time_text), std::string(title),
                                     std::string(detail), stamp.day, undoable, false});

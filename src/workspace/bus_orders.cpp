@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <format>
+#include <string>
 
 #include "data/translation.h"
 #include "data/utf8.h"
@@ -67,7 +67,7 @@ BusOrder handle_bus_event(const DdsEvent& event, PumpModels models, NoteNow now)
         if (!queued) models.notes.set_status_message(queued.error().message, now);
         return {};
     }
-    models.notes.set_status_message(std::format("DDS event {}: {}", kind, event.path), now);
+    models.notes.set_status_message("DDS event " + kind + ": " + event.path, now);
     return {};
 }
 

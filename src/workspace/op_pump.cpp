@@ -1,7 +1,7 @@
 #include "workspace/op_pump.h"
 
 #include <algorithm>
-#include <format>
+#include <string>
 #include <utility>
 
 #include "data/translation.h"
@@ -77,14 +77,14 @@ KindResult by_kind(std::optional<FileOpKind> kind, const ResultLines& lines, boo
             r.undoable = !lines.pairs.empty();
             r.status =
                 cancelled ? tr_named("recycle move cancelled ({n} done)", {{"n", n}})
-                : failed  ? std::format("recycle partially failed ({} ok): {}", n, failure)
+                : failed  ? "recycle partially failed (" + n + " ok): " + failure
                           : tr_named("moved {n} items to recycle bin (Ctrl+Z to undo)", {{"n", n}});
             break;
         case FileOpKind::BulkRename:
             r.undoable = !lines.pairs.empty();
             r.status =
                 cancelled ? tr_named("bulk rename cancelled ({n} done)", {{"n", n}})
-                : failed  ? std::format("bulk rename partially failed ({} ok): {}", n, failure)
+                : failed  ? "bulk rename partially failed (" + n + " ok): " + failure
                           : tr_named("bulk rename finished {n} items (Ctrl+Z to undo)", {{"n", n}});
             break;
         case FileOpKind::Purge:
@@ -188,7 +188,7 @@ PumpEffects handle_op_events(const std::vector<OpEvent>& events, PumpModels mode
                 it == models.tracked.tasks.end() ? nullptr : models.tasks.find(it->second);
             if (task == nullptr) continue;
             task->done = std::min(progress->done, task->total);
-            task->detail = std::format("{}/{}", progress->done, progress->total);
+            task->detail = std::to_string(progress->done) + "/" + std::to_string(progress->total);
             task->status = tr("queue running");
         } else {
             handle_finished(event.sequence, std::get<FileOpOutcome>(event.body), models, notify,

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <format>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "data/translation.h"
@@ -200,8 +200,8 @@ std::optional<CursorTarget> apply_undo_outcome(const UndoOutcome& outcome, UndoS
     if (outcome.errors.empty()) notes.set_undo_row_flag(outcome.record.history_id, !outcome.redo);
     Reported reported = report(outcome);
     notes.set_status_message(reported.status, now);
-    const std::string title = std::format("{}: {}", tr(outcome.redo ? "Redo" : "Undo"),
-                                          describe_undo_record(outcome.record.action));
+    const std::string title =
+        tr(outcome.redo ? "Redo" : "Undo") + ": " + describe_undo_record(outcome.record.action);
     notes.record_finished_op(title, outcome.errors, false, popover_open, now);
     return reported.cursor;
 }

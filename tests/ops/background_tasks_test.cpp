@@ -43,10 +43,10 @@ TEST(BackgroundTasks, NotificationRules) {
     struct Case {
         TaskNotify notify;
         size_t toasts_after_finish;
-        size_t toasts_after_fail;
+        size_t toasts_after_fail;  // counting the finish's
     };
     const Case cases[] = {
-        {{false, true}, 1, 1},
+        {{false, true}, 1, 2},
         {{false, false}, 0, 1},  // toast_on_done silences success only
         {{true, true}, 0, 0},    // an open popover silences both
     };

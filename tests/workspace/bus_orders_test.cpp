@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "ops/data_folder_fixture.h"
+#include "ops/op_queue.h"
 
 namespace tovimar {
 namespace {
@@ -54,6 +58,14 @@ TEST_F(BusOrders, TrashQueuesARecycleTask) {
     EXPECT_EQ(tasks.tasks()[0].kind_label, "Delete");
     ASSERT_EQ(tracked.kinds.size(), 1u);
     EXPECT_EQ(tracked.kinds.begin()->second, FileOpKind::Recycle);
+    // The recycle runs on the real worker; its events are taken here so none is left over.
+    for (bool finished = false; !finished;) {
+        for (const OpEvent& e : take_op_events()) {
+            finished |= std::holds_alternative<FileOpOutcome>(e.body);
+        }
+        if (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(BusEchoFilterTest, DropFileEchoesAreHandledOnce) {

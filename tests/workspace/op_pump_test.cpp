@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <format>
+#include <string>
 #include <thread>
 
 #include "ops/data_folder_fixture.h"
@@ -99,7 +99,8 @@ TEST_F(OpPump, CancelledAfterFourOfTen) {
     tracked.tasks[7] = id;
     tracked.kinds[7] = FileOpKind::Recycle;
     std::string text;
-    for (int i = 0; i < 4; ++i) text += std::format("/w/{}\x1f/trash/{}\n", i, i);
+    for (int i = 0; i < 4; ++i)
+        text += "/w/" + std::to_string(i) + "\x1f/trash/" + std::to_string(i) + "\n";
     const OpEvent events[] = {OpEvent{7, OpProgress{4, 10}}, OpEvent{7, FileOpOutcome{text, true}}};
     handle_op_events({std::begin(events), std::end(events)}, models(), {}, now());
 
