@@ -1,0 +1,69 @@
+#include "kit/dialog_parts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tovimar {
+
+QWidget* make_dialog_header(const QString& title, QWidget* parent) {
+    auto* header = new QWidget(parent);
+    header->setFixedHeight(48);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 0, 10, 0);
+    row->setSpacing(10);
+    auto* label = new QLabel(title, header);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    // A long title gives way before the appended close button does.
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(label, 1);
+    return header;
+}
+
+QWidget* make_dialog_body(int rem, QWidget* parent) {
+    auto* body = new QWidget(parent);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 0, 20, rem);
+    column->setSpacing(rem / 2);
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return body;
+}
+
+QWidget* make_dialog_footer(int rem, QColor background, QColor border, QWidget* parent) {
+    auto* footer = new QWidget(parent);
+    footer->setObjectName("dialog-footer");
+    footer->setFixedHeight(56);
+    footer->setAttribute(Qt::WA_StyledBackground);
+    footer->setStyleSheet(
+        QStringLiteral("#dialog-footer { background: %1; border-top: 1px solid %2; }")
+            .arg(background.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(rem, 0, rem, 0);
+    row->setSpacing(rem / 2);
+    row->addStretch(1);
+    return footer;
+}
+
+OverlayHint::OverlayHint(const QString& text, QColor muted, QWidget* parent)
+    : QLabel(text, parent) {
+    QFont font = this->font();
+    font.setPixelSize(12);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, muted);
+    setPalette(colours);
+    setWordWrap(false);
+}
+
+void OverlayHint::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
+}
+
+}  // namespace tovimar
