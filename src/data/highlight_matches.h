@@ -1,11 +1,15 @@
 #pragma once
 // Splits a text into the pieces a view paints plain or marked where a query matches.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tovimar {
+
+// The background of a matched piece, 0xRRGGBB.
+inline constexpr uint32_t match_highlight_rgb = 0xE8E8E8;
 
 struct MatchPiece {
     std::string text;
