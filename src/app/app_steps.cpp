@@ -9,6 +9,7 @@
 #include "app/config_migration.h"
 #include "app/dds_drop.h"
 #include "app/dds_message.h"
+#include "app/index_console.h"
 #include "app/panic.h"
 #include "app/update_leftovers.h"
 #include "data/app_settings.h"
@@ -16,6 +17,7 @@
 #include "platform/elevation.h"
 #include "platform/instance_bus.h"
 #include "platform/paths.h"
+#include "search/indexer_service.h"
 
 namespace tovimar {
 namespace {
@@ -24,14 +26,6 @@ namespace {
 int not_available(const char* role) {
     std::cerr << role << " failed: not available in this build" << std::endl;
     return 1;
-}
-
-// The indexer's console client with no indexer to ask.
-int index_console_without_indexer(const std::vector<std::string>& args) {
-    std::cout << "indexer state: None" << std::endl;
-    if (index_query_text(args))
-        std::cout << "query failed: indexer pipe not available" << std::endl;
-    return 0;
 }
 
 void remove_folder_if_present(const std::string& path) {
@@ -60,8 +54,9 @@ AppSteps standard_app_steps() {
         .finish_relocate = [](const std::string&) -> std::optional<int> {
             return not_available("finish-relocate");
         },
-        .run_indexer = [] { return not_available("indexer"); },
-        .index_console = index_console_without_indexer,
+        .run_indexer = [] { return run_indexer_service(); },
+        .index_console =
+            [](const std::vector<std::string>& args) { return run_index_console(args, std::cout); },
         .send_bus_message = [](const std::string& kind,
                                const std::string& path) { (void)send_dds_message(kind, path); },
         .write_drop_file =

@@ -19,9 +19,10 @@ namespace tovimar {
 
 bool is_process_elevated() { return ::geteuid() == 0; }
 
-std::optional<uid_t> elevating_user_id() {
-    if (!is_process_elevated()) return std::nullopt;
-    const char* text = std::getenv("PKEXEC_UID");
+namespace {
+
+std::optional<uid_t> uid_from_environment(const char* name) {
+    const char* text = std::getenv(name);
     if (!text || !*text) return std::nullopt;
     const std::string_view digits(text);
     unsigned long value = 0;
@@ -29,6 +30,14 @@ std::optional<uid_t> elevating_user_id() {
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     if (value == 0 || value != static_cast<uid_t>(value)) return std::nullopt;
     return static_cast<uid_t>(value);
+}
+
+}  // namespace
+
+std::optional<uid_t> elevating_user_id() {
+    if (!is_process_elevated()) return std::nullopt;
+    if (const auto uid = uid_from_environment("PKEXEC_UID")) return uid;
+    return uid_from_environment("SUDO_UID");
 }
 
 uid_t invoking_user_id() { return elevating_user_id().value_or(::geteuid()); }

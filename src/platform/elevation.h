@@ -12,7 +12,8 @@ namespace tovimar {
 // True when the effective user is root.
 bool is_process_elevated();
 
-// The user who elevated this process: PKEXEC_UID when running as root under pkexec.
+// The user who elevated this process: PKEXEC_UID when running as root under pkexec, else
+// SUDO_UID under sudo.
 std::optional<uid_t> elevating_user_id();
 
 // The user whose files and folders this process uses: the elevating user, else the effective one.

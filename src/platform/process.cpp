@@ -138,14 +138,29 @@ Result<int> wait_process(pid_t pid) {
     }
 }
 
-Status spawn_detached(const ProcessSpec& spec) {
+std::optional<int> ChildExit::code() const {
+    const int code = code_.load();
+    if (code == still_running) return std::nullopt;
+    return code;
+}
+
+Result<std::shared_ptr<const ChildExit>> spawn_detached_watched(const ProcessSpec& spec) {
     ProcessSpec detached = spec;
     detached.new_session = true;
     const Result<pid_t> pid = spawn_with(detached, ChildStreams{.null_output = true});
     if (!pid) return pid.error();
-    std::thread reaper =
-        spawn_named_thread("child-reaper", [child = *pid] { (void)wait_process(child); });
+    auto exit = std::make_shared<ChildExit>();
+    std::thread reaper = spawn_named_thread("child-reaper", [child = *pid, exit] {
+        const Result<int> code = wait_process(child);
+        exit->set(code ? *code : 128);
+    });
     reaper.detach();
+    return std::shared_ptr<const ChildExit>(std::move(exit));
+}
+
+Status spawn_detached(const ProcessSpec& spec) {
+    const auto child = spawn_detached_watched(spec);
+    if (!child) return child.error();
     return {};
 }
 

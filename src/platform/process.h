@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,22 @@ Result<int> wait_process(pid_t pid);
 // Starts the child in its own session with output to /dev/null; a reaper thread collects its
 // exit so no zombie is left. Nobody waits for it.
 Status spawn_detached(const ProcessSpec& spec);
+
+// The end of a detached child as its reaper saw it.
+class ChildExit {
+public:
+    bool running() const { return code_.load() == still_running; }
+    // The exit code (128 + signal) once the child has ended.
+    std::optional<int> code() const;
+    void set(int code) { code_.store(code); }
+
+private:
+    static constexpr int still_running = -1;
+    std::atomic<int> code_{still_running};
+};
+
+// Like spawn_detached, and the caller may watch for the child's end.
+Result<std::shared_ptr<const ChildExit>> spawn_detached_watched(const ProcessSpec& spec);
 
 struct RunOptions {
     size_t max_output_bytes = 16u << 20;  // per stream; the rest is read and dropped

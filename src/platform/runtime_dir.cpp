@@ -1,5 +1,6 @@
 #include "platform/runtime_dir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ bool fits_socket_path(const std::string& folder) {
 
 }  // namespace
 
-Result<std::string> ensure_runtime_dir_in(const std::optional<std::string>& xdg_runtime_dir,
+Result<RuntimeFolder> open_runtime_dir_in(const std::optional<std::string>& xdg_runtime_dir,
                                           const std::string& tmp_base, uid_t owner) {
     std::string folder;
     if (xdg_runtime_dir && PathRules::is_absolute(*xdg_runtime_dir)) {
@@ -32,27 +33,45 @@ Result<std::string> ensure_runtime_dir_in(const std::optional<std::string>& xdg_
     }
     if (!fits_socket_path(folder)) return Error{"runtime folder path too long (" + folder + ")"};
 
-    if (::mkdir(folder.c_str(), 0700) == 0) {
-        // Root creating the folder for the user who elevated it keeps it that user's.
-        if (::geteuid() != owner && ::chown(folder.c_str(), owner, static_cast<gid_t>(-1)) != 0) {
-            return os_error(errno, "hand over runtime folder", folder);
+    const bool created = ::mkdir(folder.c_str(), 0700) == 0;
+    if (!created && errno != EEXIST) return os_error(errno, "create runtime folder", folder);
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return Error{"runtime folder is not a real folder (" + folder + ")"};
         }
-    } else if (errno != EEXIST) {
-        return os_error(errno, "create runtime folder", folder);
+        return os_error(errno, "open runtime folder", folder);
+    }
+    // Root creating the folder for the user who elevated it keeps it that user's.
+    if (created && ::geteuid() != owner && ::fchown(fd.get(), owner, static_cast<gid_t>(-1)) != 0) {
+        return os_error(errno, "hand over runtime folder", folder);
     }
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return os_error(errno, "inspect runtime folder", folder);
+    if (::fstat(fd.get(), &st) != 0) return os_error(errno, "inspect runtime folder", folder);
     if (!S_ISDIR(st.st_mode)) return Error{"runtime folder is not a real folder (" + folder + ")"};
     if (st.st_uid != owner) return Error{"runtime folder belongs to another user (" + folder + ")"};
     if ((st.st_mode & 077) != 0) return Error{"runtime folder is open to others (" + folder + ")"};
-    return folder;
+    return RuntimeFolder{std::move(folder), std::move(fd)};
 }
 
-Result<std::string> ensure_runtime_dir() {
+Result<std::string> ensure_runtime_dir_in(const std::optional<std::string>& xdg_runtime_dir,
+                                          const std::string& tmp_base, uid_t owner) {
+    Result<RuntimeFolder> folder = open_runtime_dir_in(xdg_runtime_dir, tmp_base, owner);
+    if (!folder) return folder.error();
+    return std::move(folder.value().path);
+}
+
+Result<RuntimeFolder> open_runtime_dir() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     std::optional<std::string> runtime;
     if (xdg && *xdg) runtime = xdg;
-    return ensure_runtime_dir_in(runtime, "/tmp", invoking_user_id());
+    return open_runtime_dir_in(runtime, "/tmp", invoking_user_id());
+}
+
+Result<std::string> ensure_runtime_dir() {
+    Result<RuntimeFolder> folder = open_runtime_dir();
+    if (!folder) return folder.error();
+    return std::move(folder.value().path);
 }
 
 }  // namespace tovimar

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/result.h"
+#include "platform/unique_fd.h"
 
 namespace tovimar {
 
@@ -23,5 +24,16 @@ Result<std::string> ensure_runtime_dir_in(const std::optional<std::string>& xdg_
 
 // The same for this process: XDG_RUNTIME_DIR, /tmp and the invoking user.
 Result<std::string> ensure_runtime_dir();
+
+// The checked folder, held open: a process running as root acts inside it only through `fd`,
+// so a user who swaps the path for a link afterwards cannot redirect it.
+struct RuntimeFolder {
+    std::string path;
+    UniqueFd fd;
+};
+
+Result<RuntimeFolder> open_runtime_dir_in(const std::optional<std::string>& xdg_runtime_dir,
+                                          const std::string& tmp_base, uid_t owner);
+Result<RuntimeFolder> open_runtime_dir();
 
 }  // namespace tovimar

@@ -32,8 +32,8 @@ TEST(IdleWatchdog, BuildingKeepsTheProcessAliveHoweverLong) {
         .last_request_unix = [] { return uint64_t{1'000'000}; },
         .now_unix = [&] { return now; },
         .sleep =
-            [&](std::chrono::seconds pause) {
-                EXPECT_EQ(pause.count(), 30);
+            [&](std::chrono::milliseconds pause) {
+                EXPECT_EQ(pause.count(), 30'000);
                 now += 30;
                 if (++sleeps == 1000) building = false;  // eight hours of building
             },

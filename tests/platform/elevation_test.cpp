@@ -11,6 +11,7 @@
 
 #include "platform/paths.h"
 #include "platform/single_instance.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -110,6 +111,28 @@ TEST_F(ElevationRelaunch, WithoutPkexecOrDisplayNothingIsStarted) {
     EXPECT_FALSE(relaunch_elevated({"--x"}));
     EXPECT_FALSE(testing::read_text(temp_ / "argv").size() > 0);
     EXPECT_TRUE(single_instance_held());
+}
+
+TEST(Elevation, ElevatingUserComesFromPkexecThenSudo) {
+    struct Case {
+        std::optional<std::string> pkexec_uid, sudo_uid;
+        std::optional<uid_t> user;
+    } cases[] = {
+        {"1000", "1001", 1000},
+        {std::nullopt, "1001", 1001},
+        {"", "1001", 1001},
+        {"x7", "1001", 1001},
+        {"0", std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        testing::ScopedEnv env;
+        env.set("PKEXEC_UID", c.pkexec_uid).set("SUDO_UID", c.sudo_uid);
+        const std::optional<uid_t> expected = ::geteuid() == 0 ? c.user : std::nullopt;
+        EXPECT_EQ(elevating_user_id(), expected)
+            << c.pkexec_uid.value_or("-") << " " << c.sudo_uid.value_or("-");
+        EXPECT_EQ(invoking_user_id(), expected.value_or(::geteuid()));
+    }
 }
 
 }  // namespace

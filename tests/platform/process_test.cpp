@@ -102,5 +102,18 @@ TEST(Process, DetachedChildRunsOnItsOwn) {
     EXPECT_FALSE(spawn_detached({.argv = {"tovimar-no-such-program"}}));
 }
 
+TEST(Process, WatchedDetachedChildReportsItsExit) {
+    struct Case {
+        std::string script;
+        int code;
+    } cases[] = {{"exit 126", 126}, {"exit 0", 0}, {"kill -9 $$", 128 + 9}};
+    for (const Case& c : cases) {
+        auto child = spawn_detached_watched({.argv = {"sh", "-c", c.script}});
+        ASSERT_TRUE(child);
+        while ((*child)->running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ((*child)->code(), c.code) << c.script;
+    }
+}
+
 }  // namespace
 }  // namespace tovimar

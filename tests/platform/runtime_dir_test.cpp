@@ -83,5 +83,17 @@ TEST(RuntimeDir, RootMakesTheFolderForTheElevatingUser) {
     EXPECT_EQ(st.st_uid, nobody->pw_uid);
 }
 
+TEST(RuntimeDir, OpenedFolderIsTheCheckedOne) {
+    testing::TempDir temp;
+    Result<RuntimeFolder> folder = open_runtime_dir_in(std::nullopt, temp.path(), ::geteuid());
+    ASSERT_TRUE(folder.ok()) << folder.error().message;
+    struct stat by_path {
+    }, by_fd{};
+    ASSERT_EQ(::lstat(folder->path.c_str(), &by_path), 0);
+    ASSERT_EQ(::fstat(folder->fd.get(), &by_fd), 0);
+    EXPECT_EQ(by_path.st_ino, by_fd.st_ino);
+    EXPECT_EQ(by_path.st_dev, by_fd.st_dev);
+}
+
 }  // namespace
 }  // namespace tovimar

@@ -1,0 +1,61 @@
+#pragma once
+// Unix stream sockets between the indexer and its clients: a listener made inside an opened
+// folder, the peer's uid from SO_PEERCRED, and a stream with 64 KiB buffers that copes with
+// EINTR and short transfers and never raises SIGPIPE.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+
+inline constexpr size_t local_socket_buffer_bytes = 65536;
+inline constexpr int local_socket_backlog = 16;
+
+// A listener at `name` inside the folder held by `dir_fd`: an old file of that name is removed
+// first, the socket is made with mode 0600 and handed to `owner` (links never followed). The
+// path is reached through /proc/self/fd, so the folder's own path is never looked up again.
+Result<UniqueFd> listen_in_folder(int dir_fd, const std::string& name, uid_t owner);
+
+// Removes `name` from the folder held by `dir_fd`; a missing file is fine.
+void remove_in_folder(int dir_fd, const std::string& name);
+
+// Waits for the next peer; EINTR and aborted connections are retried.
+Result<UniqueFd> accept_peer(int listen_fd);
+
+// One attempt to connect to the socket at `path`.
+Result<UniqueFd> connect_local_socket(const std::string& path);
+
+// The uid of the process at the other end, from SO_PEERCRED.
+std::optional<uid_t> socket_peer_uid(int fd);
+
+class SocketStream {
+public:
+    explicit SocketStream(UniqueFd fd);
+
+    // Exactly `count` bytes into `out`; false on an error or when the peer closes first.
+    bool read_exact(char* out, size_t count);
+    // Queues bytes; whole buffers are sent as they fill, larger pieces go out directly.
+    Status write(std::string_view bytes);
+    // Sends what is queued.
+    Status flush();
+
+    int fd() const { return fd_.get(); }
+
+private:
+    Status send_all(std::string_view bytes);
+
+    UniqueFd fd_;
+    std::vector<char> in_;
+    size_t in_begin_ = 0;
+    size_t in_end_ = 0;
+    std::string out_;
+};
+
+}  // namespace tovimar

@@ -1,0 +1,164 @@
+#include "search/indexer_client.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "data/utf8.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/runtime_dir.h"
+#include "search/index_query.h"
+
+namespace tovimar {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto connect_limit = std::chrono::seconds(3);
+constexpr auto connect_retry = std::chrono::milliseconds(50);
+constexpr auto readiness_pause = std::chrono::milliseconds(400);
+
+// pkexec's own codes for a declined prompt (126) and a missing authorisation or agent (127).
+bool pkexec_declined(int code) { return code == 126 || code == 127; }
+
+struct PendingStart {
+    std::mutex mutex;
+    std::shared_ptr<const ChildExit> child;
+    bool through_pkexec = false;
+    std::optional<IndexerStartFacts> facts_for_tests;
+};
+
+PendingStart& pending_start() {
+    static PendingStart pending;
+    return pending;
+}
+
+// Starts the service unless one this process started still runs; false when it cannot start.
+bool start_indexer() {
+    PendingStart& pending = pending_start();
+    std::lock_guard lock(pending.mutex);
+    if (pending.child && pending.child->running()) return true;
+    const std::optional<std::string> exe = current_exe_path();
+    if (!exe) return false;
+    std::optional<std::string> pkexec;
+    IndexerStartFacts facts;
+    if (pending.facts_for_tests) {
+        facts = *pending.facts_for_tests;
+        pkexec = find_on_path("pkexec");
+    } else {
+        facts = current_indexer_start_facts(pkexec);
+    }
+    const IndexerStartRoute route = choose_indexer_start(facts);
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    std::optional<std::string> runtime;
+    if (xdg && *xdg) runtime = xdg;
+    const ProcessSpec spec{
+        .argv = indexer_start_argv(route, *exe, pkexec.value_or(""), runtime),
+        .working_dir = "/",
+    };
+    auto child = spawn_detached_watched(spec);
+    if (!child) return false;
+    pending.child = std::move(child.value());
+    pending.through_pkexec = route == IndexerStartRoute::Pkexec;
+    return true;
+}
+
+bool start_declined() {
+    PendingStart& pending = pending_start();
+    std::lock_guard lock(pending.mutex);
+    if (!pending.child || !pending.through_pkexec) return false;
+    const std::optional<int> code = pending.child->code();
+    return code && pkexec_declined(*code);
+}
+
+std::optional<IndexerReadiness> ask_status() {
+    std::optional<SocketStream> pipe = connect_indexer_pipe();
+    if (!pipe || !write_pipe_message(*pipe, "S")) return std::nullopt;
+    const std::optional<std::string> reply = read_pipe_message(*pipe);
+    if (!reply) return std::nullopt;
+    return parse_status_reply(*reply);
+}
+
+}  // namespace
+
+std::optional<std::string> indexer_socket_path() {
+    const Result<std::string> folder = ensure_runtime_dir();
+    if (!folder) return std::nullopt;
+    return PathRules::join(*folder, indexer_socket_name);
+}
+
+std::optional<SocketStream> connect_indexer_pipe() {
+    const auto deadline = Clock::now() + connect_limit;
+    const std::optional<std::string> path = indexer_socket_path();
+    for (;;) {
+        if (path) {
+            Result<UniqueFd> fd = connect_local_socket(*path);
+            if (fd) {
+                const std::optional<uid_t> uid = socket_peer_uid(fd->get());
+                if (uid && (*uid == ::geteuid() || *uid == 0)) {
+                    return SocketStream(std::move(fd.value()));
+                }
+            }
+        }
+        if (Clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(connect_retry);
+    }
+}
+
+Status write_pipe_message(SocketStream& pipe, std::string_view text) {
+    if (text.size() > max_message_bytes) return Error{"message too long", EMSGSIZE};
+    if (Status queued = pipe.write(frame_message(text)); !queued) return queued;
+    return pipe.flush();
+}
+
+std::optional<std::string> read_pipe_message(SocketStream& pipe) {
+    std::optional<std::string> bytes = read_frame(pipe);
+    if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
+    return bytes;
+}
+
+Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit) {
+    size_t hits = 0;
+    for (;;) {
+        const std::optional<std::string> line = read_pipe_message(pipe);
+        if (!line) return Error{"indexer closed pipe mid-query"};
+        const QueryAnswerLine answer = parse_query_answer_line(*line);
+        switch (answer.kind) {
+            case QueryAnswerLine::Kind::Hit:
+                if (++hits > index_hit_limit) return Error{"indexer sent too many hits"};
+                on_hit(answer.hit);
+                break;
+            case QueryAnswerLine::Kind::Done:
+                return {};
+            case QueryAnswerLine::Kind::Failed:
+                return Error{answer.error};
+            case QueryAnswerLine::Kind::Other:
+                break;
+        }
+    }
+}
+
+IndexerReadiness ensure_indexer_ready(uint16_t limit_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
+    for (int pass = 1;; ++pass) {
+        if (const std::optional<IndexerReadiness> status = ask_status()) return *status;
+        if (pass == 1 && !start_indexer()) return IndexerReadiness::Unavailable;
+        if (start_declined() || Clock::now() >= deadline) return IndexerReadiness::Unavailable;
+        std::this_thread::sleep_for(readiness_pause);
+    }
+}
+
+void prewarm_indexer() { (void)ensure_indexer_ready(30000); }
+
+void override_indexer_start_facts_for_tests(std::optional<IndexerStartFacts> facts) {
+    PendingStart& pending = pending_start();
+    std::lock_guard lock(pending.mutex);
+    pending.facts_for_tests = facts;
+}
+
+}  // namespace tovimar

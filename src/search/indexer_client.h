@@ -1,0 +1,51 @@
+#pragma once
+// The client side of the indexer: one connection per request, framed messages, the reading of a
+// query answer, and making sure a service runs (starting one when none answers).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/local_socket.h"
+#include "platform/result.h"
+#include "search/index_hit.h"
+#include "search/indexer_protocol.h"
+#include "search/indexer_start.h"
+
+namespace tovimar {
+
+// The service's socket in this user's runtime folder; none when no safe folder exists.
+std::optional<std::string> indexer_socket_path();
+
+// Connects within 3 s, trying every 50 ms. A service running as neither this user nor root is
+// refused (someone else's socket in our place).
+std::optional<SocketStream> connect_indexer_pipe();
+
+// One framed message, sent at once; a text over the size limit is refused unsent.
+Status write_pipe_message(SocketStream& pipe, std::string_view text);
+
+// The next message; none when the read fails or is cut short, the length is refused or the
+// text is not valid UTF-8.
+std::optional<std::string> read_pipe_message(SocketStream& pipe);
+
+// Reads a "Q" answer to its "D" line, handing each hit over as it arrives. Fails with
+// "indexer closed pipe mid-query", the service's "E" text, or "indexer sent too many hits"
+// when more "H" lines come than a service may send.
+Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit);
+
+// Asks for the status, starting the service on the first pass when nobody answers, and asks
+// again every 400 ms until `limit_ms` has passed. A start through pkexec that the user declines
+// makes the service unavailable at once. One start at a time per process: while a started
+// service process lives, no second one is started.
+IndexerReadiness ensure_indexer_ready(uint16_t limit_ms);
+
+// Body of the thread "indexer-prewarm": gets the service going before the first query.
+void prewarm_indexer();
+
+// Test seam: until cleared (none), starts take these facts instead of this machine's; pkexec is
+// still looked up on PATH.
+void override_indexer_start_facts_for_tests(std::optional<IndexerStartFacts> facts);
+
+}  // namespace tovimar

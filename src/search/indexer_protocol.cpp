@@ -1,0 +1,107 @@
+#include "search/indexer_protocol.h"
+
+#include <charconv>
+
+#include "data/utf8.h"
+
+namespace tovimar {
+namespace {
+
+// At most `pieces` pieces split at TABs; the last keeps the rest.
+std::vector<std::string_view> split_tabs(std::string_view text, size_t pieces) {
+    std::vector<std::string_view> out;
+    while (out.size() + 1 < pieces) {
+        const size_t tab = text.find('\t');
+        if (tab == std::string_view::npos) break;
+        out.push_back(text.substr(0, tab));
+        text.remove_prefix(tab + 1);
+    }
+    out.push_back(text);
+    return out;
+}
+
+std::string without_field_breaks(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string frame_message(std::string_view text) {
+    const auto length = static_cast<uint32_t>(text.size());
+    std::string out;
+    out.reserve(4 + text.size());
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(length >> shift));
+    out.append(text);
+    return out;
+}
+
+std::optional<std::string> read_frame(SocketStream& stream) {
+    unsigned char prefix[4];
+    if (!stream.read_exact(reinterpret_cast<char*>(prefix), sizeof prefix)) return std::nullopt;
+    const uint32_t length = uint32_t{prefix[0]} | uint32_t{prefix[1]} << 8 |
+                            uint32_t{prefix[2]} << 16 | uint32_t{prefix[3]} << 24;
+    if (length > max_message_bytes) return std::nullopt;
+    std::string bytes(length, '\0');
+    if (!stream.read_exact(bytes.data(), length)) return std::nullopt;
+    return bytes;
+}
+
+IndexerRequest parse_request(std::string_view bytes) {
+    const std::string text = to_valid_utf8(bytes);
+    const std::vector<std::string_view> pieces = split_tabs(text, 3);
+    IndexerRequest request{.kind = std::string(pieces[0])};
+    if (pieces.size() > 1) request.needle = std::string(pieces[1]);
+    if (pieces.size() > 2) request.scope = std::string(pieces[2]);
+    return request;
+}
+
+std::string query_request(std::string_view needle, std::optional<std::string_view> scope) {
+    return "Q\t" + without_field_breaks(needle) + "\t" +
+           (scope ? without_field_breaks(*scope) : std::string("-"));
+}
+
+std::string status_reply(bool building, uint64_t in_use) {
+    return std::string("S\t") + (building ? "building" : "ready") + "\t" + std::to_string(in_use);
+}
+
+std::string hit_reply(const IndexHit& hit) {
+    return "H\t" + hit.path + (hit.is_dir ? "\t1\t" : "\t0\t") + std::to_string(hit.size);
+}
+
+std::string done_reply(uint64_t hits) { return "D\t" + std::to_string(hits); }
+
+QueryAnswerLine parse_query_answer_line(std::string_view line) {
+    const std::vector<std::string_view> fields = split_tabs(line, 4);
+    QueryAnswerLine out;
+    if (fields[0] == "H") {
+        out.kind = QueryAnswerLine::Kind::Hit;
+        if (fields.size() > 1) out.hit.path = std::string(fields[1]);
+        out.hit.is_dir = fields.size() > 2 && fields[2] == "1";
+        if (fields.size() > 3) {
+            const std::string_view size = fields[3];
+            uint64_t value = 0;
+            const auto [end, error] =
+                std::from_chars(size.data(), size.data() + size.size(), value);
+            if (error == std::errc() && end == size.data() + size.size()) out.hit.size = value;
+        }
+    } else if (fields[0] == "D") {
+        out.kind = QueryAnswerLine::Kind::Done;
+    } else if (fields[0] == "E") {
+        out.kind = QueryAnswerLine::Kind::Failed;
+        out.error = fields.size() > 1 ? std::string(fields[1]) : "error";
+    }
+    return out;
+}
+
+std::optional<IndexerReadiness> parse_status_reply(std::string_view line) {
+    const std::vector<std::string_view> fields = split_tabs(line, 3);
+    if (fields[0] != "S") return std::nullopt;
+    return fields.size() > 1 && fields[1] == "ready" ? IndexerReadiness::Ready
+                                                     : IndexerReadiness::Building;
+}
+
+}  // namespace tovimar

@@ -1,0 +1,66 @@
+#pragma once
+// The wire format between the indexer and its clients: each message is a 32-bit little-endian
+// length and that many bytes of UTF-8, one line of TAB-separated fields whose first field is an
+// upper-case kind letter. Requests: "S" (status), "Q\t{needle}\t{scope}" (name query), "X" (end
+// the service). Replies: "S\t{ready|building}\t{count}", "H\t{path}\t{0|1}\t{size}" per hit,
+// "D\t{count}" after the hits, "E\t{text}", and "D\tbye" before the service ends.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/local_socket.h"
+#include "search/index_hit.h"
+
+namespace tovimar {
+
+// The service's socket and lock inside the per-user runtime folder.
+inline constexpr const char* indexer_socket_name = "indexer.sock";
+inline constexpr const char* indexer_lock_name = "indexer.lock";
+
+// Exactly this many bytes are accepted; one more is refused by either side.
+inline constexpr uint32_t max_message_bytes = 4194304;
+
+// The length prefix and the text, ready to send as one piece.
+std::string frame_message(std::string_view text);
+
+// The bytes of the next message; none on a failed or short read or a refused length.
+std::optional<std::string> read_frame(SocketStream& stream);
+
+// A request as the service reads it: the text made valid UTF-8 (U+FFFD for bad bytes) and
+// split at its first two TABs; `scope` keeps any further TABs.
+struct IndexerRequest {
+    std::string kind;
+    std::optional<std::string> needle;
+    std::optional<std::string> scope;
+};
+IndexerRequest parse_request(std::string_view bytes);
+
+// "Q\t{needle}\t{scope}", the scope "-" for the whole index. TAB, CR and LF in either become
+// a blank, so that they cannot shift the fields.
+std::string query_request(std::string_view needle, std::optional<std::string_view> scope);
+
+std::string status_reply(bool building, uint64_t in_use);
+std::string hit_reply(const IndexHit& hit);
+std::string done_reply(uint64_t hits);
+inline constexpr std::string_view building_reply = "E\tbuilding";
+inline constexpr std::string_view bad_request_reply = "E\tbad request";
+inline constexpr std::string_view bye_reply = "D\tbye";
+
+// One line of a query answer as a client reads it: split at its first three TABs.
+struct QueryAnswerLine {
+    enum class Kind { Hit, Done, Failed, Other };
+    Kind kind = Kind::Other;
+    IndexHit hit;       // Hit
+    std::string error;  // Failed: the second field, or "error"
+};
+QueryAnswerLine parse_query_answer_line(std::string_view line);
+
+enum class IndexerReadiness { Ready, Building, Unavailable };
+
+// The state in a status answer (split at every TAB): ready only for exactly "ready"; none when
+// the line is no status answer.
+std::optional<IndexerReadiness> parse_status_reply(std::string_view line);
+
+}  // namespace tovimar

@@ -1,0 +1,106 @@
+#include "app/index_console.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "platform/local_socket.h"
+#include "platform/process.h"
+#include "platform/runtime_dir.h"
+#include "search/indexer_protocol.h"
+#include "support/hang_guard.h"
+#include "support/indexer_child.h"
+
+namespace tovimar {
+namespace {
+
+TEST(IndexConsole, ElapsedTimeInTheLargestUnit) {
+    using std::chrono::nanoseconds;
+    struct Case {
+        int64_t nanos;
+        std::string text;
+    } cases[] = {
+        {0, "0ns"},
+        {999, "999ns"},
+        {1'000, "1µs"},
+        {1'500, "1.5µs"},
+        {12'500'000, "12.5ms"},
+        {12'000'001, "12.000001ms"},
+        {1'000'000'000, "1s"},
+        {61'250'000'000, "61.25s"},
+        {1'000'000'001, "1.000000001s"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_elapsed(nanoseconds(c.nanos)), c.text);
+}
+
+// The built program, copied into the sandbox so that it has a Data folder of its own.
+class IndexConsoleProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("TOVIMAR_TEST_BIN_DIR");
+        if (!bin) GTEST_SKIP() << "TOVIMAR_TEST_BIN_DIR is not set";
+        program = sandbox.temp() / "app/tovimar";
+        std::filesystem::create_directories(sandbox.temp() / "app");
+        std::filesystem::copy_file(std::string(bin) + "/tovimar", program);
+        env.set("HOME", sandbox.temp() / "home");
+    }
+    std::string run(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const Result<ProcessOutput> output = run_process({.argv = argv});
+        EXPECT_TRUE(output) << (output ? "" : output.error().message);
+        if (!output) return "";
+        EXPECT_EQ(output->exit_code, 0);
+        return output->out;
+    }
+
+    testing::HangGuard guard;
+    testing::IndexerSandbox sandbox;
+    testing::ScopedEnv env;
+    std::string program;
+};
+
+TEST_F(IndexConsoleProgram, PrintsStateHitsAndSummary) {
+    const std::string tree = sandbox.temp() / "tree";
+    sandbox.temp().write("tree/notes/a.txt", "abc");
+    sandbox.temp().write("tree/old notes.md", "");
+    sandbox.start({.build = testing::walked_build({tree})});
+    testing::wait_until_ready();
+
+    EXPECT_EQ(run({"--index-status"}), "indexer state: Some(Ready)\n");
+    const std::string out = run({"--index-query", "NOTES"});
+    const std::regex expected(
+        "indexer state: Some\\(Ready\\)\n" + tree + "/notes/\t[0-9]+\n" + tree +
+        "/old notes\\.md\t0\n2 hits in [0-9]+(\\.[0-9]*[1-9])?(s|ms|µs|ns)\n");
+    EXPECT_TRUE(std::regex_match(out, expected)) << out;
+    EXPECT_EQ(testing::ask_indexer("X"), std::vector<std::string>{"D\tbye"});
+}
+
+TEST_F(IndexConsoleProgram, ReportsAServiceThatGoesAwayBeforeTheQuery) {
+    // A stand-in that answers one status request and then stops listening.
+    Result<RuntimeFolder> folder = open_runtime_dir();
+    ASSERT_TRUE(folder) << folder.error().message;
+    Result<UniqueFd> listener =
+        listen_in_folder(folder->fd.get(), indexer_socket_name, ::geteuid());
+    ASSERT_TRUE(listener) << listener.error().message;
+    std::thread stand_in([&] {
+        Result<UniqueFd> peer = accept_peer(listener->get());
+        remove_in_folder(folder->fd.get(), indexer_socket_name);
+        listener.value().reset();
+        if (!peer) return;
+        SocketStream stream(std::move(peer.value()));
+        if (read_frame(stream)) {
+            (void)stream.write(frame_message("S\tbuilding\t0"));
+            (void)stream.flush();
+        }
+    });
+    const std::string out = run({"--index-query", "notes"});
+    stand_in.join();
+    EXPECT_EQ(out, "indexer state: Some(Building)\nquery failed: indexer pipe not available\n");
+}
+
+}  // namespace
+}  // namespace tovimar

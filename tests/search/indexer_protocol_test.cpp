@@ -1,0 +1,213 @@
+#include "search/indexer_protocol.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <thread>
+
+#include "search/indexer_client.h"
+
+namespace tovimar {
+namespace {
+
+// Both ends of a connected pair of stream sockets.
+struct SocketPair {
+    SocketPair() {
+        int fds[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        near = std::make_unique<SocketStream>(UniqueFd(fds[0]));
+        far = UniqueFd(fds[1]);
+    }
+    void send_raw(std::string_view bytes) const {
+        EXPECT_EQ(::send(far.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    std::unique_ptr<SocketStream> near;
+    UniqueFd far;
+};
+
+std::string length_prefix(uint32_t length) {
+    std::string out;
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(length >> shift));
+    return out;
+}
+
+TEST(IndexerProtocol, FrameIsLittleEndianLengthThenText) {
+    EXPECT_EQ(frame_message("S"), std::string("\x01\x00\x00\x00S", 5));
+    EXPECT_EQ(frame_message(""), std::string(4, '\0'));
+    EXPECT_EQ(frame_message(std::string(258, 'x')).substr(0, 4),
+              std::string("\x02\x01\x00\x00", 4));
+}
+
+TEST(IndexerProtocol, ReaderTakesExactlyTheLimitAndRefusesOneMore) {
+    struct Case {
+        uint32_t length;
+        bool accepted;
+    } cases[] = {{max_message_bytes, true}, {max_message_bytes + 1, false}, {0, true}};
+    for (const Case& c : cases) {
+        SocketPair pair;
+        std::thread writer([&] {
+            pair.send_raw(length_prefix(c.length));
+            if (c.accepted) pair.send_raw(std::string(c.length, 'a'));
+            pair.far.reset();
+        });
+        const std::optional<std::string> text = read_frame(*pair.near);
+        writer.join();
+        ASSERT_EQ(text.has_value(), c.accepted) << c.length;
+        if (text) {
+            EXPECT_EQ(text->size(), c.length);
+        }
+    }
+}
+
+TEST(IndexerProtocol, ShortReadsAndInvalidTextFailTheClientRead) {
+    struct Case {
+        std::string bytes;
+        std::optional<std::string> read;
+    } cases[] = {
+        {length_prefix(3) + "H\tx", "H\tx"},
+        {length_prefix(5) + "H\tx", std::nullopt},     // closed inside the text
+        {std::string("\x02\x00", 2), std::nullopt},    // closed inside the length
+        {length_prefix(3) + "S\t\xff", std::nullopt},  // not UTF-8
+        {length_prefix(4) + "S\t\xc3\xa9", "S\t\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        SocketPair pair;
+        pair.send_raw(c.bytes);
+        pair.far.reset();
+        EXPECT_EQ(read_pipe_message(*pair.near), c.read) << c.bytes;
+    }
+}
+
+TEST(IndexerProtocol, ServiceSplitsRequestsAtTheFirstTwoTabs) {
+    struct Case {
+        std::string text;
+        std::string kind;
+        std::optional<std::string> needle, scope;
+    } cases[] = {
+        {"", "", {}, {}},
+        {"s", "s", {}, {}},
+        {"S ", "S ", {}, {}},
+        {"S\tx", "S", "x", {}},
+        {"Q", "Q", {}, {}},
+        {"Q\t  ", "Q", "  ", {}},
+        {"Q\treport\t/home/u", "Q", "report", "/home/u"},
+        {"Q\ta\tb\tc", "Q", "a", "b\tc"},
+        {"Q\tx\xffy\t-", "Q", "x\xef\xbf\xbdy", "-"},
+    };
+    for (const Case& c : cases) {
+        const IndexerRequest request = parse_request(c.text);
+        EXPECT_EQ(request.kind, c.kind) << c.text;
+        EXPECT_EQ(request.needle, c.needle) << c.text;
+        EXPECT_EQ(request.scope, c.scope) << c.text;
+    }
+}
+
+TEST(IndexerProtocol, QueryRequestKeepsItsFieldsApart) {
+    EXPECT_EQ(query_request(" notes ", std::nullopt), "Q\t notes \t-");
+    EXPECT_EQ(query_request("a\tb\rc\nd", std::string_view("/x\ty")), "Q\ta b c d\t/x y");
+}
+
+TEST(IndexerProtocol, RepliesAsTheServiceWritesThem) {
+    EXPECT_EQ(status_reply(true, 0), "S\tbuilding\t0");
+    EXPECT_EQ(status_reply(false, 12345), "S\tready\t12345");
+    EXPECT_EQ(hit_reply({"/m/a b", true, 0}), "H\t/m/a b\t1\t0");
+    EXPECT_EQ(hit_reply({"/m/f", false, 18446744073709551615u}),
+              "H\t/m/f\t0\t18446744073709551615");
+    EXPECT_EQ(done_reply(3), "D\t3");
+}
+
+TEST(IndexerProtocol, ClientReadsQueryAnswerLines) {
+    using Kind = QueryAnswerLine::Kind;
+    struct Case {
+        std::string line;
+        Kind kind;
+        IndexHit hit;
+        std::string error;
+    } cases[] = {
+        {"H\t/m/x\t1\t42", Kind::Hit, {"/m/x", true, 42}, ""},
+        {"H\t/m/x\t0\t12kb", Kind::Hit, {"/m/x", false, 0}, ""},
+        {"H\t/m/x\t01\t7", Kind::Hit, {"/m/x", false, 7}, ""},
+        {"H\t/m/x\t1\t7\textra", Kind::Hit, {"/m/x", true, 0}, ""},
+        {"H\t/m/x", Kind::Hit, {"/m/x", false, 0}, ""},
+        {"H", Kind::Hit, {"", false, 0}, ""},
+        {"D\t3", Kind::Done, {}, ""},
+        {"E\tbuilding", Kind::Failed, {}, "building"},
+        {"E", Kind::Failed, {}, "error"},
+        {"E\tno\tmore", Kind::Failed, {}, "no"},
+        {"Z\twhat", Kind::Other, {}, ""},
+        {"h\t/m/x\t1\t1", Kind::Other, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const QueryAnswerLine got = parse_query_answer_line(c.line);
+        EXPECT_EQ(got.kind, c.kind) << c.line;
+        if (c.kind == Kind::Hit) {
+            EXPECT_EQ(got.hit, c.hit) << c.line;
+        }
+        EXPECT_EQ(got.error, c.error) << c.line;
+    }
+}
+
+TEST(IndexerProtocol, ClientReadsStatusAnswers) {
+    struct Case {
+        std::string line;
+        std::optional<IndexerReadiness> state;
+    } cases[] = {
+        {"S\tready\t10", IndexerReadiness::Ready},
+        {"S\tready", IndexerReadiness::Ready},
+        {"S\tbuilding\t0", IndexerReadiness::Building},
+        {"S\tReady\t1", IndexerReadiness::Building},
+        {"S\tready \t1", IndexerReadiness::Building},
+        {"S", IndexerReadiness::Building},
+        {"E\tbad request", std::nullopt},
+        {"S ready", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_status_reply(c.line), c.state) << c.line;
+}
+
+TEST(IndexerProtocol, QueryAnswerEndsAtDoneAndSkipsOtherKinds) {
+    struct Case {
+        std::vector<std::string> lines;
+        bool closes;
+        size_t hits;
+        std::optional<std::string> error;
+    } cases[] = {
+        {{"H\t/a\t0\t1", "Z\tnoise", "H\t/b\t1\t0", "D\t2"}, false, 2, std::nullopt},
+        {{"D\t0"}, false, 0, std::nullopt},
+        {{"E\tbuilding"}, false, 0, "building"},
+        {{"H\t/a\t0\t1"}, true, 1, "indexer closed pipe mid-query"},
+    };
+    for (const Case& c : cases) {
+        SocketPair pair;
+        for (const std::string& line : c.lines) pair.send_raw(frame_message(line));
+        if (c.closes) pair.far.reset();
+        size_t hits = 0;
+        const Status done = read_query_answer(*pair.near, [&](const IndexHit&) { ++hits; });
+        EXPECT_EQ(hits, c.hits);
+        EXPECT_EQ(done.ok(), !c.error);
+        if (c.error) {
+            EXPECT_EQ(done.error().message, *c.error);
+        }
+    }
+}
+
+TEST(IndexerProtocol, ClientStopsAfterTheMostHitsAServiceMaySend) {
+    SocketPair pair;
+    std::thread writer([&] {
+        std::string batch;
+        for (int i = 0; i < 50001; ++i) batch += frame_message("H\t/a\t0\t1");
+        batch += frame_message("D\t50001");
+        ::send(pair.far.get(), batch.data(), batch.size(), MSG_NOSIGNAL);
+        pair.far.reset();
+    });
+    size_t hits = 0;
+    const Status done = read_query_answer(*pair.near, [&](const IndexHit&) { ++hits; });
+    pair.near.reset();
+    writer.join();
+    EXPECT_EQ(hits, 50000u);
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "indexer sent too many hits");
+}
+
+}  // namespace
+}  // namespace tovimar
