@@ -42,12 +42,19 @@ std::optional<uid_t> elevating_user_id() {
 
 uid_t invoking_user_id() { return elevating_user_id().value_or(::geteuid()); }
 
+namespace {
+
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool display_available() { return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY"); }
+
 bool relaunch_elevated(const std::vector<std::string>& args) {
-    const auto is_set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) return false;
+    if (!display_available()) return false;
     if (!find_on_path("pkexec")) return false;
     const std::optional<std::string> exe = current_exe_path();
     if (!exe) return false;

@@ -19,6 +19,9 @@ std::optional<uid_t> elevating_user_id();
 // The user whose files and folders this process uses: the elevating user, else the effective one.
 uid_t invoking_user_id();
 
+// True when a display is named (DISPLAY or WAYLAND_DISPLAY), so pkexec's agent can ask.
+bool display_available();
+
 // Starts the running executable again as root through pkexec with `args` (without the program
 // path), the display variables passed on and the executable's folder as working folder. The
 // instance lock is released first, so the copy can take it; callers close the bus listener

@@ -3,21 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
+#include "platform/elevation.h"
 #include "platform/process.h"
 #include "search/index_volumes.h"
 
 namespace tovimar {
-namespace {
-
-bool environment_set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-}  // namespace
-
 IndexerStartRoute choose_indexer_start(const IndexerStartFacts& facts) {
     if (facts.root) return IndexerStartRoute::AsRoot;
     if (!facts.raw_reads_blocked) return IndexerStartRoute::Unelevated;
@@ -36,7 +26,7 @@ IndexerStartFacts current_indexer_start_facts(std::optional<std::string>& pkexec
     }
     pkexec = find_on_path("pkexec");
     facts.pkexec_found = pkexec.has_value();
-    facts.display = environment_set("DISPLAY") || environment_set("WAYLAND_DISPLAY");
+    facts.display = display_available();
     return facts;
 }
 
