@@ -19,7 +19,7 @@ IndexerStartFacts current_indexer_start_facts(std::optional<std::string>& pkexec
     IndexerStartFacts facts;
     facts.root = ::geteuid() == 0;
     if (facts.root) return facts;
-    for (const IndexVolumeSpec& volume : list_index_volumes()) {
+    for (const VolumeToIndex& volume : list_index_volumes()) {
         if (volume.ntfs && ::faccessat(AT_FDCWD, volume.source.c_str(), R_OK, AT_EACCESS) != 0) {
             facts.raw_reads_blocked = true;
         }

@@ -90,7 +90,7 @@ TEST_F(IndexerServiceTest, SaysBuildingUntilTheFirstBuildEnds) {
     const std::string release = sandbox.temp() / "release";
     IndexerServiceConfig config = two_volume_config();
     const auto load = config.build.load;
-    config.build.load = [load, release](const IndexVolumeSpec& spec, const std::atomic<bool>& c) {
+    config.build.load = [load, release](const VolumeToIndex& spec, const std::atomic<bool>& c) {
         while (::access(release.c_str(), F_OK) != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -181,7 +181,7 @@ TEST_F(IndexerServiceTest, EndsWhenIdleOnceBuilt) {
 TEST_F(IndexerServiceTest, EndsWithThreeWhenNothingCanBeIndexed) {
     IndexerServiceConfig config;
     config.build = synthetic_build({synthetic_volume("/v/empty", {})});
-    config.build.load = [](const IndexVolumeSpec&, const std::atomic<bool>&) {
+    config.build.load = [](const VolumeToIndex&, const std::atomic<bool>&) {
         return std::optional<IndexedVolume>();
     };
     EXPECT_EQ(sandbox.wait(sandbox.start(config)), 3);

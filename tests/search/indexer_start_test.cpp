@@ -133,7 +133,7 @@ TEST(IndexerStartHelper, DISABLED_ServeTree) {
     const char* release = std::getenv("TOVIMAR_TEST_SERVE_RELEASE");
     if (!tree || !release) GTEST_SKIP() << "runs only as a started service";
     IndexerServiceConfig config{.build = testing::walked_build({tree})};
-    config.build.load = [release = std::string(release)](const IndexVolumeSpec& spec,
+    config.build.load = [release = std::string(release)](const VolumeToIndex& spec,
                                                          const std::atomic<bool>& cancel) {
         while (::access(release.c_str(), F_OK) != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

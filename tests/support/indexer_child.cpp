@@ -29,21 +29,21 @@ IndexedVolume synthetic_volume(const std::string& mount,
 
 IndexBuildHooks synthetic_build(std::vector<IndexedVolume> volumes) {
     auto shared = std::make_shared<std::map<std::string, IndexedVolume>>();
-    std::vector<IndexVolumeSpec> specs;
+    std::vector<VolumeToIndex> specs;
     for (IndexedVolume& volume : volumes) {
         specs.push_back({.mount_point = volume.mount_point()});
         shared->emplace(volume.mount_point(), std::move(volume));
     }
     return IndexBuildHooks{
         .volumes = [specs] { return specs; },
-        .load = [shared](const IndexVolumeSpec& spec, const std::atomic<bool>&)
+        .load = [shared](const VolumeToIndex& spec, const std::atomic<bool>&)
             -> std::optional<IndexedVolume> { return shared->at(spec.mount_point); },
         .start_watcher = [](SharedIndex&, size_t) {},
     };
 }
 
 IndexBuildHooks walked_build(const std::vector<std::string>& roots) {
-    std::vector<IndexVolumeSpec> specs;
+    std::vector<VolumeToIndex> specs;
     for (const std::string& root : roots) specs.push_back({.mount_point = root});
     return IndexBuildHooks{.volumes = [specs] { return specs; }};
 }
