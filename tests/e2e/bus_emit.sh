@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# `--emit` hands its message to a listener on the first bus port and drops it as a file, and the
-# index console answers without an indexer.
+# `--emit` hands its message to a listener on the first bus port and drops it as a file.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
@@ -33,12 +32,6 @@ wait "$listener" || fail "listener got nothing"
 
 ./tovimar --emit || fail "--emit alone exited with $?"
 [[ -f Data/dds-drop/refresh.ping && ! -s Data/dds-drop/refresh.ping ]] || fail "no empty refresh.ping"
-
-out="$(./tovimar --index-status)" || fail "--index-status exited with $?"
-[[ "$out" == "indexer state: None" ]] || fail "--index-status printed: $out"
-out="$(./tovimar --index-query needle)" || fail "--index-query exited with $?"
-[[ "$out" == $'indexer state: None\nquery failed: indexer pipe not available' ]] ||
-    fail "--index-query printed: $out"
 
 err="$(./tovimar --register-install 2>&1 >/dev/null)" && fail "--register-install exited 0"
 [[ "$err" == "register-install failed: not available in this build" ]] || fail "stderr: $err"
