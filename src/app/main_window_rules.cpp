@@ -11,10 +11,6 @@ WindowExtent main_window_start_size(std::optional<WindowExtent> screen) {
     return {std::min(1440.0, 0.85 * screen->width), std::min(900.0, 0.85 * screen->height)};
 }
 
-std::string main_window_title(const ChooserArgs& chooser) {
-    return chooser.active() ? "Tovimar [Chooser]" : "Tovimar";
-}
-
 std::optional<uint8_t> settings_page_from_environment(const char* value) {
     if (!value) return std::nullopt;
     const char* end = value + std::strlen(value);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/start_args.h"
 
 namespace tovimar {
 
@@ -20,9 +19,6 @@ inline constexpr WindowExtent main_window_minimum{720, 480};
 // min(1440, 0.85 × width) by min(900, 0.85 × height) of the primary screen, in logical pixels;
 // 1440 by 900 without a screen.
 WindowExtent main_window_start_size(std::optional<WindowExtent> screen);
-
-// "Tovimar", or "Tovimar [Chooser]" when the start chooses files for another program.
-std::string main_window_title(const ChooserArgs& chooser);
 
 // `PIM_OPEN_SETTINGS` as a decimal 0..255; none when unset, 0 for anything else.
 std::optional<uint8_t> settings_page_from_environment(const char* value);

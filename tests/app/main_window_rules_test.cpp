@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/start_args.h"
+#include "workspace/window_title.h"
+
 namespace tovimar {
 namespace {
 
@@ -24,9 +27,11 @@ TEST(MainWindowRules, SettingsPageFromTheEnvironment) {
 }
 
 TEST(MainWindowRules, ChooserTitle) {
-    EXPECT_EQ(main_window_title({}), "Tovimar");
-    EXPECT_EQ(main_window_title({std::nullopt, "/tmp"}), "Tovimar [Chooser]");
-    EXPECT_EQ(main_window_title({"/tmp/out", std::nullopt}), "Tovimar [Chooser]");
+    EXPECT_EQ(window_title(ChooserArgs{}.active(), {}, {}), "Tovimar");
+    EXPECT_EQ(window_title(ChooserArgs{std::nullopt, "/tmp"}.active(), {}, {}),
+              "Tovimar [Chooser]");
+    EXPECT_EQ(window_title(ChooserArgs{"/tmp/out", std::nullopt}.active(), {}, {}),
+              "Tovimar [Chooser]");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
 #include "workspace/ui/story_workspace.h"
+#include "workspace/window_title.h"
 
 namespace tovimar {
 namespace {
@@ -86,7 +87,7 @@ void set_up_window(QWidget& window, StoryWorkspace& workspace, const ChooserArgs
     apply_kami_theme_set(settings.appearance);
     apply_theme(settings);
     workspace.update([&](WorkspaceState& state) { state.settings.colors = settings.colors; });
-    window.setWindowTitle(QString::fromStdString(main_window_title(chooser)));
+    window.setWindowTitle(QString::fromStdString(window_title(chooser.active(), {}, {})));
     window.update();
 }
 
