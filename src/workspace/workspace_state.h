@@ -1,20 +1,113 @@
 #pragma once
-// What the workspace holds: the settings in use and the settings window's request. Everything the
-// window shows is read from here; only the workspace controller changes it.
+// What the workspace holds, grouped as the window uses it. Everything the window shows is read
+// from here; only the workspace controller changes it. The pane model and the centre area are
+// shared handles because panes and views hold them too.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/start_args.h"
 #include "data/app_settings.h"
+#include "data/yazi_config.h"
+#include "ops/background_tasks.h"
+#include "ops/notifications.h"
+#include "pane/pane_selection.h"
+#include "workspace/center_shell.h"
+#include "workspace/op_pump.h"
+#include "workspace/pending_confirm.h"
+#include "workspace/undo_stacks.h"
 
 namespace tovimar {
 
+inline constexpr std::string_view kDefaultBulkRenameTemplate = "{stem}_{i}.{ext}";
+
 struct WorkspaceState {
-    AppSettings settings;
+    // ---- views and models ----
+    std::shared_ptr<PaneSelection> pane_selection;
+    std::shared_ptr<CenterShell> center_shell;
+
+    // ---- configuration ----
+    AppSettings current_settings;
+    YaziConfig yazi_config;
+    std::string theme_mode = "dark";  // "dark" or "light", the mode applied
+    ChooserArgs chooser_args;
+
+    // ---- operation state; `notes` also holds the status line's text ----
+    ActivityList activity;
+    Notifications notes;
+    UndoStacks undo_stacks;
+    TrackedOps tracked_ops;
+    bool toast_timer_running = false;
+
+    // ---- overlays and prompts ----
+    // tab strip
+    std::optional<size_t> tab_rename_target;
+    std::string tab_rename_text;
+    std::optional<size_t> tab_drag_source;
+    std::optional<size_t> tab_drop_target;
+    // activity popover
+    bool activity_open = false;
+    uint8_t activity_tab = 0;
+    // Recycle Bin and app trash
+    bool trash_open = false;
+    uint8_t trash_tab = 0;
+    std::vector<size_t> trash_selection;
+    // go-to layer
+    bool goto_prefix_pending = false;
+    // spotter
+    bool spotter_open = false;
+    size_t spotter_selected = 0;
+    // command palette
+    bool palette_open = false;
+    std::string palette_query;
+    size_t palette_selected = 0;
+    // keymap overlay
+    bool keymap_open = false;
+    uint8_t keymap_group = 0;
+    uint8_t keymap_scope = 0;
+    // bulk rename
+    bool bulk_rename_open = false;
+    std::string bulk_rename_template{kDefaultBulkRenameTemplate};
+    // confirmation
+    std::optional<PendingConfirm> pending_confirm;
+    std::vector<std::string> confirm_targets;  // the paths stored when the question opened
+    bool purge_acknowledged = false;
+    bool confirm_dont_ask = false;
+    // open-with picker
+    size_t picker_selected = 0;
+    bool picker_always_use = false;
+    // shell command prompt
+    bool run_command_open = false;
+    bool run_command_block = false;
+    bool run_command_focus_pending = false;
+    std::string run_command_text;
+    std::vector<std::string> run_command_history;
+    // bulk create
+    bool bulk_create_open = false;
+    bool bulk_create_folders = false;
+    std::string bulk_create_text;
+    // opener rules
+    bool opener_rules_open = false;
+    std::string opener_rule_input;
+    // quick look and the search popup
+    bool quick_look_open = false;
+    bool search_popup_open = false;
+
+    // ---- settings window ----
     uint8_t settings_page = 0;
     bool settings_open = false;
 };
 
 // Records the page and opens the settings window.
 void open_settings_window(WorkspaceState& state, uint8_t page);
+
+// The status line's text.
+inline const std::string& status_message(const WorkspaceState& state) {
+    return state.notes.status_message();
+}
 
 }  // namespace tovimar

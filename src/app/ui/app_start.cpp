@@ -86,7 +86,7 @@ void set_up_window(QWidget& window, StoryWorkspace& workspace, const ChooserArgs
     kit_theme().dark = settings.appearance == "dark";
     apply_kami_theme_set(settings.appearance);
     apply_theme(settings);
-    workspace.update([&](WorkspaceState& state) { state.settings.colors = settings.colors; });
+    workspace.update([&](WorkspaceState& state) { state.current_settings.colors = settings.colors; });
     window.setWindowTitle(QString::fromStdString(window_title(chooser.active(), {}, {})));
     window.update();
 }

@@ -32,7 +32,9 @@ void StoryWorkspace::refresh() {
 
 StoryWorkspace* build_story_workspace(AppSettings settings, QWidget* parent) {
     auto* view = new QWidget(parent);
-    return new StoryWorkspace(WorkspaceState{std::move(settings)}, view);
+    WorkspaceState state;
+    state.current_settings = std::move(settings);
+    return new StoryWorkspace(std::move(state), view);
 }
 
 }  // namespace tovimar
