@@ -68,7 +68,7 @@ std::string where(std::size_t row, std::size_t column) {
 
 TEST(TranslationColumns, EveryCellIsFilledAndKeepsTheKeysShape) {
     const auto rows = builtin_translation_rows();
-    ASSERT_EQ(rows.size(), 1079u);
+    ASSERT_GE(rows.size(), 1079u);  // rows we add later come after the table
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string_view key = rows[r][0];
         for (std::size_t c = 1; c < kLanguageCount; ++c) {

@@ -33,7 +33,7 @@ bool is_name(const std::string& s) {
 
 TEST(TranslationAsset, KeysInTableOrder) {
     const auto rows = builtin_translation_rows();
-    ASSERT_EQ(rows.size(), 1079u);
+    ASSERT_GE(rows.size(), 1079u);  // rows we add later come after the table
     EXPECT_EQ(rows[0][0], "Places");
     EXPECT_EQ(rows[1078][0], "Open Settings");
     EXPECT_EQ(rows[87][0], "Compress to \"{}\"");
@@ -53,7 +53,7 @@ TEST(TranslationAsset, KeysInTableOrder) {
     }
     std::set<std::string_view> distinct;
     for (const auto& row : rows) distinct.insert(row[0]);
-    EXPECT_EQ(distinct.size(), 1079u - 6u);
+    EXPECT_EQ(distinct.size(), rows.size() - 6u);
 
     std::vector<std::size_t> with_breaks;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -65,7 +65,9 @@ TEST(TranslationAsset, KeysInTableOrder) {
 
 TEST(TranslationAsset, PlaceholdersAreNamedOrPositionalNeverMixed) {
     int named = 0, positional = 0;
-    for (const auto& row : builtin_translation_rows()) {
+    const auto rows = builtin_translation_rows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
         bool has_named = false, has_positional = false;
         for (const std::string& p : placeholders(row[0])) {
             if (p.empty()) {
@@ -76,6 +78,7 @@ TEST(TranslationAsset, PlaceholdersAreNamedOrPositionalNeverMixed) {
             }
         }
         EXPECT_FALSE(has_named && has_positional) << row[0];
+        if (r >= 1079) continue;  // the counts are the original table's
         named += has_named;
         positional += has_positional;
     }
