@@ -14,6 +14,7 @@
 
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/split_text.h"
 #include "platform/threads.h"
 
 namespace tovimar {
@@ -39,20 +40,8 @@ std::string decode_octal_escapes(std::string_view text) {
     return out;
 }
 
-std::vector<std::string_view> split_fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start < line.size()) {
-        const auto blank = line.find(' ', start);
-        const auto end = blank == std::string_view::npos ? line.size() : blank;
-        if (end > start) out.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 std::optional<DriveMount> parse_line(std::string_view line) {
-    const auto fields = split_fields(line);
+    const auto fields = split_nonempty(line, ' ');
     if (fields.size() < 7) return std::nullopt;
     const auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
     if (dash == fields.end() || fields.end() - dash < 3) return std::nullopt;

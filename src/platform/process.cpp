@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/split_text.h"
 #include "platform/threads.h"
 #include "platform/unique_fd.h"
 
@@ -240,22 +241,15 @@ std::optional<std::string> find_on_path(std::string_view name) {
 
 std::optional<std::string> find_on_path(std::string_view name, std::string_view path_list) {
     if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-    size_t start = 0;
-    while (start <= path_list.size()) {
-        const size_t colon = path_list.find(':', start);
-        const size_t end = colon == std::string_view::npos ? path_list.size() : colon;
-        if (end > start) {
-            std::string candidate(path_list.substr(start, end - start));
-            if (candidate.back() != '/') candidate += '/';
-            candidate.append(name);
-            struct stat st {};
-            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                ::access(candidate.c_str(), X_OK) == 0) {
-                return candidate;
-            }
+    for (const std::string_view folder : split_nonempty(path_list, ':')) {
+        std::string candidate(folder);
+        if (candidate.back() != '/') candidate += '/';
+        candidate.append(name);
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
         }
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
     }
     return std::nullopt;
 }

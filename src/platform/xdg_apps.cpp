@@ -9,6 +9,7 @@
 
 #include "platform/file_uri.h"
 #include "platform/fs.h"
+#include "platform/split_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/xdg_base_dirs.h"
@@ -85,13 +86,9 @@ std::string unescape_value(std::string_view value) {
 
 std::vector<std::string> split_list(std::string_view value) {
     std::vector<std::string> items;
-    size_t start = 0;
-    while (start < value.size()) {
-        const auto semicolon = value.find(';', start);
-        const auto end = semicolon == std::string_view::npos ? value.size() : semicolon;
-        std::string item = trim(value.substr(start, end - start));
+    for (const std::string_view piece : split_nonempty(value, ';')) {
+        std::string item = trim(piece);
         if (!item.empty()) items.push_back(std::move(item));
-        start = end + 1;
     }
     return items;
 }
@@ -186,16 +183,12 @@ std::vector<std::string> mimeapps_list_chain() {
     std::vector<std::string> desktops;
     const char* current = std::getenv("XDG_CURRENT_DESKTOP");
     const std::string_view names = current ? current : "";
-    size_t start = 0;
-    while (start < names.size()) {
-        const auto colon = names.find(':', start);
-        const auto end = colon == std::string_view::npos ? names.size() : colon;
-        std::string name(names.substr(start, end - start));
+    for (const std::string_view piece : split_nonempty(names, ':')) {
+        std::string name(piece);
         for (auto& c : name) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
-        if (!name.empty()) desktops.push_back(std::move(name));
-        start = end + 1;
+        desktops.push_back(std::move(name));
     }
     std::vector<std::string> folders;
     if (auto home = xdg_config_home()) folders.push_back(*home);

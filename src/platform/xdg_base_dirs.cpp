@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/paths.h"
+#include "platform/split_text.h"
 
 namespace tovimar {
 namespace {
@@ -23,14 +24,8 @@ std::vector<std::string> dir_list(const char* name, std::vector<std::string> fal
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return fallback;
     std::vector<std::string> dirs;
-    const std::string text = value;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const auto colon = text.find(':', start);
-        const auto end = colon == std::string::npos ? text.size() : colon;
-        const std::string entry = text.substr(start, end - start);
-        if (PathRules::is_absolute(entry)) dirs.push_back(entry);
-        start = end + 1;
+    for (const std::string_view entry : split_nonempty(value, ':')) {
+        if (PathRules::is_absolute(entry)) dirs.emplace_back(entry);
     }
     return dirs.empty() ? fallback : dirs;
 }
