@@ -16,7 +16,7 @@
 
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
-#include "platform/process.h"
+#include "quiet_child.h"
 
 namespace {
 
@@ -56,17 +56,7 @@ double median(std::vector<double> values) {
 
 // `ls -l` with its output going to /dev/null, timed from start to exit.
 double time_ls(const std::string& folder) {
-    const int saved = ::dup(STDOUT_FILENO);
-    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ::dup2(null_fd, STDOUT_FILENO);
-    const Clock::time_point start = Clock::now();
-    const auto pid = tovimar::spawn_process({{"ls", "-l", "--", folder}});
-    if (pid) (void)tovimar::wait_process(*pid);
-    const double ms = ms_since(start);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    ::close(null_fd);
-    return ms;
+    return tovimar::bench::run_quiet_ms({"ls", "-l", "--", folder});
 }
 
 std::vector<PaneEntry> list_and_sort(const std::string& folder) {
