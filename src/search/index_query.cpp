@@ -33,13 +33,89 @@ std::vector<size_t> volumes_for_scope(const IndexState& state,
     return chosen;
 }
 
+// For a volume mounted above the scope: which records lie in the scope, told from their names
+// without building their paths (most of a big volume's hits lie outside). Each folder's answer
+// is kept, so a record costs a walk up to the nearest folder already decided.
+class ScopeFilter {
+public:
+    ScopeFilter(const IndexedVolume& volume, const std::string& scope)
+        : volume_(volume), scope_(scope), states_(volume.record_count(), kUnknown) {
+        const std::string& mount = volume.mount_point();
+        root_state_ = kAncestor + static_cast<uint32_t>(mount == "/" ? 0 : mount.size());
+    }
+
+    // Whether the record's path is the scope or lies below it. Records whose chain of folders
+    // is broken may pass: their paths cannot be built.
+    bool contains(uint32_t record) {
+        chain_.clear();
+        uint32_t state = kOutside;
+        bool keep = true;
+        for (uint32_t current = record;;) {
+            if (current == kRootRecord) {
+                state = root_state_;
+                break;
+            }
+            if (current >= states_.size()) break;
+            if (states_[current] != kUnknown) {
+                state = states_[current];
+                break;
+            }
+            if (chain_.size() >= kMaxDepth) {
+                keep = false;  // a deeper folder may still be fine for others
+                break;
+            }
+            chain_.push_back(current);
+            const uint32_t parent = volume_.parent(current);
+            if (parent == current) break;
+            current = parent;
+        }
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+            state = child_state(state, volume_.name(*it));
+            if (keep) states_[*it] = state;
+        }
+        return state == kInside;
+    }
+
+private:
+    // kAncestor + n: the path is the scope's first n bytes and the scope goes on with "/".
+    static constexpr uint32_t kUnknown = 0, kOutside = 1, kInside = 2, kAncestor = 3;
+    static constexpr size_t kMaxDepth = 256;  // as deep as a path is built
+
+    // The state of an entry called `name` in a folder whose state is `parent`, as
+    // PathRules::is_within would tell from the paths.
+    uint32_t child_state(uint32_t parent, std::string_view name) const {
+        if (parent < kAncestor) return parent;
+        const size_t start = parent - kAncestor + 1;  // past the "/"
+        const size_t rest = scope_.size() - start;
+        if (name.size() > rest) {
+            const bool inside =
+                scope_.compare(start, rest, name.substr(0, rest)) == 0 && name[rest] == '/';
+            return inside ? kInside : kOutside;
+        }
+        if (scope_.compare(start, name.size(), name) != 0) return kOutside;
+        const size_t end = start + name.size();
+        if (end == scope_.size()) return kInside;
+        return scope_[end] == '/' ? kAncestor + static_cast<uint32_t>(end) : kOutside;
+    }
+
+    const IndexedVolume& volume_;
+    const std::string& scope_;
+    std::vector<uint32_t> states_;
+    uint32_t root_state_ = kOutside;
+    std::vector<uint32_t> chain_;
+};
+
 std::vector<IndexHit> volume_hits(const IndexedVolume& volume, std::string_view needle,
                                   const std::optional<std::string>& scope) {
+    // A volume mounted at or below the scope lies wholly inside it.
+    std::optional<ScopeFilter> filter;
+    if (scope && !PathRules::is_within(volume.mount_point(), *scope))
+        filter.emplace(volume, *scope);
     std::vector<IndexHit> hits;
     for (const uint32_t record : scan_volume(volume, needle)) {
+        if (filter && !filter->contains(record)) continue;
         std::optional<std::string> path = volume_entry_path(volume, record);
         if (!path) continue;
-        if (scope && !PathRules::is_within(*path, *scope)) continue;
         hits.push_back({std::move(*path), volume.is_dir(record), volume.size(record)});
         if (hits.size() == index_hit_limit) break;
     }

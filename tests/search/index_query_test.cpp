@@ -86,5 +86,51 @@ TEST(IndexQuery, ScopeChoosesVolumesByMountPoint) {
     }
 }
 
+TEST(IndexQuery, ScopeWithinAVolumeKeepsThatFolderAndWhatLiesBelow) {
+    SharedIndex index;
+    std::vector<IndexedVolume> volumes;
+    volumes.push_back(synthetic_volume("/", {{"m", 5, true},            // 6
+                                             {"Windows", 6, true},      // 7
+                                             {"WindowsApps", 6, true},  // 8
+                                             {"Win.txt", 7},            // 9
+                                             {"Win.txt", 8},            // 10
+                                             {"win.txt", 6},            // 11
+                                             {"sub", 7, true},          // 12
+                                             {"win.txt", 12},           // 13
+                                             {"lost", 99},              // 14: broken chain
+                                             {"win.txt", 14}}));        // 15
+    volumes.push_back(synthetic_volume("/m/Windows/sub/disk", {{"win.bin"}}));
+    install(index, std::move(volumes));
+    struct Case {
+        std::string scope;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"/m/Windows",
+         {"/m/Windows", "/m/Windows/Win.txt", "/m/Windows/sub/disk/win.bin",
+          "/m/Windows/sub/win.txt"}},
+        {"/m/Windows/",
+         {"/m/Windows", "/m/Windows/Win.txt", "/m/Windows/sub/disk/win.bin",
+          "/m/Windows/sub/win.txt"}},
+        {"/m/Windows/sub", {"/m/Windows/sub/disk/win.bin", "/m/Windows/sub/win.txt"}},
+        {"/m/Windows/Win.txt", {"/m/Windows/Win.txt"}},
+        {"/m/Windows/sub/disk", {"/m/Windows/sub/disk/win.bin"}},
+        {"/m",
+         {"/m/Windows", "/m/Windows/Win.txt", "/m/Windows/sub/disk/win.bin",
+          "/m/Windows/sub/win.txt", "/m/WindowsApps", "/m/WindowsApps/Win.txt", "/m/win.txt"}},
+        {"/m/windows", {}},
+        {"/m/Win", {}},
+        {"/m//Windows", {}},
+        {"/m/Windows/Win.txt/x", {}},
+    };
+    for (const Case& c : cases) {
+        const auto hits = query_index(index, "win", c.scope);
+        ASSERT_TRUE(hits) << c.scope;
+        std::vector<std::string> paths;
+        for (const IndexHit& hit : *hits) paths.push_back(hit.path);
+        std::sort(paths.begin(), paths.end());
+        EXPECT_EQ(paths, c.paths) << c.scope;
+    }
+}
+
 }  // namespace
 }  // namespace tovimar
