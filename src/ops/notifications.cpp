@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/app_log.h"
+#include "data/clock.h"
 #include "data/utf8.h"
 
 namespace tovimar {
@@ -22,6 +23,10 @@ std::string_view toast_kind_word(ToastKind kind) {
             return "Err";
     }
     return "Info";
+}
+
+NoteNow note_now() {
+    return NoteNow{std::chrono::steady_clock::now(), static_cast<int64_t>(unix_time_now())};
 }
 
 LocalStamp local_stamp(int64_t unix_seconds) {

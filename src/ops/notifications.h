@@ -24,6 +24,9 @@ struct NoteNow {
     int64_t unix_seconds = 0;
 };
 
+// Both clocks as they read now.
+NoteNow note_now();
+
 struct Toast {
     std::optional<uint64_t> history_id;  // the card of an undoable operation shows Undo
     MonoTime created;

@@ -42,6 +42,9 @@ std::string app_style_sheet(const StyleInputs& in) {
     s += "QLabel[kitRole=\"summary-title\"] { color: " + css_color(p[T::Text]) +
          "; font-weight: 600; }\n";
     s += "QLabel[kitRole=\"summary-subtitle\"] { color: " + css_color(in.muted) + "; }\n";
+    s += "QWidget#status-bar { background: " + css_color(p[T::Chrome]) +
+         "; border-top: 1px solid " + css_color(p[T::Border]) + "; }\n";
+    s += "QLabel#status-message { color: " + css_color(p[T::Muted]) + "; }\n";
     s += "QLineEdit:focus { border: 1px solid " + css_color(in.ring) + "; }\n";
     s += "QToolTip { background: " + css_color(p[T::TooltipBg]) +
          "; color: " + css_color(p[T::TooltipFg]) + "; border: none; }\n";

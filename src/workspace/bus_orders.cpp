@@ -19,20 +19,28 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
+bool BusEchoFilter::take_echo(const DdsEvent& event, bool by_file) {
+    auto echo = std::find_if(recent_.begin(), recent_.end(), [&](const Seen& seen) {
+        return seen.by_file != by_file && seen.event == event;
+    });
+    if (echo == recent_.end()) return false;
+    recent_.erase(echo);  // one message answers for one echo
+    return true;
+}
+
 std::vector<DdsEvent> BusEchoFilter::merge(std::vector<DdsEvent> datagrams,
                                            std::vector<DdsEvent> dropped, MonoTime now) {
-    while (!recent_.empty() && now - recent_.front().second >= kWindow) recent_.pop_front();
-    for (const DdsEvent& e : datagrams) recent_.emplace_back(e, now);
-    for (DdsEvent& e : dropped) {
-        auto echo = std::find_if(recent_.begin(), recent_.end(),
-                                 [&e](const auto& seen) { return seen.first == e; });
-        if (echo != recent_.end()) {
-            recent_.erase(echo);  // one datagram answers for one drop file
-            continue;
+    while (!recent_.empty() && now - recent_.front().at >= kWindow) recent_.pop_front();
+    std::vector<DdsEvent> out;
+    for (auto* carrier : {&datagrams, &dropped}) {
+        const bool by_file = carrier == &dropped;
+        for (DdsEvent& e : *carrier) {
+            if (take_echo(e, by_file)) continue;
+            recent_.push_back({e, now, by_file});
+            out.push_back(std::move(e));
         }
-        datagrams.push_back(std::move(e));
     }
-    return datagrams;
+    return out;
 }
 
 BusOrder handle_bus_event(const DdsEvent& event, PumpModels models, NoteNow now) {

@@ -30,18 +30,27 @@ struct Quit {};
 using BusOrder = std::variant<std::monostate, bus_orders::Refresh, bus_orders::Navigate,
                               bus_orders::Raise, bus_orders::Yank, bus_orders::Quit>;
 
-// `--emit` sends a datagram and writes a drop file, so one message can arrive twice: a drop-file
-// message equal to a bus message handled in the last 2 s is the same message.
+// `--emit` sends a datagram and writes a drop file, so one message can arrive twice: a message
+// equal to one that came by the other carrier in the last 2 s is the same message. Either may
+// come first (the listener may still be checking the datagram's sender when the pump runs).
 class BusEchoFilter {
 public:
     static constexpr std::chrono::seconds kWindow{2};
 
-    // The datagrams first, then the drop files, without the drop files' echoes.
+    // The datagrams first, then the drop files, without the echoes.
     std::vector<DdsEvent> merge(std::vector<DdsEvent> datagrams, std::vector<DdsEvent> dropped,
                                 MonoTime now);
 
 private:
-    std::deque<std::pair<DdsEvent, MonoTime>> recent_;
+    struct Seen {
+        DdsEvent event;
+        MonoTime at;
+        bool by_file = false;
+    };
+    // True when `event` answers a message of the other carrier, which it then uses up.
+    bool take_echo(const DdsEvent& event, bool by_file);
+
+    std::deque<Seen> recent_;
 };
 
 // Acts on one message; "trash" queues a recycle of the path.

@@ -16,6 +16,7 @@
 #include "ops/background_tasks.h"
 #include "ops/notifications.h"
 #include "pane/pane_selection.h"
+#include "workspace/bus_orders.h"
 #include "workspace/center_shell.h"
 #include "workspace/op_pump.h"
 #include "workspace/pending_confirm.h"
@@ -42,6 +43,7 @@ struct WorkspaceState {
     UndoStacks undo_stacks;
     TrackedOps tracked_ops;
     bool toast_timer_running = false;
+    BusEchoFilter bus_echo;
 
     // ---- overlays and prompts ----
     // tab strip

@@ -81,8 +81,9 @@ TEST(BusEchoFilterTest, DropFileEchoesAreHandledOnce) {
     const Case steps[] = {
         {{trash}, {trash}, 0, 1},  // same message by both carriers
         {{}, {trash}, 100, 1},     // the datagram answered for one drop file only
-        {{trash}, {}, 200, 1},    {{}, {ping}, 300, 1},  // another kind is another message
-        {{}, {trash}, 2300, 1},                          // older than 2 s: a new message
+        {{trash}, {}, 200, 0},     // a datagram late behind its drop file
+        {{}, {ping}, 300, 1},      // another kind is another message
+        {{trash}, {}, 400, 1},    {{}, {trash}, 2400, 1},  // older than 2 s: a new message
     };
     for (const Case& c : steps) {
         EXPECT_EQ(filter.merge(c.datagrams, c.dropped, at(c.at_ms).mono).size(), c.handled)

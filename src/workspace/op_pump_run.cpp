@@ -1,0 +1,93 @@
+#include "workspace/op_pump_run.h"
+
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/dds_drop.h"
+#include "ops/op_queue.h"
+#include "pane/pane_navigation.h"
+#include "workspace/bus_orders.h"
+#include "workspace/undo_redo.h"
+
+namespace tovimar {
+
+namespace {
+
+PanePtr active_pane(const WorkspaceState& state) {
+    if (!state.center_shell || !state.pane_selection) return nullptr;
+    if (PanePtr pane =
+            state.center_shell->pane_entity_by_id(state.pane_selection->active_pane_id)) {
+        return pane;
+    }
+    std::vector<PanePtr> panes = state.center_shell->pane_entities_in_tree_order();
+    return panes.empty() ? nullptr : panes.front();
+}
+
+void refresh_active(const WorkspaceState& state) {
+    if (PanePtr pane = active_pane(state)) refresh_pane(*pane);
+}
+
+void navigate_active(const WorkspaceState& state, const std::string& path) {
+    if (PanePtr pane = active_pane(state)) navigate_pane(*pane, path);
+}
+
+void place_cursor(const WorkspaceState& state, const CursorTarget& target) {
+    PanePtr pane = active_pane(state);
+    if (!pane) return;
+    pane->select.cursor = PaneItemRef{target.path, target.is_dir};
+    pane->changed();
+}
+
+void act_on(const BusOrder& order, WorkspaceState& state, const PumpWindow& window, NoteNow now) {
+    std::visit(
+        [&](const auto& o) {
+            using O = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<O, bus_orders::Refresh>) {
+                refresh_active(state);
+            } else if constexpr (std::is_same_v<O, bus_orders::Navigate>) {
+                navigate_active(state, o.path);
+            } else if constexpr (std::is_same_v<O, bus_orders::Raise>) {
+                if (window.raise) window.raise();
+                if (!o.path.empty()) navigate_active(state, o.path);
+            } else if constexpr (std::is_same_v<O, bus_orders::Yank>) {
+                const Status copied =
+                    window.copy_path ? window.copy_path(o.path) : Status(Error{"no clipboard"});
+                report_yank(o.path, copied, state.notes, now);
+            } else if constexpr (std::is_same_v<O, bus_orders::Quit>) {
+                if (window.quit) window.quit();
+            }
+        },
+        order);
+}
+
+}  // namespace
+
+void run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow& window,
+                 NoteNow now) {
+    const PumpModels models{state.activity, state.notes, state.undo_stacks, state.tracked_ops};
+    const TaskNotify notify{state.activity_open, state.current_settings.toast_on_done};
+
+    (void)ensure_file_op_channel();  // a worker that cannot start leaves nothing to take
+    const PumpEffects effects = handle_op_events(take_op_events(), models, notify, now);
+    bool refresh = effects.refresh_active_pane;
+
+    for (const UndoOutcome& outcome : take_undo_outcomes()) {
+        const std::optional<CursorTarget> cursor =
+            apply_undo_outcome(outcome, state.undo_stacks, state.notes, state.activity_open, now);
+        if (cursor) place_cursor(state, *cursor);
+        refresh = true;
+    }
+    if (refresh) refresh_active(state);
+
+    std::vector<DdsEvent> datagrams;
+    if (bus.inbox != nullptr) datagrams = bus.inbox->drain();
+    std::vector<DdsEvent> dropped;
+    if (!bus.drop_dir.empty()) dropped = take_dds_drop_files(bus.drop_dir);
+    for (const DdsEvent& event :
+         state.bus_echo.merge(std::move(datagrams), std::move(dropped), now.mono)) {
+        act_on(handle_bus_event(event, models, now), state, window, now);
+    }
+}
+
+}  // namespace tovimar

@@ -1,0 +1,192 @@
+#include "workspace/op_pump_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/dds_drop.h"
+#include "app/dds_listener.h"
+#include "app/dds_message.h"
+#include "data/data_paths.h"
+#include "ops/data_folder_fixture.h"
+#include "support/bus_ports.h"
+#include "workspace/undo_commands.h"
+
+namespace tovimar {
+namespace {
+
+namespace fs = std::filesystem;
+
+NoteNow at(int ms) { return NoteNow{MonoTime{} + std::chrono::milliseconds(ms), 1'700'000'000}; }
+
+class OpPumpRun : public testing::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        drop_dir = ensure_dds_drop_dir();
+        window.raise = [this] { ++raised; };
+        window.quit = [this] { ++quits; };
+        window.copy_path = [this](const std::string& path) {
+            copied.push_back(path);
+            return Status{};
+        };
+    }
+
+    void drop(const std::string& kind, const std::string& path) {
+        ASSERT_TRUE(write_dds_drop_file(drop_dir, kind, path).ok());
+    }
+
+    void pump(DdsInbox* inbox = nullptr, int ms = 0) {
+        run_op_pump(state, BusSources{inbox, drop_dir}, window, at(ms));
+    }
+
+    // Pumps until `done` holds; the worker answers on its own thread.
+    template <typename Done>
+    void pump_until(Done done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(done()) << "the worker did not answer";
+    }
+
+    void pump_until_status(const std::string& status) {
+        pump_until([&] { return state.notes.status_message() == status; });
+    }
+
+    WorkspaceState state;
+    PumpWindow window;
+    std::string drop_dir;
+    int raised = 0;
+    int quits = 0;
+    std::vector<std::string> copied;
+};
+
+TEST_F(OpPumpRun, DropFilesAreActedOnAndDeleted) {
+    const std::string file = dir.write("w/a.txt", "a");
+    struct Case {
+        std::string kind, path, status;
+        int raised, quits;
+        size_t copied;
+    };
+    const Case cases[] = {
+        {"ping", "/some/where", "DDS event ping: /some/where", 0, 0, 0},
+        {"reveal", "", "", 1, 0, 0},
+        {"yank", file, "DDS: copied " + file, 0, 0, 1},
+        {"quit", "", "", 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        state.notes = Notifications{};
+        raised = quits = 0;
+        copied.clear();
+        drop(c.kind, c.path);
+        pump();
+        EXPECT_EQ(state.notes.status_message(), c.status) << c.kind;
+        EXPECT_EQ(raised, c.raised) << c.kind;
+        EXPECT_EQ(quits, c.quits) << c.kind;
+        EXPECT_EQ(copied.size(), c.copied) << c.kind;
+        EXPECT_TRUE(fs::is_empty(drop_dir)) << c.kind;
+    }
+}
+
+TEST_F(OpPumpRun, YankFailureIsTold) {
+    const std::string file = dir.write("w/a.txt", "a");
+    window.copy_path = [](const std::string&) { return Status(Error{"no clipboard"}); };
+    drop("yank", file);
+    pump();
+    EXPECT_EQ(state.notes.status_message(), "DDS yank failed: no clipboard");
+}
+
+TEST_F(OpPumpRun, DropFileOfAnotherUserChangesNothing) {
+    const std::string file = dir.write("w/a.txt", "a");
+    drop("trash", file);
+    const std::string ping = drop_dir + "/trash.ping";
+    if (::chown(ping.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "chown needs root";
+    pump();
+    EXPECT_EQ(state.notes.status_message(), "");
+    EXPECT_TRUE(state.activity.tasks().empty());
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(OpPumpRun, TrashUndoRedoThroughThePump) {
+    const std::string file = dir.write("w/a.txt", "a");
+    drop("trash", file);
+    pump_until_status("moved 1 items to recycle bin (Ctrl+Z to undo)");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(item_folders().size(), 1u);
+    EXPECT_EQ(state.activity.tasks().at(0).state, TaskState::Done);
+    ASSERT_EQ(state.undo_stacks.undo().size(), 1u);
+
+    undo_last_operation(state, at(0));
+    EXPECT_TRUE(state.undo_stacks.undo().empty());  // taken at once, put back by the worker
+    pump_until_status("undid delete of 1 items");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(state.undo_stacks.undo().empty());
+    EXPECT_EQ(state.undo_stacks.redo().size(), 1u);
+
+    redo_last_operation(state, at(0));
+    pump_until_status("redid delete of 1 items");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(state.undo_stacks.undo().size(), 1u);
+}
+
+TEST_F(OpPumpRun, HandlerRowsAreUndoAndRedo) {
+    const StateHandlerRows rows = undo_commands_handler_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].action, Action::UndoEdit);
+    EXPECT_EQ(rows[1].action, Action::RedoEdit);
+    rows[0].run(state);
+    EXPECT_EQ(state.notes.status_message(), "nothing to undo");
+    rows[1].run(state);
+    EXPECT_EQ(state.notes.status_message(), "nothing to redo");
+}
+
+TEST_F(OpPumpRun, NotificationUndoActsOnlyForTheNewestRecord) {
+    const std::string a = dir.write("w/a.txt", "a");
+    const std::string b = dir.write("w/b.txt", "b");
+    drop("trash", a);
+    pump_until_status("moved 1 items to recycle bin (Ctrl+Z to undo)");
+    const uint64_t older = state.undo_stacks.undo().back().history_id;
+    drop("trash", b);
+    pump_until([&] { return state.undo_stacks.undo().size() == 2; });
+    const uint64_t newer = state.undo_stacks.undo().back().history_id;
+
+    undo_from_notification(state, older, at(0));
+    EXPECT_EQ(state.notes.status_message(), "only the most recent operation can be undone");
+    EXPECT_EQ(state.undo_stacks.undo().size(), 2u);
+
+    undo_from_notification(state, newer, at(0));
+    pump_until_status("undid delete of 1 items");
+    EXPECT_TRUE(fs::exists(b));
+    EXPECT_FALSE(fs::exists(a));
+}
+
+class OpPumpRunBusPorts : public OpPumpRun {};
+
+TEST_F(OpPumpRunBusPorts, OneMessageByBothCarriersIsHandledOnce) {
+    testing::BusPortsLock ports;
+    Result<std::unique_ptr<DdsListener>> listener = start_dds_listener();
+    ASSERT_TRUE(listener.ok()) << listener.error().message;
+    DdsInbox* inbox = &(*listener)->inbox();
+
+    const std::string file = dir.write("w/a.txt", "a");
+    ASSERT_TRUE(send_dds_message("trash", file).ok());
+    drop("trash", file);
+    const std::string done = "moved 1 items to recycle bin (Ctrl+Z to undo)";
+    for (int i = 0; i < 2000 && state.notes.status_message() != done; ++i) {
+        pump(inbox);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The other carrier's copy, however late within its 2 s, changes nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pump(inbox);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(state.activity.tasks().size(), 1u);
+    EXPECT_EQ(state.notes.status_message(), done);
+}
+
+}  // namespace
+}  // namespace tovimar
