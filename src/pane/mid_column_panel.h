@@ -52,6 +52,15 @@ struct LocalListingCache {
     std::string reading;             // the folder that job reads
 };
 
+// Asks the view to bring one row into sight, keeping `margin` rows (grid lines) around it. In the
+// Grid view `index` is a grid line (the row index divided by the grid columns).
+struct PaneScrollRequest {
+    size_t index = 0;
+    unsigned margin = 0;
+    bool grid_line = false;
+    bool operator==(const PaneScrollRequest&) const = default;
+};
+
 struct PaneListingState {
     std::vector<PaneEntry> rows;  // filtered and sorted
     std::string rows_key;         // "" forces a rebuild
@@ -64,6 +73,7 @@ struct PaneListingState {
     uint64_t hidden_by_filter = 0;
     uint64_t selected_bytes = 0;
     bool scroll_to_top = false;  // one-shot: the view moves its list back to the first row
+    std::optional<PaneScrollRequest> scroll_request;  // one-shot, taken by the view
     LocalListingCache local;
 };
 

@@ -1,0 +1,99 @@
+#include "pane/pane_operations.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "data/menu_schemes.h"
+#include "data/unicode_case.h"
+#include "pane/pane_navigation.h"
+#include "pane/pane_select_ops.h"
+#include "platform/paths.h"
+#include "preview/size_tree.h"
+
+namespace tovimar {
+
+namespace {
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// As the rows see it: a link is never a folder.
+bool is_folder_itself(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool line_mode_shows_owners(std::string_view line_mode) {
+    const std::string lower = to_lower_unicode(line_mode);
+    return lower.find("permissions") != std::string::npos ||
+           lower.find("owner") != std::string::npos || lower == "all";
+}
+
+}  // namespace
+
+void reveal_path(MidColumnPanel& pane, const std::string& path) {
+    if (is_folder(path)) {
+        navigate_pane(pane, path);
+        return;
+    }
+    navigate_pane(pane, PathRules::parent(path).value_or(path));
+    select_single_entry(pane, PaneItemRef{path, false});
+}
+
+void set_cursor_to_path(MidColumnPanel& pane, const std::string& path) {
+    pane.select.cursor = PaneItemRef{path, is_folder_itself(path)};
+    pane.changed();
+}
+
+void select_and_refresh(MidColumnPanel& pane, const PaneItemRef& item) {
+    select_single_entry(pane, item);
+    refresh_pane(pane);
+}
+
+void toggle_tree_view(MidColumnPanel& pane) {
+    set_pane_view_mode(pane, pane.view.view_mode == PaneViewMode::file_tree
+                                 ? PaneViewMode::details
+                                 : PaneViewMode::file_tree);
+}
+
+void take_disk_scan_size(MidColumnPanel& pane, std::string_view root, const DiskScanNode& tree) {
+    const std::string location = PathRules::key(pane.location.current_location);
+    if (!PathRules::is_within(location, PathRules::key(root))) return;
+    const std::optional<uint64_t> size = scan_node_size(tree, location);
+    if (!size) return;
+    pane.work.folder_bytes = *size;
+    pane.work.folder_size_path = pane.location.current_location;
+    pane.changed();
+}
+
+void apply_view_settings_to_pane(MidColumnPanel& pane, const YaziConfig& config) {
+    apply_yazi_view_settings(pane.view, config);
+    std::vector<float>& widths = pane.view.column_widths;
+    if (line_mode_shows_owners(pane.view.line_mode) && widths.size() > 3) {
+        widths[3] = std::max(widths[3], kWideLineModeColumn);
+    }
+    pane.changed();
+}
+
+void apply_menu_settings(MidColumnPanel& pane, const AppSettings& settings) {
+    pane.app.single_click_opens = settings.pane_click == PaneClick::Open;
+    pane.app.use_system_menu = settings.use_system_menu;
+    pane.app.context_menu_items = visible_custom_menu_items(settings);
+    pane.app.middle_click_other_pane = settings.middle_click_folder == "other_pane";
+    pane.changed();
+}
+
+void set_settings_open(MidColumnPanel& pane, bool open) {
+    pane.app.settings_window_open = open;
+    pane.changed();
+}
+
+void return_focus_to_list(MidColumnPanel& pane) {
+    pane.input.focus_request = true;
+    pane.changed();
+}
+
+}  // namespace tovimar
