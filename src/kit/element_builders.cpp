@@ -1,6 +1,7 @@
 #include "kit/element_builders.h"
 
 #include <QAction>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -19,17 +20,22 @@ namespace {
 
 constexpr int path_icon_px = 16;
 
-QPixmap asset_icon(const char* path) {
+// Rendered once per file and size: painted lists ask for them on every row.
+QPixmap asset_icon(const char* path, int px) {
+    static QHash<QString, QPixmap> rendered;
+    const QString key = QString::fromLatin1(path) + QLatin1Char(':') + QString::number(px);
+    if (const auto found = rendered.constFind(key); found != rendered.constEnd()) return *found;
     ensure_kit_resources();
-    return QIcon(path).pixmap(path_icon_px, path_icon_px);
+    const QPixmap pixmap = QIcon(path).pixmap(px, px);
+    rendered.insert(key, pixmap);
+    return pixmap;
 }
 
-QPixmap pixmap_of(const IconImage& image) {
+QPixmap pixmap_of(const IconImage& image, int px) {
     const QImage view(image.rgba.data(), static_cast<int>(image.width),
                       static_cast<int>(image.height), static_cast<int>(image.width) * 4,
                       QImage::Format_RGBA8888);
-    return QPixmap::fromImage(
-        view.scaled(path_icon_px, path_icon_px, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return QPixmap::fromImage(view.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 class AnchorProbe : public QWidget {
@@ -82,15 +88,21 @@ QLabel* path_icon_element(const std::string& path, bool is_folder,
                           const ShellIconMemoryCache& icons, QWidget* parent) {
     auto* icon = new QLabel(parent);
     icon->setFixedSize(path_icon_px, path_icon_px);
-    const std::shared_ptr<const IconImage> shell =
-        icons.get(shell_icon_key(path, is_folder, path_icon_px));
-    if (shell && shell->width > 0 &&
-        shell->rgba.size() >= size_t{shell->width} * shell->height * 4) {
-        icon->setPixmap(pixmap_of(*shell));
-    } else {
-        icon->setPixmap(asset_icon(is_folder ? ":/icons/folder.svg" : ":/icons/file.svg"));
-    }
+    icon->setPixmap(path_icon_pixmap(path, is_folder, &icons, path_icon_px));
     return icon;
+}
+
+QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIconMemoryCache* icons,
+                         int px) {
+    if (icons) {
+        const std::shared_ptr<const IconImage> shell =
+            icons->get(shell_icon_key(path, is_folder, static_cast<uint32_t>(px)));
+        if (shell && shell->width > 0 &&
+            shell->rgba.size() >= size_t{shell->width} * shell->height * 4) {
+            return pixmap_of(*shell, px);
+        }
+    }
+    return asset_icon(is_folder ? ":/icons/folder.svg" : ":/icons/file.svg", px);
 }
 
 QWidget* anchor_probe(const std::string& key, QWidget* parent) {

@@ -3,6 +3,7 @@
 // the icon of a path and the invisible anchor that tells the mascot where it was painted.
 // Colours come from the application style sheet (by `kitRole`) and the palette.
 
+#include <QPixmap>
 #include <QString>
 #include <string>
 
@@ -32,6 +33,10 @@ QLabel* render_section_heading(const QString& text, QWidget* parent = nullptr);
 // the generic file icon. Never waits for the shell.
 QLabel* path_icon_element(const std::string& path, bool is_folder,
                           const ShellIconMemoryCache& icons, QWidget* parent = nullptr);
+
+// The same icon's pixels at `px` (no cache: the folder or file icon) for views that paint.
+QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIconMemoryCache* icons,
+                         int px = 16);
 
 // An invisible element that records its painted bounds under `key` each time it is painted.
 QWidget* anchor_probe(const std::string& key, QWidget* parent = nullptr);

@@ -30,6 +30,7 @@ std::optional<uint64_t> filetime_from(int64_t seconds, uint32_t nanoseconds) {
 
 struct EntryStat {
     mode_t mode = 0;
+    uid_t uid = 0;
     uint64_t size = 0;
     std::optional<uint64_t> modified;
     std::optional<uint64_t> created;
@@ -40,9 +41,11 @@ bool stat_entry(int dir_fd, const char* name, EntryStat& out) {
     static std::atomic<bool> statx_missing{false};
     if (!statx_missing.load(std::memory_order_relaxed)) {
         struct statx sx {};
-        const unsigned mask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+        const unsigned mask =
+            STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_MTIME | STATX_BTIME;
         if (::statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) == 0) {
             out.mode = sx.stx_mode;
+            out.uid = sx.stx_uid;
             out.size = sx.stx_size;
             out.modified = filetime_from(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
             if (sx.stx_mask & STATX_BTIME) {
@@ -56,6 +59,7 @@ bool stat_entry(int dir_fd, const char* name, EntryStat& out) {
     struct stat st {};
     if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     out.mode = st.st_mode;
+    out.uid = st.st_uid;
     out.size = static_cast<uint64_t>(st.st_size);
     out.modified = filetime_from(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
     return true;
@@ -92,6 +96,8 @@ Result<std::vector<PaneEntry>> read_local_folder(const std::string& folder) {
         entry.size = entry.is_dir ? 0 : st.size;
         entry.modified = st.modified;
         entry.created = st.created;
+        entry.mode = st.mode;
+        entry.uid = st.uid;
         entry.hidden = raw.starts_with('.');
         entries.push_back(std::move(entry));
     }

@@ -140,7 +140,15 @@ struct PaneInputState {
     bool focus_search_query_request = false;
 };
 
+// One row of the File tree view: an entry and its depth (0 for the root's children).
+struct PaneTreeRow {
+    PaneEntry entry;
+    unsigned depth = 0;
+    bool operator==(const PaneTreeRow&) const = default;
+};
+
 struct PaneTreeState {
+    std::vector<PaneTreeRow> rows;  // in display order
     std::string rows_key;
     std::set<std::string> expanded;
     std::map<std::string, std::vector<PaneEntry>> children_cache;

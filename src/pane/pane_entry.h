@@ -16,6 +16,8 @@ struct PaneEntry {
     std::optional<uint64_t> created;
     bool is_dir = false;  // a symbolic link is never a folder
     bool hidden = false;
+    uint32_t mode = 0;  // st_mode of a local row; 0 when unknown
+    uint32_t uid = 0;
     // The name's full Unicode lower case, made once with the row so that sorting and filtering
     // never lower-case per comparison. make_pane_entry fills it.
     std::string name_lower;

@@ -13,6 +13,7 @@
 namespace tovimar {
 
 struct MidColumnPanel;
+struct PaneDrop;
 
 // A file the pane asks the desktop to open with its default application.
 struct OpenWithSystemRequest {
@@ -32,6 +33,9 @@ struct PaneHooks {
     // Opens a file with the desktop's default application off the UI thread
     // (`start_open_with_system_thread`); a failure comes back to `apply_open_with_system_failure`.
     std::function<void(OpenWithSystemRequest)> open_with_system;
+    // Copies or moves items dropped on the pane into the drop's folder on a worker; the outcome
+    // comes back to `apply_pane_drop_result`.
+    std::function<void(MidColumnPanel&, PaneDrop)> start_drop;
     // Opens the file with the application the open-with list named, on "open-with-invoke".
     std::function<void(const std::string& handler_id, const std::string& path)> invoke_open_with;
 };

@@ -1,0 +1,11 @@
+#include "kit/kit_colors.h"
+
+#include "settings/ui/theme_apply.h"
+
+namespace tovimar {
+
+QColor to_qcolor(Color color) { return QColor::fromRgbF(color.r, color.g, color.b, color.a); }
+
+QColor palette_qcolor(PaletteToken token) { return to_qcolor(current_palette()[token]); }
+
+}  // namespace tovimar

@@ -1,0 +1,74 @@
+#include "kit/stroke_icon.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace tovimar {
+namespace {
+
+const char* icon_body(StrokeIcon icon) {
+    switch (icon) {
+        case StrokeIcon::arrow_up:
+            return "<path d='M12 19V5M5 12l7-7 7 7'/>";
+        case StrokeIcon::chevron_down:
+            return "<path d='M6 9l6 6 6-6'/>";
+        case StrokeIcon::chevron_right:
+            return "<path d='M9 6l6 6-6 6'/>";
+        case StrokeIcon::chevron_up:
+            return "<path d='M6 15l6-6 6 6'/>";
+        case StrokeIcon::folder_tree:
+            return "<path d='M4 4v13h5M4 9h5'/>"
+                   "<path d='M10 6h3l1 1.5h5v4h-9z'/><path d='M10 14h3l1 1.5h5v4h-9z'/>";
+        case StrokeIcon::bullet_list:
+            return "<path d='M9 6h11M9 12h11M9 18h11'/>"
+                   "<path d='M4.5 6h.01M4.5 12h.01M4.5 18h.01'/>";
+        case StrokeIcon::three_lines:
+            return "<path d='M4 6h16M4 12h16M4 18h16'/>";
+        case StrokeIcon::magnifier:
+            return "<circle cx='11' cy='11' r='6.5'/><path d='M20 20l-4.2-4.2'/>";
+        case StrokeIcon::funnel:
+            return "<path d='M4 5h16l-6 7.5V19l-4 1.5v-8z'/>";
+        case StrokeIcon::new_folder:
+            return "<path d='M3 6.5A1.5 1.5 0 0 1 4.5 5H9l2 2.5h8.5A1.5 1.5 0 0 1 21 9v9.5A1.5 1.5 "
+                   "0 0 1 19.5 20h-15A1.5 1.5 0 0 1 3 18.5z'/><path d='M12 11v6M9 14h6'/>";
+        case StrokeIcon::run_as_admin:
+            return "<path d='M12 3l7 3v5.5c0 4.2-3 7.6-7 9.5-4-1.9-7-5.3-7-9.5V6z'/>"
+                   "<path d='M9 12l2 2 4-4'/>";
+    }
+    return "";
+}
+
+}  // namespace
+
+QPixmap stroke_icon(StrokeIcon icon, int px, const QColor& color, qreal device_ratio) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1:%2:%3:%4")
+                            .arg(static_cast<int>(icon))
+                            .arg(px)
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(device_ratio);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    const QByteArray svg =
+        QByteArray(
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' "
+            "stroke='") +
+        color.name(QColor::HexRgb).toLatin1() + "' stroke-opacity='" +
+        QByteArray::number(color.alphaF()) +
+        "' stroke-width='1.75' stroke-linecap='round' stroke-linejoin='round'>" + icon_body(icon) +
+        "</svg>";
+    const int side = qRound(px * device_ratio);
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, side, side));
+    painter.end();
+    pixmap.setDevicePixelRatio(device_ratio);
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+}  // namespace tovimar

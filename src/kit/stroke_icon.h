@@ -1,0 +1,27 @@
+#pragma once
+// The small line icons of the panes, drawn on a 24 × 24 view box with 1.75 wide strokes and
+// round caps and joins, in any colour and size.
+
+#include <QColor>
+#include <QPixmap>
+
+namespace tovimar {
+
+enum class StrokeIcon {
+    arrow_up,
+    chevron_down,
+    chevron_right,
+    chevron_up,
+    folder_tree,  // two folders hanging from one stem
+    bullet_list,
+    three_lines,
+    magnifier,
+    funnel,
+    new_folder,
+    run_as_admin,
+};
+
+// Cached per icon, size, colour and device pixel ratio.
+QPixmap stroke_icon(StrokeIcon icon, int px, const QColor& color, qreal device_ratio = 1.0);
+
+}  // namespace tovimar
