@@ -23,7 +23,7 @@ std::string app_style_sheet(const StyleInputs& in) {
     const AppPalette& p = in.palette;
     const std::string border = css_color(in.border);
     std::string s;
-    s += "QWidget#main-window, QWidget#workspace-root { background: " + css_color(in.background) +
+    s += "QWidget#main-window, QWidget#story-workspace { background: " + css_color(in.background) +
          "; color: " + css_color(in.foreground) + "; }\n";
     s += "QMenu { background: " + css_color(p[T::Raised]) + "; color: " + css_color(p[T::Text]) +
          "; border: 1px solid " + border + "; border-radius: " + px(in.radius_large) +

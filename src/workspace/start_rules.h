@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/yazi_config.h"
+#include "pane/pane_selection.h"
+
 namespace tovimar {
 
 // The kit's mode ("dark" or "light"), unless the settings' appearance names one of them.
@@ -20,5 +23,10 @@ float base_text_size(float ui_font_size);
 
 // The status text for an install moved from `old_dir`; none when the variable is unset or empty.
 std::optional<std::string> relocation_notice(const char* old_dir);
+
+// The pane model's preview values from `[preview]`: `tab_size` as a whole number (2 when it is
+// not one), `max_width` and `max_height` as numbers (600 and 900 when not); the rest of `base`
+// stays.
+PreviewSettings preview_settings_from_yazi(const YaziConfig& config, PreviewSettings base);
 
 }  // namespace tovimar

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dds_listener.h"
 #include "app/start_args.h"
 #include "data/app_settings.h"
 #include "data/yazi_config.h"
@@ -17,8 +18,11 @@
 #include "ops/notifications.h"
 #include "pane/pane_selection.h"
 #include "workspace/bus_orders.h"
+#include "workspace/center_session.h"
 #include "workspace/center_shell.h"
+#include "workspace/dock_layout.h"
 #include "workspace/op_pump.h"
+#include "workspace/overlay_moves.h"
 #include "workspace/pending_confirm.h"
 #include "workspace/undo_stacks.h"
 
@@ -30,6 +34,9 @@ struct WorkspaceState {
     // ---- views and models ----
     std::shared_ptr<PaneSelection> pane_selection;
     std::shared_ptr<CenterShell> center_shell;
+    CenterChange center_change;  // what handlers changed in the centre this turn
+    DockLayout dock_layout;
+    std::shared_ptr<DdsListener> dds_listener;  // none when no bus port could be bound
 
     // ---- configuration ----
     AppSettings current_settings;
@@ -45,7 +52,16 @@ struct WorkspaceState {
     bool toast_timer_running = false;
     BusEchoFilter bus_echo;
 
+    // ---- the window frame ----
+    std::optional<std::string> pending_request;  // taken by the next refresh
+    std::string shown_title;
+    uint8_t width_class = 0;
+    bool toolbar_wide = true;
+    bool bottom_dock_toggle_deferred = false;  // runs in the next refresh, after the current event
+    WorkspaceSessionSaves session_saves;
+
     // ---- overlays and prompts ----
+    OverlayMoves overlay_moves;
     // tab strip
     std::optional<size_t> tab_rename_target;
     std::string tab_rename_text;
@@ -106,6 +122,13 @@ struct WorkspaceState {
 
 // Records the page and opens the settings window.
 void open_settings_window(WorkspaceState& state, uint8_t page);
+
+// The bottom-dock toggle, after the current event.
+inline void defer_layout_change(WorkspaceState& state) { state.bottom_dock_toggle_deferred = true; }
+
+// Handlers that change the centre area note it here; the refresh redraws it and schedules the
+// session saves the change asks for.
+void note_center_change(WorkspaceState& state, const CenterChange& change);
 
 // The status line's text.
 inline const std::string& status_message(const WorkspaceState& state) {

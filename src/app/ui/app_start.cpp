@@ -28,6 +28,7 @@
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
 #include "workspace/ui/story_workspace.h"
+#include "workspace/ui/workspace_handlers.h"
 #include "workspace/window_title.h"
 
 namespace tovimar {
@@ -176,7 +177,11 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
         window->move(frame.topLeft());
     }
 
-    StoryWorkspace* workspace = build_story_workspace(load_app_settings(), window);
+    WorkspaceStart start;
+    start.settings = load_app_settings();
+    start.chooser = chooser;
+    StoryWorkspace* workspace = build_story_workspace(std::move(start), window);
+    install_workspace_handlers(*workspace, runtime->dispatcher());
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(workspace->view());

@@ -1,40 +1,257 @@
 #include "workspace/ui/story_workspace.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
+#include <cstdlib>
+
+#include "app/startup_reveal.h"
+#include "data/clock.h"
+#include "data/session.h"
+#include "data/translation.h"
+#include "kit/dock_area.h"
+#include "pane/pane_navigation.h"
+#include "workspace/center_panes.h"
+#include "workspace/pending_request.h"
+#include "workspace/start_rules.h"
+#include "workspace/ui/center_split_view.h"
+#include "workspace/ui/session_save_timer.h"
+#include "workspace/ui/workspace_parts.h"
+#include "workspace/width_class.h"
+#include "workspace/window_title.h"
 
 namespace tovimar {
+namespace {
+
+NoteNow note_now() {
+    return {std::chrono::steady_clock::now(), static_cast<int64_t>(unix_time_now())};
+}
+
+QWidget* make_slot(QWidget* parent, const char* name) {
+    auto* slot = new QWidget(parent);
+    slot->setObjectName(name);
+    auto* layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return slot;
+}
+
+void fill_slot(QWidget* slot, QWidget* widget) {
+    QLayout* layout = slot->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(widget);
+}
+
+std::string active_location(const WorkspaceState& state) {
+    if (!state.center_shell || !state.pane_selection) return {};
+    const PanePtr pane =
+        state.center_shell->pane_entity_by_id(state.pane_selection->active_pane_id);
+    return pane ? pane->location.current_location : std::string();
+}
+
+}  // namespace
 
 StoryWorkspace::StoryWorkspace(WorkspaceState state, QWidget* view)
     : QObject(view), state_(std::move(state)), view_(view) {
-    view->setObjectName("workspace-root");
+    view->setObjectName("story-workspace");
     view->setAttribute(Qt::WA_StyledBackground);
+    view->setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    center_ = new QWidget(view);
-    center_->setObjectName("workspace-center");
-    layout->addWidget(center_, 1);
+    title_slot_ = make_slot(view, "title-bar-slot");
+    dock_area_ = new DockArea(view);
+    status_slot_ = make_slot(view, "status-line-slot");
+    layout->addWidget(title_slot_);
+    layout->addWidget(dock_area_, 1);
+    layout->addWidget(status_slot_);
+
+    // The docks: left dock, centre and preview placed, the preview closed; the layout file
+    // records that start.
+    center_view_ = new CenterSplitView(this);
+    dock_area_->set_panel("center-shell", center_view_);
+    state_.dock_layout = initial_dock_layout();
+    dock_area_->sync(state_.dock_layout);
+    write_dock_layout_file(state_.dock_layout);
+    connect(dock_area_, &DockArea::dock_resized, this, [this](DockPlacement placement, float size) {
+        update_local([&](WorkspaceState& s) {
+            if (std::optional<DockState>& dock = s.dock_layout.dock(placement)) dock->size = size;
+        });
+    });
+
+    // The pane model's events and redraws, and each pane's changes.
+    QPointer<StoryWorkspace> self(this);
+    state_.pane_selection->on_event = [self] {
+        if (!self) return;
+        self->update([self](WorkspaceState& s) {
+            if (self->pane_event_route_) self->pane_event_route_(s);
+        });
+    };
+    state_.pane_selection->on_redraw = [self] {
+        if (self) self->request_refresh();
+    };
+    state_.center_shell->set_pane_change_handler([self](const std::string& pane_id) {
+        if (self) self->on_pane_changed(pane_id);
+    });
+
+    view->installEventFilter(this);
+    request_refresh();
 }
 
 void StoryWorkspace::update(const std::function<void(WorkspaceState&)>& change) {
     change(state_);
+    request_refresh();
+}
+
+void StoryWorkspace::update_local(const std::function<void(WorkspaceState&)>& change) {
+    change(state_);
+}
+
+void StoryWorkspace::request_refresh() {
     if (refresh_queued_) return;
     refresh_queued_ = true;
     QMetaObject::invokeMethod(this, &StoryWorkspace::refresh, Qt::QueuedConnection);
 }
 
+void StoryWorkspace::set_title_bar(QWidget* widget) { fill_slot(title_slot_, widget); }
+
+void StoryWorkspace::set_status_line(QWidget* widget) { fill_slot(status_slot_, widget); }
+
+void StoryWorkspace::set_pane_event_route(std::function<void(WorkspaceState&)> route) {
+    pane_event_route_ = std::move(route);
+}
+
+void StoryWorkspace::on_pane_changed(const std::string& pane_id) {
+    const CenterShell& shell = *state_.center_shell;
+    const bool slot_pane = (shell.left_slot && shell.left_slot->id == pane_id) ||
+                           (shell.right_slot && shell.right_slot->id == pane_id);
+    if (slot_pane) state_.center_change.workspace_save = true;
+    request_refresh();
+    emit pane_changed(QString::fromStdString(pane_id));
+}
+
 void StoryWorkspace::refresh() {
     refresh_queued_ = false;
+    if (!view_) return;
+    WorkspaceState& s = state_;
+
+    if (std::optional<std::string> request = std::exchange(s.pending_request, std::nullopt)) {
+        if (classify_pending_request(*request) == PendingRequestKind::close_right_dock) {
+            close_right_dock(s.dock_layout);
+        }
+    }
+
+    if (QWidget* window = view_->window()) {
+        const std::string title =
+            window_title(s.chooser_args.active(), s.yazi_config.title_format, active_location(s));
+        if (take_new_title(s.shown_title, title)) {
+            window->setWindowTitle(QString::fromStdString(title));
+        }
+    }
+
+    const WidthOutcome width =
+        apply_viewport_width(s.width_class, static_cast<float>(view_->width()));
+    s.toolbar_wide = width.toolbar_wide;
+    if (width.left_dock_width && s.dock_layout.left)
+        s.dock_layout.left->size = *width.left_dock_width;
+
+    if (std::exchange(s.bottom_dock_toggle_deferred, false)) toggle_bottom_dock(s.dock_layout);
+
+    schedule_session_saves();
+    dock_area_->sync(s.dock_layout);
+    center_view_->sync();
     emit refreshed();
 }
 
-StoryWorkspace* build_story_workspace(AppSettings settings, QWidget* parent) {
+void StoryWorkspace::schedule_session_saves() {
+    const CenterChange change = std::exchange(state_.center_change, CenterChange{});
+    QPointer<StoryWorkspace> self(this);
+    if (change.center_save) {
+        start_session_save_wait(
+            this, schedule_center_session_save(*state_.center_shell), [self](uint64_t generation) {
+                if (self) (void)persist_center_session(*self->state_.center_shell, generation);
+            });
+    }
+    if (change.workspace_save) {
+        start_session_save_wait(this, schedule_session_save(state_.session_saves),
+                                [self](uint64_t generation) {
+                                    if (!self) return;
+                                    WorkspaceState& s = self->state_;
+                                    (void)persist_session_save(s.session_saves, generation,
+                                                               *s.center_shell, s.theme_mode);
+                                });
+    }
+}
+
+bool StoryWorkspace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Resize) request_refresh();
+    if (watched == view_->window() && event->type() == QEvent::Close) {
+        // The window's close writes the session now; saves still waiting then do nothing.
+        (void)flush_session(state_.session_saves, *state_.center_shell, state_.theme_mode);
+    }
+    return false;
+}
+
+StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     auto* view = new QWidget(parent);
     WorkspaceState state;
-    state.current_settings = std::move(settings);
-    return new StoryWorkspace(std::move(state), view);
+
+    // The pane model, from the Yazi configuration read once for the whole workspace.
+    YaziConfig yazi = load_yazi_config();
+    state.pane_selection = std::make_shared<PaneSelection>();
+    state.pane_selection->active_pane_id = "mid-left";
+    state.pane_selection->preview = preview_settings_from_yazi(yazi, state.pane_selection->preview);
+
+    // The start panes and the first tab.
+    state.center_shell = std::make_shared<CenterShell>(
+        state.pane_selection, make_center_pane_factory(state.pane_selection, std::move(start.jobs)),
+        first_drive_location());
+
+    state.yazi_config = std::move(yazi);
+    state.chooser_args = std::move(start.chooser);
+    state.current_settings = std::move(start.settings);
+
+    auto* workspace = new StoryWorkspace(std::move(state), view);
+    if (view->window()) view->window()->installEventFilter(workspace);
+
+    const NoteNow now = note_now();
+    const bool start_bus = start.start_bus;
+    workspace->update([&](WorkspaceState& s) {
+        if (start_bus) {
+            if (Result<std::unique_ptr<DdsListener>> bus = start_dds_listener()) {
+                s.dds_listener = std::move(bus).value();
+            }
+        }
+        if (std::optional<std::string> notice =
+                relocation_notice(std::getenv("PIM_RELOCATE_FROM"))) {
+            s.notes.set_status_message(*notice, now);
+            unsetenv("PIM_RELOCATE_FROM");
+        }
+        if (s.current_settings.restore_session) {
+            std::optional<SessionState> session = load_session();
+            if (session && !session->tabs.empty() &&
+                apply_session_state(*s.center_shell, *session)) {
+                s.notes.set_status_message(tr("restored previous session"), now);
+            }
+        }
+        if (std::optional<std::string> reveal = take_startup_reveal_path()) {
+            if (PanePtr pane = s.center_shell->pane_entity_by_id(s.pane_selection->active_pane_id))
+                navigate_pane(*pane, *reveal);
+        }
+        if (s.chooser_args.active()) {
+            s.notes.set_status_message(tr("Chooser mode: Enter confirms selection / Esc cancels"),
+                                       now);
+        }
+    });
+
+    install_workspace_parts(*workspace);
+    view->setFocus();
+    return workspace;
 }
 
 }  // namespace tovimar

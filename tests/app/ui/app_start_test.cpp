@@ -73,7 +73,7 @@ TEST_F(AppStartTest, WindowSizeMinimumAndTitle) {
         const QPoint offset = window->geometry().center() - screen.center();
         EXPECT_LE(offset.manhattanLength(), 4);
         ASSERT_NE(main.workspace, nullptr);
-        EXPECT_EQ(main.workspace->view()->objectName(), "workspace-root");
+        EXPECT_EQ(main.workspace->view()->objectName(), "story-workspace");
         EXPECT_FALSE(main.workspace->state().settings_open);
     }
 }

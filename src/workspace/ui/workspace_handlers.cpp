@@ -1,0 +1,33 @@
+#include "workspace/ui/workspace_handlers.h"
+
+#include <QPointer>
+
+#include "commands/action_dispatcher.h"
+#include "commands/state_handlers.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar {
+namespace {
+
+// The dock area offers no zoom: its action is handled and does nothing.
+StateHandlerRows dock_handler_rows() {
+    return {{Action::DockToggleZoom, [](WorkspaceState&) {}}};
+}
+
+}  // namespace
+
+void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dispatcher) {
+    const std::vector<StateHandlerRows> modules = {
+        dock_handler_rows(),
+    };
+    QPointer<StoryWorkspace> target(&workspace);
+    for (const StateHandlerRows& rows : modules) {
+        for (const StateHandlerRow& row : rows) {
+            (void)dispatcher.set_handler(row.action, [target, run = row.run] {
+                if (target) target->update(run);
+            });
+        }
+    }
+}
+
+}  // namespace tovimar

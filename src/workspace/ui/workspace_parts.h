@@ -1,0 +1,12 @@
+#pragma once
+// Where the other modules' views and hooks join the workspace: one line each in the .cpp
+// (title bar, status line, the pane view of each centre leaf, dock panels, the pane-event route).
+// Runs once, at the end of the workspace's construction.
+
+namespace tovimar {
+
+class StoryWorkspace;
+
+void install_workspace_parts(StoryWorkspace& workspace);
+
+}  // namespace tovimar
