@@ -4,8 +4,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
-exec 8>/tmp/tovimar-test-bus-ports.lock
-flock 8
+e2e_lock_bus_ports
 e2e_prepare "$1"
 cd "$E2E_APP_DIR"
 failures=0

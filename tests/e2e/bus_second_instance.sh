@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# With Tovimar running, a second start hands over "reveal" and ends, a chooser start opens its
-# own window, and a fatal signal leaves the panic log.
+# With Tovimar running and listening on the bus, a second start hands over "reveal" and ends, a
+# chooser start opens its own window, and a fatal signal leaves the panic log.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
-exec 8>/tmp/tovimar-test-bus-ports.lock
-flock 8
+e2e_lock_bus_ports
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -18,8 +17,11 @@ drop=Data/dds-drop
 [[ -f $drop/reveal.ping && ! -s $drop/reveal.ping ]] || fail "no empty reveal.ping"
 rm -f $drop/reveal.ping
 
+# The running copy listens on the first bus port, so a path goes by datagram alone.
+python3 -c 'import socket; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind(("127.0.0.1", 3721))' \
+    2>/dev/null && fail "the running copy does not listen on port 3721"
 ./tovimar "/My Files/a.txt" || fail "second start with a path exited with $?"
-[[ "$(cat $drop/reveal.ping)" == "/My Files/a.txt" ]] || fail "reveal.ping: $(cat $drop/reveal.ping)"
+[[ ! -e $drop/reveal.ping ]] || fail "a path start wrote reveal.ping while the bus listens"
 
 ./tovimar --chooser-file "$E2E_DIR/chosen" >"$E2E_DIR/chooser.out" 2>&1 &
 chooser=$!

@@ -87,7 +87,8 @@ void set_up_window(QWidget& window, StoryWorkspace& workspace, const ChooserArgs
     kit_theme().dark = settings.appearance == "dark";
     apply_kami_theme_set(settings.appearance);
     apply_theme(settings);
-    workspace.update([&](WorkspaceState& state) { state.current_settings.colors = settings.colors; });
+    workspace.update(
+        [&](WorkspaceState& state) { state.current_settings.colors = settings.colors; });
     window.setWindowTitle(QString::fromStdString(window_title(chooser.active(), {}, {})));
     window.update();
 }
@@ -180,6 +181,7 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     WorkspaceStart start;
     start.settings = load_app_settings();
     start.chooser = chooser;
+    start.start_bus = hooks.start_bus ? hooks.start_bus : start_workspace_bus;
     StoryWorkspace* workspace = build_story_workspace(std::move(start), window);
     install_workspace_handlers(*workspace, runtime->dispatcher());
     auto* layout = new QVBoxLayout(window);

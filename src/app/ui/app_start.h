@@ -18,12 +18,14 @@ class QWidget;
 
 namespace tovimar {
 
+class DdsListener;
 class StoryWorkspace;
 
 // Start steps that tests replace; the defaults are the real ones.
 struct AppStartHooks {
-    std::function<void()> open_log;              // default: open_app_log()
-    std::function<void()> start_memory_sampler;  // default: the "mem-sampler" thread
+    std::function<void()> open_log;                           // default: open_app_log()
+    std::function<void()> start_memory_sampler;               // default: the "mem-sampler" thread
+    std::function<std::shared_ptr<DdsListener>()> start_bus;  // default: start_workspace_bus()
 };
 
 // What `init_app` set up, owned by the application. Deleting it removes the key filter, the

@@ -197,6 +197,12 @@ bool StoryWorkspace::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+std::shared_ptr<DdsListener> start_workspace_bus() {
+    Result<std::unique_ptr<DdsListener>> bus = start_dds_listener();
+    if (!bus) return nullptr;
+    return std::move(bus).value();
+}
+
 StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     auto* view = new QWidget(parent);
     WorkspaceState state;
@@ -220,13 +226,9 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     if (view->window()) view->window()->installEventFilter(workspace);
 
     const NoteNow now = note_now();
-    const bool start_bus = start.start_bus;
+    const auto start_bus = std::move(start.start_bus);
     workspace->update([&](WorkspaceState& s) {
-        if (start_bus) {
-            if (Result<std::unique_ptr<DdsListener>> bus = start_dds_listener()) {
-                s.dds_listener = std::move(bus).value();
-            }
-        }
+        if (start_bus) s.dds_listener = start_bus();
         if (std::optional<std::string> notice =
                 relocation_notice(std::getenv("PIM_RELOCATE_FROM"))) {
             s.notes.set_status_message(*notice, now);

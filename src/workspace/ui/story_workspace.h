@@ -84,9 +84,13 @@ private:
 struct WorkspaceStart {
     AppSettings settings;
     ChooserArgs chooser;
-    PaneJobs jobs;          // how panes reach their listing and search jobs
-    bool start_bus = true;  // the instance-bus listener "tovimar-dds"
+    PaneJobs jobs;  // how panes reach their listing and search jobs
+    // Starts the instance-bus listener "tovimar-dds"; none, or none given: no bus.
+    std::function<std::shared_ptr<DdsListener>()> start_bus;
 };
+
+// The real listener on the first free bus port; none when no port could be bound.
+std::shared_ptr<DdsListener> start_workspace_bus();
 
 // The workspace for a window, built in its fixed order; its view a child of `parent`, the
 // controller owned by the view.

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         reset_app_log_for_tests();
         hooks.start_memory_sampler = [] {};
+        hooks.start_bus = [] { return nullptr; };
     }
     void TearDown() override {
         override_builtin_theme_set_for_tests(std::nullopt);

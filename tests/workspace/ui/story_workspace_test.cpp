@@ -25,7 +25,6 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(size);
         WorkspaceStart start;
-        start.start_bus = false;
         workspace = build_story_workspace(std::move(start), window.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
