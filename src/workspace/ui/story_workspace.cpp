@@ -4,11 +4,9 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <chrono>
 #include <cstdlib>
 
 #include "app/startup_reveal.h"
-#include "data/clock.h"
 #include "data/session.h"
 #include "data/translation.h"
 #include "kit/dock_area.h"
@@ -24,10 +22,6 @@
 
 namespace tovimar {
 namespace {
-
-NoteNow note_now() {
-    return {std::chrono::steady_clock::now(), static_cast<int64_t>(unix_time_now())};
-}
 
 QWidget* make_slot(QWidget* parent, const char* name) {
     auto* slot = new QWidget(parent);
