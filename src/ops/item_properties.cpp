@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/text_format.h"
+#include "platform/fs.h"
 #include "platform/owners.h"
 #include "platform/paths.h"
 
@@ -40,13 +41,6 @@ std::pair<uint64_t, bool> walk_folder_size(const std::string& folder, uint64_t l
     return {total, false};
 }
 
-std::optional<std::string> read_link(const std::string& path) {
-    std::vector<char> buffer(4096);
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return std::nullopt;
-    return std::string(buffer.data(), static_cast<size_t>(length));
-}
-
 }  // namespace
 
 ItemProperties read_item_properties(const std::string& given_path, uint64_t walk_limit) {
@@ -76,7 +70,9 @@ ItemProperties read_item_properties(const std::string& given_path, uint64_t walk
     facts.accessed = to_filetime(st.stx_atime);
     facts.changed = to_filetime(st.stx_ctime);
     if (st.stx_mask & STATX_BTIME) facts.created = to_filetime(st.stx_btime);
-    if (S_ISLNK(st.stx_mode)) facts.link_target = read_link(path);
+    if (S_ISLNK(st.stx_mode)) {
+        if (Result<std::string> target = read_symlink(path)) facts.link_target = target.value();
+    }
 
     if (facts.is_folder) {
         std::tie(facts.size, facts.size_capped) = walk_folder_size(path, walk_limit);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "platform/paths.h"
@@ -124,6 +125,22 @@ void hand_over_created(const std::string& path, int fd) {
 bool path_exists_no_follow(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+Result<std::string> read_symlink(const std::string& path) {
+    // The link may change between two reads: a full buffer asks for a larger one.
+    for (size_t size = 256;; size *= 2) {
+        std::string target(size, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            const int err = errno;
+            return Error{std::strerror(err), err};
+        }
+        if (static_cast<size_t>(n) < size) {
+            target.resize(static_cast<size_t>(n));
+            return target;
+        }
+    }
 }
 
 }  // namespace tovimar

@@ -26,6 +26,10 @@ Result<std::string> read_whole_file(const std::string& path, size_t max_bytes = 
 // lstat existence: a dangling symlink exists.
 bool path_exists_no_follow(const std::string& path);
 
+// The target text of the symbolic link at `path`, whole; the error message is the system's text
+// (not a link, missing, unreadable).
+Result<std::string> read_symlink(const std::string& path);
+
 // A run elevated by a user hands what it creates below `folder` back to that user, so that the
 // user's own runs can still change it. While set, create_dirs and atomic_write apply it.
 struct CreatedFilesOwner {

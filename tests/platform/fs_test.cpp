@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -62,6 +63,25 @@ TEST(ReadWholeFile, BoundsAndKinds) {
     EXPECT_FALSE(read_whole_file(path, 3));
     EXPECT_FALSE(read_whole_file(dir.path()));
     EXPECT_FALSE(read_whole_file(dir / "missing"));
+}
+
+TEST(ReadSymlink, WholeTargetsAndTheSystemText) {
+    TempDir dir;
+    const std::string long_target = std::string(300, 'x') + "/" + std::string(200, 'y');
+    for (const std::string& target :
+         {std::string("file.txt"), std::string("../a/b"), long_target}) {
+        const std::string link = dir / "link";
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        const Result<std::string> read = read_symlink(link);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.value(), target);
+    }
+    const Result<std::string> plain = read_symlink(dir.write("plain", ""));
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.error().message, "Invalid argument");
+    EXPECT_EQ(plain.error().code, EINVAL);
+    EXPECT_EQ(read_symlink(dir / "missing").error().code, ENOENT);
 }
 
 }  // namespace
