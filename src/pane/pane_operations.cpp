@@ -53,6 +53,17 @@ void select_and_refresh(MidColumnPanel& pane, const PaneItemRef& item) {
     refresh_pane(pane);
 }
 
+void adopt_pane_settings(MidColumnPanel& pane, const MidColumnPanel& from,
+                         std::string_view location, bool record_history) {
+    pane.app = from.app;
+    pane.view.column_widths = from.view.column_widths;
+    if (record_history) {
+        navigate_pane(pane, location);
+    } else {
+        reopen_location(pane, location);
+    }
+}
+
 void toggle_tree_view(MidColumnPanel& pane) {
     set_pane_view_mode(pane, pane.view.view_mode == PaneViewMode::file_tree
                                  ? PaneViewMode::details

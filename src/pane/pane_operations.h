@@ -22,6 +22,11 @@ void set_cursor_to_path(MidColumnPanel& pane, const std::string& path);
 // Selects the item alone, then reads the pane again.
 void select_and_refresh(MidColumnPanel& pane, const PaneItemRef& item);
 
+// Takes the menu, click and middle-click settings and the column widths of `from`, then opens
+// the location, recording the history or not.
+void adopt_pane_settings(MidColumnPanel& pane, const MidColumnPanel& from,
+                         std::string_view location, bool record_history);
+
 // File tree view on, or back to the Details view.
 void toggle_tree_view(MidColumnPanel& pane);
 

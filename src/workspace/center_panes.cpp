@@ -1,6 +1,7 @@
 #include "workspace/center_panes.h"
 
 #include "pane/pane_navigation.h"
+#include "pane/pane_operations.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
 
@@ -11,8 +12,11 @@ PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, 
                const std::string& id, std::string_view location,
                const MidColumnPanel* settings_from) {
         auto pane = std::make_shared<MidColumnPanel>(new_mid_column_panel(id, pane_model, jobs));
-        if (settings_from) pane->app = settings_from->app;
-        navigate_pane(*pane, location);
+        if (settings_from) {
+            adopt_pane_settings(*pane, *settings_from, location, true);
+        } else {
+            navigate_pane(*pane, location);
+        }
         return pane;
     };
 }

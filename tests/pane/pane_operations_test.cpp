@@ -83,6 +83,22 @@ TEST(PaneOperations, RevealAndCursorFromTheDisk) {
     EXPECT_EQ(h.pane.view.view_mode, PaneViewMode::details);
 }
 
+TEST(PaneOperations, AdoptedSettingsWithOrWithoutHistory) {
+    TempDir dir;
+    dir.write("a/x", "");
+    for (const bool record : {true, false}) {
+        NavigationHarness from(dir.path() + "/");
+        from.pane.app.middle_click_other_pane = true;
+        from.pane.view.column_widths = {200.0f, 90.0f, 140.0f, 96.0f};
+        NavigationHarness h(dir.path() + "/");
+        adopt_pane_settings(h.pane, from.pane, dir / "a", record);
+        EXPECT_TRUE(h.pane.app.middle_click_other_pane);
+        EXPECT_EQ(h.pane.view.column_widths, from.pane.view.column_widths);
+        EXPECT_EQ(h.pane.location.current_location, dir / "a/");
+        EXPECT_EQ(h.pane.location.back_history.size(), record ? 1u : 0u);
+    }
+}
+
 TEST(PaneOperations, MenuSettingsAndFocus) {
     NavigationHarness h;
     AppSettings settings = default_app_settings();

@@ -24,6 +24,7 @@ TEST(CenterPaneFactory, PanesOpenTheirLocationAndTakeTheLeftSlotSettings) {
     std::vector<std::string> changed;
     shell.set_pane_change_handler([&](const std::string& id) { changed.push_back(id); });
     shell.left_slot->app.single_click_opens = true;
+    shell.left_slot->view.column_widths[0] = 230.0f;
     navigate_pane(*shell.panes["mid-left"], folders / "one");
     EXPECT_EQ(changed, std::vector<std::string>{"mid-left"});
 
@@ -31,6 +32,7 @@ TEST(CenterPaneFactory, PanesOpenTheirLocationAndTakeTheLeftSlotSettings) {
     const PanePtr pane = shell.pane_entity_by_id(*added.new_pane_id);
     EXPECT_EQ(pane->location.current_location, folders / "one/");
     EXPECT_TRUE(pane->app.single_click_opens);
+    EXPECT_EQ(pane->view.column_widths[0], 230.0f);
 
     SessionTab saved;
     saved.id = 3;
