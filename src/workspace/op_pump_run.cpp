@@ -7,6 +7,7 @@
 #include "app/dds_drop.h"
 #include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
+#include "pane/pane_operations.h"
 #include "workspace/bus_orders.h"
 #include "workspace/undo_redo.h"
 
@@ -30,13 +31,6 @@ void refresh_active(const WorkspaceState& state) {
 
 void navigate_active(const WorkspaceState& state, const std::string& path) {
     if (PanePtr pane = active_pane(state)) navigate_pane(*pane, path);
-}
-
-void place_cursor(const WorkspaceState& state, const CursorTarget& target) {
-    PanePtr pane = active_pane(state);
-    if (!pane) return;
-    pane->select.cursor = PaneItemRef{target.path, target.is_dir};
-    pane->changed();
 }
 
 void act_on(const BusOrder& order, WorkspaceState& state, const PumpWindow& window, NoteNow now) {
@@ -63,19 +57,23 @@ void act_on(const BusOrder& order, WorkspaceState& state, const PumpWindow& wind
 
 }  // namespace
 
-void run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow& window,
+bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow& window,
                  NoteNow now) {
     const PumpModels models{state.activity, state.notes, state.undo_stacks, state.tracked_ops};
     const TaskNotify notify{state.activity_open, state.current_settings.toast_on_done};
 
     (void)ensure_file_op_channel();  // a worker that cannot start leaves nothing to take
-    const PumpEffects effects = handle_op_events(take_op_events(), models, notify, now);
+    const std::vector<OpEvent> events = take_op_events();
+    const PumpEffects effects = handle_op_events(events, models, notify, now);
     bool refresh = effects.refresh_active_pane;
 
-    for (const UndoOutcome& outcome : take_undo_outcomes()) {
+    const std::vector<UndoOutcome> outcomes = take_undo_outcomes();
+    for (const UndoOutcome& outcome : outcomes) {
         const std::optional<CursorTarget> cursor =
             apply_undo_outcome(outcome, state.undo_stacks, state.notes, state.activity_open, now);
-        if (cursor) place_cursor(state, *cursor);
+        if (cursor) {
+            if (PanePtr pane = active_pane(state)) set_cursor_to_path(*pane, cursor->path);
+        }
         refresh = true;
     }
     if (refresh) refresh_active(state);
@@ -84,10 +82,12 @@ void run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
     if (bus.inbox != nullptr) datagrams = bus.inbox->drain();
     std::vector<DdsEvent> dropped;
     if (!bus.drop_dir.empty()) dropped = take_dds_drop_files(bus.drop_dir);
-    for (const DdsEvent& event :
-         state.bus_echo.merge(std::move(datagrams), std::move(dropped), now.mono)) {
+    const std::vector<DdsEvent> messages =
+        state.bus_echo.merge(std::move(datagrams), std::move(dropped), now.mono);
+    for (const DdsEvent& event : messages) {
         act_on(handle_bus_event(event, models, now), state, window, now);
     }
+    return !events.empty() || !outcomes.empty() || !messages.empty();
 }
 
 }  // namespace tovimar

@@ -24,7 +24,8 @@ struct BusSources {
     std::string drop_dir;       // empty: no drop folder is read
 };
 
-void run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow& window,
+// True when anything was handled (the window then redraws).
+bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow& window,
                  NoteNow now);
 
 }  // namespace tovimar

@@ -1,7 +1,5 @@
 #include "workspace/undo_redo.h"
 
-#include <sys/stat.h>
-
 #include <mutex>
 #include <string>
 #include <utility>
@@ -19,11 +17,6 @@ namespace {
 void add_error(std::string& errors, const std::string& text) {
     if (!errors.empty()) errors += "; ";
     errors += text;
-}
-
-bool is_dir_at(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Renames every pair's `from` to its `to`; the pairs that moved.
@@ -167,7 +160,7 @@ Reported report(const UndoOutcome& out) {
         const std::string& at = out.redo ? rename->to : rename->from;
         return {
             tr_positional(out.redo ? "redid rename: {}" : "undid rename: {}", {to_valid_utf8(at)}),
-            CursorTarget{at, is_dir_at(at)}};
+            CursorTarget{at}};
     }
     const bool is_delete = std::holds_alternative<undo_actions::Delete>(out.record.action);
     if (failed) {

@@ -45,8 +45,7 @@ Status queue_undo_work(bool redo, UndoRecord record);
 std::vector<UndoOutcome> take_undo_outcomes();
 
 struct CursorTarget {
-    std::string path;
-    bool is_dir = false;
+    std::string path;  // the pane reads its folder flag from the disk
 };
 
 // Where the active pane's cursor goes (renames only).

@@ -13,6 +13,7 @@
 #include "data/data_paths.h"
 #include "ops/data_folder_fixture.h"
 #include "support/bus_ports.h"
+#include "workspace/center_test_support.h"
 #include "workspace/undo_commands.h"
 
 namespace tovimar {
@@ -162,6 +163,24 @@ TEST_F(OpPumpRun, NotificationUndoActsOnlyForTheNewestRecord) {
     pump_until_status("undid delete of 1 items");
     EXPECT_TRUE(fs::exists(b));
     EXPECT_FALSE(fs::exists(a));
+}
+
+TEST_F(OpPumpRun, RenameUndoPlacesTheActivePanesCursor) {
+    auto model = std::make_shared<PaneSelection>();
+    state.pane_selection = model;
+    state.center_shell =
+        std::make_shared<CenterShell>(model, testing::located_pane_factory(model), "/");
+    model->active_pane_id = "mid-right";
+    const std::string from = dir / "w/before";
+    const std::string to = dir / "w/after";
+    fs::create_directories(to);
+    state.undo_stacks.push_undo_entry(1, undo_actions::Rename{from, to});
+
+    undo_last_operation(state, at(0));
+    pump_until_status("undid rename: " + from);
+    const PanePtr pane = state.center_shell->pane_entity_by_id("mid-right");
+    ASSERT_TRUE(pane && pane->select.cursor);
+    EXPECT_EQ(*pane->select.cursor, (PaneItemRef{from, true}));
 }
 
 class OpPumpRunBusPorts : public OpPumpRun {};

@@ -175,7 +175,6 @@ TEST_F(UndoRedo, RenameMovesTheCursor) {
     std::optional<CursorTarget> cursor = run(false);
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->path, from);
-    EXPECT_TRUE(cursor->is_dir);
     EXPECT_EQ(notes.status_message(), "undid rename: " + from);
 
     cursor = run(true);
