@@ -1,6 +1,7 @@
 #include "search/index_query.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -107,17 +108,27 @@ private:
 
 std::vector<IndexHit> volume_hits(const IndexedVolume& volume, std::string_view needle,
                                   const std::optional<std::string>& scope) {
-    // A volume mounted at or below the scope lies wholly inside it.
+    // A volume mounted at or below the scope lies wholly inside it, so its first records are
+    // its hits (unless some have no path: then all are looked at).
     std::optional<ScopeFilter> filter;
     if (scope && !PathRules::is_within(volume.mount_point(), *scope))
         filter.emplace(volume, *scope);
+    const size_t wanted = filter ? std::numeric_limits<size_t>::max() : index_hit_limit;
+    std::vector<uint32_t> records = scan_volume(volume, needle, wanted);
+    bool whole = records.size() < wanted;
     std::vector<IndexHit> hits;
-    for (const uint32_t record : scan_volume(volume, needle)) {
-        if (filter && !filter->contains(record)) continue;
-        std::optional<std::string> path = volume_entry_path(volume, record);
-        if (!path) continue;
-        hits.push_back({std::move(*path), volume.is_dir(record), volume.size(record)});
-        if (hits.size() == index_hit_limit) break;
+    for (size_t i = 0; i < records.size() && hits.size() < index_hit_limit; ++i) {
+        if (filter && !filter->contains(records[i])) continue;
+        std::optional<std::string> path = volume_entry_path(volume, records[i]);
+        if (!path) {
+            if (!whole) {
+                // The whole list begins with the same records: go on from here in it.
+                records = scan_volume(volume, needle);
+                whole = true;
+            }
+            continue;
+        }
+        hits.push_back({std::move(*path), volume.is_dir(records[i]), volume.size(records[i])});
     }
     return hits;
 }

@@ -121,10 +121,10 @@ uint64_t IndexedVolume::in_use_count() const {
     return std::count_if(flags_.begin(), flags_.end(), [](uint8_t f) { return f & kInUse; });
 }
 
-std::vector<uint32_t> IndexedVolume::scan(std::string_view needle) const {
+std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit) const {
     std::vector<uint32_t> out;
     if (needle.empty()) {
-        for (uint32_t r = 0; r < record_count(); ++r) {
+        for (uint32_t r = 0; r < record_count() && out.size() < limit; ++r) {
             if (in_use(r)) out.push_back(r);
         }
         return out;
@@ -133,6 +133,8 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle) const {
     const char* base = lower_.data();
     const size_t size = lower_.size();
     bool unordered = false;
+    size_t from_build = 0;  // build-time hits so far; they come in record order
+    uint32_t next = 0;      // build records before this one start before the last hit
     size_t pos = 0;
     while (pos < size) {
         const void* hit = ::memmem(base + pos, size - pos, needle.data(), needle.size());
@@ -141,8 +143,8 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle) const {
         uint32_t record;
         bool current;
         if (at < built_end_) {
-            auto it = std::upper_bound(lower_at_.begin(), lower_at_.end(), at) - 1;
-            record = static_cast<uint32_t>(it - lower_at_.begin());
+            next = first_slice_after(next, at);
+            record = next - 1;
             current = changed(record) == nullptr;
         } else {
             auto it = std::upper_bound(appended_.begin(), appended_.end(),
@@ -152,15 +154,33 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle) const {
             current = current_lower_at(record) == it->first;
             unordered = true;
         }
-        if (current && in_use(record)) out.push_back(record);
+        if (current && in_use(record)) {
+            out.push_back(record);
+            from_build += at < built_end_;
+        }
         const void* end = std::memchr(base + at, 0, size - at);
         pos = end ? static_cast<const char*>(end) - base + 1 : size;
+        // Later build records cannot come first; renamed and new ones still may.
+        if (from_build == limit) pos = std::max<size_t>(pos, built_end_);
     }
     if (unordered) {
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
+    if (out.size() > limit) out.resize(limit);
     return out;
+}
+
+uint32_t IndexedVolume::first_slice_after(uint32_t from, size_t at) const {
+    // Hits are near each other or far apart: gallop, then search the last stride.
+    uint32_t low = from, high = from;
+    for (uint32_t stride = 1; high < built_records_ && lower_at_[high] <= at; stride *= 2) {
+        low = high;
+        high = std::min<uint32_t>(built_records_, high + stride);
+    }
+    return static_cast<uint32_t>(
+        std::upper_bound(lower_at_.begin() + low, lower_at_.begin() + high, at) -
+        lower_at_.begin());
 }
 
 uint32_t IndexedVolume::append_lower(std::string_view lowered) {
@@ -240,30 +260,36 @@ size_t IndexedVolume::memory_bytes() const {
 }
 
 std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record) {
-    std::vector<std::string_view> names;
+    constexpr size_t max_names = 256;
+    std::string_view names[max_names];
+    size_t depth = 0, bytes = 0;
     uint32_t current = record;
     while (current != kRootRecord) {
-        if (names.size() >= 256) return std::nullopt;
+        if (depth >= max_names) return std::nullopt;
         if (current >= volume.record_count() || !volume.in_use(current)) return std::nullopt;
         std::string_view name = volume.name(current);
         if (name.empty()) return std::nullopt;
-        names.push_back(name);
+        names[depth++] = name;
+        bytes += 1 + name.size();
         uint32_t parent = volume.parent(current);
         if (parent == current) return std::nullopt;
         current = parent;
     }
     const std::string& root = volume.mount_point();
-    std::string path = root == "/" ? std::string() : root;
-    if (names.empty()) return path + "/";
-    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    std::string path;
+    path.reserve(root.size() + bytes + 1);
+    if (root != "/") path.append(root);
+    if (depth == 0) return path + "/";
+    while (depth > 0) {
         path += '/';
-        path += *it;
+        path += names[--depth];
     }
     return path;
 }
 
-std::vector<uint32_t> scan_volume(const IndexedVolume& volume, std::string_view lowered_needle) {
-    return volume.scan(lowered_needle);
+std::vector<uint32_t> scan_volume(const IndexedVolume& volume, std::string_view lowered_needle,
+                                  size_t limit) {
+    return volume.scan(lowered_needle, limit);
 }
 
 void apply_usn_change(IndexState& state, size_t volume, const UsnChange& change) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -53,8 +54,9 @@ public:
     uint64_t in_use_count() const;
 
     // In-use records whose lower-case name contains `lowered_needle`, in record order; an empty
-    // needle matches every in-use record.
-    std::vector<uint32_t> scan(std::string_view lowered_needle) const;
+    // needle matches every in-use record. Only the first `limit` are returned.
+    std::vector<uint32_t> scan(std::string_view lowered_needle,
+                               size_t limit = std::numeric_limits<size_t>::max()) const;
 
     // The in-use record named exactly `name` in folder `parent`, if any.
     std::optional<uint32_t> find_child(uint32_t parent, std::string_view name);
@@ -73,6 +75,8 @@ private:
     };
     uint32_t append_lower(std::string_view lowered);
     uint32_t current_lower_at(uint32_t record) const;
+    // The first build record at or after `from` whose slice starts after arena offset `at`.
+    uint32_t first_slice_after(uint32_t from, size_t at) const;
     const Changed* changed(uint32_t record) const;
     void child_table_insert(uint32_t record);
     void build_child_table();
@@ -99,8 +103,10 @@ private:
 // record giving the mount point's root folder; nothing for a free record or a broken chain.
 std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record);
 
-// In-use records of one volume whose lower-case name contains the lowered needle, in order.
-std::vector<uint32_t> scan_volume(const IndexedVolume& volume, std::string_view lowered_needle);
+// In-use records of one volume whose lower-case name contains the lowered needle, in order;
+// the first `limit` of them.
+std::vector<uint32_t> scan_volume(const IndexedVolume& volume, std::string_view lowered_needle,
+                                  size_t limit = std::numeric_limits<size_t>::max());
 
 struct IndexState {
     std::vector<IndexedVolume> volumes;  // "/" first, then mount points in byte order

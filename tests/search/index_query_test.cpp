@@ -56,6 +56,21 @@ TEST(IndexQuery, EachVolumeAndTheWholeAnswerStopAtTheLimit) {
     }
 }
 
+TEST(IndexQuery, HitsWithoutAPathDoNotCountTowardsTheLimit) {
+    std::vector<SyntheticEntry> entries = {{"hit-loop", 6}};  // record 6, its own folder
+    for (SyntheticEntry& e : numbered("hit", index_hit_limit)) entries.push_back(e);
+    SharedIndex index;
+    std::vector<IndexedVolume> volumes;
+    volumes.push_back(synthetic_volume("/a", entries));
+    install(index, std::move(volumes));
+    for (const char* scope : {"-", "/a"}) {
+        const auto hits = query_index(index, "hit", scope);
+        ASSERT_TRUE(hits);
+        EXPECT_EQ(hits->size(), index_hit_limit) << scope;
+        EXPECT_EQ(hits->front().path, "/a/hit0") << scope;
+    }
+}
+
 TEST(IndexQuery, ScopeChoosesVolumesByMountPoint) {
     SharedIndex index;
     std::vector<IndexedVolume> volumes;

@@ -84,6 +84,28 @@ TEST(VolumeIndexScan, FindsLowerCaseSubstrings) {
     EXPECT_EQ(scan_volume(volume, "").size(), 6u);
 }
 
+TEST(VolumeIndexScan, ALimitKeepsTheFirstRecordsRenamedOnesIncluded) {
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", {{"x1", 5, false},     // 6
+                                               {"a2", 5, false},     // 7
+                                               {"a3", 5, false},     // 8
+                                               {"a4", 5, false}}));  // 9
+    apply_usn_change(state, 0, {"a1", 6, 5, false, false});          // renamed after the build
+    const IndexedVolume& v = state.volumes[0];
+    struct Case {
+        std::string needle;
+        size_t limit;
+        std::vector<uint32_t> want;
+    };
+    const Case cases[] = {
+        {"a", 0, {}},  {"a", 1, {6}},   {"a", 2, {6, 7}}, {"a", 10, {6, 7, 8, 9}},
+        {"3", 1, {8}}, {"", 2, {5, 6}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan_volume(v, c.needle, c.limit), c.want) << c.needle << " " << c.limit;
+    }
+}
+
 TEST(VolumeIndexChanges, ApplyTheRulesOfTheJournal) {
     IndexState state;
     state.volumes.push_back(make_volume("/m", {{"a", 5, false}}, true));  // records 5, 6
