@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/unicode_case.h"
+#include "search/byte_search.h"
 
 namespace tovimar {
 namespace {
@@ -137,9 +138,9 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit)
     uint32_t next = 0;      // build records before this one start before the last hit
     size_t pos = 0;
     while (pos < size) {
-        const void* hit = ::memmem(base + pos, size - pos, needle.data(), needle.size());
+        const char* hit = find_bytes(base + pos, base + size, needle);
         if (!hit) break;
-        const size_t at = static_cast<const char*>(hit) - base;
+        const size_t at = hit - base;
         uint32_t record;
         bool current;
         if (at < built_end_) {
