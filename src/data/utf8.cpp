@@ -1,6 +1,7 @@
 #include "data/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tovimar {
 
@@ -55,6 +56,13 @@ bool is_white_space(char32_t c) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
+        // Runs of ASCII, eight bytes at a time (paths are mostly ASCII).
+        uint64_t word;
+        while (pos + 8 <= bytes.size() &&
+               (std::memcpy(&word, bytes.data() + pos, 8), (word & 0x8080808080808080) == 0)) {
+            pos += 8;
+        }
+        if (pos == bytes.size()) break;
         const Decoded d = decode_at(bytes, pos);
         if (!d.valid) return false;
         pos += d.length;

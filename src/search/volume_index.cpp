@@ -90,7 +90,7 @@ IndexedVolume::IndexedVolume(std::string mount_point, bool from_file_table,
 }
 
 const IndexedVolume::Changed* IndexedVolume::changed(uint32_t record) const {
-    if (changed_.empty()) return nullptr;
+    if (record >= flags_.size() || !(flags_[record] & kChanged)) return nullptr;
     auto it = changed_.find(record);
     return it == changed_.end() ? nullptr : &it->second;
 }
@@ -133,7 +133,6 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit)
     if (needle.find('\0') != std::string_view::npos) return out;
     const char* base = lower_.data();
     const size_t size = lower_.size();
-    bool unordered = false;
     size_t from_build = 0;  // build-time hits so far; they come in record order
     uint32_t next = 0;      // build records before this one start before the last hit
     size_t pos = 0;
@@ -153,19 +152,25 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit)
                       1;
             record = it->second;
             current = current_lower_at(record) == it->first;
-            unordered = true;
         }
         if (current && in_use(record)) {
             out.push_back(record);
             from_build += at < built_end_;
         }
-        const void* end = std::memchr(base + at, 0, size - at);
-        pos = end ? static_cast<const char*>(end) - base + 1 : size;
+        if (at < built_end_) {
+            pos = next < built_records_ ? lower_at_[next] : built_end_;  // the next name
+        } else {
+            const void* end = std::memchr(base + at, 0, size - at);
+            pos = end ? static_cast<const char*>(end) - base + 1 : size;
+        }
         // Later build records cannot come first; renamed and new ones still may.
         if (from_build == limit) pos = std::max<size_t>(pos, built_end_);
     }
-    if (unordered) {
-        std::sort(out.begin(), out.end());
+    // Build-time hits come first and in order; renamed and new records follow in any order.
+    const auto renamed = out.begin() + static_cast<std::ptrdiff_t>(from_build);
+    if (renamed != out.end()) {
+        std::sort(renamed, out.end());
+        std::inplace_merge(out.begin(), renamed, out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
     if (out.size() > limit) out.resize(limit);
@@ -175,9 +180,9 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit)
 uint32_t IndexedVolume::first_slice_after(uint32_t from, size_t at) const {
     // Hits are near each other or far apart: gallop, then search the last stride.
     uint32_t low = from, high = from;
-    for (uint32_t stride = 1; high < built_records_ && lower_at_[high] <= at; stride *= 2) {
+    for (uint64_t stride = 1; high < built_records_ && lower_at_[high] <= at; stride *= 2) {
         low = high;
-        high = std::min<uint32_t>(built_records_, high + stride);
+        high = static_cast<uint32_t>(std::min<uint64_t>(built_records_, high + stride));
     }
     return static_cast<uint32_t>(
         std::upper_bound(lower_at_.begin() + low, lower_at_.begin() + high, at) -
@@ -242,8 +247,8 @@ int IndexedVolume::apply(const UsnChange& change) {
         flags_[record] &= ~kInUse;
         return was_in_use ? -1 : 0;
     }
-    flags_[record] =
-        static_cast<uint8_t>((flags_[record] & kHasOriginal) | kInUse | (change.is_dir ? kDir : 0));
+    flags_[record] = static_cast<uint8_t>((flags_[record] & kHasOriginal) | kInUse | kChanged |
+                                          (change.is_dir ? kDir : 0));
     parents_[record] = static_cast<uint32_t>(change.parent_ref);
     std::string lowered = lower_name(change.name);
     Changed entry{append_lower(lowered), lowered == change.name ? std::string() : change.name};

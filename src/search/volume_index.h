@@ -68,7 +68,7 @@ public:
     size_t memory_bytes() const;
 
 private:
-    static constexpr uint8_t kInUse = 1, kDir = 2, kHasOriginal = 4;
+    static constexpr uint8_t kInUse = 1, kDir = 2, kHasOriginal = 4, kChanged = 8;
     struct Changed {
         uint32_t lower_at = 0;
         std::string original;  // empty when the lower-case name is the name

@@ -30,6 +30,21 @@ TEST(Utf8, ValidityAndReplacement) {
     }
 }
 
+TEST(Utf8, FindsAFaultAnywhereInALongText) {
+    // Long ASCII runs are checked in blocks: a fault in any place of a block must still count.
+    for (size_t at = 0; at < 40; ++at) {
+        std::string text(40, 'a');
+        text[at] = '\xc3';
+        EXPECT_FALSE(is_valid_utf8(text)) << at;
+        if (at + 1 < text.size()) {
+            text[at + 1] = '\xa9';
+            EXPECT_TRUE(is_valid_utf8(text)) << at;
+        }
+        text[at] = '\x80';
+        EXPECT_FALSE(is_valid_utf8(text)) << at;
+    }
+}
+
 TEST(Utf8, TrimsUnicodeWhiteSpace) {
     EXPECT_EQ(trim_white_space(" \t\n a b \u3000\u00a0"), "a b");
     EXPECT_EQ(trim_white_space("\u2003"), "");

@@ -90,7 +90,9 @@ TEST(VolumeIndexScan, ALimitKeepsTheFirstRecordsRenamedOnesIncluded) {
                                                {"a2", 5, false},     // 7
                                                {"a3", 5, false},     // 8
                                                {"a4", 5, false}}));  // 9
-    apply_usn_change(state, 0, {"a1", 6, 5, false, false});          // renamed after the build
+    // Renamed after the build, and out of record order.
+    apply_usn_change(state, 0, {"za9", 9, 5, false, false});
+    apply_usn_change(state, 0, {"a1", 6, 5, false, false});
     const IndexedVolume& v = state.volumes[0];
     struct Case {
         std::string needle;
@@ -99,7 +101,7 @@ TEST(VolumeIndexScan, ALimitKeepsTheFirstRecordsRenamedOnesIncluded) {
     };
     const Case cases[] = {
         {"a", 0, {}},  {"a", 1, {6}},   {"a", 2, {6, 7}}, {"a", 10, {6, 7, 8, 9}},
-        {"3", 1, {8}}, {"", 2, {5, 6}},
+        {"3", 1, {8}}, {"", 2, {5, 6}}, {"9", 5, {9}},    {"4", 5, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scan_volume(v, c.needle, c.limit), c.want) << c.needle << " " << c.limit;
