@@ -3,14 +3,91 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QWheelEvent>
+#include <algorithm>
+#include <vector>
+
+#include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 namespace {
 
 constexpr int popup_top_padding = 72;
 
+struct ShadowPass {
+    float alpha;
+    int y;
+    int blur;
+};
+
+// One black rounded rect blurred like a CSS shadow (sigma = blur / 2), drawn at a quarter of the
+// size, where three box passes approximate the Gaussian cheaply, and scaled back up.
+QImage blurred_shape(QSize size, int radius, int blur) {
+    constexpr int scale = 4;
+    const int margin = kOverlayShadowMargin;
+    const QSize full = size + QSize(2 * margin, 2 * margin);
+    QImage small((full.width() + scale - 1) / scale, (full.height() + scale - 1) / scale,
+                 QImage::Format_Alpha8);
+    small.fill(0);
+    {
+        QPainter painter(&small);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(double(margin) / scale, double(margin) / scale,
+                                       double(size.width()) / scale, double(size.height()) / scale),
+                                double(radius) / scale, double(radius) / scale);
+    }
+    const int reach = std::max(1, blur / (2 * scale));
+    const int w = small.width();
+    const int h = small.height();
+    std::vector<int> line(std::max(w, h));
+    const auto box = [&](uchar* first, int count, int step) {
+        for (int i = 0; i < count; ++i) line[i] = first[i * step];
+        int sum = 0;
+        for (int i = -reach; i <= reach; ++i) sum += (i >= 0 && i < count) ? line[i] : 0;
+        for (int i = 0; i < count; ++i) {
+            first[i * step] = static_cast<uchar>(sum / (2 * reach + 1));
+            const int out = i - reach;
+            const int in = i + reach + 1;
+            sum += (in < count ? line[in] : 0) - (out >= 0 ? line[out] : 0);
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) box(small.scanLine(y), w, 1);
+        for (int x = 0; x < w; ++x)
+            box(small.bits() + x, h, static_cast<int>(small.bytesPerLine()));
+    }
+    return small.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
+
+QPixmap overlay_shadow(QSize panel, int radius, bool dark) {
+    const QString key = QStringLiteral("tovimar-overlay-shadow-%1x%2-%3-%4")
+                            .arg(panel.width())
+                            .arg(panel.height())
+                            .arg(radius)
+                            .arg(dark);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return cached;
+    static const std::vector<ShadowPass> dark_passes = {{0.6f, 20, 56}};
+    static const std::vector<ShadowPass> light_passes = {{0.18f, 16, 48}, {0.10f, 4, 12}};
+    const int margin = kOverlayShadowMargin;
+    QImage image(panel + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        for (const ShadowPass& pass : dark ? dark_passes : light_passes) {
+            painter.setOpacity(pass.alpha);
+            painter.drawImage(QPoint(0, pass.y), blurred_shape(panel, radius, pass.blur));
+        }
+    }
+    cached = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(key, cached);
+    return cached;
+}
 
 MouseSink::MouseSink(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoMousePropagation); }
 
@@ -73,7 +150,14 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void OverlayLayer::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), scrim_); }
+void OverlayLayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), scrim_);
+    if (!panel_ || panel_->isHidden()) return;
+    const QPoint corner = panel_->pos() - QPoint(kOverlayShadowMargin, kOverlayShadowMargin);
+    painter.drawPixmap(corner,
+                       overlay_shadow(panel_->size(), panel_->radius(), current_palette().dark));
+}
 
 void OverlayLayer::resizeEvent(QResizeEvent*) { place_panel(); }
 
@@ -85,6 +169,7 @@ void OverlayLayer::place_panel() {
     const int y =
         placement_ == Placement::centred ? (height() - size.height()) / 2 : popup_top_padding;
     panel_->move(x + qRound(offset_.x()), y + qRound(offset_.y()));
+    update();  // the shadow moves with the panel
 }
 
 void OverlayLayer::mousePressEvent(QMouseEvent* event) {

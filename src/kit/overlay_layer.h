@@ -4,10 +4,19 @@
 // the overlay, as `pressed_outside`. The panel stops presses, so they never close it.
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 
 namespace tovimar {
+
+// How far the panel's shadow reaches past its edges, in px.
+inline constexpr int kOverlayShadowMargin = 80;
+
+// The large shadow of a panel of `panel` size, `kOverlayShadowMargin` bigger on every side: one
+// black layer (alpha 0.6, 20 px down, blur 56) in dark mode, two in light mode (0.18, 16, 48 and
+// 0.10, 4, 12). Made once per size and mode, then taken from the pixmap cache.
+QPixmap overlay_shadow(QSize panel, int radius, bool dark);
 
 // Takes every press, release, double click and wheel turn, so none reaches what lies beneath.
 class MouseSink : public QWidget {

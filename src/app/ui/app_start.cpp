@@ -82,10 +82,11 @@ protected:
 
 // The window set-up once its content exists: text size, theme, title.
 void set_up_window(QWidget& window, StoryWorkspace& workspace, const ChooserArgs& chooser) {
-    AppSettings settings = load_app_settings();
+    AppSettings settings = workspace.state().current_settings;
+    const std::string mode = workspace.state().theme_mode;
     kit_theme().font_size = ui_text_size(settings);
-    kit_theme().dark = settings.appearance == "dark";
-    apply_kami_theme_set(settings.appearance);
+    kit_theme().dark = mode == "dark";
+    apply_kami_theme_set(mode);
     apply_theme(settings);
     workspace.update(
         [&](WorkspaceState& state) { state.current_settings.colors = settings.colors; });

@@ -10,11 +10,14 @@
 #include "data/session.h"
 #include "data/translation.h"
 #include "kit/dock_area.h"
+#include "kit/kit_theme.h"
+#include "kit/overlay_host.h"
 #include "pane/pane_navigation.h"
 #include "workspace/center_panes.h"
 #include "workspace/pending_request.h"
 #include "workspace/start_rules.h"
 #include "workspace/ui/center_split_view.h"
+#include "workspace/ui/root_listeners.h"
 #include "workspace/ui/session_save_timer.h"
 #include "workspace/ui/workspace_parts.h"
 #include "workspace/width_class.h"
@@ -93,6 +96,8 @@ StoryWorkspace::StoryWorkspace(WorkspaceState state, QWidget* view)
         if (self) self->on_pane_changed(pane_id);
     });
 
+    overlays_ = new OverlayHost(view);
+    root_listeners_ = new RootListeners(this);
     view->installEventFilter(this);
     request_refresh();
 }
@@ -219,25 +224,33 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     auto* workspace = new StoryWorkspace(std::move(state), view);
     if (view->window()) view->window()->installEventFilter(workspace);
 
+    make_first_inputs(workspace->inputs(), view);
     const NoteNow now = note_now();
     const auto start_bus = std::move(start.start_bus);
     workspace->update([&](WorkspaceState& s) {
         if (start_bus) s.dds_listener = start_bus();
+    });
+    make_second_inputs(workspace->inputs(), view);
+    workspace->update([&](WorkspaceState& s) {
         if (std::optional<std::string> notice =
                 relocation_notice(std::getenv("PIM_RELOCATE_FROM"))) {
             s.notes.set_status_message(*notice, now);
             unsetenv("PIM_RELOCATE_FROM");
         }
-        if (s.current_settings.restore_session) {
-            std::optional<SessionState> session = load_session();
-            if (session && !session->tabs.empty() &&
-                apply_session_state(*s.center_shell, *session)) {
-                s.notes.set_status_message(tr("restored previous session"), now);
-            }
+        s.theme_mode = start_theme_mode(kit_theme().dark, s.current_settings.appearance);
+        const std::optional<SessionState> session = load_session();
+        if (s.current_settings.restore_session && session && !session->tabs.empty() &&
+            apply_session_state(*s.center_shell, *session)) {
+            s.notes.set_status_message(tr("restored previous session"), now);
         }
         if (std::optional<std::string> reveal = take_startup_reveal_path()) {
             if (PanePtr pane = s.center_shell->pane_entity_by_id(s.pane_selection->active_pane_id))
                 navigate_pane(*pane, *reveal);
+        }
+        if (std::optional<std::string> mode = theme_mode_from_session(
+                s.current_settings.appearance, session ? session->appearance : std::nullopt)) {
+            s.theme_mode = *mode;
+            s.current_settings.appearance = *mode;
         }
         if (s.chooser_args.active()) {
             s.notes.set_status_message(tr("Chooser mode: Enter confirms selection / Esc cancels"),

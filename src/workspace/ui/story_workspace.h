@@ -16,6 +16,8 @@
 //   workspace.center_view()->set_leaf_factory(...);          // the pane view of each leaf
 //   workspace.dock_area()->set_panel("preview", widget);     // a dock panel by its name
 //   workspace.set_pane_event_route(fn);                      // the pane model's events
+//   workspace.overlays()->add(OverlayKind::confirm, layer);  // an overlay, in its stacking place
+//   workspace.root_listeners()->set_tab_rename_commit(fn);   // a left press ends a tab rename
 // Views sync on `refreshed` (cheap when nothing changed). Handlers of `story` actions are rows
 // installed by src/workspace/ui/workspace_handlers.cpp; each runs inside `update`.
 
@@ -25,6 +27,7 @@
 #include <functional>
 
 #include "pane/pane_jobs.h"
+#include "workspace/ui/workspace_inputs.h"
 #include "workspace/workspace_state.h"
 
 class QVBoxLayout;
@@ -33,6 +36,8 @@ namespace tovimar {
 
 class CenterSplitView;
 class DockArea;
+class OverlayHost;
+class RootListeners;
 
 class StoryWorkspace : public QObject {
     Q_OBJECT
@@ -49,6 +54,12 @@ public:
     QWidget* view() const { return view_; }
     DockArea* dock_area() const { return dock_area_; }
     CenterSplitView* center_view() const { return center_view_; }
+    // Overlays, floating windows and drag ghosts go here, stacked in their fixed order.
+    OverlayHost* overlays() const { return overlays_; }
+    RootListeners* root_listeners() const { return root_listeners_; }
+    // The seventeen text inputs, hidden until an overlay or form puts one in its layout.
+    const WorkspaceInputs& inputs() const { return inputs_; }
+    WorkspaceInputs& inputs() { return inputs_; }
 
     // Puts `widget` into its slot, replacing (and deleting) what was there.
     void set_title_bar(QWidget* widget);
@@ -77,6 +88,9 @@ private:
     QWidget* status_slot_ = nullptr;
     DockArea* dock_area_ = nullptr;
     CenterSplitView* center_view_ = nullptr;
+    OverlayHost* overlays_ = nullptr;
+    RootListeners* root_listeners_ = nullptr;
+    WorkspaceInputs inputs_;
     std::function<void(WorkspaceState&)> pane_event_route_;
     bool refresh_queued_ = false;
 };

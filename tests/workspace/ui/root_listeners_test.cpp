@@ -1,0 +1,105 @@
+#include "workspace/ui/root_listeners.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "data/app_log.h"
+#include "support/temp_data_dir.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar {
+namespace {
+
+using testing::read_text;
+
+class RootListenersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_app_log_for_tests();
+        open_app_log();
+        window = std::make_unique<QWidget>();
+        window->resize(1440, 900);
+        workspace = build_story_workspace(WorkspaceStart{}, window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(workspace->view());
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { reset_app_log_for_tests(); }
+    QWidget* find(const char* name) const { return window->findChild<QWidget*>(name); }
+    void move_to(QWidget* target, QPoint pos, Qt::MouseButtons held) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), target->mapToGlobal(QPointF(pos)),
+                         Qt::NoButton, held, {});
+        QCoreApplication::sendEvent(target, &move);
+    }
+
+    testing::TempDataDir data;
+    std::unique_ptr<QWidget> window;
+    StoryWorkspace* workspace = nullptr;
+};
+
+TEST_F(RootListenersTest, APressIsLoggedOnceAndGivesTheRootTheFocus) {
+    QWidget* leaf = find("pane-leaf-mid-right");
+    ASSERT_NE(leaf, nullptr);
+    auto* input = new QLineEdit(workspace->view());
+    input->show();
+    input->setFocus();
+    QTest::mouseClick(leaf, Qt::RightButton, Qt::ControlModifier, QPoint(10, 20));
+    const QPoint at = leaf->mapTo(window.get(), QPoint(10, 20));
+    const std::string text = read_text(app_log_path().value_or(""));
+    const std::string line = "[click] button=right x=" + std::to_string(at.x()) +
+                             " y=" + std::to_string(at.y()) +
+                             " clicks=1 ctrl=true shift=false alt=false";
+    const size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("[click]", first + 1), std::string::npos);
+    EXPECT_EQ(QApplication::focusWidget(), workspace->view());
+    // A widget that takes focus by click keeps it.
+    QTest::mouseClick(input, Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), workspace->view());
+}
+
+TEST_F(RootListenersTest, OverlayMovesFollowTheHeldPointerAndEndOnRelease) {
+    QWidget* leaf = find("pane-leaf-mid-left");
+    workspace->update_local(
+        [](WorkspaceState& s) { begin_overlay_move(s.overlay_moves, "confirm-overlay", 100, 50); });
+    const QPoint origin = leaf->mapFrom(window.get(), QPoint(0, 0));
+    move_to(leaf, origin + QPoint(130, 90), Qt::LeftButton);
+    EXPECT_EQ(overlay_drag_offset(workspace->state().overlay_moves, "confirm-overlay"),
+              (OverlayOffset{30, 40}));
+    QTest::mouseRelease(leaf, Qt::LeftButton, {}, origin + QPoint(130, 90));
+    EXPECT_FALSE(workspace->state().overlay_moves.active);
+    // Reopened later, the overlay sits where it was moved to.
+    EXPECT_EQ(overlay_drag_offset(workspace->state().overlay_moves, "confirm-overlay"),
+              (OverlayOffset{30, 40}));
+}
+
+TEST_F(RootListenersTest, ALeftPressCommitsAnOpenTabRenameExceptOnItsInput) {
+    int commits = 0;
+    workspace->root_listeners()->set_tab_rename_commit([&](WorkspaceState& s) {
+        ++commits;
+        s.tab_rename_target.reset();
+    });
+    QWidget* leaf = find("pane-leaf-mid-left");
+    QTest::mouseClick(leaf, Qt::LeftButton);
+    EXPECT_EQ(commits, 0);
+    workspace->update_local([](WorkspaceState& s) { s.tab_rename_target = 0; });
+    KitLineEdit* input = workspace->inputs().tab_rename_input;
+    input->show();
+    QTest::mouseClick(input, Qt::LeftButton);
+    EXPECT_EQ(commits, 0);
+    QTest::mouseClick(leaf, Qt::RightButton);
+    EXPECT_EQ(commits, 0);
+    QTest::mouseClick(leaf, Qt::LeftButton);
+    EXPECT_EQ(commits, 1);
+    EXPECT_FALSE(workspace->state().tab_rename_target);
+}
+
+}  // namespace
+}  // namespace tovimar
