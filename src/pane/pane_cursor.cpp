@@ -16,10 +16,9 @@ bool is_tree_view(const MidColumnPanel& pane) {
 
 }  // namespace
 
-size_t cursor_target_index(const MidColumnPanel& pane, size_t row_count, int64_t step) {
-    const std::vector<PaneEntry>& rows = pane.listing.rows;
-    const size_t current =
-        pane.select.cursor ? display_index_of(rows, *pane.select.cursor).value_or(0) : 0;
+size_t cursor_target_index(const MidColumnPanel& pane, const DisplayRows& rows, int64_t step) {
+    const size_t row_count = rows.size();
+    const size_t current = rows.cursor_index(pane);
     // A factor above the row count reaches the same end, and keeps the product in range.
     int64_t factor = 1;
     if (pane.view.view_mode == PaneViewMode::grid) {
@@ -44,9 +43,9 @@ void request_scroll_to_row(MidColumnPanel& pane, size_t index) {
 }
 
 void move_cursor(MidColumnPanel& pane, int64_t step) {
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
+    const DisplayRows rows = pane_display_rows(pane);
     if (rows.empty()) return;
-    const size_t target_index = cursor_target_index(pane, rows.size(), step);
+    const size_t target_index = cursor_target_index(pane, rows, step);
     const PaneItemRef target = item_of_row(rows[target_index]);
     request_scroll_to_row(pane, target_index);
     if (is_tree_view(pane) || !pane.select.visual_mode) {
@@ -60,9 +59,9 @@ void move_cursor(MidColumnPanel& pane, int64_t step) {
 }
 
 void extend_selection(MidColumnPanel& pane, int64_t step) {
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
+    const DisplayRows rows = pane_display_rows(pane);
     if (rows.empty()) return;
-    const size_t target_index = cursor_target_index(pane, rows.size(), step);
+    const size_t target_index = cursor_target_index(pane, rows, step);
     const PaneItemRef target = item_of_row(rows[target_index]);
     if (is_tree_view(pane)) request_scroll_to_row(pane, target_index);
     if (!pane.select.range_anchor) pane.select.range_anchor = pane.select.cursor;

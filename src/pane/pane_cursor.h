@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "pane/mid_column_panel.h"
+#include "pane/pane_select_ops.h"
 
 namespace tovimar {
 
 // The row `step` rows (grid lines in the Grid view) from the cursor's, clamped to the rows;
-// the cursor counts as row 0 when it is absent or not listed. `row_count` must not be 0.
-size_t cursor_target_index(const MidColumnPanel& pane, size_t row_count, int64_t step);
+// the cursor counts as row 0 when it is absent or not listed. `rows` must not be empty.
+size_t cursor_target_index(const MidColumnPanel& pane, const DisplayRows& rows, int64_t step);
 
 // Asks the view to bring the row into sight with the pane's scroll margin (its grid line in the
 // Grid view).

@@ -23,11 +23,10 @@ bool name_contains(const PaneEntry& row, std::string_view needle) {
 void find_next_match(MidColumnPanel& pane, FindDirection direction) {
     const std::string needle = to_lower_unicode(trim_white_space(pane.select.find_text));
     if (needle.empty()) return;
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
+    const DisplayRows rows = pane_display_rows(pane);
     const size_t n = rows.size();
     if (n == 0) return;
-    const size_t current =
-        pane.select.cursor ? display_index_of(rows, *pane.select.cursor).value_or(0) : 0;
+    const size_t current = rows.cursor_index(pane);
     for (size_t k = 1; k <= n; ++k) {
         const size_t index =
             direction == FindDirection::next ? (current + k) % n : (current + n - k) % n;

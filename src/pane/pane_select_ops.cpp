@@ -19,17 +19,28 @@ void set_single(MidColumnPanel& pane, const PaneItemRef& item) {
 
 }  // namespace
 
-const std::vector<PaneEntry>& pane_display_rows(MidColumnPanel& pane) {
-    rebuild_pane_rows(pane);
-    return pane.listing.rows;
+DisplayRows::DisplayRows(const MidColumnPanel& pane) {
+    if (pane.view.view_mode == PaneViewMode::file_tree) {
+        tree_ = &pane.tree.rows;
+    } else {
+        rows_ = &pane.listing.rows;
+    }
 }
 
-std::optional<size_t> display_index_of(const std::vector<PaneEntry>& rows,
-                                       const PaneItemRef& item) {
-    const auto found = std::ranges::find_if(
-        rows, [&](const PaneEntry& row) { return item_matches_row(item, row); });
-    if (found == rows.end()) return std::nullopt;
-    return static_cast<size_t>(found - rows.begin());
+std::optional<size_t> DisplayRows::index_of(const PaneItemRef& item) const {
+    for (size_t i = 0; i < size(); ++i) {
+        if (item_matches_row(item, (*this)[i])) return i;
+    }
+    return std::nullopt;
+}
+
+size_t DisplayRows::cursor_index(const MidColumnPanel& pane) const {
+    return pane.select.cursor ? index_of(*pane.select.cursor).value_or(0) : 0;
+}
+
+DisplayRows pane_display_rows(MidColumnPanel& pane) {
+    rebuild_pane_rows(pane);
+    return DisplayRows(pane);
 }
 
 void redraw_following_cursor(MidColumnPanel& pane) {
@@ -58,11 +69,11 @@ void toggle_entry_selection(MidColumnPanel& pane, const PaneItemRef& item) {
 }
 
 void select_range_to(MidColumnPanel& pane, const PaneItemRef& item) {
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
+    const DisplayRows rows = pane_display_rows(pane);
     const std::optional<PaneItemRef> anchor =
         pane.select.range_anchor ? pane.select.range_anchor : pane.select.cursor;
-    const std::optional<size_t> from = anchor ? display_index_of(rows, *anchor) : std::nullopt;
-    const std::optional<size_t> to = display_index_of(rows, item);
+    const std::optional<size_t> from = anchor ? rows.index_of(*anchor) : std::nullopt;
+    const std::optional<size_t> to = rows.index_of(item);
     if (!from || !to) {
         set_single(pane, item);
         pane.select.range_anchor = item;
@@ -79,18 +90,18 @@ void select_range_to(MidColumnPanel& pane, const PaneItemRef& item) {
 }
 
 void select_all_entries(MidColumnPanel& pane) {
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
+    const DisplayRows rows = pane_display_rows(pane);
     pane.select.selection.clear();
-    for (const PaneEntry& row : rows) pane.select.selection.push_back(item_of_row(row));
-    pane.select.cursor = rows.empty() ? std::nullopt : std::optional(item_of_row(rows.front()));
+    for (size_t i = 0; i < rows.size(); ++i) pane.select.selection.push_back(item_of_row(rows[i]));
+    pane.select.cursor = rows.empty() ? std::nullopt : std::optional(item_of_row(rows[0]));
     redraw_following_cursor(pane);
 }
 
 void invert_selection(MidColumnPanel& pane) {
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
+    const DisplayRows rows = pane_display_rows(pane);
     std::vector<PaneItemRef> inverse;
-    for (const PaneEntry& row : rows) {
-        PaneItemRef item = item_of_row(row);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        PaneItemRef item = item_of_row(rows[i]);
         if (!is_selected(pane, item)) inverse.push_back(std::move(item));
     }
     pane.select.cursor = inverse.empty() ? std::nullopt : std::optional(inverse.front());

@@ -10,10 +10,24 @@
 
 namespace tovimar {
 
-// The rows in display order, up to date.
-const std::vector<PaneEntry>& pane_display_rows(MidColumnPanel& pane);
+// The rows in display order: the tree rows in the File tree view, else the pane's rows.
+class DisplayRows {
+public:
+    explicit DisplayRows(const MidColumnPanel& pane);
+    size_t size() const { return tree_ ? tree_->size() : rows_->size(); }
+    bool empty() const { return size() == 0; }
+    const PaneEntry& operator[](size_t i) const { return tree_ ? (*tree_)[i].entry : (*rows_)[i]; }
+    std::optional<size_t> index_of(const PaneItemRef& item) const;
+    // The cursor's index; 0 when there is no cursor or it is not listed.
+    size_t cursor_index(const MidColumnPanel& pane) const;
 
-std::optional<size_t> display_index_of(const std::vector<PaneEntry>& rows, const PaneItemRef& item);
+private:
+    const std::vector<PaneEntry>* rows_ = nullptr;
+    const std::vector<PaneTreeRow>* tree_ = nullptr;
+};
+
+// Brings the rows up to date and takes them in display order.
+DisplayRows pane_display_rows(MidColumnPanel& pane);
 
 inline PaneItemRef item_of_row(const PaneEntry& row) { return {row.path, row.is_dir}; }
 

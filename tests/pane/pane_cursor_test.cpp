@@ -32,12 +32,12 @@ struct TenRows {
     }
     std::optional<size_t> cursor_index() const {
         if (!pane.select.cursor) return std::nullopt;
-        return display_index_of(pane.listing.rows, *pane.select.cursor);
+        return DisplayRows(pane).index_of(*pane.select.cursor);
     }
     std::vector<size_t> selected() const {
         std::vector<size_t> out;
         for (const PaneItemRef& item : pane.select.selection) {
-            out.push_back(display_index_of(pane.listing.rows, item).value_or(99));
+            out.push_back(DisplayRows(pane).index_of(item).value_or(99));
         }
         return out;
     }
@@ -260,6 +260,23 @@ TEST(PaneTypingModes, FindTypingAndLeavingModes) {
     EXPECT_EQ(t.h.changes, before + 1);
     close_find(t.pane);
     EXPECT_EQ(t.pane.select.find_text, "");
+}
+
+TEST(PaneCursorMove, TheFileTreeViewStepsOverItsTreeRowsWithoutTheGridFactor) {
+    TenRows t;
+    t.pane.view.view_mode = PaneViewMode::file_tree;
+    t.pane.view.grid_columns = 4;
+    for (size_t i : {9u, 2u, 5u}) t.pane.tree.rows.push_back({t.pane.listing.rows[i], 0});
+    move_cursor(t.pane, 1);
+    EXPECT_EQ(t.pane.select.cursor, t.row(2));
+    toggle_visual_mode(t.pane);
+    move_cursor(t.pane, -2);  // the tree view ignores visual mode
+    EXPECT_EQ(t.pane.select.selection, std::vector<PaneItemRef>{t.row(9)});
+    extend_selection(t.pane, 1);
+    EXPECT_EQ(t.pane.select.selection, (std::vector<PaneItemRef>{t.row(9), t.row(2)}));
+    EXPECT_EQ(t.pane.listing.scroll_request, (PaneScrollRequest{1, 5, false}));
+    select_all_entries(t.pane);
+    EXPECT_EQ(t.pane.select.selection.size(), 3u);
 }
 
 }  // namespace
