@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -103,6 +104,27 @@ QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIco
         }
     }
     return asset_icon(is_folder ? ":/icons/folder.svg" : ":/icons/file.svg", px);
+}
+
+QWidget* path_row_element(const std::string& text, bool is_folder,
+                          const ShellIconMemoryCache& icons, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setFixedHeight(24);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(7);  // 0.5 rem of the 14 px base
+    layout->addWidget(path_icon_element(text, is_folder, icons, row));
+    auto* label = new QLabel(row);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const QString full = QString::fromStdString(text);
+    label->setToolTip(full);
+    label->setText(full);
+    layout->addWidget(label, 1);
+    return row;
 }
 
 QWidget* anchor_probe(const std::string& key, QWidget* parent) {

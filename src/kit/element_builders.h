@@ -1,7 +1,7 @@
 #pragma once
 // Small elements many views share: a popup-menu entry with an icon, a keycap, a section heading,
-// the icon of a path and the invisible anchor that tells the mascot where it was painted.
-// Colours come from the application style sheet (by `kitRole`) and the palette.
+// the icon of a path, a row of a path and the invisible anchor that tells the mascot where it was
+// painted. Colours come from the application style sheet (by `kitRole`) and the palette.
 
 #include <QPixmap>
 #include <QString>
@@ -37,6 +37,11 @@ QLabel* path_icon_element(const std::string& path, bool is_folder,
 // The same icon's pixels at `px` (no cache: the folder or file icon) for views that paint.
 QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIconMemoryCache* icons,
                          int px = 16);
+
+// A full-width row 24 px high: the icon of `text` (a path or a display name), then the text at
+// 13 px, clipped when too long.
+QWidget* path_row_element(const std::string& text, bool is_folder,
+                          const ShellIconMemoryCache& icons, QWidget* parent = nullptr);
 
 // An invisible element that records its painted bounds under `key` each time it is painted.
 QWidget* anchor_probe(const std::string& key, QWidget* parent = nullptr);

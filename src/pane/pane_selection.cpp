@@ -1,9 +1,8 @@
 #include "pane/pane_selection.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
+#include "platform/fs.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -14,11 +13,6 @@ float squared_distance(DragPoint a, float x, float y) {
     const float dx = x - a.x;
     const float dy = y - a.y;
     return dx * dx + dy * dy;
-}
-
-bool is_folder_on_disk(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

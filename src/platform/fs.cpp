@@ -143,4 +143,9 @@ Result<std::string> read_symlink(const std::string& path) {
     }
 }
 
+bool is_folder_on_disk(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace tovimar

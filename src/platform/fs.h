@@ -30,6 +30,9 @@ bool path_exists_no_follow(const std::string& path);
 // (not a link, missing, unreadable).
 Result<std::string> read_symlink(const std::string& path);
 
+// stat: a link to a folder is a folder.
+bool is_folder_on_disk(const std::string& path);
+
 // A run elevated by a user hands what it creates below `folder` back to that user, so that the
 // user's own runs can still change it. While set, create_dirs and atomic_write apply it.
 struct CreatedFilesOwner {

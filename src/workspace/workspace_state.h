@@ -17,6 +17,7 @@
 #include "ops/background_tasks.h"
 #include "ops/notifications.h"
 #include "pane/pane_selection.h"
+#include "view/model/update_state.h"
 #include "workspace/bus_orders.h"
 #include "workspace/center_session.h"
 #include "workspace/center_shell.h"
@@ -114,6 +115,9 @@ struct WorkspaceState {
     // quick look and the search popup
     bool quick_look_open = false;
     bool search_popup_open = false;
+
+    // ---- self-update ----
+    UpdateState update_state;
 
     // ---- settings window ----
     uint8_t settings_page = 0;
