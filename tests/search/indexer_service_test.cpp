@@ -294,17 +294,26 @@ TEST_F(IndexerServiceTest, ClientRefusesAServiceOfAnotherUser) {
             if (read_frame(stream)) (void)write_pipe_message(stream, "S\tready\t1");
         }
     }
-    while (::access(path.c_str(), F_OK) != 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // Ended on every way out of the test: a live child keeps the test's output open.
+    struct EndChild {
+        IndexerSandbox& sandbox;
+        pid_t pid;
+        ~EndChild() {
+            ::kill(pid, SIGKILL);
+            sandbox.wait(pid);
+        }
+    } end_impostor{sandbox, impostor};
     {
+        // The socket file appears at bind, before listen: only a connect says it listens.
         Result<UniqueFd> raw = connect_local_socket(path);
+        for (int tries = 0; !raw && tries < 2000; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            raw = connect_local_socket(path);
+        }
         ASSERT_TRUE(raw);
         EXPECT_EQ(socket_peer_uid(raw->get()), nobody);
     }
     EXPECT_FALSE(connect_indexer_pipe());
-    ::kill(impostor, SIGKILL);
-    sandbox.wait(impostor);
 }
 
 }  // namespace
