@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "data/menu_schemes.h"
-#include "data/unicode_case.h"
+#include "ops/line_mode.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
 #include "platform/paths.h"
@@ -24,12 +24,6 @@ bool is_folder(const std::string& path) {
 bool is_folder_itself(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool line_mode_shows_owners(std::string_view line_mode) {
-    const std::string lower = to_lower_unicode(line_mode);
-    return lower.find("permissions") != std::string::npos ||
-           lower.find("owner") != std::string::npos || lower == "all";
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ void take_disk_scan_size(MidColumnPanel& pane, std::string_view root, const Disk
 void apply_view_settings_to_pane(MidColumnPanel& pane, const YaziConfig& config) {
     apply_yazi_view_settings(pane.view, config);
     std::vector<float>& widths = pane.view.column_widths;
-    if (line_mode_shows_owners(pane.view.line_mode) && widths.size() > 3) {
+    if (linemode_shows_permissions(pane.view.line_mode) && widths.size() > 3) {
         widths[3] = std::max(widths[3], kWideLineModeColumn);
     }
     pane.changed();

@@ -1,0 +1,34 @@
+#include "pane/pane_drop.h"
+
+#include <algorithm>
+
+#include "data/translation.h"
+#include "pane/pane_navigation.h"
+#include "pane/pane_select_ops.h"
+
+namespace tovimar {
+
+void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
+    PaneSelection* model = pane.pane_selection.get();
+    const bool was_dragging = model && model->dragging;
+    const std::optional<PaneItemRef> pressed = std::exchange(pane.select.pressed_item, {});
+    std::optional<PaneDrop> drop = model ? model->take_drop(pane.id, ctrl) : std::nullopt;
+    if (!drop) {
+        if (model) model->cancel_drag();
+    } else {
+        if (drop->folder.empty()) drop->folder = pane.location.current_location;
+        const std::string kind = tr(drop->move ? "Move" : "Copy");
+        model->show_status(tr_named("{kind_label} in progress...", {{"kind_label", kind}}));
+        announce_active_pane(pane);
+        if (pane.hooks.start_drop) pane.hooks.start_drop(pane, std::move(*drop));
+    }
+    if (was_dragging || !pressed) return;
+    const auto& selection = pane.select.selection;
+    if (selection.size() >= 2 &&
+        std::find(selection.begin(), selection.end(), *pressed) != selection.end()) {
+        pane.select.range_anchor = *pressed;
+        select_single_entry(pane, *pressed);
+    }
+}
+
+}  // namespace tovimar

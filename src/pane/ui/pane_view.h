@@ -1,0 +1,99 @@
+#pragma once
+// The view of one pane, "pane-root-{id}": path bar, the search, filter and find
+// bars, the notice line, the column header, the up row and the virtual file
+// list with its state overlay. It renders the pane's state on `sync` and
+// forwards what the user does to the pane's operations, through the workspace
+// controller when it has one.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "pane/mid_column_panel.h"
+#include "pane/ui/pane_list_view.h"
+
+class QLabel;
+
+namespace tovimar {
+
+class ColumnHeaderView;
+class FilterBar;
+class FindBar;
+class ListStateView;
+class PanePathBar;
+class SearchBar;
+class StoryWorkspace;
+class UpRow;
+
+class PaneView : public QWidget {
+    Q_OBJECT
+
+public:
+    PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSelection> model,
+             QWidget* parent);
+    ~PaneView() override;
+
+    // Settings come from the controller's state, and each of its refreshes syncs
+    // the view.
+    void set_controller(StoryWorkspace* controller);
+
+    // Renders the pane's state.
+    void sync();
+
+    const std::shared_ptr<MidColumnPanel>& pane() const { return pane_; }
+    PaneListView* list() const { return list_; }
+
+    // Where an item id ("{id}-row-{i}", "tree-row-…", "tree-disc-…",
+    // "{id}-tile-{i}") is drawn, in this view's coordinates; empty when the list
+    // does not show it.
+    QRect rect_of(const QString& id) const;
+    // The item id at a point of this view; "" for none.
+    QString id_at(QPoint point) const;
+
+    // The pointer of a drag of items moved over this pane or was released here.
+    void drag_hovered_at(QPointF scene_pos, QPointF global_pos);
+    void drag_released(bool ctrl);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    void act(const std::function<void(MidColumnPanel&)>& change);
+    void watch_tree(QObject* object);
+    void on_item_pressed(ListHit hit, QMouseEvent* event);
+    void on_item_double_clicked(ListHit hit, QMouseEvent* event);
+    void on_item_released(ListHit hit, QMouseEvent* event);
+    void on_item_hovered(ListHit hit, QMouseEvent* event);
+    void on_background(QMouseEvent* event);
+    void on_pointer_move(QMouseEvent* event);
+    void on_pointer_release(QMouseEvent* event);
+    bool is_active() const;
+
+    std::shared_ptr<MidColumnPanel> pane_;
+    std::shared_ptr<PaneSelection> model_;
+    QPointer<StoryWorkspace> controller_;
+    PanePathBar* path_bar_;
+    SearchBar* search_bar_;
+    FilterBar* filter_bar_;
+    FindBar* find_bar_;
+    QWidget* files_;
+    QLabel* notice_;
+    ColumnHeaderView* header_;
+    QWidget* scroll_area_;
+    UpRow* up_row_;
+    QWidget* wrap_;
+    PaneListView* list_;
+    ListStateView* state_;
+    std::optional<size_t> tree_press_;  // the tree row a left press landed on
+    bool syncing_ = false;
+};
+
+// The pane view for a centre leaf.
+QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
+                        std::shared_ptr<PaneSelection> model, QWidget* parent);
+
+}  // namespace tovimar

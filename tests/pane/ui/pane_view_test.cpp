@@ -1,0 +1,314 @@
+#include "pane/ui/pane_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "data/app_log.h"
+#include "pane/pane_navigation.h"
+#include "pane/pane_rows.h"
+#include "pane/ui/pane_bars.h"
+#include "support/scoped_env.h"
+#include "support/temp_data_dir.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+using testing::TempDir;
+
+// A pane listing a real folder (listings run inline) in a shown view.
+struct PaneViewRig {
+    testing::TempDataDir data;
+    testing::ScopedEnv env;
+    std::shared_ptr<PaneSelection> shared = std::make_shared<PaneSelection>();
+    std::shared_ptr<MidColumnPanel> pane;
+    std::unique_ptr<PaneView> view;
+
+    explicit PaneViewRig(const std::string& folder, int width = 700) {
+        env.set("HOME", data.exe_dir()).set("XDG_DATA_HOME", data.exe_dir() + "/xdg");
+        PaneJobs jobs;
+        std::weak_ptr<MidColumnPanel>* self = &weak;
+        jobs.list_local = [self](LocalListingRequest request) {
+            if (auto p = self->lock()) apply_local_listing(*p, run_local_listing(request));
+        };
+        pane = std::make_shared<MidColumnPanel>(
+            new_mid_column_panel("mid-left", shared, std::move(jobs), {"/"}));
+        weak = pane;
+        navigate_pane(*pane, folder);
+        shared->set_active_pane("mid-right");
+        view = std::make_unique<PaneView>(pane, shared, nullptr);
+        view->resize(width, 500);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->sync();
+    }
+
+    template <typename T = QWidget>
+    T* find(const QString& name) const {
+        return view->findChild<T*>(name);
+    }
+    QPoint centre_of(const QString& id) const {
+        const QRect rect = view->rect_of(id);
+        EXPECT_FALSE(rect.isEmpty()) << id.toStdString();
+        return rect.center();
+    }
+    // Presses and releases on an item of the list, moving `drag` px in between.
+    void click(const QString& id, Qt::KeyboardModifiers mods = {}, int drag = 0,
+               Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* list = view->list();
+        const QPoint at = list->mapFrom(view.get(), centre_of(id));
+        QTest::mousePress(list, button, mods, at);
+        if (drag) QTest::mouseMove(list, at + QPoint(drag, 0));
+        QTest::mouseRelease(list, button, mods, at + QPoint(drag, 0));
+    }
+    std::vector<std::string> selected_names() const {
+        std::vector<std::string> names;
+        for (const PaneItemRef& item : pane->select.selection) {
+            names.push_back(item.path.substr(item.path.rfind('/') + 1));
+        }
+        return names;
+    }
+
+    std::weak_ptr<MidColumnPanel> weak;
+};
+
+struct Folder {
+    TempDir dir;
+    Folder() {
+        dir.write("a.txt", "a");
+        dir.write("b.txt", "bb");
+        dir.write("c.md", "ccc");
+        dir.write("sub/inner.txt", "x");
+    }
+};
+
+TEST(PaneView, DetailsShowsEveryPartById) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    EXPECT_EQ(rig.view->objectName(), "pane-root-mid-left");
+    for (const char* name :
+         {"path-bar-mid-left", "files-mid-left", "cols-mid-left", "mid-left-col-name",
+          "mid-left-col-size", "mid-left-col-mtime", "mid-left-col-kind", "mid-left-sep-1",
+          "mid-left-sep-2", "view-mode-mid-left", "files-scroll-mid-left", "up-row-mid-left",
+          "files-list-wrap-mid-left", "files-list-mid-left"}) {
+        QWidget* widget = rig.find(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->isVisible()) << name;
+    }
+    ASSERT_EQ(rig.pane->listing.rows.size(), 4u);
+    EXPECT_EQ(rig.view->list()->item_count(), 6u);  // two fillers
+    for (int i = 0; i < 4; ++i) {
+        const QString id = QStringLiteral("mid-left-row-%1").arg(i);
+        EXPECT_EQ(rig.view->id_at(rig.centre_of(id)), id);
+    }
+    // The fillers are blank space without ids.
+    EXPECT_TRUE(rig.view->rect_of("mid-left-row-4").isEmpty());
+    const QRect last = rig.view->rect_of("mid-left-row-3");
+    EXPECT_EQ(rig.view->id_at(last.center() + QPoint(0, last.height())), "");
+    // Breadcrumbs: the last piece is the current folder, cut to the 700 px window's budget.
+    const auto crumbs = rig.find("path-bar-mid-left")->findChildren<QToolButton*>();
+    ASSERT_FALSE(crumbs.isEmpty());
+    EXPECT_EQ(crumbs.back()->text(), "tovimar-t…");
+    EXPECT_NE(rig.find("path-ellipsis-mid-left"), nullptr);
+}
+
+TEST(PaneView, GridAndTreeShowTheirIds) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path(),
+                    600);  // floor(576 / 120) = 4 tiles per line
+    set_pane_view_mode(*rig.pane, PaneViewMode::grid);
+    rig.view->sync();
+    EXPECT_NE(rig.find("files-grid-mid-left-4"), nullptr);
+    EXPECT_FALSE(rig.find("up-row-mid-left")->isVisible());
+    EXPECT_EQ(rig.view->list()->item_count(),
+              2u);  // one line of tiles and one more
+    EXPECT_EQ(rig.view->id_at(rig.centre_of("mid-left-tile-3")), "mid-left-tile-3");
+
+    set_pane_view_mode(*rig.pane, PaneViewMode::file_tree);
+    const PaneEntry sub = rig.pane->listing.rows[0];
+    ASSERT_TRUE(sub.is_dir);
+    rig.pane->tree.rows = {{sub, 0},
+                           {make_pane_entry("inner.txt", sub.path + "/inner.txt", 1, false), 1}};
+    rig.view->sync();
+    EXPECT_NE(rig.find("files-tree-mid-left"), nullptr);
+    EXPECT_TRUE(rig.find("up-row-mid-left")->isVisible());
+    EXPECT_EQ(rig.view->id_at(rig.centre_of("tree-disc-mid-left-0")), "tree-disc-mid-left-0");
+    EXPECT_EQ(rig.view->id_at(rig.centre_of("tree-row-mid-left-1")), "tree-row-mid-left-1");
+    EXPECT_TRUE(rig.view->rect_of("tree-disc-mid-left-1").isValid());
+}
+
+TEST(PaneView, HeaderCellsFollowThePaneWidth) {
+    Folder folder;
+    struct Case {
+        int width;
+        bool modified;
+        bool type;
+    };
+    for (const Case c : {Case{379, false, false}, Case{500, true, false}, Case{520, true, true}}) {
+        PaneViewRig rig(folder.dir.path(), c.width);
+        EXPECT_EQ(rig.pane->width.pixels, float(c.width));
+        EXPECT_EQ(rig.find("mid-left-col-mtime")->isVisible(), c.modified) << c.width;
+        EXPECT_EQ(rig.find("mid-left-col-kind")->isVisible(), c.type) << c.width;
+        EXPECT_TRUE(rig.find("mid-left-col-size")->isVisible());
+    }
+}
+
+TEST(PaneView, FirstClickIntoAnInactivePaneNeverOpens) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    rig.pane->app.single_click_opens = true;
+    const std::string before = rig.pane->location.current_location;
+    rig.click("mid-left-row-0");  // the folder "sub"
+    EXPECT_EQ(rig.shared->active_pane_id, "mid-left");
+    EXPECT_EQ(rig.pane->location.current_location, before);
+    EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"sub"}));
+    rig.click("mid-left-row-1");
+    rig.click("mid-left-row-0");  // now active: a single click opens
+    EXPECT_NE(rig.pane->location.current_location, before);
+}
+
+TEST(PaneView, CtrlTogglesShiftSelectsARange) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    rig.click("mid-left-row-1");
+    rig.click("mid-left-row-1");  // the pane is active from here on
+    rig.click("mid-left-row-3", Qt::ControlModifier);
+    EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"a.txt", "c.md"}));
+    rig.click("mid-left-row-1", Qt::ControlModifier);
+    EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"c.md"}));
+    rig.click("mid-left-row-0");
+    rig.click("mid-left-row-2", Qt::ShiftModifier);
+    EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"sub", "a.txt", "b.txt"}));
+}
+
+TEST(PaneView, PressInsideASelectionNarrowsOnlyOnAPlainRelease) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    rig.click("mid-left-row-0");
+    rig.click("mid-left-row-0");
+    rig.click("mid-left-row-2", Qt::ShiftModifier);
+    ASSERT_EQ(rig.selected_names().size(), 3u);
+    rig.click("mid-left-row-1", {}, 6);  // a drag: the selection stays
+    EXPECT_EQ(rig.selected_names().size(), 3u);
+    rig.click("mid-left-row-1", {}, 5);  // a click: that row alone
+    EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"a.txt"}));
+}
+
+TEST(PaneView, RightClickSelectsAnUnselectedRowAlone) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    rig.click("mid-left-row-0");
+    rig.click("mid-left-row-0");
+    rig.click("mid-left-row-1", Qt::ShiftModifier);
+    rig.click("mid-left-row-1", {}, 0, Qt::RightButton);
+    EXPECT_EQ(rig.selected_names().size(), 2u);
+    rig.click("mid-left-row-3", {}, 0, Qt::RightButton);
+    EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"c.md"}));
+}
+
+TEST(PaneView, DoubleClickLogsAndOpensOnlyWithTheClickFlag) {
+    Folder folder;
+    TempDir logs;
+    open_app_log(logs.path(), 1'700'000'000);
+    PaneViewRig rig(folder.dir.path());
+    const std::string before = rig.pane->location.current_location;
+    rig.pane->view.mouse_click = false;
+    QWidget* list = rig.view->list();
+    const QPoint at = list->mapFrom(rig.view.get(), rig.centre_of("mid-left-row-0"));
+    QTest::mouseDClick(list, Qt::LeftButton, {}, at);
+    EXPECT_EQ(rig.pane->location.current_location, before);
+    ASSERT_TRUE(app_log_path());
+    EXPECT_NE(testing::read_text(*app_log_path())
+                  .find("[dbl] " + folder.dir.path() + "/sub dir=true click=false"),
+              std::string::npos);
+    rig.pane->view.mouse_click = true;
+    QTest::mouseDClick(list, Qt::LeftButton, {}, at);
+    EXPECT_EQ(rig.pane->location.current_location, folder.dir.path() + "/sub/");
+}
+
+TEST(PaneView, ChipsRefilterAtOnce) {
+    Folder folder;
+    folder.dir.write("Alpha.txt", "x");
+    PaneViewRig rig(folder.dir.path());
+    rig.pane->select.filter_text = "A";
+    rig.pane->select.filter_mode = true;
+    rig.view->sync();
+    ASSERT_TRUE(rig.find("filter-bar-mid-left")->isVisible());
+    const size_t loose = rig.pane->listing.rows.size();  // a.txt and Alpha.txt
+    QTest::mouseClick(rig.find("fchip-smart-mid-left"), Qt::LeftButton);
+    EXPECT_TRUE(rig.pane->select.smart_case);
+    ASSERT_EQ(rig.pane->listing.rows.size(),
+              1u);  // an upper-case letter matches case
+    EXPECT_EQ(rig.pane->listing.rows[0].name, "Alpha.txt");
+    EXPECT_EQ(loose, 2u);
+    QTest::mouseClick(rig.find("filter-close-mid-left"), Qt::LeftButton);
+    EXPECT_TRUE(rig.pane->select.filter_text.empty());
+}
+
+TEST(PaneView, EmptyAndFilteredStates) {
+    TempDir empty;
+    PaneViewRig rig(empty.path());
+    EXPECT_NE(rig.find<QPushButton>("empty-mkdir-mid-left"), nullptr);
+    const auto labels = rig.find("files-state-mid-left")->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == "This folder is empty"; }));
+
+    Folder folder;
+    PaneViewRig filtered(folder.dir.path());
+    filtered.pane->select.filter_text = "zzz";
+    filtered.view->sync();
+    QPushButton* clear = filtered.find<QPushButton>("empty-clear-mid-left");
+    ASSERT_NE(clear, nullptr);
+    const auto texts = filtered.find("files-state-mid-left")->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](QLabel* l) { return l->text() == "No matches for \"zzz\""; }));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(filtered.pane->listing.rows.size(), 4u);
+    EXPECT_FALSE(filtered.find("files-state-mid-left")->isVisible());
+}
+
+TEST(PaneView, HeaderSortsAndSeparatorsResize) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    QTest::mouseClick(rig.find("mid-left-col-size"), Qt::LeftButton);
+    EXPECT_EQ(rig.pane->view.sort_mode, SortMode::size);
+    EXPECT_FALSE(rig.pane->view.ascending);
+    QWidget* sep = rig.find("mid-left-sep-1");
+    EXPECT_EQ(sep->width(), 6);
+    EXPECT_EQ(sep->cursor().shape(), Qt::SizeHorCursor);
+    const QPoint at = sep->rect().center();
+    QTest::mousePress(sep, Qt::LeftButton, {}, at);
+    QTest::mouseMove(sep, at + QPoint(50, 0));
+    QTest::mouseRelease(sep, Qt::LeftButton, {}, at + QPoint(50, 0));
+    EXPECT_EQ(rig.pane->view.column_widths[1], 138.0f);
+    EXPECT_FALSE(rig.pane->view.column_resize);
+    QTest::mouseDClick(rig.find("mid-left-sep-1"), Qt::LeftButton);
+    EXPECT_EQ(rig.pane->view.column_widths[1], 88.0f);
+
+    QTest::mouseClick(rig.find("view-mode-mid-left"), Qt::LeftButton);
+    EXPECT_EQ(rig.pane->view.view_mode, PaneViewMode::file_tree);
+    QTest::mouseClick(rig.find("view-mode-mid-left"), Qt::LeftButton);
+    EXPECT_EQ(rig.pane->view.view_mode, PaneViewMode::details);
+}
+
+TEST(PaneView, FindBarCountsMatches) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    rig.pane->select.find_mode = true;
+    rig.pane->select.find_text = "txt";
+    rig.pane->select.cursor = PaneItemRef{folder.dir.path() + "/b.txt", false};
+    rig.view->sync();
+    auto* bar = rig.find<FindBar>("find-bar-mid-left");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->count_text(), "2 of 2");
+    EXPECT_NE(rig.find("find-prev-mid-left"), nullptr);
+    EXPECT_NE(rig.find("find-next-mid-left"), nullptr);
+}
+
+}  // namespace
+}  // namespace tovimar
