@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +27,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace tovimar;
+
+double thread_cpu_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 bool small_run() { return std::getenv("TOVIMAR_BENCH_SMALL") != nullptr; }
 
@@ -70,7 +76,7 @@ struct ScrollRun {
 
 std::map<size_t, ScrollRun> runs;
 
-ScrollRun scroll_through(size_t row_count) {
+ScrollRun scroll_through(size_t row_count, int passes) {
     app();
     auto model = std::make_shared<PaneSelection>();
     auto pane = std::make_shared<MidColumnPanel>();
@@ -93,14 +99,16 @@ ScrollRun scroll_through(size_t row_count) {
     view->render(&image);  // fonts and icons are loaded on the first frame
     QScrollBar* bar = view->list()->scroll_bar();
     std::vector<double> steps;
-    for (int value = 0;; value += bar->pageStep()) {
-        bar->setValue(std::min(value, bar->maximum()));
-        const auto start = Clock::now();
-        QPainter painter(&image);
-        view->render(&painter);
-        painter.end();
-        steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (value >= bar->maximum()) break;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int value = 0;; value += bar->pageStep()) {
+            bar->setValue(std::min(value, bar->maximum()));
+            const double start = thread_cpu_ms();
+            QPainter painter(&image);
+            view->render(&painter);
+            painter.end();
+            steps.push_back(thread_cpu_ms() - start);
+            if (value >= bar->maximum()) break;
+        }
     }
     ScrollRun run;
     run.view_mib = rss_mib() - std::min(before, rss_mib());
@@ -119,15 +127,15 @@ void report(benchmark::State& state, const ScrollRun& run) {
 }
 
 void BM_ScrollSmallFolder(benchmark::State& state) {
-    scroll_through(100);  // what the first view of the process loads stays out of the numbers
-    for (auto _ : state) runs[100] = scroll_through(100);
+    scroll_through(100, 1);  // what the first view of the process loads stays out of the numbers
+    for (auto _ : state) runs[100] = scroll_through(100, small_run() ? 20 : 200);
     report(state, runs[100]);
 }
 BENCHMARK(BM_ScrollSmallFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollLargeFolder(benchmark::State& state) {
     const size_t rows = small_run() ? 2'000 : 100'000;
-    for (auto _ : state) runs[rows] = scroll_through(rows);
+    for (auto _ : state) runs[rows] = scroll_through(rows, 1);
     report(state, runs[rows]);
 }
 BENCHMARK(BM_ScrollLargeFolder)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -42,6 +42,14 @@ std::string app_style_sheet(const StyleInputs& in) {
     s += "QLabel[kitRole=\"summary-title\"] { color: " + css_color(p[T::Text]) +
          "; font-weight: 600; }\n";
     s += "QLabel[kitRole=\"summary-subtitle\"] { color: " + css_color(in.muted) + "; }\n";
+    s += "QPushButton[kitRole=\"kit-button\"] { background: " + css_color(p[T::Surface]) +
+         "; color: " + css_color(p[T::Text]) + "; border: 1px solid " + border +
+         "; border-radius: " + px(in.radius) + "; padding: 4px 10px; }\n";
+    s += "QToolButton[kitRole=\"kit-flat\"] { background: transparent; color: " +
+         css_color(p[T::Text]) + "; border: none; border-radius: 4px; padding: 0 6px; }\n";
+    s += "QPushButton[kitRole=\"kit-button\"]:hover, QToolButton[kitRole=\"kit-flat\"]:hover { "
+         "background: " +
+         css_color(p[T::Hover]) + "; }\n";
     s += "QWidget#status-bar { background: " + css_color(p[T::Chrome]) +
          "; border-top: 1px solid " + css_color(p[T::Border]) + "; }\n";
     s += "QLabel#status-message { color: " + css_color(p[T::Muted]) + "; }\n";

@@ -101,6 +101,7 @@ ColumnHeaderView::ColumnHeaderView(std::shared_ptr<MidColumnPanel> pane, QWidget
         separators_[i]->on_double_click = [this, column] { emit separator_double_clicked(column); };
     }
     view_mode_->setObjectName("view-mode-" + id);
+    view_mode_->setProperty("kitRole", "kit-flat");
     view_mode_->setAutoRaise(true);
     view_mode_->setFixedSize(24, 24);
     view_mode_->setIconSize(QSize(16, 16));

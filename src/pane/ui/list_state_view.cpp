@@ -87,6 +87,7 @@ QPushButton* state_button(const QString& id, const QString& label, std::optional
                           QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setObjectName(id);
+    button->setProperty("kitRole", "kit-button");
     button->setFocusPolicy(Qt::NoFocus);
     if (icon) {
         button->setIcon(QIcon(stroke_icon(*icon, 14, palette_qcolor(PaletteToken::Text),
@@ -147,7 +148,8 @@ void ListStateView::rebuild() {
         auto* buttons = new QHBoxLayout(row);
         buttons->setContentsMargins(0, 0, 0, 0);
         buttons->setSpacing(6);
-        auto* retry = state_button("empty-retry-" + id, qs(tovimar::tr("Retry")), std::nullopt, row);
+        auto* retry =
+            state_button("empty-retry-" + id, qs(tovimar::tr("Retry")), std::nullopt, row);
         auto* admin = state_button("empty-admin-" + id, qs(tovimar::tr("Open as admin")),
                                    StrokeIcon::run_as_admin, row);
         buttons->addWidget(retry);
@@ -159,8 +161,8 @@ void ListStateView::rebuild() {
         centred(new IconBox(StrokeIcon::magnifier, false, content_));
         centred(state_text(qs(filtered_state_title(*pane_)), 13, true, content_));
         centred(state_text(qs(filtered_state_detail(*pane_)), 12, false, content_));
-        auto* clear =
-            state_button("empty-clear-" + id, qs(tovimar::tr("Clear filter")), std::nullopt, content_);
+        auto* clear = state_button("empty-clear-" + id, qs(tovimar::tr("Clear filter")),
+                                   std::nullopt, content_);
         connect(clear, &QPushButton::clicked, this, &ListStateView::clear_filter_pressed);
         centred(clear);
     } else {

@@ -69,6 +69,7 @@ class CloseBox : public QToolButton {
 public:
     CloseBox(const QString& id, QWidget* parent) : QToolButton(parent) {
         setObjectName(id);
+        setProperty("kitRole", "kit-flat");
         setText(QStringLiteral("×"));
         setFixedSize(24, 24);
         setAutoRaise(true);
@@ -104,6 +105,7 @@ ToggleChipColors chip_colors() {
 QToolButton* find_button(const QString& id, StrokeIcon icon, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(id);
+    button->setProperty("kitRole", "kit-flat");
     button->setFixedSize(24, 24);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -184,8 +186,8 @@ void FindBar::sync() {
     const PaneSelectionState& select = pane_->select;
     setVisible(select.find_mode || !select.find_text.empty());
     if (!isVisibleTo(parentWidget())) return;
-    field_->show_text(qs(select.find_text), qs(tovimar::tr("type to find - n/N jumps - Esc clears")),
-                      select.find_mode);
+    field_->show_text(qs(select.find_text),
+                      qs(tovimar::tr("type to find - n/N jumps - Esc clears")), select.find_mode);
     count_->setText(qs(find_count_text(pane_->listing.rows, select.cursor, select.find_text)));
     QFont small = count_->font();
     small.setPixelSize(12);

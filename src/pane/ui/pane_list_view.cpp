@@ -399,7 +399,8 @@ void PaneListView::paint_secondary(QPainter& painter, const QRect& cell, const Q
     painter.setClipRect(cell);
     if (mono) {
         painter.setFont(pixel_font(kit_mono_family, px));
-        const SizeTextParts parts = split_size_text(text.toStdString());
+        const std::string raw = text.toStdString();  // the parts point into it
+        const SizeTextParts parts = split_size_text(raw);
         const QString number = qs(std::string(parts.number));
         const QString unit = qs(std::string(parts.unit));
         const QFontMetrics metrics(painter.font());

@@ -43,6 +43,7 @@ void PanePathBar::sync(bool active, float window_width) {
     const auto add_button = [&](const QString& name, const BreadcrumbSegment& segment, bool last) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
+        button->setProperty("kitRole", "kit-flat");
         button->setText(qs(segment.label));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);

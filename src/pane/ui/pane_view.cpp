@@ -29,9 +29,11 @@
 #include "pane/row_states.h"
 #include "pane/ui/column_header_view.h"
 #include "pane/ui/list_state_view.h"
+#include "pane/ui/local_listing_runner.h"
 #include "pane/ui/pane_bars.h"
 #include "pane/ui/pane_path_bar.h"
 #include "settings/ui/theme_apply.h"
+#include "workspace/ui/center_split_view.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -579,7 +581,19 @@ void PaneView::on_background(QMouseEvent* event) {
 
 QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
                         std::shared_ptr<PaneSelection> model, QWidget* parent) {
-    return new PaneView(pane, std::move(model), parent);
+    auto* view = new PaneView(pane, std::move(model), parent);
+    attach_local_listing_runner(pane, view);
+    return view;
+}
+
+void install_pane_views(StoryWorkspace& workspace) {
+    QPointer<StoryWorkspace> controller(&workspace);
+    workspace.center_view()->set_leaf_factory([controller](const PanePtr& pane, QWidget* parent) {
+        QWidget* view =
+            make_pane_view(pane, controller ? controller->state().pane_selection : nullptr, parent);
+        static_cast<PaneView*>(view)->set_controller(controller);
+        return view;
+    });
 }
 
 }  // namespace tovimar

@@ -92,8 +92,11 @@ private:
     bool syncing_ = false;
 };
 
-// The pane view for a centre leaf.
+// The pane view for a centre leaf; it runs the pane's local folder listings.
 QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
                         std::shared_ptr<PaneSelection> model, QWidget* parent);
+
+// Every centre leaf of the workspace shows a pane view that follows the workspace's refreshes.
+void install_pane_views(StoryWorkspace& workspace);
 
 }  // namespace tovimar

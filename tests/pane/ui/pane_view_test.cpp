@@ -271,6 +271,20 @@ TEST(PaneView, EmptyAndFilteredStates) {
     EXPECT_FALSE(filtered.find("files-state-mid-left")->isVisible());
 }
 
+TEST(PaneView, ErrorStateOverRowsAndNoticeLine) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    rig.pane->listing.listing_notice = "Cannot read local directory: denied";
+    rig.view->sync();
+    EXPECT_TRUE(rig.find("files-state-mid-left")->isVisible());
+    EXPECT_NE(rig.find<QPushButton>("empty-retry-mid-left"), nullptr);
+    EXPECT_NE(rig.find<QPushButton>("empty-admin-mid-left"), nullptr);
+    EXPECT_EQ(rig.find<QLabel>("notice-mid-left")->text(), "Cannot read local directory: denied");
+    const uint64_t reads = rig.pane->listing.local.generation;
+    QTest::mouseClick(rig.find<QPushButton>("empty-retry-mid-left"), Qt::LeftButton);
+    EXPECT_EQ(rig.pane->listing.local.generation, reads + 1);  // the folder is read again
+}
+
 TEST(PaneView, HeaderSortsAndSeparatorsResize) {
     Folder folder;
     PaneViewRig rig(folder.dir.path());
