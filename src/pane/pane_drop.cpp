@@ -13,14 +13,15 @@ void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
     const bool was_dragging = model && model->dragging;
     const std::optional<PaneItemRef> pressed = std::exchange(pane.select.pressed_item, {});
     std::optional<PaneDrop> drop = model ? model->take_drop(pane.id, ctrl) : std::nullopt;
-    if (!drop) {
+    if (!drop || !pane.hooks.start_drop) {
+        // Nothing to drop, or nothing here that copies or moves: no progress is claimed.
         if (model) model->cancel_drag();
     } else {
         if (drop->folder.empty()) drop->folder = pane.location.current_location;
         const std::string kind = tr(drop->move ? "Move" : "Copy");
         model->show_status(tr_named("{kind_label} in progress...", {{"kind_label", kind}}));
         announce_active_pane(pane);
-        if (pane.hooks.start_drop) pane.hooks.start_drop(pane, std::move(*drop));
+        pane.hooks.start_drop(pane, std::move(*drop));
     }
     if (was_dragging || !pressed) return;
     const auto& selection = pane.select.selection;

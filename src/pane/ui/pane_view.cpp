@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -136,7 +135,8 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     const QString id = qs(pane_->id);
     setObjectName("pane-root-" + id);
     setMinimumSize(0, 0);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the workspace's key handling from its root, which takes the focus on a press.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -377,7 +377,6 @@ void PaneView::resizeEvent(QResizeEvent* event) {
 void PaneView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    if (!search_bar_->input()->hasFocus()) setFocus(Qt::MouseFocusReason);
     act([](MidColumnPanel& pane) {
         pane.input.path_edit = false;
         announce_active_pane(pane);

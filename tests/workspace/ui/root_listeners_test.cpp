@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(RootListenersTest, APressIsLoggedOnceAndGivesTheRootTheFocus) {
-    QWidget* leaf = find("pane-leaf-mid-right");
+    QWidget* leaf = find("pane-root-mid-right");
     ASSERT_NE(leaf, nullptr);
     auto* input = new QLineEdit(workspace->view());
     input->show();
@@ -66,7 +66,7 @@ TEST_F(RootListenersTest, APressIsLoggedOnceAndGivesTheRootTheFocus) {
 }
 
 TEST_F(RootListenersTest, OverlayMovesFollowTheHeldPointerAndEndOnRelease) {
-    QWidget* leaf = find("pane-leaf-mid-left");
+    QWidget* leaf = find("pane-root-mid-left");
     workspace->update_local(
         [](WorkspaceState& s) { begin_overlay_move(s.overlay_moves, "confirm-overlay", 100, 50); });
     const QPoint origin = leaf->mapFrom(window.get(), QPoint(0, 0));
@@ -86,7 +86,7 @@ TEST_F(RootListenersTest, ALeftPressCommitsAnOpenTabRenameExceptOnItsInput) {
         ++commits;
         s.tab_rename_target.reset();
     });
-    QWidget* leaf = find("pane-leaf-mid-left");
+    QWidget* leaf = find("pane-root-mid-left");
     QTest::mouseClick(leaf, Qt::LeftButton);
     EXPECT_EQ(commits, 0);
     workspace->update_local([](WorkspaceState& s) { s.tab_rename_target = 0; });

@@ -70,8 +70,8 @@ TEST_F(StoryWorkspaceTest, StartLayoutAndItsLayoutFile) {
     EXPECT_EQ(find("bottom-dock"), nullptr);
     EXPECT_FLOAT_EQ(root_share(), 0.5f);
     EXPECT_TRUE(find("pane-split-h-0")->isVisible());
-    EXPECT_TRUE(find("pane-leaf-mid-left")->isVisible());
-    EXPECT_TRUE(find("pane-leaf-mid-right")->isVisible());
+    EXPECT_TRUE(find("pane-root-mid-left")->isVisible());
+    EXPECT_TRUE(find("pane-root-mid-right")->isVisible());
 
     Result<Json> file = parse_json_strict(read_text(data.exe_dir() + "/docks-step1.json"));
     ASSERT_TRUE(file);
