@@ -140,6 +140,17 @@ struct PaneInputState {
     bool focus_search_query_request = false;
 };
 
+// The inline rename of one entry; also names a freshly created item.
+struct PaneRenameState {
+    std::optional<std::string> target;  // the path under rename; none while no rename is open
+    std::string text;                   // the edited name
+    std::string starting_name;
+    std::optional<std::string> extension;  // the text after the name's last "."
+    bool replace_on_type = false;          // the next typed key replaces the whole text
+    bool opened = false;                   // just opened: the view focuses its input
+    bool closed = false;                   // just ended
+};
+
 // One row of the File tree view: an entry and its depth (0 for the root's children).
 struct PaneTreeRow {
     PaneEntry entry;
@@ -193,6 +204,7 @@ struct MidColumnPanel {
     PaneAppSettings app;
     PaneSelectionState select;
     PaneInputState input;
+    PaneRenameState rename;
     PaneTreeState tree;
     PaneBackgroundWork work;
     PaneWidth width;

@@ -97,6 +97,7 @@ struct WorkspaceState {
     bool purge_acknowledged = false;
     bool confirm_dont_ask = false;
     // open-with picker
+    bool picker_open = false;
     size_t picker_selected = 0;
     bool picker_always_use = false;
     // shell command prompt
@@ -112,6 +113,8 @@ struct WorkspaceState {
     // opener rules
     bool opener_rules_open = false;
     std::string opener_rule_input;
+    // remote-connect form
+    bool remote_form_open = false;
     // quick look and the search popup
     bool quick_look_open = false;
     bool search_popup_open = false;
