@@ -1,6 +1,86 @@
 #include "commands/command_context.h"
 
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "data/data_paths.h"
+#include "data/typed_text.h"
+#include "pane/inline_rename.h"
+#include "pane/pane_cursor.h"
+#include "pane/pane_navigation.h"
+#include "pane/pane_typing_modes.h"
+#include "platform/known_folders.h"
+#include "platform/xdg_base_dirs.h"
+#include "workspace/tab_cycle.h"
+
 namespace tovimar {
+
+namespace {
+
+// The prompts' editing rule: Backspace erases, Enter and line breaks change nothing (a line feed
+// is kept where the text holds several lines), anything else appends without control characters.
+void edit_prompt_text(std::string& text, std::string_view key, bool keeps_line_feed) {
+    if (is_backspace_key(key)) {
+        erase_last_character(text);
+    } else if (key == "\n" && keeps_line_feed) {
+        text += '\n';
+    } else if (key != "\n" && key != "\r" && key != "Enter") {
+        text += without_control_characters(key);
+    }
+}
+
+void go_to_folder(MidColumnPanel& pane, const std::optional<std::string>& folder) {
+    if (folder) navigate_pane(pane, *folder);
+}
+
+void run_goto_key(WorkspaceState& state, char key) {
+    const PanePtr pane = active_pane_entity(state);
+    if (!pane) return;
+    switch (key) {
+        case 'c':
+            go_to_folder(*pane, data_dir());
+            break;
+        case 'd':
+            go_to_folder(*pane, downloads_dir());
+            break;
+        case 'D':
+            go_to_folder(*pane, desktop_dir());
+            break;
+        case 'h':
+            go_to_folder(*pane, home_dir());
+            break;
+        case 't':
+            go_to_folder(*pane, temp_dir());
+            break;
+        case 'g':
+            move_cursor(*pane, std::numeric_limits<int32_t>::min());
+            break;
+        case 'e':
+            move_cursor(*pane, std::numeric_limits<int32_t>::max());
+            break;
+        case 'n':
+            cycle_workspace_tab(*state.center_shell, 1);
+            break;
+        case 'p':
+            cycle_workspace_tab(*state.center_shell, -1);
+            break;
+        case 'r':
+            if (state.pane_selection) state.pane_selection->request_location("trash:");
+            break;
+        default:
+            if (key >= '1' && key <= '6') {
+                const std::vector<PanePtr> panes =
+                    state.center_shell->pane_entities_in_tree_order();
+                const size_t n = static_cast<size_t>(key - '1');
+                if (n < panes.size()) announce_active_pane(*panes[n]);
+            }
+            // " " edits the path bar once the pane has one; other keys do nothing.
+            break;
+    }
+}
+
+}  // namespace
 
 PanePtr active_pane_entity(const WorkspaceState& state) {
     if (!state.center_shell) return nullptr;
@@ -76,6 +156,73 @@ void close_overlays(WorkspaceState& state) {
     state.tab_rename_text.clear();
     state.spotter_open = false;
     state.search_popup_open = false;
+}
+
+bool route_prompt_key(WorkspaceState& state, std::string_view key) {
+    if (state.goto_prefix_pending) {
+        state.goto_prefix_pending = false;
+        if (!key.empty()) run_goto_key(state, key.front());
+        return true;
+    }
+    if (state.bulk_create_open) {
+        edit_prompt_text(state.bulk_create_text, key, true);
+        return true;
+    }
+    if (state.run_command_open) {
+        edit_prompt_text(state.run_command_text, key, false);
+        return true;
+    }
+    if (state.opener_rules_open) {
+        edit_prompt_text(state.opener_rule_input, key, false);
+        return true;
+    }
+    const PanePtr pane = active_pane_entity(state);
+    if (!pane) return false;
+    if (pane->select.find_mode) {
+        type_into_find(*pane, key);
+        return true;
+    }
+    if (pane->select.filter_mode) {
+        type_into_filter(*pane, key);
+        return true;
+    }
+    return false;
+}
+
+bool type_into_inline_rename(WorkspaceState& state, std::string_view key) {
+    const PanePtr pane = active_pane_entity(state);
+    if (!pane || !pane->rename.target) return false;
+    type_into_inline_rename(*pane, key);
+    return true;
+}
+
+StateHandlerRow letter_handler_row(Action action, std::string_view key, bool stops_when_modal,
+                                   std::function<void(WorkspaceState&)> then) {
+    return {action, [key = std::string(key), stops_when_modal,
+                     then = std::move(then)](WorkspaceState& state) {
+                if (route_prompt_key(state, key) || type_into_inline_rename(state, key)) return;
+                if (stops_when_modal && is_modal_input_active(state)) return;
+                if (then) then(state);
+            }};
+}
+
+StateHandlerRows command_context_handler_rows() {
+    constexpr std::array kTabActions{Action::SwitchTab1, Action::SwitchTab2, Action::SwitchTab3,
+                                     Action::SwitchTab4, Action::SwitchTab5, Action::SwitchTab6,
+                                     Action::SwitchTab7, Action::SwitchTab8, Action::SwitchTab9};
+    StateHandlerRows rows;
+    for (size_t i = 0; i < kTabActions.size(); ++i) {
+        rows.push_back(letter_handler_row(kTabActions[i], std::to_string(i + 1), false,
+                                          [i](WorkspaceState& state) {
+                                              if (state.center_shell) {
+                                                  state.center_shell->switch_to_tab(i);
+                                              }
+                                          }));
+    }
+    rows.push_back(letter_handler_row(Action::WhichKeyC, "c", false));
+    rows.push_back(letter_handler_row(Action::WhichKeyE, "e", false));
+    rows.push_back(letter_handler_row(Action::WhichKeyShiftD, "D", false));
+    return rows;
 }
 
 }  // namespace tovimar

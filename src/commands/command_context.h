@@ -34,4 +34,21 @@ bool is_modal_input_active(const WorkspaceState& state);
 // activity popover and the panes' own inputs stay as they are.
 void close_overlays(WorkspaceState& state);
 
+// Offers a one-character key to the go-to layer (which takes every key and then closes), the
+// open prompt, or the active pane's find or filter typing; true when one of them took it.
+bool route_prompt_key(WorkspaceState& state, std::string_view key);
+
+// Types the key into the active pane's inline rename; true exactly when one is open.
+bool type_into_inline_rename(WorkspaceState& state, std::string_view key);
+
+// The single-letter handlers' pattern: the key goes to the prompts, then to the inline rename;
+// `then` runs when neither took it and, with `stops_when_modal`, no input owns the keyboard.
+// A row without `then` only offers its key.
+StateHandlerRow letter_handler_row(Action action, std::string_view key, bool stops_when_modal,
+                                   std::function<void(WorkspaceState&)> then = {});
+
+// The digits 1 to 9 switch tabs, also while an overlay is open; "c", "e" and "D" are only
+// offered to the prompts.
+StateHandlerRows command_context_handler_rows();
+
 }  // namespace tovimar

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/xdg_base_dirs.h"
@@ -95,5 +97,11 @@ std::optional<std::string> known_folder(KnownFolder folder) {
 std::optional<std::string> desktop_dir() { return known_folder(KnownFolder::Desktop); }
 
 std::optional<std::string> downloads_dir() { return known_folder(KnownFolder::Downloads); }
+
+std::string temp_dir() {
+    const char* value = std::getenv("TMPDIR");
+    if (value && PathRules::is_absolute(value)) return value;
+    return "/tmp";
+}
 
 }  // namespace tovimar

@@ -15,4 +15,7 @@ std::optional<std::string> known_folder(KnownFolder folder);
 std::optional<std::string> desktop_dir();
 std::optional<std::string> downloads_dir();
 
+// The system's temporary folder: $TMPDIR when it is absolute, else "/tmp".
+std::string temp_dir();
+
 }  // namespace tovimar

@@ -94,6 +94,7 @@ struct WorkspaceState {
     // confirmation
     std::optional<PendingConfirm> pending_confirm;
     std::vector<std::string> confirm_targets;  // the paths stored when the question opened
+    bool confirm_targets_remote = false;       // they name items of a remote host
     bool purge_acknowledged = false;
     bool confirm_dont_ask = false;
     // open-with picker

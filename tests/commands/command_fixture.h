@@ -2,11 +2,14 @@
 // A workspace on a real temp folder: two panes whose local listings run inline, inside a
 // temporary Data folder, with the English texts.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/command_context.h"
+#include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_rows.h"
 #include "support/temp_data_dir.h"
@@ -43,6 +46,18 @@ struct CommandFixture {
 
     MidColumnPanel& pane() { return *active_pane_entity(state); }
     std::string status() const { return state.notes.status_message(); }
+
+    // Hands the worker's events to the workspace until every queued operation has ended.
+    void pump() {
+        while (!state.tracked_ops.tasks.empty()) {
+            const std::vector<OpEvent> events = take_op_events();
+            if (events.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            handle_op_events(
+                events,
+                PumpModels{state.activity, state.notes, state.undo_stacks, state.tracked_ops}, {},
+                note_now());
+        }
+    }
 
     // Re-reads the active pane and puts the cursor on `name` (selection unchanged).
     void point_at(const std::string& name, bool is_dir = false) {
