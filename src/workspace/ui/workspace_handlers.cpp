@@ -4,6 +4,8 @@
 
 #include "commands/action_dispatcher.h"
 #include "commands/overlay_key_orders.h"
+#include "commands/command_context.h"
+#include "commands/file_commands.h"
 #include "commands/state_handlers.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/ui/story_workspace.h"
@@ -23,6 +25,8 @@ void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dis
         dock_handler_rows(),
         confirm_handler_rows(),
         overlay_key_rows(),
+        command_context_handler_rows(),
+        file_command_handler_rows(),
     };
     QPointer<StoryWorkspace> target(&workspace);
     for (const StateHandlerRows& rows : modules) {
