@@ -322,8 +322,9 @@ void confirm_permanent_delete(WorkspaceState& state, NoteNow now) {
     ask_permanent_delete(state, *pane, std::move(paths));
 }
 
-void recycle_ask_yes(WorkspaceState& state, bool dont_ask, NoteNow now) {
-    if (dont_ask) {
+void recycle_ask_yes(WorkspaceState& state, const ConfirmYes& answer) {
+    const NoteNow now = answer.now;
+    if (answer.dont_ask) {
         state.current_settings.delete_ask_first = false;
         if (const Status saved = save_app_settings(state.current_settings); !saved) {
             say(state, saved.error().message, now);
@@ -333,7 +334,8 @@ void recycle_ask_yes(WorkspaceState& state, bool dont_ask, NoteNow now) {
     if (!paths.empty()) recycle_paths(state, std::move(paths), now);
 }
 
-void permanent_delete_yes(WorkspaceState& state, NoteNow now) {
+void permanent_delete_yes(WorkspaceState& state, const ConfirmYes& answer) {
+    const NoteNow now = answer.now;
     std::vector<std::string> paths = std::exchange(state.confirm_targets, {});
     if (paths.empty()) return;
     if (std::exchange(state.confirm_targets_remote, false)) {

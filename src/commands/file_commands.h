@@ -10,6 +10,7 @@
 
 #include "commands/state_handlers.h"
 #include "ops/notifications.h"
+#include "workspace/confirm_answer.h"
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
@@ -38,8 +39,8 @@ void confirm_permanent_delete(WorkspaceState& state, NoteNow now);
 // Yes on "recycle_ask" and "permanent_delete": they act on the paths stored when the question
 // opened.
 // "Don't ask again" ticked on the recycle question turns asking off and saves the settings.
-void recycle_ask_yes(WorkspaceState& state, bool dont_ask, NoteNow now);
-void permanent_delete_yes(WorkspaceState& state, NoteNow now);
+void recycle_ask_yes(WorkspaceState& state, const ConfirmYes& answer);
+void permanent_delete_yes(WorkspaceState& state, const ConfirmYes& answer);
 
 // Links to the selection in the active pane's folder, each under the free name for a copy.
 void create_links(WorkspaceState& state, bool symbolic, bool relative, NoteNow now);

@@ -1,7 +1,5 @@
 #include "pane/inline_rename.h"
 
-#include <sys/stat.h>
-
 #include "data/typed_text.h"
 #include "data/utf8.h"
 #include "ops/item_name.h"
@@ -15,11 +13,6 @@
 namespace tovimar {
 
 namespace {
-
-bool is_folder_on_disk(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 void close_rename(MidColumnPanel& pane, bool closed) {
     pane.rename = PaneRenameState{};
@@ -118,8 +111,8 @@ void type_into_inline_rename(MidColumnPanel& pane, std::string_view key) {
 void rename_new_entry(MidColumnPanel& pane, const std::string& path) {
     begin_inline_rename(pane, path);
     refresh_pane(pane);
-    const std::vector<PaneEntry>& rows = pane_display_rows(pane);
-    if (const auto index = display_index_of(rows, PaneItemRef{path, is_folder_on_disk(path)})) {
+    const DisplayRows rows = pane_display_rows(pane);
+    if (const auto index = rows.index_of(PaneItemRef{path, is_folder_on_disk(path)})) {
         request_scroll_to_row(pane, *index);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/file_commands.h"
 #include "data/translation.h"
 #include "workspace/busy_tab_close.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::array kConfirmRows = {
     ConfirmRow{kCloseTabBusyKind, close_busy_tab_yes},
+    ConfirmRow{"recycle_ask", recycle_ask_yes},
+    ConfirmRow{"permanent_delete", permanent_delete_yes},
 };
 
 // The row of `kind` and the key after its prefix.

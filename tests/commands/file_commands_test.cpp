@@ -205,8 +205,8 @@ TEST(FileCommandsRecycle, AskFirstAndDontAskAgain) {
     // The selection moves on before Yes, and one target goes away: Yes acts on the stored paths.
     f.pane().select.selection.clear();
     fs::remove(b);
-    f.state.pending_confirm.reset();
-    recycle_ask_yes(f.state, true, note_now());
+    f.state.confirm_dont_ask = true;
+    answer_pending_confirm(f.state, true, note_now());
     f.pump();
     EXPECT_FALSE(fs::exists(a));
     EXPECT_EQ(trash_count(), 1u);
@@ -249,7 +249,10 @@ TEST(FileCommandsPurge, QuestionNamesTheItemsAndYesDeletes) {
               "Permanently delete 4 items? They bypass the recycle bin and cannot be undone.\n"
               "a, b, c …");
     EXPECT_FALSE(f.state.purge_acknowledged);
-    permanent_delete_yes(f.state, note_now());
+    EXPECT_TRUE(confirm_take_yes(f.state, note_now()));  // the tick is not set: nothing yet
+    EXPECT_TRUE(f.state.pending_confirm);
+    f.state.purge_acknowledged = true;
+    EXPECT_TRUE(confirm_take_yes(f.state, note_now()));
     f.pump();
     EXPECT_TRUE(fs::is_empty(f.dir.path()));
     EXPECT_EQ(trash_count(), 0u);
@@ -267,7 +270,9 @@ TEST(FileCommandsPurge, RemoteDeleteAsksAndNeverTouchesLocalNames) {
     EXPECT_TRUE(f.state.pending_confirm->message.starts_with(
         "Permanently delete 1 remote items? There is no remote recycle bin"));
     f.pane().location.source = LocalFolderSource{};
-    permanent_delete_yes(f.state, note_now());
+    f.state.purge_acknowledged = true;
+    confirm_take_yes(f.state, note_now());
+    EXPECT_EQ(f.status(), "remote deletion unavailable");
     EXPECT_TRUE(fs::exists(same_name));
 }
 

@@ -3,9 +3,9 @@
 #include <QPointer>
 
 #include "commands/action_dispatcher.h"
-#include "commands/overlay_key_orders.h"
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
+#include "commands/overlay_key_orders.h"
 #include "commands/state_handlers.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/ui/story_workspace.h"
@@ -22,10 +22,8 @@ StateHandlerRows dock_handler_rows() {
 
 void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dispatcher) {
     const std::vector<StateHandlerRows> modules = {
-        dock_handler_rows(),
-        confirm_handler_rows(),
-        overlay_key_rows(),
-        command_context_handler_rows(),
+        dock_handler_rows(),         confirm_handler_rows(),
+        overlay_key_rows(),          command_context_handler_rows(),
         file_command_handler_rows(),
     };
     QPointer<StoryWorkspace> target(&workspace);
