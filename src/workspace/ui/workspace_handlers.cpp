@@ -5,6 +5,7 @@
 #include "commands/action_dispatcher.h"
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
+#include "commands/navigation_commands.h"
 #include "commands/overlay_key_orders.h"
 #include "commands/state_handlers.h"
 #include "workspace/confirm_answer.h"
@@ -24,7 +25,7 @@ void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dis
     const std::vector<StateHandlerRows> modules = {
         dock_handler_rows(),         confirm_handler_rows(),
         overlay_key_rows(),          command_context_handler_rows(),
-        file_command_handler_rows(),
+        file_command_handler_rows(), navigation_handler_rows(),
     };
     QPointer<StoryWorkspace> target(&workspace);
     for (const StateHandlerRows& rows : modules) {
