@@ -60,10 +60,10 @@ void run_goto_key(WorkspaceState& state, char key) {
             move_cursor(*pane, std::numeric_limits<int32_t>::max());
             break;
         case 'n':
-            cycle_workspace_tab(*state.center_shell, 1);
+            note_center_change(state, cycle_workspace_tab(*state.center_shell, 1));
             break;
         case 'p':
-            cycle_workspace_tab(*state.center_shell, -1);
+            note_center_change(state, cycle_workspace_tab(*state.center_shell, -1));
             break;
         case 'r':
             if (state.pane_selection) state.pane_selection->request_location("trash:");
@@ -212,12 +212,12 @@ StateHandlerRows command_context_handler_rows() {
                                      Action::SwitchTab7, Action::SwitchTab8, Action::SwitchTab9};
     StateHandlerRows rows;
     for (size_t i = 0; i < kTabActions.size(); ++i) {
-        rows.push_back(letter_handler_row(kTabActions[i], std::to_string(i + 1), false,
-                                          [i](WorkspaceState& state) {
-                                              if (state.center_shell) {
-                                                  state.center_shell->switch_to_tab(i);
-                                              }
-                                          }));
+        rows.push_back(letter_handler_row(
+            kTabActions[i], std::to_string(i + 1), false, [i](WorkspaceState& state) {
+                if (state.center_shell) {
+                    note_center_change(state, state.center_shell->switch_to_tab(i));
+                }
+            }));
     }
     rows.push_back(letter_handler_row(Action::WhichKeyC, "c", false));
     rows.push_back(letter_handler_row(Action::WhichKeyE, "e", false));

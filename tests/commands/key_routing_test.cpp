@@ -141,8 +141,10 @@ TEST(CommandContextKeys, GoToFoldersAndRequests) {
     rig.state.center_shell->new_workspace_tab();
     rig.state.center_shell->new_workspace_tab();
     rig.state.center_shell->switch_to_tab(0);
+    rig.state.center_change = {};
     go("p");
     EXPECT_EQ(rig.state.center_shell->active, 2u);
+    EXPECT_TRUE(rig.state.center_change.tabs);
     go("n");
     EXPECT_EQ(rig.state.center_shell->active, 0u);
 }
@@ -161,8 +163,10 @@ TEST(CommandContextKeys, LettersGoToTheOpenPromptOrNowhereWhileModal) {
 
     rig.state.center_shell->new_workspace_tab();
     EXPECT_EQ(rig.state.center_shell->active, 1u);
+    rig.state.center_change = {};
     rig.press(Action::SwitchTab1);  // digits do not ask whether an input owns the keyboard
     EXPECT_EQ(rig.state.center_shell->active, 0u);
+    EXPECT_TRUE(rig.state.center_change.tabs);
 
     rig.state.palette_open = false;
     rig.press(Action::WiredYank);
