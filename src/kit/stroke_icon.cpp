@@ -36,6 +36,30 @@ const char* icon_body(StrokeIcon icon) {
         case StrokeIcon::run_as_admin:
             return "<path d='M12 3l7 3v5.5c0 4.2-3 7.6-7 9.5-4-1.9-7-5.3-7-9.5V6z'/>"
                    "<path d='M9 12l2 2 4-4'/>";
+        case StrokeIcon::plus:
+            return "<path d='M12 5v14M5 12h14'/>";
+        case StrokeIcon::cross:
+            return "<path d='M6 6l12 12M18 6L6 18'/>";
+        case StrokeIcon::pin:
+            return "<path d='M9 4h6l-1 5 3 3v2H7v-2l3-3z'/><path d='M12 14v6'/>";
+        case StrokeIcon::check:
+            return "<path d='M5 12.5l4.5 4.5L19 7.5'/>";
+        case StrokeIcon::warning:
+            return "<path d='M12 4L2.5 20h19z'/><path d='M12 10v4.5M12 17.5h.01'/>";
+        case StrokeIcon::trash:
+            return "<path d='M4 7h16M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3'/>";
+        case StrokeIcon::logo:
+            return "<circle cx='12' cy='12' r='9'/><path d='M8 8.5h8M12 8.5v8'/>";
+        case StrokeIcon::sun:
+            return "<circle cx='12' cy='12' r='4'/><path d='M12 2.5v2M12 19.5v2M4.6 4.6l1.4 1.4"
+                   "M18 18l1.4 1.4M2.5 12h2M19.5 12h2M4.6 19.4L6 18M18 6l1.4-1.4'/>";
+        case StrokeIcon::sliders:
+            return "<path d='M4 7h10M18 7h2M4 17h4M12 17h8'/>"
+                   "<circle cx='16' cy='7' r='2'/><circle cx='10' cy='17' r='2'/>";
+        case StrokeIcon::minimize:
+            return "<path d='M6 12h12'/>";
+        case StrokeIcon::maximize:
+            return "<rect x='6' y='6' width='12' height='12' rx='1'/>";
     }
     return "";
 }

@@ -19,6 +19,17 @@ enum class StrokeIcon {
     funnel,
     new_folder,
     run_as_admin,
+    plus,
+    cross,
+    pin,
+    check,
+    warning,  // a triangle with an exclamation mark
+    trash,
+    logo,
+    sun,
+    sliders,
+    minimize,
+    maximize,
 };
 
 // Cached per icon, size, colour and device pixel ratio.

@@ -1,10 +1,25 @@
 #include "workspace/ui/workspace_parts.h"
 
+#include "kit/overlay_host.h"
 #include "pane/ui/pane_view.h"
+#include "view/ui/confirm_overlay.h"
+#include "view/ui/title_bar.h"
+#include "workspace/pane_event_routing.h"
+#include "workspace/tab_rename.h"
+#include "workspace/ui/root_listeners.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
 
-void install_workspace_parts(StoryWorkspace& workspace) { install_pane_views(workspace); }
+void install_workspace_parts(StoryWorkspace& workspace) {
+    install_pane_views(workspace);
+    auto* title_bar = new TitleBar(&workspace);
+    title_bar->set_rename_input(workspace.inputs().tab_rename_input);
+    workspace.set_title_bar(title_bar);
+    workspace.overlays()->add(OverlayKind::confirm,
+                              new ConfirmOverlay(&workspace, workspace.view()));
+    workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
+    workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
+}
 
 }  // namespace tovimar

@@ -1,0 +1,45 @@
+#include "kit/icon_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "kit/kit_colors.h"
+
+namespace tovimar {
+
+IconButton::IconButton(const QString& id, StrokeIcon icon, int side, int icon_px, QColor colour,
+                       QWidget* parent)
+    : QAbstractButton(parent), icon_(icon), icon_px_(icon_px), colour_(colour) {
+    setObjectName(id);
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void IconButton::set_icon_colour(QColor colour) {
+    colour_ = colour;
+    update();
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(path,
+                         palette_qcolor(isDown() ? PaletteToken::Press : PaletteToken::Hover));
+    }
+    const int at = (width() - icon_px_) / 2;
+    painter.drawPixmap(at, at, stroke_icon(icon_, icon_px_, colour_, devicePixelRatioF()));
+}
+
+void IconButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && on_press) on_press();
+    QAbstractButton::mousePressEvent(event);
+}
+
+void IconButton::enterEvent(QEnterEvent*) { update(); }
+void IconButton::leaveEvent(QEvent*) { update(); }
+
+}  // namespace tovimar

@@ -1,0 +1,34 @@
+#pragma once
+// A square ghost button showing one line icon, with the palette's hover and press backgrounds.
+// `on_press` runs on the left press itself (before the click), for buttons that must act first.
+
+#include <QAbstractButton>
+#include <functional>
+
+#include "kit/stroke_icon.h"
+
+namespace tovimar {
+
+class IconButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    IconButton(const QString& id, StrokeIcon icon, int side, int icon_px, QColor colour,
+               QWidget* parent = nullptr);
+
+    void set_icon_colour(QColor colour);
+    std::function<void()> on_press;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    StrokeIcon icon_;
+    int icon_px_;
+    QColor colour_;
+};
+
+}  // namespace tovimar

@@ -1,0 +1,47 @@
+#pragma once
+// A real workspace in a shown 1440 × 900 window, found by objectName, in a temporary Data folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "support/temp_data_dir.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar::testing {
+
+class WorkspaceWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        window->resize(1440, 900);
+        workspace = build_story_workspace(WorkspaceStart{}, window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(workspace->view());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    template <typename T = QWidget>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+    void click(QWidget* widget, QPoint at = {}) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        settle();
+    }
+
+    TempDataDir data;
+    std::unique_ptr<QWidget> window;
+    StoryWorkspace* workspace = nullptr;
+};
+
+}  // namespace tovimar::testing
