@@ -43,6 +43,7 @@ DockArea::DockArea(QWidget* parent) : QWidget(parent) {
     row_ = new QSplitter(Qt::Horizontal, outer_);
     for (QSplitter* splitter : {outer_, row_}) {
         splitter->setChildrenCollapsible(false);
+        splitter->setProperty("kitRole", "dock-edges");
         splitter->setHandleWidth(1);
     }
     holders_[slot_of(DockPlacement::left)] = make_holder(row_);
@@ -79,6 +80,7 @@ QWidget* DockArea::panel_or_placeholder(const std::string& name) {
     const QString key = QString::fromStdString(name);
     if (QWidget* existing = panel(key)) return existing;
     auto* placeholder = new QLabel(key);
+    placeholder->setProperty("kitRole", "placeholder");
     placeholder->setAlignment(Qt::AlignCenter);
     placeholder->setMinimumSize(0, 0);
     set_panel(key, placeholder);

@@ -50,6 +50,9 @@ std::string app_style_sheet(const StyleInputs& in) {
     s += "QPushButton[kitRole=\"kit-button\"]:hover, QToolButton[kitRole=\"kit-flat\"]:hover { "
          "background: " +
          css_color(p[T::Hover]) + "; }\n";
+    s += "QLabel[kitRole=\"placeholder\"] { color: " + css_color(in.muted) + "; }\n";
+    s += "QSplitter[kitRole=\"dock-edges\"]::handle { background: " + css_color(p[T::Border]) +
+         "; }\n";
     s += "QWidget#status-bar { background: " + css_color(p[T::Chrome]) +
          "; border-top: 1px solid " + css_color(p[T::Border]) + "; }\n";
     s += "QLabel#status-message { color: " + css_color(p[T::Muted]) + "; }\n";

@@ -103,6 +103,7 @@ QWidget* CenterSplitView::leaf_for(const PanePtr& pane) {
             label->setObjectName(QString::fromStdString("pane-leaf-" + pane->id));
             label->setAlignment(Qt::AlignCenter);
             label->setProperty("placeholder", true);
+            label->setProperty("kitRole", "placeholder");
             leaf.widget = label;
         }
         leaf.widget->setParent(this);
