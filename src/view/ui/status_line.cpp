@@ -4,7 +4,10 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
+
+#include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
 
@@ -62,6 +65,16 @@ void StatusLine::show_elided() {
     const QString shown =
         QFontMetrics(message_->font()).elidedText(message_text_, Qt::ElideRight, room);
     message_->setText(shown);
+}
+
+void install_status_line(StoryWorkspace& workspace) {
+    auto* line = new StatusLine;
+    workspace.set_status_line(line);
+    QPointer<StoryWorkspace> source(&workspace);
+    QObject::connect(&workspace, &StoryWorkspace::refreshed, line, [source, line] {
+        if (source) line->set_message(status_message(source->state()));
+    });
+    line->set_message(status_message(workspace.state()));
 }
 
 }  // namespace tovimar

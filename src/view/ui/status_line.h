@@ -11,6 +11,8 @@ class QLabel;
 
 namespace tovimar {
 
+class StoryWorkspace;
+
 class StatusLine : public QWidget {
 public:
     static constexpr int kHeight = 28;
@@ -32,5 +34,9 @@ private:
     QLabel* message_ = nullptr;
     QString message_text_;
 };
+
+// Puts a status line into the workspace's status-line slot; it shows the status message of each
+// refresh.
+void install_status_line(StoryWorkspace& workspace);
 
 }  // namespace tovimar

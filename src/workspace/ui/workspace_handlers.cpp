@@ -10,6 +10,7 @@
 #include "commands/state_handlers.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/ui/story_workspace.h"
+#include "workspace/undo_commands.h"
 
 namespace tovimar {
 namespace {
@@ -23,9 +24,10 @@ StateHandlerRows dock_handler_rows() {
 
 void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dispatcher) {
     const std::vector<StateHandlerRows> modules = {
-        dock_handler_rows(),         confirm_handler_rows(),
-        overlay_key_rows(),          command_context_handler_rows(),
-        file_command_handler_rows(), navigation_handler_rows(),
+        dock_handler_rows(),          confirm_handler_rows(),
+        overlay_key_rows(),           command_context_handler_rows(),
+        file_command_handler_rows(),  navigation_handler_rows(),
+        undo_commands_handler_rows(),
     };
     QPointer<StoryWorkspace> target(&workspace);
     for (const StateHandlerRows& rows : modules) {

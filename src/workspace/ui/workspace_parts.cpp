@@ -3,9 +3,11 @@
 #include "kit/overlay_host.h"
 #include "pane/ui/pane_view.h"
 #include "view/ui/confirm_overlay.h"
+#include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
 #include "workspace/pane_event_routing.h"
 #include "workspace/tab_rename.h"
+#include "workspace/ui/op_pump_timers.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -20,6 +22,8 @@ void install_workspace_parts(StoryWorkspace& workspace) {
                               new ConfirmOverlay(&workspace, workspace.view()));
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
+    install_status_line(workspace);
+    start_op_pump_timers(workspace);
 }
 
 }  // namespace tovimar

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/temp_data_dir.h"
+#include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
 namespace {
@@ -31,6 +37,31 @@ TEST(StatusLineView, MessageCentredAndCutToItsWidth) {
     EXPECT_LE(message->width(), StatusLine::kMessageMaxWidth);
     const QRect box = message->geometry();
     EXPECT_NEAR(box.center().x(), line->width() / 2, 2);
+}
+
+TEST(StatusLineView, ShowsTheWorkspacesMessageAndAgesItsToasts) {
+    testing::TempDataDir data;
+    QWidget window;
+    window.resize(1200, 800);
+    StoryWorkspace* workspace = build_story_workspace(WorkspaceStart{}, &window);
+    (new QVBoxLayout(&window))->addWidget(workspace->view());
+    window.show();
+    QCoreApplication::processEvents();
+    auto* slot = window.findChild<QWidget*>("status-line-slot");
+    ASSERT_NE(slot, nullptr);
+    auto* message = slot->findChild<QLabel*>("status-message");
+    ASSERT_NE(message, nullptr);
+
+    workspace->update([](WorkspaceState& s) {
+        s.notes.set_status_message("copied", note_now());
+        s.notes.push_toast(ToastKind::Info, "info", "",
+                           NoteNow{note_now().mono - std::chrono::seconds(5), 0});
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message->text(), "copied");
+    EXPECT_TRUE(workspace->state().toast_timer_running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !workspace->state().toast_timer_running; }, 2000));
+    EXPECT_TRUE(workspace->state().notes.toasts().empty());
 }
 
 }  // namespace
