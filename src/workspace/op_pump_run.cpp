@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/dds_drop.h"
+#include "commands/command_context.h"
 #include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_operations.h"
@@ -15,22 +16,12 @@ namespace tovimar {
 
 namespace {
 
-PanePtr active_pane(const WorkspaceState& state) {
-    if (!state.center_shell || !state.pane_selection) return nullptr;
-    if (PanePtr pane =
-            state.center_shell->pane_entity_by_id(state.pane_selection->active_pane_id)) {
-        return pane;
-    }
-    std::vector<PanePtr> panes = state.center_shell->pane_entities_in_tree_order();
-    return panes.empty() ? nullptr : panes.front();
-}
-
 void refresh_active(const WorkspaceState& state) {
-    if (PanePtr pane = active_pane(state)) refresh_pane(*pane);
+    if (PanePtr pane = active_pane_entity(state)) refresh_pane(*pane);
 }
 
 void navigate_active(const WorkspaceState& state, const std::string& path) {
-    if (PanePtr pane = active_pane(state)) navigate_pane(*pane, path);
+    if (PanePtr pane = active_pane_entity(state)) navigate_pane(*pane, path);
 }
 
 void act_on(const BusOrder& order, WorkspaceState& state, const PumpWindow& window, NoteNow now) {
@@ -72,7 +63,7 @@ bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
         const std::optional<CursorTarget> cursor =
             apply_undo_outcome(outcome, state.undo_stacks, state.notes, state.activity_open, now);
         if (cursor) {
-            if (PanePtr pane = active_pane(state)) set_cursor_to_path(*pane, cursor->path);
+            if (PanePtr pane = active_pane_entity(state)) set_cursor_to_path(*pane, cursor->path);
         }
         refresh = true;
     }
