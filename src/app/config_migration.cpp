@@ -23,11 +23,6 @@ std::optional<std::string> environment(const char* name) {
     return std::string(value);
 }
 
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 void remove_tree(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
@@ -35,7 +30,7 @@ void remove_tree(const std::string& path) {
 
 // One old folder into the missing Data folder; true when it is there now.
 bool move_into_data(const std::string& source, const std::string& data) {
-    if (!is_folder(source)) return false;
+    if (!is_folder_on_disk(source)) return false;
     if (const auto parent = PathRules::parent(data)) (void)create_dirs(*parent);
     // Never over a Data folder that appeared meanwhile.
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, data.c_str(), RENAME_NOREPLACE) == 0) {
@@ -84,7 +79,7 @@ void migrate_old_config(const MigrationPlaces& places) {
             if (move_into_data(PathRules::join(*places.old_config_base, name), places.data)) break;
         }
     }
-    if (!places.yazi_config || !is_folder(*places.yazi_config)) return;
+    if (!places.yazi_config || !is_folder_on_disk(*places.yazi_config)) return;
     for (const char* name : {"yazi.toml", "theme.toml", "keymap.toml"}) {
         copy_yazi_file(PathRules::join(*places.yazi_config, name), places.data_yazi, name);
     }

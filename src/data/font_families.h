@@ -30,7 +30,7 @@ struct FileListFont {
 // are the same family.
 FileListFont file_list_font(const AppSettings& settings);
 
-// The interface text size: `ui_font_size` clamped to 14..22.
+// The interface text size: `ui_font_size` clamped to 14..22 px; 14 when it is not a number.
 float ui_text_size(const AppSettings& settings);
 
 }  // namespace tovimar

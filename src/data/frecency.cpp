@@ -19,11 +19,6 @@ namespace {
 
 std::string frecency_path() { return data_file_path("frecency.json"); }
 
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 uint64_t unsigned_or(const Json& element, const char* key, uint64_t fallback) {
     const auto found = element.find(key);
     if (found == element.end() || !found->is_number_unsigned()) return fallback;
@@ -57,7 +52,7 @@ std::vector<FrecencyEntry> load_frecency() {
 
 void record_folder_visit(std::string_view folder, uint64_t now) {
     const std::string key = PathRules::key(folder);
-    if (key.empty() || !is_folder(key)) return;
+    if (key.empty() || !is_folder_on_disk(key)) return;
     std::vector<FrecencyEntry> entries = load_frecency();
     auto entry = std::find_if(entries.begin(), entries.end(),
                               [&](const FrecencyEntry& e) { return e.path == key; });

@@ -15,6 +15,7 @@
 #include "pane/listing_sort.h"
 #include "pane/pane_history.h"
 #include "pane/pane_rows.h"
+#include "platform/fs.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
 #include "remote/remote_path.h"
@@ -32,11 +33,6 @@ Scheme scheme_of(std::string_view trimmed) {
     if (lower.starts_with("archive://")) return Scheme::archive;
     if (lower.starts_with("search://")) return Scheme::search;
     return Scheme::none;
-}
-
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool is_existing_file(const std::string& path) {
@@ -198,12 +194,12 @@ void navigate_local(MidColumnPanel& pane, const std::string& path) {
     reset_source_to_local(pane);
     pane.location.root_label = local_root_label(path);
     std::string folder;
-    if (is_folder(path) || ends_with_slash(path)) {
+    if (is_folder_on_disk(path) || ends_with_slash(path)) {
         folder = path;
     } else {
         folder = PathRules::parent(path).value_or(path);
     }
-    if (is_folder(folder) && !ends_with_slash(folder)) folder += '/';
+    if (is_folder_on_disk(folder) && !ends_with_slash(folder)) folder += '/';
     const bool names_file = is_existing_file(path);
 
     if (history_key(folder) == history_key(pane.location.current_location)) {
@@ -260,7 +256,7 @@ void reopen_location(MidColumnPanel& pane, std::string_view location) {
     reset_source_to_local(pane);
     std::string path(location);
     pane.location.root_label = local_root_label(path);
-    if (!ends_with_slash(path) && is_folder(path)) path += '/';
+    if (!ends_with_slash(path) && is_folder_on_disk(path)) path += '/';
     pane.location.current_location = std::move(path);
     clear_cursor_and_selection(pane);
     pane.work.folder_fingerprint = 0;

@@ -8,17 +8,13 @@
 #include "ops/line_mode.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
+#include "platform/fs.h"
 #include "platform/paths.h"
 #include "preview/size_tree.h"
 
 namespace tovimar {
 
 namespace {
-
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // As the rows see it: a link is never a folder.
 bool is_folder_itself(const std::string& path) {
@@ -29,7 +25,7 @@ bool is_folder_itself(const std::string& path) {
 }  // namespace
 
 void reveal_path(MidColumnPanel& pane, const std::string& path) {
-    if (is_folder(path)) {
+    if (is_folder_on_disk(path)) {
         navigate_pane(pane, path);
         return;
     }

@@ -2,21 +2,12 @@
 
 #include <utility>
 
+#include "commands/command_context.h"
 #include "pane/pane_navigation.h"
 #include "workspace/busy_tab_close.h"
 #include "workspace/tab_rename.h"
 
 namespace tovimar {
-
-namespace {
-
-PanePtr active_pane(const CenterShell& shell) {
-    if (PanePtr pane = shell.pane_entity_by_id(shell.pane_model->active_pane_id)) return pane;
-    const auto panes = shell.pane_entities_in_tree_order();
-    return panes.empty() ? nullptr : panes.front();
-}
-
-}  // namespace
 
 void route_pane_events(WorkspaceState& state, NoteNow now) {
     PaneSelection& model = *state.pane_selection;
@@ -36,10 +27,10 @@ void route_pane_events(WorkspaceState& state, NoteNow now) {
     if (pending.pending_request) state.pending_request = pending.pending_request;
     if (open_in_new_tab) {
         note_center_change(state, shell.new_workspace_tab());
-        if (PanePtr pane = active_pane(shell)) navigate_pane(*pane, *open_in_new_tab);
+        if (PanePtr pane = active_pane_entity(state)) navigate_pane(*pane, *open_in_new_tab);
     }
     if (open_in_other) {
-        const PanePtr active = active_pane(shell);
+        const PanePtr active = active_pane_entity(state);
         for (const PanePtr& pane : shell.pane_entities_in_tree_order()) {
             if (pane == active) continue;
             navigate_pane(*pane, *open_in_other);

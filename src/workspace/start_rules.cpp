@@ -1,6 +1,5 @@
 #include "workspace/start_rules.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,11 +34,6 @@ std::optional<std::string> theme_mode_from_session(std::string_view appearance,
                                                    const std::optional<std::string>& saved) {
     if (names_a_mode(appearance) || !saved || !names_a_mode(*saved)) return std::nullopt;
     return saved;
-}
-
-float base_text_size(float ui_font_size) {
-    if (std::isnan(ui_font_size)) return 14;
-    return std::clamp(ui_font_size, 14.0f, 22.0f);
 }
 
 std::optional<std::string> relocation_notice(const char* old_dir) {

@@ -18,9 +18,6 @@ std::string start_theme_mode(bool kit_dark, std::string_view appearance);
 std::optional<std::string> theme_mode_from_session(std::string_view appearance,
                                                    const std::optional<std::string>& saved);
 
-// `ui_font_size` clamped to 14..22 px; 14 when it is not a number.
-float base_text_size(float ui_font_size);
-
 // The status text for an install moved from `old_dir`; none when the variable is unset or empty.
 std::optional<std::string> relocation_notice(const char* old_dir);
 

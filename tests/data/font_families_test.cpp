@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/app_settings.h"
 
 namespace tovimar {
@@ -37,7 +39,7 @@ TEST(FontFamilies, FileListFontAndTextSize) {
     EXPECT_EQ(file_list_font(settings), (FileListFont{"Sarasa", 400, {}}));
     settings.font_cjk_enabled = false;
     EXPECT_EQ(file_list_font(settings), (FileListFont{"Consolas", 400, {"Consolas"}}));
-    const std::pair<float, float> sizes[] = {{30, 22}, {10, 14}, {16, 16}, {14, 14}, {22, 22}};
+    const std::pair<float, float> sizes[] = {{30, 22}, {10, 14}, {16, 16}, {14, 14}, {22, 22}, {16.5f, 16.5f}, {std::nanf(""), 14}};
     for (const auto& [stored, used] : sizes) {
         settings.ui_font_size = stored;
         EXPECT_EQ(ui_text_size(settings), used) << stored;

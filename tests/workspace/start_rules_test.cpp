@@ -2,17 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace tovimar {
 namespace {
-
-TEST(StartRules, BaseTextSize) {
-    EXPECT_EQ(base_text_size(30), 22);
-    EXPECT_EQ(base_text_size(10), 14);
-    EXPECT_EQ(base_text_size(16.5f), 16.5f);
-    EXPECT_EQ(base_text_size(std::nanf("")), 14);
-}
 
 TEST(StartRules, ThemeMode) {
     EXPECT_EQ(start_theme_mode(true, "system"), "dark");

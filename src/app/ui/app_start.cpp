@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "app/main_window_rules.h"
@@ -24,6 +23,7 @@
 #include "kit/kit_fonts.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
+#include "platform/fs.h"
 #include "platform/paths.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
@@ -56,11 +56,6 @@ std::optional<std::string> themes_folder_beside_exe() {
     const std::optional<std::string> folder = exe_dir();
     if (!folder) return std::nullopt;
     return PathRules::join(*folder, "themes");
-}
-
-bool is_folder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
 }
 
 // The main window: the key map's "Workspace" context; closing it ends the application.
@@ -137,7 +132,7 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     }
 
     const std::optional<std::string> themes = themes_folder_beside_exe();
-    if (themes && is_folder(*themes)) new ThemesFolderWatch(*themes, runtime);
+    if (themes && is_folder_on_disk(*themes)) new ThemesFolderWatch(*themes, runtime);
 
     if (Result<QString> font = register_bundled_mono_font(); !font) {
         std::cerr << "Geist Mono register failed: " << font.error().message << std::endl;

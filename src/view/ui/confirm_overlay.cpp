@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "data/font_families.h"
 #include "data/translation.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
@@ -19,7 +20,6 @@
 #include "workspace/confirm_answer.h"
 #include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
-#include "workspace/start_rules.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -165,7 +165,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
     purge_ack_ = dont_ask_ = nullptr;
     const WorkspaceState& state = workspace_->state();
     const ConfirmLook look = confirm_look(confirm.kind);
-    const int rem = static_cast<int>(base_text_size(state.current_settings.ui_font_size));
+    const int rem = static_cast<int>(ui_text_size(state.current_settings));
     const QPointer<StoryWorkspace> handle = workspace_;
 
     auto* panel = new OverlayPanel("confirm-panel", 10);
