@@ -3,6 +3,20 @@
 #include "data/app_log.h"
 
 namespace tovimar {
+namespace {
+
+// A plain printable character: what a prompt or a pane's find or filter takes as typing.
+bool types_one_character(const KeyPress& press, const Keystroke& stroke) {
+    if (!press.typed || stroke.ctrl || stroke.alt) return false;
+    const std::string& text = *press.typed;
+    const auto first = static_cast<unsigned char>(text.empty() ? 0 : text.front());
+    if (first < 0x20 || first == 0x7f) return false;
+    size_t lead_bytes = 0;
+    for (const char c : text) lead_bytes += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return lead_bytes == 1;
+}
+
+}  // namespace
 
 std::optional<Action> dispatch_key(const KeyMap& key_map, const ActionDispatcher& dispatcher,
                                    const KeyPress& press) {
@@ -22,7 +36,8 @@ std::optional<Action> dispatch_key(const KeyMap& key_map, const ActionDispatcher
     log_line("key", format_key_line(record));
 
     std::optional<Action> action;
-    if (press.key_map_window && !press.kept_by_input) {
+    if (press.key_map_window && !press.kept_by_input &&
+        !(types_one_character(press, stroke) && dispatcher.offer_text(*press.typed))) {
         action = key_map.resolve(stroke, press.contexts);
     }
     if (action) dispatcher.dispatch(*action);

@@ -76,18 +76,6 @@ void leave_dir(WorkspaceState& state) {
     });
 }
 
-// Enter on the cursor item. The spotter, the search popup and the chooser output answer it
-// themselves once they exist.
-void enter_or_open(WorkspaceState& state) {
-    if (state.spotter_open || state.search_popup_open || state.keymap_open) return;
-    if (state.chooser_args.active()) return;
-    with_pane(state, [&](MidColumnPanel& pane) {
-        if (const std::optional<PaneItemRef> item = pane.select.cursor) {
-            open_pane_entry(pane, item->path, item->is_dir);
-        }
-    });
-}
-
 void step_unbounded(size_t& index, bool next) {
     if (next) {
         ++index;
@@ -125,6 +113,18 @@ void refresh_if_free(WorkspaceState& state) {
 }
 
 }  // namespace
+
+// Enter on the cursor item. The spotter, the search popup and the chooser output answer it
+// themselves once they exist.
+void enter_or_open(WorkspaceState& state) {
+    if (state.spotter_open || state.search_popup_open || state.keymap_open) return;
+    if (state.chooser_args.active()) return;
+    with_pane(state, [&](MidColumnPanel& pane) {
+        if (const std::optional<PaneItemRef> item = pane.select.cursor) {
+            open_pane_entry(pane, item->path, item->is_dir);
+        }
+    });
+}
 
 void show_command_status(WorkspaceState& state, std::string_view text) {
     state.notes.set_status_message(text, note_now());

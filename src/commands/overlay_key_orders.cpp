@@ -1,21 +1,115 @@
 #include "commands/overlay_key_orders.h"
 
+#include "commands/command_context.h"
+#include "commands/file_commands.h"
+#include "commands/navigation_commands.h"
+#include "data/translation.h"
+#include "pane/inline_rename.h"
+#include "pane/pane_select_ops.h"
+#include "pane/pane_typing_modes.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/tab_rename.h"
 
 namespace tovimar {
+namespace {
+
+void say(WorkspaceState& state, std::string_view key, NoteNow now) {
+    state.notes.set_status_message(tr(key), now);
+}
+
+}  // namespace
 
 bool take_enter(WorkspaceState& state, NoteNow now) {
     if (state.tab_rename_target) {
         commit_tab_rename(state);
         return true;
     }
-    return confirm_take_yes(state, now);
+    if (state.bulk_rename_open) {
+        apply_bulk_rename(state, now);
+        return true;
+    }
+    if (confirm_take_yes(state, now)) return true;
+    if (state.bulk_create_open) {
+        apply_bulk_create(state, now);
+        return true;
+    }
+    const PanePtr pane = active_pane_entity(state);
+    if (pane && pane->select.find_mode) {
+        pane->select.find_mode = false;
+        find_step(state, FindDirection::next);
+        say(state, "find next", now);
+        return true;
+    }
+    if (pane && pane->rename.target) {
+        commit_inline_rename(*pane);
+        return true;
+    }
+    enter_or_open(state);
+    return true;
 }
 
 bool take_escape(WorkspaceState& state, NoteNow now) {
+    if (state.goto_prefix_pending) {
+        state.goto_prefix_pending = false;
+        return true;
+    }
     if (cancel_tab_rename(state)) return true;
-    return confirm_take_escape(state, now);
+    const PanePtr pane = active_pane_entity(state);
+    if (pane && pane->rename.target) {
+        cancel_inline_rename(*pane);
+        return true;
+    }
+    if (state.quick_look_open) {
+        state.quick_look_open = false;
+        return true;
+    }
+    if (confirm_take_escape(state, now)) return true;
+    if (state.picker_open) {
+        state.picker_open = false;
+        return true;
+    }
+    if (state.bulk_create_open) {
+        state.bulk_create_open = false;
+        state.bulk_create_text.clear();
+        say(state, "bulk create cancelled", now);
+        return true;
+    }
+    if (state.run_command_open) {
+        state.run_command_open = false;
+        state.run_command_text.clear();
+        say(state, "command input cancelled", now);
+        return true;
+    }
+    if (state.opener_rules_open) {
+        state.opener_rules_open = false;
+        state.opener_rule_input.clear();
+        say(state, "rule editor closed", now);
+        return true;
+    }
+    if (pane && (pane->select.find_mode || !pane->select.find_text.empty())) {
+        close_find(*pane);
+        say(state, "find cleared", now);
+        return true;
+    }
+    if (pane && (pane->select.filter_mode || !pane->select.filter_text.empty())) {
+        clear_pane_filter(*pane);
+        say(state, "filter cleared", now);
+        return true;
+    }
+    if (pane && pane->select.visual_mode) {
+        leave_modes(*pane);
+        say(state, "exited visual mode", now);
+        return true;
+    }
+    if (state.palette_open || state.keymap_open || state.settings_open || state.remote_form_open ||
+        state.bulk_rename_open || state.activity_open || state.trash_open) {
+        close_overlays(state);
+        state.activity_open = false;
+        state.trash_open = false;
+        return true;
+    }
+    if (pane) clear_selection(*pane, SelectionClear::escape);
+    return pane != nullptr;
 }
 
 StateHandlerRows overlay_key_rows() {

@@ -74,6 +74,31 @@ TEST_F(KeyDispatchLog, OneKeyLineAndOneActionLinePerKeystroke) {
     EXPECT_EQ(key_lines(), expected);
 }
 
+// Typing goes where the user types before any binding: a taken character runs no action, and
+// chords, named keys and untaken characters reach their bindings as before.
+TEST_F(KeyDispatchLog, TypedCharactersAreOfferedBeforeTheirBindings) {
+    std::vector<std::string> offered;
+    bool taking = true;
+    dispatcher.set_text_handler([&](std::string_view typed) {
+        offered.emplace_back(typed);
+        return taking;
+    });
+    const std::vector<std::string> pane = {"Workspace", "Pane"};
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "j"}, "j", pane}), std::nullopt);
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "q"}, "q", pane}), std::nullopt);
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "e"}, "\u00e9", pane}),
+              std::nullopt);
+    EXPECT_EQ(next_file, 0);
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "f2"}, std::nullopt, pane}),
+              Action::RenameFile);
+    EXPECT_TRUE(dispatch_key(map, dispatcher, {{true, false, false, "a"}, "\x01", pane}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"j", "q", "\u00e9"}));
+    taking = false;
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "j"}, "j", pane}),
+              Action::ArrowNextFile);
+    EXPECT_EQ(next_file, 1);
+}
+
 TEST_F(KeyDispatchLog, PasswordFocusMasksTheKeyButKeepsModifiersContextAndAction) {
     const std::vector<std::string> secret = {"Workspace", "Input"};
     dispatch_key(map, dispatcher, {{false, false, false, "w"}, "w", secret, true});

@@ -30,6 +30,15 @@ void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dis
         undo_commands_handler_rows(),
     };
     QPointer<StoryWorkspace> target(&workspace);
+    dispatcher.set_text_handler([target](std::string_view typed) {
+        bool taken = false;
+        if (target) {
+            target->update([&taken, text = std::string(typed)](WorkspaceState& state) {
+                taken = route_prompt_key(state, text) || type_into_inline_rename(state, text);
+            });
+        }
+        return taken;
+    });
     for (const StateHandlerRows& rows : modules) {
         for (const StateHandlerRow& row : rows) {
             (void)dispatcher.set_handler(row.action, [target, run = row.run] {
