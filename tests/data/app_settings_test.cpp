@@ -17,8 +17,7 @@ namespace {
 using testing::read_text;
 
 std::string golden_default_file() {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    return read_text((here / "golden" / "app-settings-default.json").string());
+    return read_text(TOVIMAR_TESTS_SOURCE_DIR "/data/golden/app-settings-default.json");
 }
 
 std::vector<std::string> folder_names(const std::string& folder) {
