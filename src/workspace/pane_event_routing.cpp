@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/command_context.h"
+#include "commands/file_commands.h"
 #include "pane/pane_navigation.h"
 #include "workspace/busy_tab_close.h"
 #include "workspace/tab_rename.h"
@@ -18,7 +19,7 @@ void route_pane_events(WorkspaceState& state, NoteNow now) {
     const auto open_in_other = std::exchange(model.open_in_other, std::nullopt);
     const auto close_request = model.take_tab_close_request();
 
-    if (pending.pane_clicked) state.new_folder_request = true;
+    if (pending.pane_clicked) create_new_entry(state, NewEntryKind::folder, now);
     if (pending.status_text) state.notes.set_status_message(*pending.status_text, now);
     if (pending.ops_finished) {
         for (const PanePtr& pane : shell.pane_entities_in_tree_order()) pane->changed();

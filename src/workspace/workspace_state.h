@@ -55,7 +55,6 @@ struct WorkspaceState {
 
     // ---- the window frame ----
     std::optional<std::string> pending_request;  // taken by the next refresh
-    bool new_folder_request = false;             // a pane asked for a new folder
     std::string shown_title;
     uint8_t width_class = 0;
     bool toolbar_wide = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../commands/command_fixture.h"
 #include "workspace/tab_rename.h"
 #include "workspace_test_support.h"
 
@@ -16,14 +19,12 @@ TEST(PaneEventRouting, ServesEachRequestOnceInOrder) {
     begin_tab_rename(f.state, 0);
     f.state.tab_rename_text = "work";
     PaneSelection& model = *f.state.pane_selection;
-    model.mark_pane_clicked();
     model.post_status("copied 3 items");
     model.mark_row_pressed();
     model.request_remote_form();
     model.request_open_in_other("/tmp/");
     model.request_focus_pane(1);
     route_pane_events(f.state, f.now);
-    EXPECT_TRUE(f.state.new_folder_request);
     EXPECT_EQ(status_message(f.state), "copied 3 items");
     EXPECT_FALSE(f.state.tab_rename_target);
     EXPECT_EQ(f.labels(), (std::vector<std::string>{"work", "tab2"}));
@@ -33,6 +34,17 @@ TEST(PaneEventRouting, ServesEachRequestOnceInOrder) {
     EXPECT_FALSE(model.status_text);
     EXPECT_FALSE(model.pending_request);
     EXPECT_FALSE(model.open_in_other);
+}
+
+// The empty state's "New folder" button: each press makes the next free name in the pane's folder.
+TEST(PaneEventRouting, NewFolderButtonMakesTheNextFreeFolder) {
+    testing::CommandFixture f;
+    for (int press = 0; press < 2; ++press) {
+        f.state.pane_selection->mark_pane_clicked();
+        route_pane_events(f.state, note_now());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(f.dir / "New folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(f.dir / "New folder (1)"));
 }
 
 TEST(PaneEventRouting, ANewTabPathAndATabCloseRequest) {
