@@ -204,6 +204,7 @@ StateHandlerRows navigation_handler_rows() {
         letter_handler_row(Action::WiredSelectAll, "a", true, yazi(YaziCommand::select_all)),
         letter_handler_row(Action::WiredToggleSelect, " ", true, yazi(YaziCommand::toggle)),
         letter_handler_row(Action::WiredToggleVisual, "v", true, yazi(YaziCommand::visual)),
+        letter_handler_row(Action::WiredCd, "g", true, yazi(YaziCommand::cd)),
         {Action::WiredRefresh, refresh_if_free},
         letter_handler_row(Action::FindNextMatch, "n", false, find(FindDirection::next)),
         letter_handler_row(Action::FindPrevMatch, "N", false, find(FindDirection::previous)),

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "command_fixture.h"
+#include "commands/command_context.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_select_ops.h"
 #include "pane/pane_typing_modes.h"
@@ -36,6 +37,16 @@ struct NavigationFixture : CommandFixture {
         return pane().select.cursor ? PathRules::last_component(pane().select.cursor->path) : "";
     }
 };
+
+// "g" opens the go-to layer, whose next key picks the target: "e" the last row.
+TEST(NavigationCommands, GOpensTheGoToLayer) {
+    NavigationFixture f;
+    run(f.state, Action::WiredCd);
+    EXPECT_TRUE(f.state.goto_prefix_pending);
+    EXPECT_TRUE(route_prompt_key(f.state, "e"));
+    EXPECT_FALSE(f.state.goto_prefix_pending);
+    EXPECT_EQ(f.cursor_name(), "zeta.txt");
+}
 
 TEST(NavigationCommands, BackspaceInFilterModeNeverGoesBack) {
     NavigationFixture f;
