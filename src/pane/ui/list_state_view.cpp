@@ -10,13 +10,12 @@
 
 #include "data/translation.h"
 #include "kit/kit_colors.h"
+#include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // The 48 × 48 icon box: `surface` and `faint`, or `danger-soft` and `danger` in
 // its error style.

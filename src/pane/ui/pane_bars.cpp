@@ -11,6 +11,7 @@
 #include "data/translation.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/toggle_chip.h"
 #include "pane/find_count.h"
@@ -78,8 +79,6 @@ public:
 };
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QHBoxLayout* bar_layout(QWidget* bar) {
     auto* layout = new QHBoxLayout(bar);

@@ -16,6 +16,7 @@
 #include "kit/element_builders.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "pane/kind_text.h"
 #include "pane/pane_metrics.h"
@@ -32,8 +33,6 @@ constexpr int kTileHeight = 128;
 constexpr int kTileGap = 8;
 constexpr int kGridPadLeft = 12;
 constexpr int kGridPadTop = 8;
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QFont pixel_font(const QString& family, int px, bool italic = false) {
     QFont font(family);

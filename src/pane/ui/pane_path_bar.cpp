@@ -6,15 +6,11 @@
 #include <QToolButton>
 
 #include "kit/kit_colors.h"
+#include "kit/qt_text.h"
 #include "pane/pane_breadcrumbs.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 PanePathBar::PanePathBar(std::shared_ptr<MidColumnPanel> pane, QWidget* parent)
     : QWidget(parent), pane_(std::move(pane)), layout_(new QHBoxLayout(this)) {

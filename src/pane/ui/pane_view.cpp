@@ -13,6 +13,7 @@
 #include "data/translation.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "pane/column_header.h"
 #include "pane/list_state.h"
@@ -37,8 +38,6 @@
 
 namespace tovimar {
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 const PaneItemRef kUpItem{"..", true};
 
