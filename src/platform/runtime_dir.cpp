@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "platform/elevation.h"
 #include "platform/paths.h"
+#include "platform/rename_no_replace.h"
+#include "platform/unique_fd.h"
 
 namespace tovimar {
 namespace {
@@ -18,6 +21,32 @@ constexpr size_t socket_path_limit = 107;
 
 bool fits_socket_path(const std::string& folder) {
     return folder.size() + 1 + runtime_file_name_limit <= socket_path_limit;
+}
+
+// Makes the folder; false when it already exists. Root acting for another user builds it under a
+// private name and hands it over before it appears, so nobody ever finds it owned by root.
+Result<bool> make_runtime_folder(const std::string& folder, uid_t owner) {
+    if (::geteuid() == owner) {
+        if (::mkdir(folder.c_str(), 0700) == 0) return true;
+        if (errno == EEXIST) return false;
+        return os_error(errno, "create runtime folder", folder);
+    }
+    if (struct stat st{}; ::lstat(folder.c_str(), &st) == 0) return false;
+    const std::string staging = folder + ".new-" + std::to_string(::getpid());
+    if (::mkdir(staging.c_str(), 0700) != 0) {
+        return os_error(errno, "create runtime folder", staging);
+    }
+    UniqueFd fd(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid() || ::fchown(fd.get(), owner, static_cast<gid_t>(-1)) != 0) {
+        const int error = errno;
+        ::rmdir(staging.c_str());
+        return os_error(error, "hand over runtime folder", folder);
+    }
+    const Status moved = rename_no_replace(staging, folder);
+    if (moved) return true;
+    ::rmdir(staging.c_str());
+    if (moved.error().code == EEXIST || moved.error().code == ENOTEMPTY) return false;
+    return moved.error();
 }
 
 }  // namespace
@@ -33,18 +62,13 @@ Result<RuntimeFolder> open_runtime_dir_in(const std::optional<std::string>& xdg_
     }
     if (!fits_socket_path(folder)) return Error{"runtime folder path too long (" + folder + ")"};
 
-    const bool created = ::mkdir(folder.c_str(), 0700) == 0;
-    if (!created && errno != EEXIST) return os_error(errno, "create runtime folder", folder);
+    if (Result<bool> made = make_runtime_folder(folder, owner); !made) return made.error();
     UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ELOOP || errno == ENOTDIR) {
             return Error{"runtime folder is not a real folder (" + folder + ")"};
         }
         return os_error(errno, "open runtime folder", folder);
-    }
-    // Root creating the folder for the user who elevated it keeps it that user's.
-    if (created && ::geteuid() != owner && ::fchown(fd.get(), owner, static_cast<gid_t>(-1)) != 0) {
-        return os_error(errno, "hand over runtime folder", folder);
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return os_error(errno, "inspect runtime folder", folder);

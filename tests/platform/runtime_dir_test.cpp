@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -81,6 +85,46 @@ TEST(RuntimeDir, RootMakesTheFolderForTheElevatingUser) {
     struct stat st {};
     ASSERT_EQ(::lstat(folder->c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, nobody->pw_uid);
+}
+
+// Root processes acting for one user, starting at once, all find the folder that user's: none
+// sees it in between, made but not yet handed over.
+TEST(RuntimeDir, RootProcessesStartingAtOnceAllFindTheUsersFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    for (int round = 0; round < 20; ++round) {
+        testing::TempDir temp;
+        ::chmod(temp.path().c_str(), 0755);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 8; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                char go;
+                (void)::read(start[0], &go, 1);  // all start when the pipe closes
+                const bool ok =
+                    ensure_runtime_dir_in(std::nullopt, temp.path(), nobody->pw_uid).ok();
+                ::_exit(ok ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        int entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1) << "no staging folder is left behind";
+    }
 }
 
 TEST(RuntimeDir, OpenedFolderIsTheCheckedOne) {
