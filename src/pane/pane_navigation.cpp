@@ -64,26 +64,6 @@ RecordHistory history_recorder(bool record) {
         [](MidColumnPanel& pane, const std::string& location) { record_history(pane, location); };
 }
 
-void clear_cursor_and_selection(MidColumnPanel& pane) {
-    pane.select.cursor.reset();
-    pane.select.selection.clear();
-    pane.select.range_anchor.reset();
-}
-
-// What a remote folder or a search starts from: nothing of the source before it.
-void switch_to_source(MidColumnPanel& pane, std::string location, std::string root_label) {
-    pane.location.current_location = std::move(location);
-    pane.location.root_label = std::move(root_label);
-    clear_cursor_and_selection(pane);
-    pane.listing.archive_rows.clear();
-    pane.listing.remote_rows.clear();
-    pane.listing.listing_notice.reset();
-    pane.work.folder_fingerprint = 0;
-    pane.work.folder_size_path.clear();
-    pane.listing.rows.clear();
-    pane.listing.rows_key.clear();
-}
-
 // Visits run one at a time: each rewrites the whole frecency file.
 void record_visit(MidColumnPanel& pane, std::string folder) {
     run_in_background(pane, [folder = std::move(folder)] {
@@ -267,7 +247,7 @@ void open_remote_in_pane(MidColumnPanel& pane, RemoteTarget target, bool record)
     std::string location = format_remote_display_path(target);
     if (record) record_history(pane, location);
     pane.location.source = RemoteFolderSource{std::move(target)};
-    switch_to_source(pane, std::move(location), tr("sftp"));
+    switch_pane_source(pane, std::move(location), tr("sftp"));
     start_remote_listing(pane);
     pane.changed();
 }
@@ -278,7 +258,7 @@ void open_search_in_pane(MidColumnPanel& pane, std::string query, std::optional<
     if (record) record_history(pane, location);
     pane.location.source = SearchResultsSource{std::move(query), std::move(scope)};
     pane.work.remote_loading = false;
-    switch_to_source(pane, std::move(location), tr("search"));
+    switch_pane_source(pane, std::move(location), tr("search"));
     run_pane_search(pane);
     pane.changed();
 }

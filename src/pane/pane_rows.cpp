@@ -254,6 +254,25 @@ bool accepts_search_result(const MidColumnPanel& pane, uint64_t generation, cons
     return generation == pane.work.search_generation && task_is_held(pane.work.search_task, task);
 }
 
+void clear_cursor_and_selection(MidColumnPanel& pane) {
+    pane.select.cursor.reset();
+    pane.select.selection.clear();
+    pane.select.range_anchor.reset();
+}
+
+void switch_pane_source(MidColumnPanel& pane, std::string location, std::string root_label) {
+    pane.location.current_location = std::move(location);
+    pane.location.root_label = std::move(root_label);
+    clear_cursor_and_selection(pane);
+    pane.listing.archive_rows.clear();
+    pane.listing.remote_rows.clear();
+    pane.listing.listing_notice.reset();
+    pane.work.folder_fingerprint = 0;
+    pane.work.folder_size_path.clear();
+    pane.listing.rows.clear();
+    pane.listing.rows_key.clear();
+}
+
 bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
                           const std::string& inner, const RecordHistory& record_history) {
     Result<std::vector<ArchiveListingRow>> listed =
@@ -269,17 +288,8 @@ bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
     const std::string location = archive_url(archive, inner);
     if (record_history) record_history(pane, location);
     pane.location.source = ArchiveFolderSource{archive, inner};
+    switch_pane_source(pane, location, tr("zip"));
     pane.listing.archive_rows = std::move(listed).value();
-    pane.location.current_location = location;
-    pane.location.root_label = tr("zip");
-    pane.select.cursor.reset();
-    pane.select.range_anchor.reset();
-    pane.select.selection.clear();
-    pane.listing.remote_rows.clear();
-    pane.listing.listing_notice.reset();
-    pane.work.folder_fingerprint = 0;
-    pane.listing.rows.clear();
-    pane.listing.rows_key.clear();
     pane.changed();
     return true;
 }

@@ -58,6 +58,12 @@ void run_pane_search(MidColumnPanel& pane);
 bool accepts_remote_listing(const MidColumnPanel& pane, uint64_t generation, const TaskLink& task);
 bool accepts_search_result(const MidColumnPanel& pane, uint64_t generation, const TaskLink& task);
 
+// Cursor, selection and range anchor go.
+void clear_cursor_and_selection(MidColumnPanel& pane);
+// What a new kind of source (archive, remote folder, search) starts from: nothing of the source
+// before it.
+void switch_pane_source(MidColumnPanel& pane, std::string location, std::string root_label);
+
 // Records history (when given; the history's own rule) and switches the pane to a folder of
 // an archive. A folder that cannot be listed changes nothing but the status line.
 using RecordHistory = std::function<void(MidColumnPanel& pane, const std::string& location)>;
