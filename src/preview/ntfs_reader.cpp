@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "data/utf8.h"
 #include "platform/ntfs_source.h"
 
 namespace tovimar {
@@ -57,24 +58,6 @@ bool has_file_signature(std::span<const uint8_t> b) {
     return b.size() >= 4 && std::memcmp(b.data(), "FILE", 4) == 0;
 }
 
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // UTF-16LE to UTF-8; unpaired surrogates become U+FFFD. "/" and NUL cannot stand in a POSIX
 // name and become "_"; "\" is an ordinary name character here.
 std::string decode_name(std::span<const uint8_t> units) {
@@ -88,20 +71,13 @@ std::string decode_name(std::span<const uint8_t> units) {
     }
     if (i == count) return out;
     out.resize(i);
-    for (; i < count; ++i) {
-        uint32_t u = u16(units, i * 2);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
-            uint32_t low = u16(units, (i + 1) * 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
-        if (u == '/' || u == 0) u = '_';
-        append_utf8(out, u);
-    }
+    std::u16string rest(count - i, u'\0');
+    for (size_t k = 0; k < rest.size(); ++k) rest[k] = u16(units, (i + k) * 2);
+    const size_t ascii_end = out.size();
+    out += utf16_to_utf8(rest);
+    std::replace_if(
+        out.begin() + static_cast<std::ptrdiff_t>(ascii_end), out.end(),
+        [](char c) { return c == '/' || c == '\0'; }, '_');
     return out;
 }
 

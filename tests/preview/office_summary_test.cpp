@@ -1,0 +1,113 @@
+#include "preview/office_summary.h"
+
+#include <gtest/gtest.h>
+
+#include "data/utf8.h"
+#include "preview/office_document_text.h"
+#include "support/preview_fixture_files.h"
+#include "support/temp_dir.h"
+
+namespace tovimar {
+namespace {
+
+using testing::preview_fixture;
+using testing::TempDir;
+
+size_t count_lines_starting(const std::string& text, const std::string& start) {
+    size_t count = 0;
+    for (size_t pos = 0; (pos = text.find("\n" + start, pos)) != std::string::npos; ++pos) ++count;
+    return count;
+}
+
+TEST(OfficeDocumentText, StoredDocumentTextIsDecodedOnceAndCutAtACharacter) {
+    const auto document = office_document_text(preview_fixture("stored.docx"));
+    ASSERT_TRUE(document.ok()) << document.error().message;
+    EXPECT_TRUE(document->truncated);
+    EXPECT_TRUE(
+        document->text.starts_with("Fixture heading &lt; and &amp; kept\nSecond paragraph\n"
+                                   "\xE4\xB8\xAD"))
+        << document->text.substr(0, 80);
+    ASSERT_TRUE(document->text.ends_with("…"));
+    const std::string shown = document->text.substr(0, document->text.size() - 3);
+    EXPECT_LE(shown.size(), 4096u);
+    EXPECT_GT(shown.size(), 4090u);
+    EXPECT_TRUE(is_valid_utf8(shown));
+    EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos);
+
+    const auto odt = office_document_text(preview_fixture("stored.odt"));
+    ASSERT_TRUE(odt.ok()) << odt.error().message;
+    EXPECT_EQ(odt->text, "Open document text");
+    EXPECT_FALSE(odt->truncated);
+}
+
+TEST(OfficeDocumentText, MarkupAndEntities) {
+    const std::pair<std::string, std::string> strip_cases[] = {
+        {"<a>x</a><b> y \t z </b>", "x\ny z "},
+        {"  lead<t/>", "lead\n"},
+        {"a > b", "a b"},
+    };
+    for (const auto& [xml, text] : strip_cases) EXPECT_EQ(strip_markup(xml, 6144), text) << xml;
+    EXPECT_EQ(strip_markup(std::string(10000, 'x'), 6144).size(), 6145u);
+    const std::pair<std::string, std::string> entity_cases[] = {
+        {"&amp;lt;", "&lt;"},
+        {"&lt;&gt;&quot;&apos;", "<>\"'"},
+        {"& &amp &amp;", "& &amp &"},
+    };
+    for (const auto& [raw, text] : entity_cases) EXPECT_EQ(decode_xml_entities(raw), text) << raw;
+}
+
+TEST(OfficeSummary, WordSpreadsheetAndPresentationSummaries) {
+    TempDir dir;
+    const std::string not_zip = dir.write("plain.docx", "just text, no container");
+    const struct Case {
+        std::string path;
+        std::vector<std::string> fragments;
+    } cases[] = {
+        {preview_fixture("stored.docx"),
+         {"Office · Word / document (.docx)\nSize: ", "\ncontainer: OOXML / ODF (ZIP)\n",
+          "\n\n-- Text preview --\n(truncated to ~4KB)\nFixture heading &lt; and &amp; kept\n"}},
+        {preview_fixture("deflated.docx"),
+         {"\ntext preview: document.xml is DEFLATE-compressed; its text cannot be inflated here\n"
+          "(document XML parts detected, but DEFLATE-compressed entries cannot be extracted "
+          "here)\n"}},
+        {not_zip,
+         {"\ncontainer: not recognized as ZIP (can still open with system)\n",
+          "\ntext preview: word/document.xml not found in the ZIP local header"}},
+        {preview_fixture("book.xlsx"),
+         {"Office · Excel / spreadsheet (.xlsx)",
+          "\nworksheets (scanned): 12\nsample parts:\n"
+          "  - xl/styles.xml\n  - xl/worksheets/sheet1.xml\n",
+          "  - xl/worksheets/sheet7.xml\n\ncell text not rendered; this is a structure/metadata "
+          "preview.\n"}},
+        {preview_fixture("slides.pptx"),
+         {"Office · PowerPoint / presentation (.pptx)",
+          "\nslides (scanned): 3\nsample parts:\n"
+          "  - ppt/slides/slide1.xml\n  - ppt/slides/slide2.xml\n  - ppt/slides/slide3.xml\n\n"
+          "slide content not rendered; this is a structure/metadata preview.\n"}},
+    };
+    for (const auto& c : cases) {
+        const auto text = office_preview_text(c.path);
+        ASSERT_TRUE(text.ok()) << text.error().message;
+        for (const auto& fragment : c.fragments) {
+            EXPECT_NE(text->find(fragment), std::string::npos) << fragment << "\n--- in:\n"
+                                                               << *text;
+        }
+        EXPECT_TRUE(text->ends_with(
+            "\n\ntext/metadata preview. Enter / double-click opens with the system app."));
+    }
+    EXPECT_EQ(count_lines_starting(*office_preview_text(preview_fixture("book.xlsx")), "  - "), 8u);
+}
+
+TEST(OfficeSummary, LegacyFilesAndFailures) {
+    TempDir dir;
+    const std::string legacy = dir.write("Old.DOC", std::string(2048, '\0'));
+    EXPECT_EQ(*office_preview_text(legacy),
+              "Office - legacy binary (.doc)\nSize: 2.0 KB\n\nMetadata preview only; no text "
+              "extraction.\nEnter / double-click opens it with the system app.");
+    EXPECT_EQ(office_preview_text(dir / "missing.xlsx").error().message,
+              "cannot read: No such file or directory");
+    EXPECT_EQ(office_preview_text(dir.write("empty.pptx", "")).error().message, "empty file");
+}
+
+}  // namespace
+}  // namespace tovimar
