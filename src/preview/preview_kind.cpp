@@ -4,6 +4,7 @@
 
 #include "data/unicode_case.h"
 #include "data/utf8.h"
+#include "platform/paths.h"
 #include "platform/split_text.h"
 
 namespace tovimar {
@@ -31,15 +32,10 @@ constexpr KindExtensions kExtensionTable[] = {
 }  // namespace
 
 std::optional<std::string> preview_extension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string::npos
-                                      ? std::string_view(path)
-                                      : std::string_view(path).substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos || dot == 0 || name == ".." || !is_valid_utf8(name)) {
-        return std::nullopt;
-    }
-    return to_lower_ascii(name.substr(dot + 1));
+    const std::string name = PathRules::last_component(path);
+    const auto extension = PathRules::extension(name);
+    if (!extension || !is_valid_utf8(name)) return std::nullopt;
+    return to_lower_ascii(*extension);
 }
 
 std::string preview_extension_text(const std::string& path) {

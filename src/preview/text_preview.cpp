@@ -7,6 +7,7 @@
 
 #include "data/translation.h"
 #include "data/utf8.h"
+#include "platform/paths.h"
 #include "preview/file_start.h"
 #include "preview/preview_limits.h"
 
@@ -29,6 +30,11 @@ std::optional<timespec> mtime_of(const std::string& path) {
     return st.st_mtim;
 }
 
+bool same_path(const std::string& a, const std::string& b) {
+    return PathRules::is_absolute(a) == PathRules::is_absolute(b) &&
+           PathRules::components(a) == PathRules::components(b);
+}
+
 bool same_time(const std::optional<timespec>& a, const std::optional<timespec>& b) {
     if (!a || !b) return !a && !b;
     return a->tv_sec == b->tv_sec && a->tv_nsec == b->tv_nsec;
@@ -40,7 +46,7 @@ Result<TextPreview> text_preview(const std::string& path) {
     const auto mtime = mtime_of(path);
     {
         std::lock_guard lock(cache_mutex);
-        if (cache && cache->path == path && same_time(cache->mtime, mtime) &&
+        if (cache && same_path(cache->path, path) && same_time(cache->mtime, mtime) &&
             cache->limit == kTextPreviewBytes) {
             return cache->preview;
         }

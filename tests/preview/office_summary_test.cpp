@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/utf8.h"
 #include "preview/office_document_text.h"
 #include "support/preview_fixture_files.h"
@@ -38,6 +41,35 @@ TEST(OfficeDocumentText, StoredDocumentTextIsDecodedOnceAndCutAtACharacter) {
     ASSERT_TRUE(odt.ok()) << odt.error().message;
     EXPECT_EQ(odt->text, "Open document text");
     EXPECT_FALSE(odt->truncated);
+}
+
+// A stored local header for `name` with `size` bytes of data following it.
+std::string local_header(const std::string& name, uint32_t size) {
+    std::string header("PK\x03\x04", 4);
+    header.resize(30, '\0');
+    for (int i = 0; i < 4; ++i) header[18 + i] = static_cast<char>(size >> (8 * i) & 0xFF);
+    header[26] = static_cast<char>(name.size());
+    return header + name;
+}
+
+TEST(OfficeDocumentText, ADocumentPartBeyondTheFirst64MibIsNotRead) {
+    TempDir dir;
+    const std::string document = "<w:t>late text</w:t>";
+    const uint32_t filler = 64u << 20;
+    const std::string path = dir.write("huge.docx", local_header("media/big.bin", filler));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + filler);  // sparse
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << local_header("word/document.xml", static_cast<uint32_t>(document.size())) << document;
+    const auto text = office_document_text(path);
+    ASSERT_FALSE(text.ok());
+    EXPECT_TRUE(
+        text.error().message.starts_with("word/document.xml not found in the ZIP local header"));
+    // The same part within the limit is found.
+    const std::string small = dir.write(
+        "small.docx",
+        local_header("media/big.bin", 16) + std::string(16, 'x') +
+            local_header("word/document.xml", static_cast<uint32_t>(document.size())) + document);
+    EXPECT_EQ(office_document_text(small)->text, "late text");
 }
 
 TEST(OfficeDocumentText, MarkupAndEntities) {

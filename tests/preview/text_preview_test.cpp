@@ -52,6 +52,7 @@ TEST(TextPreview, AnUnchangedFileIsServedFromTheCacheAndANewTimeRebuildsIt) {
     dir.write("notes.txt", "other");
     set_mtime(path, 1'700'000'000, 5);
     EXPECT_EQ(text_preview(path)->text, "first");  // same time to the nanosecond: not read again
+    EXPECT_EQ(text_preview(dir.path() + "//notes.txt")->text, "first");  // the same components
     set_mtime(path, 1'700'000'000, 6);
     EXPECT_EQ(text_preview(path)->text, "other");
 }
