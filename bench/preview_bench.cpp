@@ -37,7 +37,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
+constexpr int kTextRounds = 15;  // reads of 64 KiB: short enough that noise needs more runs
 
 bool small_run() { return std::getenv("TOVIMAR_BENCH_SMALL") != nullptr; }
 
@@ -59,6 +60,25 @@ double median_ms(const std::function<void()>& before, const std::function<void()
         times.push_back(time_ms(work));
     }
     return median(times);
+}
+
+struct PairedMs {
+    double ours;
+    double theirs;
+};
+
+// Medians of the two, run in turn with `before` ahead of each, so that a change in the machine's
+// load meets both alike.
+PairedMs paired_median_ms(int rounds, const std::function<void()>& before,
+                          const std::function<void()>& ours, const std::function<void()>& theirs) {
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        before();
+        a.push_back(time_ms(ours));
+        before();
+        b.push_back(time_ms(theirs));
+    }
+    return {median(a), median(b)};
 }
 
 void drop_page_cache(const std::string& path) {
@@ -109,11 +129,13 @@ void FirstScreenOfText(benchmark::State& state) {
                     first_screen(other);
                     if (cold) drop_page_cache(files[f]);
                 };
-                ours[f][cold] =
-                    median_ms(before, [&] { benchmark::DoNotOptimize(first_screen(files[f])); });
-                head[f][cold] = median_ms(before, [&] {
-                    tovimar::bench::run_quiet_ms({"head", "-n", "80", files[f]});
-                });
+                const auto [mine, theirs] = paired_median_ms(
+                    kTextRounds, before, [&] { benchmark::DoNotOptimize(first_screen(files[f])); },
+                    [&] {
+                        tovimar::bench::run_quiet_ms({"head", "-n", "80", files[f]});
+                    });
+                ours[f][cold] = mine;
+                head[f][cold] = theirs;
                 std::printf("  %-9s %-5s ours %7.3f ms   head %7.3f ms\n",
                             f ? (small_run() ? "16 MiB" : "1 GiB") : "1 MiB",
                             cold ? "cold" : "warm", ours[f][cold], head[f][cold]);
@@ -128,9 +150,18 @@ void FirstScreenOfText(benchmark::State& state) {
     }
 }
 
-// The same tool and arguments that the wrapper runs, writing to a path of our choosing.
-double bare_ms(const std::vector<std::string>& argv, const std::string& output) {
-    return median_ms([&] { fs::remove(output); }, [&] { tovimar::bench::run_quiet_ms(argv); });
+// Our render against the bare tool with the same arguments (`bare_argv` writes `bare_output`),
+// both starting without their output file.
+PairedMs render_against_bare(const std::string& cache, const std::function<void()>& render,
+                             const std::vector<std::string>& bare_argv,
+                             const std::string& bare_output) {
+    return paired_median_ms(
+        kRounds,
+        [&] {
+            fs::remove(cache);
+            fs::remove(bare_output);
+        },
+        render, [&] { tovimar::bench::run_quiet_ms(bare_argv); });
 }
 
 // Generated files in a temp folder, and a Data folder of their own for the render cache.
@@ -166,13 +197,11 @@ void PdfPages(benchmark::State& state) {
                     estimate.value_or(0));
         double worst_ratio = 0;
         for (const uint32_t page : {1u, pages}) {
-            const std::string cache = tovimar::media_preview_png_path("pdf", pdf, page);
-            const double ours = median_ms(
-                [&] { fs::remove(cache); },
-                [&] { benchmark::DoNotOptimize(tovimar::render_pdf_page(pdf, page, nullptr)); });
             const std::string p = std::to_string(page);
             const std::string base = dir / "bare";
-            const double bare = bare_ms(
+            const auto [ours, bare] = render_against_bare(
+                tovimar::media_preview_png_path("pdf", pdf, page),
+                [&] { benchmark::DoNotOptimize(tovimar::render_pdf_page(pdf, page, nullptr)); },
                 {"pdftoppm", "-f", p, "-l", p, "-png", "-singlefile", "-r", "110", pdf, base},
                 base + ".png");
             std::printf("  page %-6u render_pdf_page %7.1f ms   pdftoppm %7.1f ms   ratio %.2f\n",
@@ -193,17 +222,16 @@ void VideoFrames(benchmark::State& state) {
         double worst_ratio = 0;
         const uint32_t seconds[2] = {1, length - 60};
         for (int i = 0; i < 2; ++i) {
-            const std::string cache = tovimar::media_preview_png_path("vid", video, seconds[i]);
-            times[i] = median_ms(
-                [&] { fs::remove(cache); },
+            const std::string out = dir / "bare.png";
+            const auto [ours, bare] = render_against_bare(
+                tovimar::media_preview_png_path("vid", video, seconds[i]),
                 [&] {
                     benchmark::DoNotOptimize(tovimar::grab_video_frame(video, seconds[i], nullptr));
-                });
-            const std::string out = dir / "bare.png";
-            const double bare =
-                bare_ms({"ffmpeg", "-y", "-ss", tovimar::video_seek_time(seconds[i]), "-i", video,
-                         "-vframes", "1", "-q:v", "2", out},
-                        out);
+                },
+                {"ffmpeg", "-y", "-ss", tovimar::video_seek_time(seconds[i]), "-i", video,
+                 "-vframes", "1", "-q:v", "2", out},
+                out);
+            times[i] = ours;
             std::printf("  at %s grab_video_frame %7.1f ms   ffmpeg %7.1f ms   ratio %.2f\n",
                         tovimar::video_seek_time(seconds[i]).c_str(), times[i], bare,
                         times[i] / bare);
