@@ -93,8 +93,8 @@ void BM_ReadFileTable(benchmark::State& state) {
     for (auto _ : state) {
         auto table = read_ntfs_file_table({ntfs_image(), ""}, cancel);
         if (!table) return state.SkipWithError(table.error().message.c_str());
-        slots = table->size();
-        in_use = std::count_if(table->begin(), table->end(),
+        slots = table->records.size();
+        in_use = std::count_if(table->records.begin(), table->records.end(),
                                [](const MftRecord& r) { return r.in_use; });
         benchmark::DoNotOptimize(table);
     }

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "app/start_args.h"
+#include "data/utf8.h"
 #include "search/indexer_client.h"
 
 namespace tovimar {
@@ -22,17 +23,42 @@ const char* readiness_text(IndexerReadiness readiness) {
     return "None";
 }
 
-Status print_query(const std::string& needle, std::ostream& out, size_t& count) {
+void print_state(std::ostream& out, IndexerReadiness readiness) {
+    out << "indexer state: " << readiness_text(readiness) << std::endl;
+}
+
+// A hit as a pane shows its name: bytes that are no UTF-8 as U+FFFD.
+void print_hit(std::ostream& out, const IndexHit& hit) {
+    const bool mark = hit.is_dir && (hit.path.empty() || hit.path.back() != '/');
+    out << to_valid_utf8(hit.path) << (mark ? "/" : "") << '\t' << hit.size << '\n';
+}
+
+// Prints the state line, then the hits. A running service gets the query at once and its
+// answer tells the state; otherwise the service is made ready first and `started` restarts.
+Status print_query(const std::string& needle, std::ostream& out,
+                   std::chrono::steady_clock::time_point& started, size_t& count) {
+    bool stated = false;
+    const auto on_hit = [&](const IndexHit& hit) {
+        if (!stated) print_state(out, IndexerReadiness::Ready);
+        stated = true;
+        print_hit(out, hit);
+        ++count;
+    };
+    if (std::optional<SocketStream> pipe = connect_indexer_pipe(std::chrono::milliseconds(0))) {
+        Status done = send_query(*pipe, needle, std::nullopt, on_hit);
+        if (stated || done || failed_while_building(done)) {
+            if (!stated) {
+                print_state(out, done ? IndexerReadiness::Ready : IndexerReadiness::Building);
+            }
+            return done;
+        }
+    }
+    print_state(out, ensure_indexer_ready(console_ready_limit_ms));
+    stated = true;
+    started = std::chrono::steady_clock::now();
     std::optional<SocketStream> pipe = connect_indexer_pipe();
     if (!pipe) return Error{"indexer pipe not available"};
-    if (Status sent = write_pipe_message(*pipe, query_request(needle, std::nullopt)); !sent) {
-        return sent;
-    }
-    return read_query_answer(*pipe, [&](const IndexHit& hit) {
-        const bool mark = hit.is_dir && (hit.path.empty() || hit.path.back() != '/');
-        out << hit.path << (mark ? "/" : "") << '\t' << hit.size << '\n';
-        ++count;
-    });
+    return send_query(*pipe, needle, std::nullopt, on_hit);
 }
 
 }  // namespace
@@ -62,13 +88,14 @@ std::string format_elapsed(std::chrono::nanoseconds elapsed) {
 
 int run_index_console(const std::vector<std::string>& args, std::ostream& out) {
     ::signal(SIGPIPE, SIG_IGN);
-    out << "indexer state: " << readiness_text(ensure_indexer_ready(console_ready_limit_ms))
-        << std::endl;
     const std::optional<std::string> needle = index_query_text(args);
-    if (!needle) return 0;
-    const auto started = std::chrono::steady_clock::now();
+    if (!needle) {
+        print_state(out, ensure_indexer_ready(console_ready_limit_ms));
+        return 0;
+    }
+    auto started = std::chrono::steady_clock::now();
     size_t count = 0;
-    const Status done = print_query(*needle, out, count);
+    const Status done = print_query(*needle, out, started, count);
     if (done) {
         out << count << " hits in " << format_elapsed(std::chrono::steady_clock::now() - started)
             << std::endl;

@@ -1,16 +1,32 @@
 #include "platform/local_socket.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace tovimar {
 namespace {
+
+// Waits until `fd` is ready for `events` or `limit` passes (false); signals do not shorten it.
+bool wait_ready(int fd, short events, std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd entry{fd, events, 0};
+        const int ready =
+            ::poll(&entry, 1, static_cast<int>(std::min<int64_t>(left.count(), 1 << 30)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;  // the next call reports the error
+    }
+}
 
 std::optional<sockaddr_un> socket_address(const std::string& path) {
     sockaddr_un address{};
@@ -98,7 +114,7 @@ std::optional<uid_t> socket_peer_uid(int fd) {
 
 SocketStream::SocketStream(UniqueFd fd) : fd_(std::move(fd)), in_(local_socket_buffer_bytes) {}
 
-bool SocketStream::read_exact(char* out, size_t count) {
+bool SocketStream::read_exact(char* out, size_t count, std::optional<Deadline> deadline) {
     while (count > 0) {
         if (in_begin_ < in_end_) {
             const size_t take = std::min(count, in_end_ - in_begin_);
@@ -111,6 +127,7 @@ bool SocketStream::read_exact(char* out, size_t count) {
         // A large remainder goes straight into the caller's memory.
         char* target = count >= in_.size() ? out : in_.data();
         const size_t room = count >= in_.size() ? count : in_.size();
+        if (deadline && !wait_ready(fd_.get(), POLLIN, *deadline)) return false;
         const ssize_t got = ::recv(fd_.get(), target, room, 0);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
@@ -142,7 +159,16 @@ Status SocketStream::flush() {
 
 Status SocketStream::send_all(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        int flags = MSG_NOSIGNAL;
+        if (send_stall_limit_) {
+            if (!wait_ready(fd_.get(), POLLOUT,
+                            std::chrono::steady_clock::now() + *send_stall_limit_)) {
+                return os_error(ETIMEDOUT, "");
+            }
+            flags |= MSG_DONTWAIT;
+        }
+        const ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), flags);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && send_stall_limit_) continue;
         if (sent < 0 && errno == EINTR) continue;
         if (sent <= 0) return os_error(sent < 0 ? errno : EPIPE, "");
         bytes.remove_prefix(static_cast<size_t>(sent));

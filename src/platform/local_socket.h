@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,14 +38,20 @@ std::optional<uid_t> socket_peer_uid(int fd);
 
 class SocketStream {
 public:
+    using Deadline = std::chrono::steady_clock::time_point;
+
     explicit SocketStream(UniqueFd fd);
 
-    // Exactly `count` bytes into `out`; false on an error or when the peer closes first.
-    bool read_exact(char* out, size_t count);
+    // Exactly `count` bytes into `out`; false on an error, when the peer closes first, or when
+    // the deadline passes before the last of them arrives.
+    bool read_exact(char* out, size_t count, std::optional<Deadline> deadline = std::nullopt);
     // Queues bytes; whole buffers are sent as they fill, larger pieces go out directly.
     Status write(std::string_view bytes);
     // Sends what is queued.
     Status flush();
+    // From now on a send that makes no progress for `limit` fails (ETIMEDOUT): a peer that
+    // stops reading cannot hold the sender.
+    void limit_send_stalls(std::chrono::milliseconds limit) { send_stall_limit_ = limit; }
 
     int fd() const { return fd_.get(); }
 
@@ -56,6 +63,7 @@ private:
     size_t in_begin_ = 0;
     size_t in_end_ = 0;
     std::string out_;
+    std::optional<std::chrono::milliseconds> send_stall_limit_;
 };
 
 }  // namespace tovimar

@@ -18,6 +18,9 @@ constexpr uint64_t kChunkBytes = 8u << 20;
 constexpr uint64_t kMaxRecords = uint64_t{1} << 32;
 constexpr uint32_t kAttrFileName = 0x30;
 constexpr uint32_t kAttrData = 0x80;
+constexpr uint32_t kAttrBitmap = 0xB0;
+// Records marked in use that cannot be read, in a row, before a table counts as damaged.
+constexpr uint64_t kUnreadableRunLimit = 4096;
 constexpr uint32_t kAttrEnd = 0xFFFFFFFF;
 
 uint16_t u16(std::span<const uint8_t> b, size_t at) {
@@ -189,9 +192,36 @@ std::vector<DataRun> parse_data_runs(std::span<const uint8_t> bytes) {
 }
 
 FileTableParser::FileTableParser(FileRecordLayout layout, uint64_t cluster_size, uint64_t max_slots)
-    : layout_(layout), cluster_size_(cluster_size), max_slots_(std::min(max_slots, kMaxRecords)) {
-    records_.reserve(std::min<uint64_t>(max_slots_, 8'000'000));
-    prefer_huge_pages(records_.data(), records_.capacity() * sizeof(MftRecord));
+    : layout_(layout), cluster_size_(cluster_size), max_slots_(std::min(max_slots, kMaxRecords)) {}
+
+void FileTableParser::use_bitmap(std::vector<uint8_t> bitmap) {
+    uint64_t marked_end = 0;  // one past the last record marked in use
+    for (size_t at = bitmap.size(); at > 0; --at) {
+        if (bitmap[at - 1] != 0) {
+            marked_end = (at - 1) * 8 + 32 - static_cast<unsigned>(__builtin_clz(bitmap[at - 1]));
+            break;
+        }
+    }
+    max_slots_ = std::min(max_slots_, marked_end);
+    bitmap_ = std::move(bitmap);
+    has_bitmap_ = true;
+}
+
+void FileTableParser::note_readable(uint32_t number, bool readable) {
+    const bool marked = !has_bitmap_ || (number / 8 < bitmap_.size() &&
+                                         (bitmap_[number / 8] >> (number % 8) & 1) != 0);
+    if (!marked) return;
+    if (readable) {
+        unreadable_run_ = 0;
+        return;
+    }
+    if (++unreadable_run_ < kUnreadableRunLimit) return;
+    if (has_bitmap_) {
+        damage_ = "records " + std::to_string(number + 1 - kUnreadableRunLimit) + " to " +
+                  std::to_string(number) + " are marked in use but cannot be read";
+    } else {
+        max_slots_ = counter_;  // without a map, a long unreadable stretch ends the table
+    }
 }
 
 void FileTableParser::parse_record_chunk(std::span<uint8_t> chunk) {
@@ -205,35 +235,47 @@ void FileTableParser::parse_record_chunk(std::span<uint8_t> chunk) {
         }
         carry_.insert(carry_.end(), chunk.begin(), chunk.begin() + need);
         chunk = chunk.subspan(need);
-        if (counter_ < max_slots_) parse_file_record(carry_, static_cast<uint32_t>(counter_++));
+        if (!finished()) parse_file_record(carry_, static_cast<uint32_t>(counter_++));
         carry_.clear();
     }
-    while (chunk.size() >= size && counter_ < max_slots_) {
+    while (chunk.size() >= size && !finished()) {
         parse_file_record(chunk.first(size), static_cast<uint32_t>(counter_++));
         chunk = chunk.subspan(size);
     }
-    if (counter_ < max_slots_) carry_.assign(chunk.begin(), chunk.end());
+    if (!finished()) carry_.assign(chunk.begin(), chunk.end());
 }
 
-void FileTableParser::offer_name(MftRecord& slot, Name&& name) {
-    if (!slot.name.empty() &&
-        namespace_rank(name.name_namespace) < namespace_rank(slot.name_namespace)) {
-        return;
+void FileTableParser::offer_name(MftRecord& slot, uint32_t number, Name&& name) {
+    const uint64_t parent_number = name.parent_ref & 0xFFFF'FFFF'FFFF;
+    const uint32_t parent = parent_number > 0xFFFF'FFFF ? 5 : static_cast<uint32_t>(parent_number);
+    if (!slot.name.empty()) {
+        if (parent == slot.parent && name.text == slot.name) return;
+        // Every name is kept; the slot holds the best-ranked one, the others become links.
+        if (namespace_rank(name.name_namespace) < namespace_rank(slot.name_namespace)) {
+            links_.push_back({number, parent, std::move(name.text)});
+            return;
+        }
+        links_.push_back({number, slot.parent, std::move(slot.name)});
     }
     slot.name = std::move(name.text);
     slot.name_namespace = name.name_namespace;
-    uint64_t parent = name.parent_ref & 0xFFFF'FFFF'FFFF;
-    slot.parent = parent > 0xFFFF'FFFF ? 5 : static_cast<uint32_t>(parent);
+    slot.parent = parent;
 }
 
 void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t number) {
+    if (records_.capacity() == 0) {
+        records_.reserve(std::min<uint64_t>(max_slots_, 8'000'000));
+        prefer_huge_pages(records_.data(), records_.capacity() * sizeof(MftRecord));
+    }
     if (records_.size() <= number) {
         // Grown in steps and trimmed at the end: a resize per record costs more than parsing.
         size_t step = std::max<size_t>(records_.size() / 2, 4096);
         records_.resize(std::max<size_t>(size_t{number} + 1, records_.size() + step));
     }
     slot_count_ = std::max<size_t>(slot_count_, size_t{number} + 1);
-    if (!apply_record_fixups(record, layout_.stride) || record.size() < 48) return;
+    const bool readable = apply_record_fixups(record, layout_.stride) && record.size() >= 48;
+    note_readable(number, readable);
+    if (!readable) return;
     const uint16_t flags = u16(record, 22);
     if ((flags & 1) == 0) return;
 
@@ -286,11 +328,12 @@ void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t numb
     const uint64_t base_ref = u64(record, 32);
     if (base_ref != 0) {
         // Extension record: its streams and names belong to the base record.
+        ++extension_records_;
         if ((base_ref >> 32) & 0xFFFF) return;
         const uint32_t base = static_cast<uint32_t>(base_ref);
         if (base < records_.size() && records_[base].in_use) {
             records_[base].size = sat_add(records_[base].size, size);
-            for (Name& name : names_) offer_name(records_[base], std::move(name));
+            for (Name& name : names_) offer_name(records_[base], base, std::move(name));
         } else if (size != 0 || !names_.empty()) {
             Pending& pending = pending_extensions_[base];
             pending.size = sat_add(pending.size, size);
@@ -303,19 +346,35 @@ void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t numb
     slot.in_use = true;
     slot.is_dir = (flags & 2) != 0;
     slot.size = sat_add(slot.size, size);
-    for (Name& name : names_) offer_name(slot, std::move(name));
+    for (Name& name : names_) offer_name(slot, number, std::move(name));
     if (pending_extensions_.empty()) return;
     if (auto it = pending_extensions_.find(number); it != pending_extensions_.end()) {
         slot.size = sat_add(slot.size, it->second.size);
-        for (Name& name : it->second.names) offer_name(slot, std::move(name));
+        for (Name& name : it->second.names) offer_name(slot, number, std::move(name));
         pending_extensions_.erase(it);
     }
 }
 
-std::vector<MftRecord> FileTableParser::take_records() {
+NtfsFileTable FileTableParser::take_table() {
     pending_extensions_.clear();
     records_.resize(slot_count_);
-    return std::move(records_);
+    NtfsFileTable table;
+    table.extension_records = extension_records_;
+    for (Link& link : links_) {
+        // The volume's own records (below 16) never have further names a user made.
+        if (link.record < 16 || link.record >= records_.size() || !records_[link.record].in_use) {
+            continue;
+        }
+        const MftRecord& base = records_[link.record];
+        table.links.push_back({.name = std::move(link.name),
+                               .size = base.size,
+                               .parent = link.parent,
+                               .in_use = true,
+                               .is_dir = base.is_dir});
+    }
+    std::vector<Link>().swap(links_);
+    table.records = std::move(records_);
+    return table;
 }
 
 Result<std::vector<MftRecord>> require_root_record(std::vector<MftRecord> records) {
@@ -325,15 +384,55 @@ Result<std::vector<MftRecord>> require_root_record(std::vector<MftRecord> record
     return records;
 }
 
+Result<NtfsFileTable> require_root_record(NtfsFileTable table) {
+    Result<std::vector<MftRecord>> records = require_root_record(std::move(table.records));
+    if (!records) return records.error();
+    table.records = std::move(records).value();
+    return table;
+}
+
 namespace {
 
 bool cancelled(const std::atomic<bool>& cancel) { return cancel.load(std::memory_order_relaxed); }
 
 Error cancelled_error() { return Error{"cancelled"}; }
 
+// The table's map of records in use (record 0's unnamed bitmap), at most `max_bytes` of it; none
+// when record 0 has none or it cannot be read.
+std::optional<std::vector<uint8_t>> read_table_bitmap(const VolumeSource& volume,
+                                                      std::span<const uint8_t> record0,
+                                                      uint64_t cluster, uint64_t max_bytes) {
+    std::optional<std::vector<uint8_t>> out;
+    walk_attributes(record0, 16, [&](uint32_t type, std::span<const uint8_t> attr) {
+        if (type != kAttrBitmap || attr[9] != 0 || out) return;
+        if (attr[8] == 0) {
+            if (attr.size() < 24) return;
+            const size_t length = u32(attr, 16);
+            const size_t at = u16(attr, 20);
+            if (at > attr.size() || length > attr.size() - at) return;
+            out.emplace(attr.begin() + at,
+                        attr.begin() + at + std::min<uint64_t>(length, max_bytes));
+            return;
+        }
+        if (attr.size() < 64 || u16(attr, 32) >= attr.size()) return;
+        const uint64_t want = std::min(u64(attr, 48), max_bytes);
+        std::vector<uint8_t> bytes;
+        for (const DataRun& run : parse_data_runs(attr.subspan(u16(attr, 32)))) {
+            if (bytes.size() >= want) break;
+            const uint64_t take = std::min(sat_mul(run.length, cluster), want - bytes.size());
+            const size_t before = bytes.size();
+            bytes.resize(before + take);
+            auto got = volume.read_at(sat_mul(run.start_cluster, cluster),
+                                      std::span(bytes.data() + before, take));
+            if (!got || *got != take) return;
+        }
+        out = std::move(bytes);
+    });
+    return out;
+}
+
 // First attempt: boot sector, record 0, its runs, then the runs themselves.
-Result<std::vector<MftRecord>> read_raw_volume(const std::string& source,
-                                               const std::atomic<bool>& cancel) {
+Result<NtfsFileTable> read_raw_volume(const std::string& source, const std::atomic<bool>& cancel) {
     auto volume = VolumeSource::open(source);
     if (!volume) return volume.error();
 
@@ -387,10 +486,15 @@ Result<std::vector<MftRecord>> read_raw_volume(const std::string& source,
     if (volume->size() != 0) limit = std::min(limit, volume->size());
 
     FileTableParser parser(*layout, cluster, limit / layout->record_size);
+    const uint64_t bitmap_bytes = (limit / layout->record_size + 7) / 8;
+    if (auto bitmap = read_table_bitmap(*volume, record0, cluster, bitmap_bytes)) {
+        parser.use_bitmap(std::move(*bitmap));
+    }
     std::vector<uint8_t> buffer(kChunkBytes);
     std::unordered_set<uint64_t> read_starts;
     uint64_t read_total = 0;
     for (const DataRun& run : runs) {
+        if (parser.finished()) break;
         if (!read_starts.insert(run.start_cluster).second) continue;
         if (cancelled(cancel)) return cancelled_error();
         uint64_t offset = sat_mul(run.start_cluster, cluster);
@@ -407,12 +511,12 @@ Result<std::vector<MftRecord>> read_raw_volume(const std::string& source,
             read_total += *n;
         }
     }
-    return require_root_record(parser.take_records());
+    if (parser.damage()) return Error{"file table damaged: " + *parser.damage()};
+    return require_root_record(parser.take_table());
 }
 
 // Second attempt: the "$MFT" file of the mount, read from start to end.
-Result<std::vector<MftRecord>> read_table_file(const std::string& path,
-                                               const std::atomic<bool>& cancel) {
+Result<NtfsFileTable> read_table_file(const std::string& path, const std::atomic<bool>& cancel) {
     auto file = VolumeSource::open(path);
     if (!file) return Error{"cannot read $MFT " + os_error(file.error().code, "").message};
     std::vector<uint8_t> head(4096);
@@ -435,13 +539,13 @@ Result<std::vector<MftRecord>> read_table_file(const std::string& path,
         parser.parse_record_chunk(std::span(buffer.data(), *n));
         offset += *n;
     }
-    return require_root_record(parser.take_records());
+    return require_root_record(parser.take_table());
 }
 
 }  // namespace
 
-Result<std::vector<MftRecord>> read_ntfs_file_table(const NtfsVolume& volume,
-                                                    const std::atomic<bool>& cancel) {
+Result<NtfsFileTable> read_ntfs_file_table(const NtfsVolume& volume,
+                                           const std::atomic<bool>& cancel) {
     auto first = read_raw_volume(volume.source, cancel);
     if (first) return first;
     if (cancelled(cancel)) return cancelled_error();

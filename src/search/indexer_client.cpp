@@ -8,7 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include "data/utf8.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/runtime_dir.h"
@@ -19,7 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto connect_limit = std::chrono::seconds(3);
 constexpr auto connect_retry = std::chrono::milliseconds(50);
 constexpr auto readiness_pause = std::chrono::milliseconds(400);
 
@@ -92,8 +90,8 @@ std::optional<std::string> indexer_socket_path() {
     return PathRules::join(*folder, indexer_socket_name);
 }
 
-std::optional<SocketStream> connect_indexer_pipe() {
-    const auto deadline = Clock::now() + connect_limit;
+std::optional<SocketStream> connect_indexer_pipe(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
     const std::optional<std::string> path = indexer_socket_path();
     for (;;) {
         if (path) {
@@ -116,11 +114,7 @@ Status write_pipe_message(SocketStream& pipe, std::string_view text) {
     return pipe.flush();
 }
 
-std::optional<std::string> read_pipe_message(SocketStream& pipe) {
-    std::optional<std::string> bytes = read_frame(pipe);
-    if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
-    return bytes;
-}
+std::optional<std::string> read_pipe_message(SocketStream& pipe) { return read_frame(pipe); }
 
 Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit) {
     size_t hits = 0;
@@ -151,6 +145,17 @@ IndexerReadiness ensure_indexer_ready(uint16_t limit_ms) {
         if (start_declined() || Clock::now() >= deadline) return IndexerReadiness::Unavailable;
         std::this_thread::sleep_for(readiness_pause);
     }
+}
+
+Status send_query(SocketStream& pipe, std::string_view needle,
+                  std::optional<std::string_view> scope,
+                  const std::function<void(const IndexHit&)>& on_hit) {
+    if (Status sent = write_pipe_message(pipe, query_request(needle, scope)); !sent) return sent;
+    return read_query_answer(pipe, on_hit);
+}
+
+bool failed_while_building(const Status& query) {
+    return !query && "E\t" + query.error().message == building_reply;
 }
 
 void prewarm_indexer() { (void)ensure_indexer_ready(30000); }

@@ -2,6 +2,7 @@
 // The client side of the indexer: one connection per request, framed messages, the reading of a
 // query answer, and making sure a service runs (starting one when none answers).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,15 +20,15 @@ namespace tovimar {
 // The service's socket in this user's runtime folder; none when no safe folder exists.
 std::optional<std::string> indexer_socket_path();
 
-// Connects within 3 s, trying every 50 ms. A service running as neither this user nor root is
-// refused (someone else's socket in our place).
-std::optional<SocketStream> connect_indexer_pipe();
+// Connects within `limit`, trying every 50 ms (once for a zero limit). A service running as
+// neither this user nor root is refused (someone else's socket in our place).
+std::optional<SocketStream> connect_indexer_pipe(
+    std::chrono::milliseconds limit = std::chrono::seconds(3));
 
 // One framed message, sent at once; a text over the size limit is refused unsent.
 Status write_pipe_message(SocketStream& pipe, std::string_view text);
 
-// The next message; none when the read fails or is cut short, the length is refused or the
-// text is not valid UTF-8.
+// The next message's bytes; none when the read fails or is cut short or the length is refused.
 std::optional<std::string> read_pipe_message(SocketStream& pipe);
 
 // Reads a "Q" answer to its "D" line, handing each hit over as it arrives. Fails with
@@ -40,6 +41,15 @@ Status read_query_answer(SocketStream& pipe, const std::function<void(const Inde
 // makes the service unavailable at once. One start at a time per process: while a started
 // service process lives, no second one is started.
 IndexerReadiness ensure_indexer_ready(uint16_t limit_ms);
+
+// Sends one name query (`scope` none for every volume) and reads its answer as
+// `read_query_answer` does.
+Status send_query(SocketStream& pipe, std::string_view needle,
+                  std::optional<std::string_view> scope,
+                  const std::function<void(const IndexHit&)>& on_hit);
+
+// Whether a failed query failed because the service is still building its index.
+bool failed_while_building(const Status& query);
 
 // Body of the thread "indexer-prewarm": gets the service going before the first query.
 void prewarm_indexer();

@@ -20,15 +20,61 @@ std::vector<std::string_view> split_tabs(std::string_view text, size_t pieces) {
     return out;
 }
 
-std::string without_field_breaks(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+}  // namespace
+
+std::string escape_field(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        switch (c) {
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
+        }
     }
     return out;
 }
 
-}  // namespace
+std::string unescape_field(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        switch (text[i + 1]) {
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';  // stands for itself; the next byte is read on its own
+                continue;
+        }
+        ++i;
+    }
+    return out;
+}
 
 std::string frame_message(std::string_view text) {
     const auto length = static_cast<uint32_t>(text.size());
@@ -39,29 +85,33 @@ std::string frame_message(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> read_frame(SocketStream& stream) {
+std::optional<std::string> read_frame(SocketStream& stream, std::optional<FrameLimits> limits) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<SocketStream::Deadline> deadline;
+    if (limits) deadline = Clock::now() + limits->first_byte;
     unsigned char prefix[4];
-    if (!stream.read_exact(reinterpret_cast<char*>(prefix), sizeof prefix)) return std::nullopt;
+    char* const at = reinterpret_cast<char*>(prefix);
+    if (!stream.read_exact(at, 1, deadline)) return std::nullopt;
+    if (limits) deadline = Clock::now() + limits->whole;
+    if (!stream.read_exact(at + 1, sizeof prefix - 1, deadline)) return std::nullopt;
     const uint32_t length = uint32_t{prefix[0]} | uint32_t{prefix[1]} << 8 |
                             uint32_t{prefix[2]} << 16 | uint32_t{prefix[3]} << 24;
     if (length > max_message_bytes) return std::nullopt;
     std::string bytes(length, '\0');
-    if (!stream.read_exact(bytes.data(), length)) return std::nullopt;
+    if (!stream.read_exact(bytes.data(), length, deadline)) return std::nullopt;
     return bytes;
 }
 
 IndexerRequest parse_request(std::string_view bytes) {
-    const std::string text = to_valid_utf8(bytes);
-    const std::vector<std::string_view> pieces = split_tabs(text, 3);
-    IndexerRequest request{.kind = std::string(pieces[0])};
-    if (pieces.size() > 1) request.needle = std::string(pieces[1]);
-    if (pieces.size() > 2) request.scope = std::string(pieces[2]);
+    const std::vector<std::string_view> pieces = split_tabs(bytes, 3);
+    IndexerRequest request{.kind = to_valid_utf8(pieces[0])};
+    if (pieces.size() > 1) request.needle = to_valid_utf8(unescape_field(pieces[1]));
+    if (pieces.size() > 2) request.scope = unescape_field(pieces[2]);
     return request;
 }
 
 std::string query_request(std::string_view needle, std::optional<std::string_view> scope) {
-    return "Q\t" + without_field_breaks(needle) + "\t" +
-           (scope ? without_field_breaks(*scope) : std::string("-"));
+    return "Q\t" + escape_field(needle) + "\t" + (scope ? escape_field(*scope) : std::string("-"));
 }
 
 std::string status_reply(bool building, uint64_t in_use) {
@@ -69,7 +119,8 @@ std::string status_reply(bool building, uint64_t in_use) {
 }
 
 std::string hit_reply(const IndexHit& hit) {
-    return "H\t" + hit.path + (hit.is_dir ? "\t1\t" : "\t0\t") + std::to_string(hit.size);
+    return "H\t" + escape_field(hit.path) + (hit.is_dir ? "\t1\t" : "\t0\t") +
+           std::to_string(hit.size);
 }
 
 std::string done_reply(uint64_t hits) { return "D\t" + std::to_string(hits); }
@@ -79,7 +130,7 @@ QueryAnswerLine parse_query_answer_line(std::string_view line) {
     QueryAnswerLine out;
     if (fields[0] == "H") {
         out.kind = QueryAnswerLine::Kind::Hit;
-        if (fields.size() > 1) out.hit.path = std::string(fields[1]);
+        if (fields.size() > 1) out.hit.path = unescape_field(fields[1]);
         out.hit.is_dir = fields.size() > 2 && fields[2] == "1";
         if (fields.size() > 3) {
             const std::string_view size = fields[3];

@@ -1,10 +1,13 @@
 #pragma once
 // The wire format between the indexer and its clients: each message is a 32-bit little-endian
-// length and that many bytes of UTF-8, one line of TAB-separated fields whose first field is an
-// upper-case kind letter. Requests: "S" (status), "Q\t{needle}\t{scope}" (name query), "X" (end
-// the service). Replies: "S\t{ready|building}\t{count}", "H\t{path}\t{0|1}\t{size}" per hit,
-// "D\t{count}" after the hits, "E\t{text}", and "D\tbye" before the service ends.
+// length and that many bytes, one line of TAB-separated fields whose first field is an
+// upper-case kind letter. Paths and query texts are bytes as the file system has them, escaped
+// (`escape_field`) so that no field can hold a TAB, CR or LF. Requests: "S" (status),
+// "Q\t{needle}\t{scope}" (name query), "X" (end the service). Replies:
+// "S\t{ready|building}\t{count}", "H\t{path}\t{0|1}\t{size}" per hit, "D\t{count}" after the hits,
+// "E\t{text}", and "D\tbye" before the service ends.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,11 +28,24 @@ inline constexpr uint32_t max_message_bytes = 4194304;
 // The length prefix and the text, ready to send as one piece.
 std::string frame_message(std::string_view text);
 
-// The bytes of the next message; none on a failed or short read or a refused length.
-std::optional<std::string> read_frame(SocketStream& stream);
+// How long a reader waits for the first byte of a message, and for the whole of it from there.
+struct FrameLimits {
+    std::chrono::milliseconds first_byte;
+    std::chrono::milliseconds whole;
+};
 
-// A request as the service reads it: the text made valid UTF-8 (U+FFFD for bad bytes) and
-// split at its first two TABs; `scope` keeps any further TABs.
+// The bytes of the next message; none on a failed or short read, a refused length, or a
+// message that does not arrive within `limits`.
+std::optional<std::string> read_frame(SocketStream& stream,
+                                      std::optional<FrameLimits> limits = std::nullopt);
+
+// TAB, CR, LF and "\" as "\t", "\r", "\n" and "\\"; every other byte as it is.
+std::string escape_field(std::string_view bytes);
+// The bytes an escaped field stands for; a "\" before any other byte, or last, is itself.
+std::string unescape_field(std::string_view text);
+
+// A request as the service reads it: split at its first two TABs (`scope` keeps any further
+// TABs), the fields unescaped, the kind and the needle made valid UTF-8 (U+FFFD for bad bytes).
 struct IndexerRequest {
     std::string kind;
     std::optional<std::string> needle;
@@ -37,8 +53,7 @@ struct IndexerRequest {
 };
 IndexerRequest parse_request(std::string_view bytes);
 
-// "Q\t{needle}\t{scope}", the scope "-" for the whole index. TAB, CR and LF in either become
-// a blank, so that they cannot shift the fields.
+// "Q\t{needle}\t{scope}", both escaped; the scope "-" for the whole index.
 std::string query_request(std::string_view needle, std::optional<std::string_view> scope);
 
 std::string status_reply(bool building, uint64_t in_use);
@@ -48,7 +63,8 @@ inline constexpr std::string_view building_reply = "E\tbuilding";
 inline constexpr std::string_view bad_request_reply = "E\tbad request";
 inline constexpr std::string_view bye_reply = "D\tbye";
 
-// One line of a query answer as a client reads it: split at its first three TABs.
+// One line of a query answer as a client reads it: split at its first three TABs, the path
+// unescaped.
 struct QueryAnswerLine {
     enum class Kind { Hit, Done, Failed, Other };
     Kind kind = Kind::Other;

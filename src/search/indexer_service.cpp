@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <semaphore>
 #include <shared_mutex>
 #include <thread>
 
@@ -22,12 +23,20 @@
 namespace tovimar {
 namespace {
 
+// Clients served at once; one more waits until a slot frees, which every deadline below bounds.
+constexpr std::ptrdiff_t max_clients = 8;
+// A client sends its request right after connecting, and a request arrives whole at once.
+constexpr FrameLimits request_limits{std::chrono::seconds(10), std::chrono::seconds(2)};
+// A client that stops reading its answer for this long is dropped.
+constexpr std::chrono::seconds reply_stall_limit(5);
+
 // Shared by the threads of the service; never freed, since the process ends with _exit.
 struct ServiceState {
     SharedIndex index;
     std::atomic<uint64_t> last_request_unix{0};
     int folder_fd = -1;
     uid_t owner = 0;
+    std::counting_semaphore<max_clients> client_slots{max_clients};
 };
 
 // Ends the process from any thread: the socket goes (this process holds the lock, so the file
@@ -59,8 +68,9 @@ uint64_t in_use_total(const SharedIndex& index) {
 
 // Serves one client until it closes, breaks a rule of the framing or asks the service to end.
 void serve_connection(SocketStream& stream, ServiceState& state) {
+    stream.limit_send_stalls(reply_stall_limit);
     for (;;) {
-        const std::optional<std::string> bytes = read_frame(stream);
+        const std::optional<std::string> bytes = read_frame(stream, request_limits);
         if (!bytes) return;
         state.last_request_unix.store(unix_time_now());
         const IndexerRequest request = parse_request(*bytes);
@@ -148,8 +158,16 @@ int run_indexer_service(const IndexerServiceConfig& config) {
         }
         const std::optional<uid_t> uid = socket_peer_uid(peer->get());
         if (!uid || (*uid != owner && *uid != 0)) continue;  // closed without a word
-        SocketStream stream(std::move(peer.value()));
-        serve_connection(stream, *state);
+        state->client_slots.acquire();
+        try {
+            std::thread([state, fd = std::move(peer.value())]() mutable {
+                SocketStream stream(std::move(fd));
+                serve_connection(stream, *state);
+                state->client_slots.release();
+            }).detach();
+        } catch (const std::system_error&) {
+            state->client_slots.release();  // closed without a word, as when out of memory
+        }
     }
 }
 

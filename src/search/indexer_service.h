@@ -1,7 +1,8 @@
 #pragma once
 // The indexer service (`tovimar --indexer`): builds the name index, then answers status and name
-// queries on <runtime folder>/indexer.sock, one client at a time, for the user who started it
-// (and root) only. One service per user: a second one finds the lock taken and ends at once.
+// queries on <runtime folder>/indexer.sock, each client on its own thread (up to eight at once,
+// each held to read and write deadlines), for the user who started it (and root) only. One service
+// per user: a second one finds the lock taken and ends at once.
 
 #include <chrono>
 #include <cstdint>

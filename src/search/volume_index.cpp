@@ -40,8 +40,10 @@ std::string lower_name(std::string_view name) {
 }
 
 IndexedVolume::IndexedVolume(std::string mount_point, bool from_file_table,
-                             std::vector<MftRecord>&& records)
+                             std::vector<MftRecord>&& records, std::optional<size_t> table_slots)
     : mount_point_(std::move(mount_point)), from_file_table_(from_file_table) {
+    table_slots_ = std::min(table_slots.value_or(records.size()), records.size());
+    link_slots_ = records.size() - table_slots_;
     size_t name_bytes = 0;
     for (const MftRecord& r : records) name_bytes += r.name.size() + 1;
     size_t count = std::min(records.size(), size_t{kNone} - 1);

@@ -37,12 +37,20 @@ std::string lower_name(std::string_view name);
 class IndexedVolume {
 public:
     IndexedVolume() = default;
-    // Packs a record table; the table's memory is released.
-    IndexedVolume(std::string mount_point, bool from_file_table, std::vector<MftRecord>&& records);
+    // Packs a record table; the table's memory is released. Records from `table_slots` on are
+    // further names of file-table records (hard links), with slots of their own.
+    IndexedVolume(std::string mount_point, bool from_file_table, std::vector<MftRecord>&& records,
+                  std::optional<size_t> table_slots = std::nullopt);
 
     const std::string& mount_point() const { return mount_point_; }
     // Record numbers are NTFS file-record numbers (true) or slots handed out by a folder walk.
     bool from_file_table() const { return from_file_table_; }
+
+    // The slot of file-table record `number`: further names lie between the table's records and
+    // records that the table gains later.
+    uint64_t slot_of_record(uint64_t number) const {
+        return number < table_slots_ ? number : number + link_slots_;
+    }
 
     size_t record_count() const { return parents_.size(); }
     bool in_use(uint32_t record) const { return flags_[record] & kInUse; }
@@ -83,6 +91,8 @@ private:
 
     std::string mount_point_;
     bool from_file_table_ = false;
+    uint64_t table_slots_ = 0;
+    uint64_t link_slots_ = 0;
     std::vector<uint32_t> parents_;
     std::vector<uint64_t> sizes_;
     std::vector<uint8_t> flags_;

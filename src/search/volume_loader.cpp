@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include "data/app_log.h"
 #include "platform/volume_walk.h"
+#include "search/ntfs_table_check.h"
 
 namespace tovimar {
 
@@ -25,19 +27,44 @@ Result<std::vector<MftRecord>> walk_volume_records(const std::string& mount_poin
     return records;
 }
 
+namespace {
+
+// The volume from its file table; none, with the reason logged, when the table cannot be read
+// or is damaged.
+std::optional<IndexedVolume> load_file_table(const VolumeToIndex& target,
+                                             const std::atomic<bool>& cancel) {
+    Result<NtfsFileTable> table = read_ntfs_file_table({target.source, target.mount_point}, cancel);
+    std::optional<std::string> why =
+        table ? check_ntfs_table(table.value()) : table.error().message;
+    if (why) {
+        log_line("app", "index of " + target.mount_point + ": file table not used (" + *why +
+                            "); walking the mount instead");
+        return std::nullopt;
+    }
+    std::vector<MftRecord>& records = table.value().records;
+    std::vector<MftRecord>& links = table.value().links;
+    const size_t table_slots = records.size();
+    records.insert(records.end(), std::make_move_iterator(links.begin()),
+                   std::make_move_iterator(links.end()));
+    std::vector<MftRecord>().swap(links);
+    return IndexedVolume(target.mount_point, true, std::move(records), table_slots);
+}
+
+}  // namespace
+
 std::optional<IndexedVolume> load_volume_index(const VolumeToIndex& target,
                                                const std::atomic<bool>& cancel) {
-    bool from_file_table = false;
-    Result<std::vector<MftRecord>> records = Error{};
-    if (target.ntfs) {
-        records = read_ntfs_file_table({target.source, target.mount_point}, cancel);
-        from_file_table = records.ok();
+    std::optional<IndexedVolume> volume;
+    if (target.ntfs) volume = load_file_table(target, cancel);
+    if (!volume && !cancel.load(std::memory_order_relaxed)) {
+        Result<std::vector<MftRecord>> records = walk_volume_records(target.mount_point, cancel);
+        if (records) {
+            volume.emplace(target.mount_point, false, std::move(records).value());
+        } else if (!cancel.load(std::memory_order_relaxed)) {
+            log_line("app", "index of " + target.mount_point + ": left out, the walk failed (" +
+                                records.error().message + ")");
+        }
     }
-    if (!records && !cancel.load(std::memory_order_relaxed)) {
-        records = walk_volume_records(target.mount_point, cancel);
-    }
-    if (!records) return std::nullopt;
-    IndexedVolume volume(target.mount_point, from_file_table, std::move(records).value());
     ::malloc_trim(0);  // give the reader's transient buffers back
     return volume;
 }

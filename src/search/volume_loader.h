@@ -1,6 +1,7 @@
 #pragma once
 // Loads one volume into the index: NTFS from its file table, any other file system (or an NTFS
-// volume whose storage cannot be read) by walking its mount point.
+// volume whose table cannot be read or is damaged, logged with the reason) by walking its
+// mount point.
 
 #include <atomic>
 #include <optional>

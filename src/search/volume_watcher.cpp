@@ -54,8 +54,12 @@ void apply_fs_event(IndexState& state, size_t v, const FsEvent& event) {
         }
     }
     if (volume.from_file_table()) {
-        if (event.inode == 0 || event.inode > kMaxChangedRecord) return;
-        record = static_cast<uint32_t>(event.inode);
+        // A renamed name keeps its slot (a further name of a record has one of its own).
+        if (!record) {
+            const uint64_t slot = volume.slot_of_record(event.inode);
+            if (event.inode == 0 || slot > kMaxChangedRecord) return;
+            record = static_cast<uint32_t>(slot);
+        }
     } else if (!record) {
         record = volume.find_child(*parent, event.name);
         if (!record) record = static_cast<uint32_t>(volume.record_count());

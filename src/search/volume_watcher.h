@@ -11,7 +11,8 @@
 namespace tovimar {
 
 // Applies one file-system event to volume `volume`: folders are found by name from the root,
-// record numbers come from the entry's inode (file-table volumes) or are handed out at the end
+// a renamed entry keeps its slot, new record numbers come from the entry's inode (file-table
+// volumes, past the further names) or are handed out at the end
 // of the list (walked volumes); a delete finds its record by (folder, exact name).
 void apply_fs_event(IndexState& state, size_t volume, const FsEvent& event);
 

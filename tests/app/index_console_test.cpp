@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
+#include "data/utf8.h"
 #include "platform/local_socket.h"
 #include "platform/process.h"
 #include "platform/runtime_dir.h"
@@ -80,19 +83,26 @@ TEST_F(IndexConsoleProgram, PrintsStateHitsAndSummary) {
 }
 
 TEST_F(IndexConsoleProgram, ReportsAServiceThatGoesAwayBeforeTheQuery) {
-    // A stand-in that answers one status request and then stops listening.
+    // A stand-in that drops the query it is sent first, answers the status request that follows
+    // and then stops listening.
     Result<RuntimeFolder> folder = open_runtime_dir();
     ASSERT_TRUE(folder) << folder.error().message;
     Result<UniqueFd> listener =
         listen_in_folder(folder->fd.get(), indexer_socket_name, ::geteuid());
     ASSERT_TRUE(listener) << listener.error().message;
     std::thread stand_in([&] {
-        Result<UniqueFd> peer = accept_peer(listener->get());
-        remove_in_folder(folder->fd.get(), indexer_socket_name);
-        listener.value().reset();
-        if (!peer) return;
-        SocketStream stream(std::move(peer.value()));
-        if (read_frame(stream)) {
+        for (int connection = 0; connection < 2; ++connection) {
+            Result<UniqueFd> peer = accept_peer(listener->get());
+            if (!peer) return;
+            SocketStream stream(std::move(peer.value()));
+            const std::optional<std::string> request = read_frame(stream);
+            if (connection == 0) {
+                EXPECT_EQ(request, "Q\tnotes\t-");
+                continue;
+            }
+            remove_in_folder(folder->fd.get(), indexer_socket_name);
+            listener.value().reset();
+            EXPECT_EQ(request, "S");
             (void)stream.write(frame_message("S\tbuilding\t0"));
             (void)stream.flush();
         }
@@ -100,6 +110,31 @@ TEST_F(IndexConsoleProgram, ReportsAServiceThatGoesAwayBeforeTheQuery) {
     const std::string out = run({"--index-query", "notes"});
     stand_in.join();
     EXPECT_EQ(out, "indexer state: Some(Building)\nquery failed: indexer pipe not available\n");
+}
+
+TEST_F(IndexConsoleProgram, PrintsNamesWithFieldBreaksAndInvalidBytes) {
+    const std::string tree = sandbox.temp() / "tree";
+    const std::vector<std::string> names = {
+        "odd tab\tname", "odd line\nbreak\r",          "odd back\\slash",
+        "odd \xff byte", "odd \xed\xa0\x80 surrogate", "odd \xc0\xaf overlong"};
+    for (const std::string& name : names) sandbox.temp().write("tree/" + name, "12");
+    sandbox.start({.build = testing::walked_build({tree})});
+    testing::wait_until_ready();
+
+    const std::string out = run({"--index-query", "odd"});
+    std::set<std::string> printed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) printed.insert(line);
+    // Each name whole, as the pane shows it (bytes that are no UTF-8 replaced); the line break
+    // inside a name ends a console line, so that name is checked in pieces.
+    for (const std::string& name : names) {
+        if (name.find('\n') != std::string::npos) continue;
+        EXPECT_TRUE(printed.count(tree + "/" + to_valid_utf8(name) + "\t2")) << name << "\n" << out;
+    }
+    EXPECT_TRUE(printed.count(tree + "/odd line")) << out;
+    EXPECT_TRUE(printed.count("break\r\t2")) << out;
+    EXPECT_NE(out.find("\n6 hits in "), std::string::npos) << out;
+    EXPECT_EQ(testing::ask_indexer("X"), std::vector<std::string>{"D\tbye"});
 }
 
 }  // namespace

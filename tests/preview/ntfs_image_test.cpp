@@ -154,21 +154,31 @@ TEST_F(NtfsImageTest, ReaderFindsEveryFileOfAFilledImage) {
     auto unmounted = read_ntfs_file_table({volume->image(), ""}, cancel_);
     ASSERT_TRUE(unmounted) << unmounted.error().message;
 
-    expect_table_matches(*unmounted, entries);
-    ASSERT_EQ(mounted->size(), unmounted->size());
-    for (size_t i = 0; i < mounted->size(); ++i) {
-        const MftRecord& a = (*mounted)[i];
-        const MftRecord& b = (*unmounted)[i];
+    expect_table_matches(unmounted->records, entries);
+    ASSERT_EQ(mounted->records.size(), unmounted->records.size());
+    for (size_t i = 0; i < mounted->records.size(); ++i) {
+        const MftRecord& a = mounted->records[i];
+        const MftRecord& b = unmounted->records[i];
         EXPECT_TRUE(a.name == b.name && a.parent == b.parent && a.in_use == b.in_use &&
                     a.is_dir == b.is_dir && a.size == b.size)
             << "record " << i;
     }
-    const auto& table = *unmounted;
+    const auto& table = unmounted->records;
     EXPECT_GE(table[streamed].size, 10u + 5000u);
     EXPECT_GT(table[sparse].size, 0u);
     EXPECT_LT(table[sparse].size, 1u << 20);
     EXPECT_EQ(table[many].parent, entries.find(many)->second.parent);
     EXPECT_EQ(table[5].name, ".");
+
+    // Every name of every entry is in the table once: hard links as further names.
+    std::multiset<std::pair<uint64_t, std::string>> in_table, on_mount;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (visible_user_record(table, i)) in_table.insert({table[i].parent, table[i].name});
+    }
+    for (const MftRecord& link : unmounted->links) in_table.insert({link.parent, link.name});
+    for (const auto& [inode, entry] : entries) on_mount.insert({entry.parent, entry.name});
+    EXPECT_EQ(in_table, on_mount);
+    EXPECT_GE(unmounted->links.size(), 41u);
 }
 
 TEST_F(NtfsImageTest, FragmentedFileTable) {
@@ -217,8 +227,8 @@ TEST_F(NtfsImageTest, FragmentedFileTable) {
 
     auto table = read_ntfs_file_table({volume->image(), ""}, cancel_);
     ASSERT_TRUE(table) << table.error().message;
-    EXPECT_GE(table->size(), 9000u);
-    expect_table_matches(*table, entries);
+    EXPECT_GE(table->records.size(), 9000u);
+    expect_table_matches(table->records, entries);
 }
 
 TEST_F(NtfsImageTest, FourKibSectors) {
@@ -229,7 +239,7 @@ TEST_F(NtfsImageTest, FourKibSectors) {
     ASSERT_TRUE(volume->unmount());
     auto table = read_ntfs_file_table({volume->image(), ""}, cancel_);
     ASSERT_TRUE(table) << table.error().message;
-    expect_table_matches(*table, entries);
+    expect_table_matches(table->records, entries);
 }
 
 TEST_F(NtfsImageTest, FileTableFileOfTheMountIsTheSecondAttempt) {
@@ -248,11 +258,11 @@ TEST_F(NtfsImageTest, FileTableFileOfTheMountIsTheSecondAttempt) {
     ASSERT_TRUE(volume->mount("show_sys_files"));
     auto table = read_ntfs_file_table({dir_ / "no such device", volume->mount_point()}, cancel_);
     ASSERT_TRUE(table) << table.error().message;
-    ASSERT_GE(table->size(), 6u);
+    ASSERT_GE(table->records.size(), 6u);
     struct stat st {};
     ASSERT_EQ(::stat((volume->mount_point() + "/one").c_str(), &st), 0);
-    EXPECT_EQ((*table)[st.st_ino].name, "one");
-    EXPECT_EQ((*table)[st.st_ino].name, (*direct)[st.st_ino].name);
+    EXPECT_EQ(table->records[st.st_ino].name, "one");
+    EXPECT_EQ(table->records[st.st_ino].name, direct->records[st.st_ino].name);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "preview/ntfs_record_builder.h"
@@ -21,13 +22,35 @@ using testing::resident_data_attr;
 
 constexpr uint64_t kRoot = 5;
 
-std::vector<MftRecord> parse_one(const std::vector<std::vector<uint8_t>>& records,
-                                 uint64_t cluster = 4096) {
+NtfsFileTable parse_table(const std::vector<std::vector<uint8_t>>& records,
+                          uint64_t cluster = 4096) {
     FileTableParser parser({1024, 512}, cluster, 1'000'000);
     std::vector<uint8_t> all;
     for (const auto& r : records) all.insert(all.end(), r.begin(), r.end());
     parser.parse_record_chunk(all);
-    return parser.take_records();
+    return parser.take_table();
+}
+
+// `records` as records 16 on, past the volume's own ones.
+constexpr uint32_t kUser = 16;
+NtfsFileTable parse_user_table(std::vector<std::vector<uint8_t>> records) {
+    records.insert(records.begin(), kUser, make_record({.flags = 0}));
+    return parse_table(records);
+}
+
+std::vector<MftRecord> parse_one(const std::vector<std::vector<uint8_t>>& records,
+                                 uint64_t cluster = 4096) {
+    return parse_table(records, cluster).records;
+}
+
+// The further names of a table as "parent:name", sorted.
+std::vector<std::string> link_names(const NtfsFileTable& table) {
+    std::vector<std::string> out;
+    for (const MftRecord& link : table.links) {
+        out.push_back(std::to_string(link.parent) + ":" + link.name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 TEST(NtfsReaderLayout, RecordSizeAndStride) {
@@ -126,13 +149,19 @@ TEST(NtfsReaderRecords, ChoosesNamesByNamespace) {
         const char* what;
         std::vector<std::pair<std::u16string, uint8_t>> names;
         std::string want;
+        std::vector<std::string> links = {};  // every other name but DOS ones, "5:name"
     };
     const Case cases[] = {
         {"win32 beats dos", {{u"LONGNA~1", 2}, {u"Long name.txt", 1}}, "Long name.txt"},
         {"win32+dos name", {{u"short.txt", 3}}, "short.txt"},
-        {"posix beats win32", {{u"Win", 1}, {u"posix", 0}}, "posix"},
-        {"later of equal rank wins", {{u"one", 0}, {u"two", 0}}, "two"},
-        {"win32 after posix loses", {{u"posix", 0}, {u"Win", 1}}, "posix"},
+        {"posix beats win32", {{u"Win", 1}, {u"posix", 0}}, "posix", {"5:Win"}},
+        {"later of equal rank wins", {{u"one", 0}, {u"two", 0}}, "two", {"5:one"}},
+        {"win32 after posix loses", {{u"posix", 0}, {u"Win", 1}}, "posix", {"5:Win"}},
+        {"hard links",
+         {{u"a", 0}, {u"LONGNA~1", 2}, {u"b", 0}, {u"Long name", 1}, {u"c", 0}},
+         "c",
+         {"5:Long name", "5:a", "5:b"}},
+        {"the same name twice is one", {{u"same", 0}, {u"same", 0}}, "same"},
         {"dos only: no name", {{u"DOS~1", 2}}, ""},
         {"slash and nul replaced, backslash kept",
          {{std::u16string(u"a/b\\c") + u'\0', 0}},
@@ -145,12 +174,69 @@ TEST(NtfsReaderRecords, ChoosesNamesByNamespace) {
         RecordFields target;
         for (const auto& [name, ns] : c.names)
             target.attrs.push_back(file_name_attr(kRoot, name, ns));
-        auto records = parse_one({make_record(target)});
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_TRUE(records[0].in_use) << c.what;
-        EXPECT_EQ(records[0].name, c.want) << c.what;
-        EXPECT_EQ(records[0].parent, c.want.empty() ? 0u : 5u) << c.what;
+        const NtfsFileTable table = parse_user_table({make_record(target)});
+        const auto& records = table.records;
+        ASSERT_EQ(records.size(), kUser + 1);
+        EXPECT_TRUE(records[kUser].in_use) << c.what;
+        EXPECT_EQ(records[kUser].name, c.want) << c.what;
+        EXPECT_EQ(records[kUser].parent, c.want.empty() ? 0u : 5u) << c.what;
+        EXPECT_EQ(link_names(table), c.links) << c.what;
     }
+}
+
+TEST(NtfsReaderRecords, FurtherNamesCarryTheirRecordsFacts) {
+    // A folder with a name in another folder too, and one of its names kept in an extension.
+    auto folder = make_record(
+        {.flags = 3,
+         .attrs = {file_name_attr(kRoot, u"dir", 3), file_name_attr(kRoot + 4, u"elsewhere", 0)}});
+    auto ext = make_record({.attrs = {file_name_attr(kRoot + 5, u"third", 0)}});
+    put64(ext, 32, kUser);
+    auto free_base = make_record({.attrs = {file_name_attr(kRoot, u"lost", 0)}});
+    put64(free_base, 32, kUser + 3);  // extends a free record
+    auto system = make_record({.attrs = {file_name_attr(kRoot, u"$LogFile", 3)}});
+    auto claims_system = make_record({.attrs = {file_name_attr(kRoot, u"mine", 0)}});
+    put64(claims_system, 32, 2);  // no further name for the volume's own records
+    const NtfsFileTable table =
+        parse_table({make_record({.flags = 0}), make_record({.flags = 0}), system, claims_system});
+    EXPECT_TRUE(table.links.empty());
+    const NtfsFileTable user =
+        parse_user_table({folder, ext, free_base, make_record({.flags = 0})});
+    EXPECT_EQ(user.records[kUser].name, "dir");
+    EXPECT_EQ(link_names(user), (std::vector<std::string>{"10:third", "9:elsewhere"}));
+    for (const MftRecord& link : user.links) {
+        EXPECT_TRUE(link.in_use && link.is_dir) << link.name;
+    }
+    EXPECT_EQ(user.extension_records, 2u);
+}
+
+TEST(NtfsReaderRecords, TheTablesBitmapBoundsTheRead) {
+    std::vector<uint8_t> zeros(8u << 20);  // 8192 records of nothing
+    // Records 0 to 9 marked: nothing past record 9 is taken.
+    FileTableParser bounded({1024, 512}, 4096, 1'000'000);
+    bounded.use_bitmap({0xFF, 0x02, 0x00});
+    bounded.parse_record_chunk(zeros);
+    EXPECT_TRUE(bounded.finished());
+    EXPECT_FALSE(bounded.damage());
+    EXPECT_EQ(bounded.take_records().size(), 10u);
+    // Every record marked and none readable: the table is damaged, and reading stops early.
+    FileTableParser hostile({1024, 512}, 4096, 1'000'000);
+    hostile.use_bitmap(std::vector<uint8_t>(1'000'000 / 8, 0xFF));
+    hostile.parse_record_chunk(zeros);
+    EXPECT_TRUE(hostile.finished());
+    ASSERT_TRUE(hostile.damage());
+    EXPECT_EQ(*hostile.damage(), "records 0 to 4095 are marked in use but cannot be read");
+    EXPECT_EQ(hostile.take_records().size(), 4096u);
+    // Free records in between do not count; without any map a long unreadable stretch ends the
+    // table as it stands.
+    FileTableParser sparse({1024, 512}, 4096, 1'000'000);
+    sparse.use_bitmap(std::vector<uint8_t>(1'000'000 / 8, 0x01));
+    sparse.parse_record_chunk(zeros);
+    EXPECT_FALSE(sparse.damage());
+    FileTableParser unmapped({1024, 512}, 4096, 1'000'000);
+    unmapped.parse_record_chunk(zeros);
+    EXPECT_TRUE(unmapped.finished());
+    EXPECT_FALSE(unmapped.damage());
+    EXPECT_EQ(unmapped.take_records().size(), 4096u);
 }
 
 TEST(NtfsReaderRecords, CountsStreams) {
@@ -315,10 +401,10 @@ TEST(NtfsReaderVolume, ReadsATinyImage) {
     std::atomic<bool> cancel{false};
     auto table = read_ntfs_file_table({TinyVolume({0x11, 0x02, 0x04}).write(dir), ""}, cancel);
     ASSERT_TRUE(table) << table.error().message;
-    ASSERT_EQ(table->size(), 8u);
-    EXPECT_EQ((*table)[6].name, "file");
-    EXPECT_EQ((*table)[6].size, 3u);
-    EXPECT_TRUE((*table)[5].is_dir);
+    ASSERT_EQ(table->records.size(), 8u);
+    EXPECT_EQ(table->records[6].name, "file");
+    EXPECT_EQ(table->records[6].size, 3u);
+    EXPECT_TRUE(table->records[5].is_dir);
 }
 
 TEST(NtfsReaderVolume, FailuresOfTheFirstAttempt) {
@@ -365,7 +451,7 @@ TEST(NtfsReaderVolume, HostileLengthsStayBounded) {
     auto long_length =
         read_ntfs_file_table({TinyVolume({0x11, 0x02, 0x04}, ~0ull >> 1).write(dir), ""}, cancel);
     ASSERT_TRUE(long_length) << long_length.error().message;
-    EXPECT_EQ(long_length->size(), 8u);
+    EXPECT_EQ(long_length->records.size(), 8u);
     // A short valid length caps the slots: records past it are not read.
     auto short_length =
         read_ntfs_file_table({TinyVolume({0x11, 0x02, 0x04}, 5 * 1024).write(dir), ""}, cancel);
@@ -374,7 +460,7 @@ TEST(NtfsReaderVolume, HostileLengthsStayBounded) {
     auto capped =
         read_ntfs_file_table({TinyVolume({0x11, 0x02, 0x04}, 7 * 1024).write(dir), ""}, cancel);
     ASSERT_TRUE(capped);
-    EXPECT_EQ(capped->size(), 7u);
+    EXPECT_EQ(capped->records.size(), 7u);
 }
 
 }  // namespace

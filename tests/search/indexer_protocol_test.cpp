@@ -60,15 +60,15 @@ TEST(IndexerProtocol, ReaderTakesExactlyTheLimitAndRefusesOneMore) {
     }
 }
 
-TEST(IndexerProtocol, ShortReadsAndInvalidTextFailTheClientRead) {
+TEST(IndexerProtocol, ShortReadsFailTheClientReadAndAnyBytesPass) {
     struct Case {
         std::string bytes;
         std::optional<std::string> read;
     } cases[] = {
         {length_prefix(3) + "H\tx", "H\tx"},
-        {length_prefix(5) + "H\tx", std::nullopt},     // closed inside the text
-        {std::string("\x02\x00", 2), std::nullopt},    // closed inside the length
-        {length_prefix(3) + "S\t\xff", std::nullopt},  // not UTF-8
+        {length_prefix(5) + "H\tx", std::nullopt},   // closed inside the text
+        {std::string("\x02\x00", 2), std::nullopt},  // closed inside the length
+        {length_prefix(3) + "H\t\xff", "H\t\xff"},   // a file name need not be UTF-8
         {length_prefix(4) + "S\t\xc3\xa9", "S\t\xc3\xa9"},
     };
     for (const Case& c : cases) {
@@ -94,6 +94,7 @@ TEST(IndexerProtocol, ServiceSplitsRequestsAtTheFirstTwoTabs) {
         {"Q\treport\t/home/u", "Q", "report", "/home/u"},
         {"Q\ta\tb\tc", "Q", "a", "b\tc"},
         {"Q\tx\xffy\t-", "Q", "x\xef\xbf\xbdy", "-"},
+        {"Q\ta\\tb\t/x\\\\y\xff", "Q", "a\tb", "/x\\y\xff"},  // the scope stays bytes
     };
     for (const Case& c : cases) {
         const IndexerRequest request = parse_request(c.text);
@@ -105,13 +106,42 @@ TEST(IndexerProtocol, ServiceSplitsRequestsAtTheFirstTwoTabs) {
 
 TEST(IndexerProtocol, QueryRequestKeepsItsFieldsApart) {
     EXPECT_EQ(query_request(" notes ", std::nullopt), "Q\t notes \t-");
-    EXPECT_EQ(query_request("a\tb\rc\nd", std::string_view("/x\ty")), "Q\ta b c d\t/x y");
+    EXPECT_EQ(query_request("a\tb\rc\nd", std::string_view("/x\ty")), "Q\ta\\tb\\rc\\nd\t/x\\ty");
+    const IndexerRequest back = parse_request(query_request("a\tb\\", std::string_view("/x\ny")));
+    EXPECT_EQ(back.needle, "a\tb\\");
+    EXPECT_EQ(back.scope, "/x\ny");
+}
+
+TEST(IndexerProtocol, FieldEscapingGoesBothWays) {
+    struct Case {
+        std::string bytes;
+        std::string escaped;
+    } cases[] = {
+        {"", ""},
+        {"/plain/path", "/plain/path"},
+        {"tab\tchar", "tab\\tchar"},
+        {"cr\rlf\n", "cr\\rlf\\n"},
+        {"back\\slash", "back\\\\slash"},
+        {"\\t", "\\\\t"},  // a backslash before a "t" stays two bytes
+        {"\\\t\\", "\\\\\\t\\\\"},
+        {"\xff\xc0\xaf\xed\xa0\x80", "\xff\xc0\xaf\xed\xa0\x80"},  // not UTF-8: as is
+        {std::string("nul\0in", 6), std::string("nul\0in", 6)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(escape_field(c.bytes), c.escaped) << c.bytes;
+        EXPECT_EQ(unescape_field(c.escaped), c.bytes) << c.escaped;
+        EXPECT_EQ(escape_field(c.bytes).find_first_of("\t\r\n"), std::string::npos);
+    }
+    // Text no service writes: a lone or unknown escape stands for itself.
+    EXPECT_EQ(unescape_field("end\\"), "end\\");
+    EXPECT_EQ(unescape_field("\\x\\"), "\\x\\");
 }
 
 TEST(IndexerProtocol, RepliesAsTheServiceWritesThem) {
     EXPECT_EQ(status_reply(true, 0), "S\tbuilding\t0");
     EXPECT_EQ(status_reply(false, 12345), "S\tready\t12345");
     EXPECT_EQ(hit_reply({"/m/a b", true, 0}), "H\t/m/a b\t1\t0");
+    EXPECT_EQ(hit_reply({"/m/tab\tchar\n", false, 3}), "H\t/m/tab\\tchar\\n\t0\t3");
     EXPECT_EQ(hit_reply({"/m/f", false, 18446744073709551615u}),
               "H\t/m/f\t0\t18446744073709551615");
     EXPECT_EQ(done_reply(3), "D\t3");
@@ -126,6 +156,8 @@ TEST(IndexerProtocol, ClientReadsQueryAnswerLines) {
         std::string error;
     } cases[] = {
         {"H\t/m/x\t1\t42", Kind::Hit, {"/m/x", true, 42}, ""},
+        {"H\t/m/tab\\tchar\t0\t5", Kind::Hit, {"/m/tab\tchar", false, 5}, ""},
+        {"H\t/m/\xff\xfe\t0\t1", Kind::Hit, {"/m/\xff\xfe", false, 1}, ""},
         {"H\t/m/x\t0\t12kb", Kind::Hit, {"/m/x", false, 0}, ""},
         {"H\t/m/x\t01\t7", Kind::Hit, {"/m/x", false, 7}, ""},
         {"H\t/m/x\t1\t7\textra", Kind::Hit, {"/m/x", true, 0}, ""},

@@ -131,26 +131,57 @@ TEST_F(IndexerServiceTest, FramingFaultsCostOnlyThatConnection) {
     }
 }
 
-TEST_F(IndexerServiceTest, ServesOneClientAtATime) {
+// A connection that has sent a length prefix announcing ten bytes, and three of them.
+SocketStream half_frame_client() {
+    std::optional<SocketStream> pipe = connect_indexer_pipe();
+    EXPECT_TRUE(pipe);
+    EXPECT_TRUE(pipe->write(std::string("\x0a\x00\x00\x00Q\th", 7)).ok());
+    EXPECT_TRUE(pipe->flush().ok());
+    return std::move(*pipe);
+}
+
+bool still_open(const SocketStream& stream) {
+    pollfd entry{stream.fd(), POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 0;
+}
+
+TEST_F(IndexerServiceTest, StalledClientsDoNotHoldOthers) {
+    // Enough hits that an answer nobody reads fills the socket.
+    std::vector<SyntheticEntry> many;
+    for (int i = 0; i < 60000; ++i) many.push_back({"many-" + std::to_string(i)});
+    IndexerServiceConfig config = two_volume_config();
+    std::vector<IndexedVolume> volumes;
+    volumes.push_back(synthetic_volume("/v/c", {{"hit-c1"}}));
+    volumes.push_back(synthetic_volume("/v/many", many));
+    config.build = synthetic_build(std::move(volumes));
+    sandbox.start(config);
+    wait_until_ready();
+
+    SocketStream half = half_frame_client();
+    std::optional<SocketStream> deaf = connect_indexer_pipe();
+    ASSERT_TRUE(deaf);
+    ASSERT_TRUE(write_pipe_message(*deaf, "Q\tmany"));
+    // Others are answered at once while both hold their connections.
+    EXPECT_EQ(ask_indexer("Q\thit-c1"), (Lines{"H\t/v/c/hit-c1\t0\t0", "D\t1"}));
+    EXPECT_EQ(ask_indexer("S"), Lines{"S\tready\t60003"});
+    EXPECT_TRUE(still_open(half)) << "closed before its deadline";
+    // The deadlines then close both: the half frame is never answered, the unread answer is cut.
+    EXPECT_EQ(read_pipe_message(half), std::nullopt);
+    size_t hits = 0;
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const Status answer = read_query_answer(*deaf, [&](const IndexHit&) { ++hits; });
+    EXPECT_FALSE(answer) << "an answer stalled past its deadline came whole";
+    EXPECT_LT(hits, 50000u);
+}
+
+TEST_F(IndexerServiceTest, EightStalledClientsHoldEverySlotOnlyUntilTheirDeadline) {
     sandbox.start(two_volume_config());
     wait_until_ready();
-    std::optional<SocketStream> first = connect_indexer_pipe();
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(write_pipe_message(*first, "S"));
-    ASSERT_EQ(read_pipe_message(*first), "S\tready\t13");
-
-    std::optional<SocketStream> second = connect_indexer_pipe();
-    ASSERT_TRUE(second);
-    ASSERT_TRUE(write_pipe_message(*second, "S"));
-    // The first connection is still served, so the second waits.
-    ASSERT_TRUE(write_pipe_message(*first, "Q\thit-c1"));
-    EXPECT_EQ(read_pipe_message(*first), "H\t/v/c/hit-c1\t0\t0");
-    EXPECT_EQ(read_pipe_message(*first), "D\t1");
-    pollfd waiting{second->fd(), POLLIN, 0};
-    EXPECT_EQ(::poll(&waiting, 1, 0), 0);
-
-    first.reset();
-    EXPECT_EQ(read_pipe_message(*second), "S\tready\t13");
+    std::vector<SocketStream> stalled;
+    for (int i = 0; i < 8; ++i) stalled.push_back(half_frame_client());
+    // The ninth waits for a slot, which the read deadline frees.
+    EXPECT_EQ(ask_indexer("Q\thit-c1"), (Lines{"H\t/v/c/hit-c1\t0\t0", "D\t1"}));
+    for (SocketStream& client : stalled) EXPECT_EQ(read_pipe_message(client), std::nullopt);
 }
 
 TEST_F(IndexerServiceTest, SecondServiceEndsAtOnceAndTheFirstEndsOnRequest) {
