@@ -1,6 +1,5 @@
 #include "commands/command_context.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -115,7 +114,7 @@ bool is_modal_input_active(const WorkspaceState& state) {
         state.settings_open || state.remote_form_open || state.bulk_rename_open ||
         state.bulk_create_open || state.run_command_open || state.trash_open ||
         state.opener_rules_open || state.quick_look_open || state.pending_confirm.has_value() ||
-        state.picker_open || state.spotter_open || state.search_popup_open ||
+        state.list_picker.has_value() || state.spotter_open || state.search_popup_open ||
         state.tab_rename_target.has_value();
     if (workspace_input) return true;
     const PanePtr pane = active_pane_entity(state);
@@ -123,12 +122,23 @@ bool is_modal_input_active(const WorkspaceState& state) {
     return pane->rename.target.has_value() || pane->select.filter_mode || pane->select.find_mode;
 }
 
+void close_settings_window(WorkspaceState& state) {
+    if (!state.settings_open) return;
+    state.settings_open = false;
+    state.settings_page = 0;
+    if (!state.center_shell) return;
+    for (const PanePtr& pane : state.center_shell->pane_entities_in_tree_order()) {
+        pane->app.settings_window_open = false;
+        pane->changed();
+    }
+}
+
 void close_overlays(WorkspaceState& state) {
     state.palette_open = false;
     state.keymap_open = false;
     state.quick_look_open = false;
     state.pending_confirm.reset();
-    state.picker_open = false;
+    state.list_picker.reset();
 
     state.bulk_create_open = false;
     state.bulk_create_text.clear();
@@ -137,16 +147,7 @@ void close_overlays(WorkspaceState& state) {
     state.opener_rules_open = false;
     state.opener_rule_input.clear();
 
-    if (state.settings_open) {
-        state.settings_open = false;
-        state.settings_page = 0;
-        if (state.center_shell) {
-            for (const PanePtr& pane : state.center_shell->pane_entities_in_tree_order()) {
-                pane->app.settings_window_open = false;
-                pane->changed();
-            }
-        }
-    }
+    close_settings_window(state);
 
     state.remote_form_open = false;
     state.bulk_rename_open = false;
@@ -207,22 +208,11 @@ StateHandlerRow letter_handler_row(Action action, std::string_view key, bool sto
 }
 
 StateHandlerRows command_context_handler_rows() {
-    constexpr std::array kTabActions{Action::SwitchTab1, Action::SwitchTab2, Action::SwitchTab3,
-                                     Action::SwitchTab4, Action::SwitchTab5, Action::SwitchTab6,
-                                     Action::SwitchTab7, Action::SwitchTab8, Action::SwitchTab9};
-    StateHandlerRows rows;
-    for (size_t i = 0; i < kTabActions.size(); ++i) {
-        rows.push_back(letter_handler_row(
-            kTabActions[i], std::to_string(i + 1), false, [i](WorkspaceState& state) {
-                if (state.center_shell) {
-                    note_center_change(state, state.center_shell->switch_to_tab(i));
-                }
-            }));
-    }
-    rows.push_back(letter_handler_row(Action::WhichKeyC, "c", false));
-    rows.push_back(letter_handler_row(Action::WhichKeyE, "e", false));
-    rows.push_back(letter_handler_row(Action::WhichKeyShiftD, "D", false));
-    return rows;
+    return {
+        letter_handler_row(Action::WhichKeyC, "c", false),
+        letter_handler_row(Action::WhichKeyE, "e", false),
+        letter_handler_row(Action::WhichKeyShiftD, "D", false),
+    };
 }
 
 }  // namespace tovimar

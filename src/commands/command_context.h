@@ -30,6 +30,9 @@ std::vector<std::string> selected_paths(const WorkspaceState& state);
 // True while something other than the file pane owns the keyboard.
 bool is_modal_input_active(const WorkspaceState& state);
 
+// The settings window closes on its first page; the panes stop showing it as open.
+void close_settings_window(WorkspaceState& state);
+
 // Closes every overlay and prompt at once, emptying their texts; the Recycle Bin overlay, the
 // activity popover and the panes' own inputs stay as they are.
 void close_overlays(WorkspaceState& state);
@@ -47,8 +50,7 @@ bool type_into_inline_rename(WorkspaceState& state, std::string_view key);
 StateHandlerRow letter_handler_row(Action action, std::string_view key, bool stops_when_modal,
                                    std::function<void(WorkspaceState&)> then = {});
 
-// The digits 1 to 9 switch tabs, also while an overlay is open; "c", "e" and "D" are only
-// offered to the prompts.
+// "c", "e" and "D" are only offered to the prompts.
 StateHandlerRows command_context_handler_rows();
 
 }  // namespace tovimar

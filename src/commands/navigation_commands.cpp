@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/command_context.h"
+#include "commands/overlay_commands.h"
 #include "commands/yazi_command_dispatch.h"
 #include "data/translation.h"
 #include "data/utf8.h"
@@ -87,7 +88,7 @@ void step_unbounded(size_t& index, bool next) {
 // The first open list takes the arrow key; the pane's cursor moves when none is open. The
 // picker and the search popup hold the key until their rows are modelled.
 void arrow(WorkspaceState& state, bool next) {
-    if (state.picker_open) return;
+    if (state.list_picker) return;
     if (state.spotter_open) return step_unbounded(state.spotter_selected, next);
     if (state.search_popup_open) return;
     if (state.palette_open) return step_unbounded(state.palette_selected, next);
@@ -108,16 +109,20 @@ Run find(FindDirection direction) {
     return [direction](WorkspaceState& state) { find_step(state, direction); };
 }
 
+// The search popup answers "l" itself.
+void enter_or_open(WorkspaceState& state) {
+    if (state.spotter_open) return open_spotter_selection(state);
+    if (state.search_popup_open || state.keymap_open) return;
+    activate_selection_or_choose(state);
+}
+
 void refresh_if_free(WorkspaceState& state) {
     if (!is_modal_input_active(state)) dispatch_yazi_command(state, YaziCommand::refresh);
 }
 
 }  // namespace
 
-// Enter on the cursor item. The spotter, the search popup and the chooser output answer it
-// themselves once they exist.
-void enter_or_open(WorkspaceState& state) {
-    if (state.spotter_open || state.search_popup_open || state.keymap_open) return;
+void activate_selection_or_choose(WorkspaceState& state) {
     if (state.chooser_args.active()) return;
     with_pane(state, [&](MidColumnPanel& pane) {
         if (const std::optional<PaneItemRef> item = pane.select.cursor) {

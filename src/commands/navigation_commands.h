@@ -32,8 +32,9 @@ void toolbar_forward(WorkspaceState& state);
 void toolbar_up(WorkspaceState& state);
 void toolbar_refresh(WorkspaceState& state);
 
-// Enter on the cursor item: a folder is entered, a file opened with the system.
-void enter_or_open(WorkspaceState& state);
+// Enter on the cursor item: a folder is entered, a file opened with the system. In file-chooser
+// mode the chooser output answers instead.
+void activate_selection_or_choose(WorkspaceState& state);
 
 StateHandlerRows navigation_handler_rows();
 

@@ -3,6 +3,7 @@
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
+#include "commands/overlay_commands.h"
 #include "data/translation.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_select_ops.h"
@@ -20,6 +21,11 @@ void say(WorkspaceState& state, std::string_view key, NoteNow now) {
 }  // namespace
 
 bool take_enter(WorkspaceState& state, NoteNow now) {
+    if (state.spotter_open) {
+        open_spotter_selection(state);
+        return true;
+    }
+    if (state.keymap_open) return true;
     if (state.tab_rename_target) {
         commit_tab_rename(state);
         return true;
@@ -44,13 +50,21 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
         commit_inline_rename(*pane);
         return true;
     }
-    enter_or_open(state);
+    activate_selection_or_choose(state);
     return true;
 }
 
 bool take_escape(WorkspaceState& state, NoteNow now) {
     if (state.goto_prefix_pending) {
         state.goto_prefix_pending = false;
+        return true;
+    }
+    if (state.search_popup_open) {
+        state.search_popup_open = false;
+        return true;
+    }
+    if (state.spotter_open) {
+        close_spotter(state);
         return true;
     }
     if (cancel_tab_rename(state)) return true;
@@ -64,8 +78,8 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         return true;
     }
     if (confirm_take_escape(state, now)) return true;
-    if (state.picker_open) {
-        state.picker_open = false;
+    if (state.list_picker) {
+        state.list_picker.reset();
         return true;
     }
     if (state.bulk_create_open) {
@@ -102,10 +116,16 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         return true;
     }
     if (state.palette_open || state.keymap_open || state.settings_open || state.remote_form_open ||
-        state.bulk_rename_open || state.activity_open || state.trash_open) {
+        state.bulk_rename_open || state.activity_open || state.trash_open ||
+        state.opener_rules_open) {
         close_overlays(state);
         state.activity_open = false;
         state.trash_open = false;
+        return true;
+    }
+    // A chooser that is cancelled answers nothing: no output file is written.
+    if (state.chooser_args.active()) {
+        state.quit_requested = true;
         return true;
     }
     if (pane) clear_selection(*pane, SelectionClear::escape);

@@ -3,11 +3,15 @@
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
+#include "commands/tab_commands.h"
 #include "data/translation.h"
+#include "data/unicode_case.h"
+#include "data/utf8.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
 #include "pane/pane_typing_modes.h"
+#include "workspace/view_settings.h"
 
 namespace tovimar {
 
@@ -24,12 +28,53 @@ void open_filter(WorkspaceState& state) {
     say_tr(state, "filter mode: type to filter, Esc clears");
 }
 
+// The view settings changed: yazi.toml is rewritten (a failed write leaves the new value in
+// effect for this run) and the panes follow.
+void store_view_settings(WorkspaceState& state) {
+    (void)write_yazi_overrides(state.yazi_config);
+    apply_view_settings(state);
+}
+
+void cycle_sort(WorkspaceState& state) {
+    std::string& sort_by = state.yazi_config.sort_by;
+    sort_by = next_sort_key(sort_by);
+    store_view_settings(state);
+    show_command_status(state, tr_positional("sort: {}", {sort_by}));
+}
+
 }  // namespace
+
+std::string next_sort_key(std::string_view sort_by) {
+    const std::string key = to_lower_ascii(trim_white_space(sort_by));
+    if (key == "alphabetical") return "natural";
+    if (key == "natural") return "size";
+    if (key == "size") return "mtime";
+    if (key == "mtime" || key == "modified") return "btime";
+    if (key == "btime" || key == "created" || key == "birth") return "extension";
+    if (key == "extension" || key == "ext" || key == "type" || key == "kind") return "random";
+    return "alphabetical";
+}
 
 void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
     switch (command) {
         case YaziCommand::escape:
             close_overlays(state);
+            break;
+        case YaziCommand::close:
+            close_active_tab(state);
+            break;
+        case YaziCommand::enter:
+            activate_selection_or_choose(state);
+            break;
+        case YaziCommand::tab_create:
+            open_new_tab(state);
+            break;
+        case YaziCommand::hidden_toggle:
+            state.yazi_config.show_hidden = !state.yazi_config.show_hidden;
+            store_view_settings(state);
+            break;
+        case YaziCommand::sort:
+            cycle_sort(state);
             break;
         case YaziCommand::remove:
             confirm_recycle_selection(state, note_now());
@@ -98,6 +143,18 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
         default:
             break;
     }
+}
+
+StateHandlerRows yazi_letter_handler_rows() {
+    const auto yazi = [](YaziCommand command) {
+        return [command](WorkspaceState& state) { dispatch_yazi_command(state, command); };
+    };
+    return {
+        letter_handler_row(Action::WiredRemove, "d", true, yazi(YaziCommand::remove)),
+        letter_handler_row(Action::WiredRename, "r", true, yazi(YaziCommand::rename)),
+        letter_handler_row(Action::WiredSort, "s", true, yazi(YaziCommand::sort)),
+        letter_handler_row(Action::WiredToggleHidden, ".", true, yazi(YaziCommand::hidden_toggle)),
+    };
 }
 
 }  // namespace tovimar

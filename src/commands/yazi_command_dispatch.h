@@ -3,7 +3,10 @@
 // workspace and its active pane.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "commands/state_handlers.h"
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
@@ -49,5 +52,13 @@ enum class YaziCommand : uint8_t {
 // Runs the command on the workspace and its active pane; the commands whose work other modules
 // do not offer yet do nothing.
 void dispatch_yazi_command(WorkspaceState& state, YaziCommand command);
+
+// The sort cycle: alphabetical, natural, size, mtime, btime, extension, random and round again;
+// "modified", "created"/"birth" and "ext"/"type"/"kind" are read as their cycle names, anything
+// else restarts at "alphabetical".
+std::string next_sort_key(std::string_view sort_by);
+
+// "d", "r", "s" and ".".
+StateHandlerRows yazi_letter_handler_rows();
 
 }  // namespace tovimar

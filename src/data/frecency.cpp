@@ -78,9 +78,15 @@ void record_folder_visit(std::string_view folder, uint64_t now) {
 
 std::vector<FrecentFolder> query_frecent_folders(std::string_view needle, size_t max_count,
                                                  uint64_t now) {
+    return rank_frecent_folders(load_frecency(), needle, max_count, now);
+}
+
+std::vector<FrecentFolder> rank_frecent_folders(std::vector<FrecencyEntry> entries,
+                                                std::string_view needle, size_t max_count,
+                                                uint64_t now) {
     const std::string wanted = to_lower_ascii(trim_white_space(needle));
     std::vector<FrecentFolder> rows;
-    for (FrecencyEntry& entry : load_frecency()) {
+    for (FrecencyEntry& entry : entries) {
         if (!wanted.empty() && to_lower_ascii(entry.path).find(wanted) == std::string::npos) {
             continue;
         }

@@ -41,5 +41,9 @@ void record_folder_visit(std::string_view folder, uint64_t now = unix_time_now()
 // needle (all for an empty needle), best score first: 5 / (age in days + 1) + 2 × √visits.
 std::vector<FrecentFolder> query_frecent_folders(std::string_view needle, size_t max_count,
                                                  uint64_t now = unix_time_now());
+// The same ranking over entries already read.
+std::vector<FrecentFolder> rank_frecent_folders(std::vector<FrecencyEntry> entries,
+                                                std::string_view needle, size_t max_count,
+                                                uint64_t now);
 
 }  // namespace tovimar

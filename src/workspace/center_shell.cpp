@@ -170,8 +170,12 @@ CenterChange CenterShell::move_workspace_tab(size_t from, size_t to) {
     return tabs_changed();
 }
 
+bool CenterShell::tab_closable(size_t index) const {
+    return tabs.size() >= 2 && index < tabs.size() && !pinned.contains(tabs[index].id);
+}
+
 bool CenterShell::request_tab_close(size_t index) {
-    if (tabs.size() < 2 || index >= tabs.size() || pinned.contains(tabs[index].id)) return false;
+    if (!tab_closable(index)) return false;
     pane_model->request_tab_close(tabs[index].id);
     return true;
 }

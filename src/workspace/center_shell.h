@@ -97,7 +97,9 @@ public:
     CenterChange switch_to_tab(size_t index);
     CenterChange swap_active_tab(int delta);
     CenterChange move_workspace_tab(size_t from, size_t to);
-    // Leaves the tab's id in the pane model for the workspace; refused for a pinned or only tab.
+    // False for a pinned tab, the only tab and an index beyond the list.
+    bool tab_closable(size_t index) const;
+    // Leaves the tab's id in the pane model for the workspace; refused when not closable.
     bool request_tab_close(size_t index);
     // Refused when fewer than two tabs remain.
     CenterChange close_workspace_tab(size_t index);

@@ -6,6 +6,7 @@
 
 #include "app/dds_drop.h"
 #include "commands/command_context.h"
+#include "commands/overlay_commands.h"
 #include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_operations.h"
@@ -78,7 +79,8 @@ bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
     for (const DdsEvent& event : messages) {
         act_on(handle_bus_event(event, models, now), state, window, now);
     }
-    return !events.empty() || !outcomes.empty() || !messages.empty();
+    const bool overlay_reads = take_overlay_reads(state);
+    return !events.empty() || !outcomes.empty() || !messages.empty() || overlay_reads;
 }
 
 }  // namespace tovimar

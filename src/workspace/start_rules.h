@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "data/yazi_config.h"
-#include "pane/pane_selection.h"
 
 namespace tovimar {
 
@@ -20,10 +18,5 @@ std::optional<std::string> theme_mode_from_session(std::string_view appearance,
 
 // The status text for an install moved from `old_dir`; none when the variable is unset or empty.
 std::optional<std::string> relocation_notice(const char* old_dir);
-
-// The pane model's preview values from `[preview]`: `tab_size` as a whole number (2 when it is
-// not one), `max_width` and `max_height` as numbers (600 and 900 when not); the rest of `base`
-// stays.
-PreviewSettings preview_settings_from_yazi(const YaziConfig& config, PreviewSettings base);
 
 }  // namespace tovimar

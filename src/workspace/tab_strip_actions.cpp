@@ -12,7 +12,7 @@ void click_tab(WorkspaceState& state, size_t index) {
 }
 
 void press_tab(WorkspaceState& state, size_t index, int click_count) {
-    if (state.tab_rename_target && *state.tab_rename_target != index) commit_tab_rename(state);
+    if (state.tab_rename_target && tab_rename_index(state) != index) commit_tab_rename(state);
     if (click_count > 1) begin_tab_rename(state, index);
 }
 

@@ -7,6 +7,15 @@ void open_settings_window(WorkspaceState& state, uint8_t page) {
     state.settings_open = true;
 }
 
+void remember_float_geometry(WorkspaceState& state) {
+    AppSettings& settings = state.current_settings;
+    if (state.settings_geometry) settings.settings_float = state.settings_geometry;
+    if (state.remote_geometry) settings.remote_float = state.remote_geometry;
+    if (const Status saved = save_app_settings(settings); !saved) {
+        state.notes.set_status_message(saved.error().message, note_now());
+    }
+}
+
 void note_center_change(WorkspaceState& state, const CenterChange& change) {
     CenterChange& noted = state.center_change;
     noted.tabs = noted.tabs || change.tabs;

@@ -13,6 +13,7 @@
 #include "app/dds_listener.h"
 #include "app/start_args.h"
 #include "data/app_settings.h"
+#include "data/channel.h"
 #include "data/yazi_config.h"
 #include "ops/background_tasks.h"
 #include "ops/notifications.h"
@@ -22,9 +23,11 @@
 #include "workspace/center_session.h"
 #include "workspace/center_shell.h"
 #include "workspace/dock_layout.h"
+#include "workspace/list_picker.h"
 #include "workspace/op_pump.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/pending_confirm.h"
+#include "workspace/spotter_candidates.h"
 #include "workspace/undo_stacks.h"
 
 namespace tovimar {
@@ -55,6 +58,7 @@ struct WorkspaceState {
 
     // ---- the window frame ----
     std::optional<std::string> pending_request;  // taken by the next refresh
+    bool quit_requested = false;  // the next refresh closes the window as the user would
     std::string shown_title;
     uint8_t width_class = 0;
     bool toolbar_wide = true;
@@ -64,7 +68,7 @@ struct WorkspaceState {
     // ---- overlays and prompts ----
     OverlayMoves overlay_moves;
     // tab strip
-    std::optional<size_t> tab_rename_target;
+    std::optional<uint64_t> tab_rename_target;  // the id of the tab being renamed
     std::string tab_rename_text;
     std::optional<size_t> tab_drag_source;
     std::optional<size_t> tab_drop_target;
@@ -80,8 +84,12 @@ struct WorkspaceState {
     // spotter
     bool spotter_open = false;
     size_t spotter_selected = 0;
+    std::string spotter_query;
+    std::optional<SpotterSource> spotter_source;  // read on a worker when the spotter opens
+    std::shared_ptr<Channel<SpotterSource>> spotter_listing;
     // command palette
     bool palette_open = false;
+    bool palette_focus_pending = false;
     std::string palette_query;
     size_t palette_selected = 0;
     // keymap overlay
@@ -97,8 +105,10 @@ struct WorkspaceState {
     bool confirm_targets_remote = false;       // they name items of a remote host
     bool purge_acknowledged = false;
     bool confirm_dont_ask = false;
-    // open-with picker
-    bool picker_open = false;
+    // list picker ("Open with" and the recent-folders jump)
+    std::optional<ListPicker> list_picker;
+    std::shared_ptr<Channel<std::vector<FrecentFolder>>> recent_dirs_listing;  // "z" reading
+    std::string picker_filter;
     size_t picker_selected = 0;
     bool picker_always_use = false;
     // shell command prompt
@@ -126,10 +136,17 @@ struct WorkspaceState {
     // ---- settings window ----
     uint8_t settings_page = 0;
     bool settings_open = false;
+
+    // ---- floating windows: where the user left them ----
+    std::optional<FloatGeom> settings_geometry;
+    std::optional<FloatGeom> remote_geometry;
 };
 
 // Records the page and opens the settings window.
 void open_settings_window(WorkspaceState& state, uint8_t page);
+
+// The settings and remote windows' geometry into the settings, saved; when either window closes.
+void remember_float_geometry(WorkspaceState& state);
 
 // The bottom-dock toggle, after the current event.
 inline void defer_layout_change(WorkspaceState& state) { state.bottom_dock_toggle_deferred = true; }

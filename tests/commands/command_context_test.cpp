@@ -47,7 +47,7 @@ TEST(CommandContextModal, EachInputThatOwnsTheKeyboardCounts) {
         [](WorkspaceState& s, MidColumnPanel&) { s.opener_rules_open = true; },
         [](WorkspaceState& s, MidColumnPanel&) { s.quick_look_open = true; },
         [](WorkspaceState& s, MidColumnPanel&) { s.pending_confirm = PendingConfirm{}; },
-        [](WorkspaceState& s, MidColumnPanel&) { s.picker_open = true; },
+        [](WorkspaceState& s, MidColumnPanel&) { s.list_picker = ListPicker{}; },
         [](WorkspaceState& s, MidColumnPanel&) { s.spotter_open = true; },
         [](WorkspaceState& s, MidColumnPanel&) { s.search_popup_open = true; },
         [](WorkspaceState& s, MidColumnPanel&) { s.tab_rename_target = 0; },
@@ -73,7 +73,8 @@ TEST(CommandContextModal, TheActivityPopoverAndTheOtherPaneDoNotCount) {
 TEST(CommandContextClose, EveryOverlayClosesButTheRecycleBinPopoverAndPaneInputs) {
     CommandFixture f;
     WorkspaceState& s = f.state;
-    s.palette_open = s.keymap_open = s.quick_look_open = s.picker_open = true;
+    s.palette_open = s.keymap_open = s.quick_look_open = true;
+    s.list_picker = ListPicker{};
     s.pending_confirm = PendingConfirm{"t", "m", "recycle_ask"};
     s.bulk_create_open = s.run_command_open = s.opener_rules_open = true;
     s.bulk_create_text = "a";
@@ -94,7 +95,7 @@ TEST(CommandContextClose, EveryOverlayClosesButTheRecycleBinPopoverAndPaneInputs
 
     close_overlays(s);
 
-    EXPECT_FALSE(s.palette_open || s.keymap_open || s.quick_look_open || s.picker_open);
+    EXPECT_FALSE(s.palette_open || s.keymap_open || s.quick_look_open || s.list_picker);
     EXPECT_FALSE(s.pending_confirm.has_value());
     EXPECT_FALSE(s.bulk_create_open || s.run_command_open || s.opener_rules_open);
     EXPECT_EQ(s.bulk_create_text + s.run_command_text + s.opener_rule_input, "");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/command_context.h"
+#include "commands/handler_table.h"
 #include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_rows.h"
@@ -45,6 +46,17 @@ struct CommandFixture {
     }
 
     MidColumnPanel& pane() { return *active_pane_entity(state); }
+    CenterShell& shell() { return *state.center_shell; }
+
+    // Runs the handler row of `action`, as its key would; false when it has none.
+    bool act(Action action) {
+        for (const StateHandlerRow& row : workspace_handler_rows()) {
+            if (row.action != action) continue;
+            row.run(state);
+            return true;
+        }
+        return false;
+    }
     std::string status() const { return state.notes.status_message(); }
 
     // Hands the worker's events to the workspace until every queued operation has ended.

@@ -4,6 +4,7 @@
 
 #include "commands/command_context.h"
 #include "commands/command_fixture.h"
+#include "commands/tab_commands.h"
 #include "data/data_paths.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_typing_modes.h"
@@ -17,16 +18,16 @@ namespace {
 using testing::CommandFixture;
 using testing::ScopedEnv;
 
-// Actions run the way the window runs them: the command-context rows plus a few stand-ins for
-// the letter commands of other modules, each counting its runs.
+// Actions run the way the window runs them: the command-context and tab rows plus a few
+// stand-ins for the letter commands of other modules, each counting its runs.
 struct KeyRig : CommandFixture {
     std::map<Action, std::function<void(WorkspaceState&)>> handlers;
     int yanks = 0;
     int close_tab_asks = 0;
 
     KeyRig() {
-        for (StateHandlerRow& row : command_context_handler_rows()) {
-            handlers[row.action] = std::move(row.run);
+        for (StateHandlerRows rows : {command_context_handler_rows(), tab_command_handler_rows()}) {
+            for (StateHandlerRow& row : rows) handlers[row.action] = std::move(row.run);
         }
         const auto add = [&](StateHandlerRow row) { handlers[row.action] = std::move(row.run); };
         add(letter_handler_row(Action::WiredYank, "y", true, [this](WorkspaceState&) { ++yanks; }));
@@ -167,8 +168,10 @@ TEST(CommandContextKeys, LettersGoToTheOpenPromptOrNowhereWhileModal) {
     rig.press(Action::SwitchTab1);  // digits do not ask whether an input owns the keyboard
     EXPECT_EQ(rig.state.center_shell->active, 0u);
     EXPECT_TRUE(rig.state.center_change.tabs);
+    EXPECT_EQ(rig.status(), "switched to tab 1");
 
     rig.state.palette_open = false;
+    rig.state.notes.set_status_message("", note_now());
     rig.press(Action::WiredYank);
     EXPECT_EQ(rig.yanks, 1);
     rig.press(Action::WhichKeyC);  // nothing pending: nothing happens

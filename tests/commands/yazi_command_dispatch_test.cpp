@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
+#include "data/yazi_config.h"
 #include "pane/pane_select_ops.h"
 
 namespace tovimar {
@@ -91,6 +92,92 @@ TEST(YaziCommandDispatch, RemoveAsksAndRenameOpensTheInlineRename) {
     f.run(YaziCommand::remove);
     ASSERT_TRUE(f.state.pending_confirm);
     EXPECT_EQ(f.state.confirm_targets, std::vector<std::string>{f.dir / "a.txt"});
+}
+
+TEST(YaziCommandDispatch, SortCycleReadsSynonymsAndWritesYaziToml) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" Natural ", "size"},   {"alphabetical", "natural"}, {"size", "mtime"},
+        {"modified", "btime"},   {"birth", "extension"},      {"kind", "random"},
+        {"random", "alphabetical"}, {"", "alphabetical"},     {"x", "alphabetical"},
+    };
+    for (const auto& [from, to] : cases) {
+        YaziFixture f;
+        f.state.yazi_config.sort_by = from;
+        f.run(YaziCommand::sort);
+        EXPECT_EQ(f.state.yazi_config.sort_by, to) << from;
+        EXPECT_EQ(f.status(), "sort: " + to) << from;
+        EXPECT_EQ(load_yazi_config().sort_by, to) << from;
+        for (const PanePtr& pane : f.state.center_shell->pane_entities_in_tree_order()) {
+            EXPECT_EQ(pane->view.sort_mode, parse_sort_key(to)) << from;
+        }
+    }
+}
+
+TEST(YaziCommandDispatch, HiddenToggleHidesDotFilesInEveryPaneSilently) {
+    YaziFixture f;
+    f.dir.write(".dot", "");
+    f.state.yazi_config.show_hidden = true;
+    f.run(YaziCommand::refresh);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        rebuild_pane_rows(f.pane());
+        for (const PaneEntry& row : f.pane().listing.rows) out.push_back(row.name);
+        return out;
+    };
+    EXPECT_EQ(names().front(), ".dot");
+    f.state.notes.set_status_message("", note_now());
+    f.run(YaziCommand::hidden_toggle);
+    EXPECT_FALSE(f.state.yazi_config.show_hidden);
+    EXPECT_FALSE(load_yazi_config().show_hidden);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(f.status(), "");
+    for (const PanePtr& pane : f.state.center_shell->pane_entities_in_tree_order()) {
+        EXPECT_FALSE(pane->view.show_hidden);
+    }
+    f.run(YaziCommand::hidden_toggle);
+    EXPECT_TRUE(load_yazi_config().show_hidden);
+    EXPECT_EQ(names().front(), ".dot");
+}
+
+TEST(YaziCommandDispatch, NewTabAndCloseTabSaveTheSession) {
+    YaziFixture f;
+    f.run(YaziCommand::tab_create);
+    f.run(YaziCommand::tab_create);
+    ASSERT_EQ(f.state.center_shell->tabs.size(), 3u);
+    EXPECT_EQ(f.state.center_shell->active, 2u);
+    EXPECT_TRUE(f.state.center_change.workspace_save);
+    f.state.center_change = {};
+    f.run(YaziCommand::close);
+    EXPECT_EQ(f.state.center_shell->tabs.size(), 2u);
+    EXPECT_TRUE(f.state.center_change.workspace_save);
+
+    f.state.center_shell->toggle_tab_pin(f.state.center_shell->active);
+    f.run(YaziCommand::close);  // pinned
+    EXPECT_EQ(f.state.center_shell->tabs.size(), 2u);
+    f.state.center_shell->toggle_tab_pin(f.state.center_shell->active);
+    f.run(YaziCommand::close);
+    f.run(YaziCommand::close);  // the last tab stays
+    EXPECT_EQ(f.state.center_shell->tabs.size(), 1u);
+}
+
+TEST(YaziCommandDispatch, CloseTabWhileATaskRunsAsksByTabId) {
+    YaziFixture f;
+    f.run(YaziCommand::tab_create);
+    f.state.current_settings.confirm_close_busy = true;
+    f.state.activity.begin_task("Copy", "copy 3 items", 3);
+    f.run(YaziCommand::close);
+    ASSERT_TRUE(f.state.pending_confirm);
+    EXPECT_EQ(f.state.pending_confirm->kind,
+              "close_tab_busy:" + std::to_string(f.state.center_shell->tabs[1].id));
+    EXPECT_EQ(f.state.center_shell->tabs.size(), 2u);
+}
+
+TEST(YaziCommandDispatch, EnterOpensTheCursorFolder) {
+    YaziFixture f;
+    f.dir.write("sub/x", "");
+    f.point_at("sub", true);
+    f.run(YaziCommand::enter);
+    EXPECT_EQ(f.pane().location.current_location, f.dir / "sub/");
 }
 
 }  // namespace

@@ -14,16 +14,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
-app_log() { cat Data/logs/monitor-*.log 2>/dev/null; }
-# How many op lines (history entries) carry exactly this status text.
-said() { app_log | grep -F -- "[op] #" | grep -cF -- " $1 | " || true; }
-wait_said() {
-    for _ in $(seq 100); do
-        [[ "$(said "$1")" -ge "${2:-1}" ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+app_log() { e2e_app_log; }
+said() { e2e_said "$@"; }
+wait_said() { e2e_wait_said "$@"; }
 
 work="$E2E_DIR/t"
 mkdir -p "$work"

@@ -26,28 +26,3 @@ TEST(StartRules, RelocationNotice) {
 
 }  // namespace
 }  // namespace tovimar
-
-namespace tovimar {
-namespace {
-
-TEST(StartRules, PreviewValuesFromYaziFallBackWhenNotNumbers) {
-    YaziConfig config;
-    PreviewSettings base;
-    base.wrap = true;
-    config.tab_size = "4";
-    config.max_width = "800.5";
-    config.max_height = "tall";
-    PreviewSettings got = preview_settings_from_yazi(config, base);
-    EXPECT_EQ(got.tab_size, 4u);
-    EXPECT_FLOAT_EQ(got.max_width, 800.5f);
-    EXPECT_FLOAT_EQ(got.max_height, 900.0f);
-    EXPECT_TRUE(got.wrap);
-    config.tab_size = "2.5";
-    config.max_width = "";
-    got = preview_settings_from_yazi(config, base);
-    EXPECT_EQ(got.tab_size, 2u);
-    EXPECT_FLOAT_EQ(got.max_width, 600.0f);
-}
-
-}  // namespace
-}  // namespace tovimar

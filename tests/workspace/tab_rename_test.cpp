@@ -13,7 +13,7 @@ TEST(TabRename, BeginCommitAndKeepOnBlank) {
     WorkspaceFixture f;
     f.open_tabs(2);
     begin_tab_rename(f.state, 1);
-    EXPECT_EQ(f.state.tab_rename_target, 1u);
+    EXPECT_EQ(f.state.tab_rename_target, f.shell().tabs[1].id);
     EXPECT_EQ(f.state.tab_rename_text, "tab2");
     f.state.tab_rename_text = "  docs ";
     commit_tab_rename(f.state);
@@ -46,11 +46,36 @@ TEST(TabRename, PinnedTabsAndEscape) {
     commit_tab_rename(f.state);  // nothing runs
     EXPECT_EQ(f.labels(), (std::vector<std::string>{"tab1", "tab2"}));
 
-    begin_tab_rename(f.state, 7);  // beyond the list: an empty input, nothing to rename
-    EXPECT_EQ(f.state.tab_rename_text, "");
-    f.state.tab_rename_text = "x";
+    begin_tab_rename(f.state, 7);  // beyond the list: no tab to rename
+    EXPECT_FALSE(f.state.tab_rename_target);
+}
+
+// The rename holds the tab, not its place: a move, a new tab or a closed neighbour during the
+// rename still commits on the tab that was double-clicked; a tab gone by then renames nothing.
+TEST(TabRename, FollowsItsTabAndSaysWhenTheTabIsGone) {
+    WorkspaceFixture f;
+    f.open_tabs(3);  // tab3 active
+    begin_tab_rename(f.state, 2);
+    f.shell().swap_active_tab(1);  // "}" wraps tab3 to the front
+    f.shell().new_workspace_tab();
+    EXPECT_EQ(tab_rename_index(f.state), 0u);
+    f.state.tab_rename_text = "docs";
     commit_tab_rename(f.state);
-    EXPECT_EQ(f.labels(), (std::vector<std::string>{"tab1", "tab2"}));
+    EXPECT_EQ(f.labels(), (std::vector<std::string>{"docs", "tab2", "tab1", "tab4"}));
+
+    begin_tab_rename(f.state, 1);
+    f.shell().close_workspace_tab(1);
+    EXPECT_EQ(tab_rename_index(f.state), std::nullopt);
+    f.state.tab_rename_text = "lost";
+    commit_tab_rename(f.state);
+    EXPECT_EQ(f.state.notes.status_message(), "item no longer exists");
+    EXPECT_EQ(f.labels(), (std::vector<std::string>{"docs", "tab1", "tab4"}));
+
+    begin_tab_rename(f.state, 1);
+    f.shell().toggle_tab_pin(1);
+    f.state.tab_rename_text = "pinned meanwhile";
+    commit_tab_rename(f.state);
+    EXPECT_EQ(f.labels(), (std::vector<std::string>{"docs", "tab1", "tab4"}));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ TEST(TabStripActions, ADoubleClickRenamesAndAClickOnAnotherTabCommitsAndSwitches
     press_tab(f.state, 0, 1);
     EXPECT_FALSE(f.state.tab_rename_target);
     press_tab(f.state, 0, 2);
-    EXPECT_EQ(f.state.tab_rename_target, 0u);
+    EXPECT_EQ(f.state.tab_rename_target, f.shell().tabs[0].id);
     f.state.tab_rename_text = "work";
     press_tab(f.state, 0, 1);  // a press on the renamed tab keeps the rename
-    EXPECT_EQ(f.state.tab_rename_target, 0u);
+    EXPECT_EQ(f.state.tab_rename_target, f.shell().tabs[0].id);
     press_tab(f.state, 1, 1);
     click_tab(f.state, 1);
     EXPECT_FALSE(f.state.tab_rename_target);

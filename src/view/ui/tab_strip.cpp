@@ -355,7 +355,7 @@ void TabStrip::sync() {
         const auto tint = shell.tints.find(tab.id);
         const TabColours colours =
             tab_colours(tint != shell.tints.end() ? &tint->second : nullptr, palette);
-        const bool renaming = state.tab_rename_target == i;
+        const bool renaming = state.tab_rename_target == tab.id;
         TabLook look{
             .label = QString::fromStdString(tab.label),
             .index = i,
@@ -371,13 +371,12 @@ void TabStrip::sync() {
     }
 
     // The rename input lives inside the renamed tab.
-    const std::optional<size_t> renaming =
-        state.tab_rename_target && *state.tab_rename_target < count ? state.tab_rename_target
-                                                                    : std::nullopt;
+    const std::optional<size_t> renaming = tab_rename_index(state);
     if (rename_input_) {
         if (renaming) {
             StripTab* tab = tabs_[*renaming];
-            const bool started = renaming_ != renaming || rename_input_->parent() != tab;
+            const bool started =
+                renaming_ != state.tab_rename_target || rename_input_->parent() != tab;
             if (rename_input_->parent() != tab) rename_input_->setParent(tab);
             const int w = static_cast<int>(tab->rename_width());
             rename_input_->setGeometry(kPadLeft + kBadge + 6, (height() - 22) / 2, w, 22);
@@ -393,7 +392,7 @@ void TabStrip::sync() {
             rename_input_->setParent(this);
         }
     }
-    renaming_ = renaming;
+    renaming_ = renaming ? state.tab_rename_target : std::nullopt;
 
     // The gap a dragged tab leaves, animated towards where it would land.
     const bool gap = dragging_ && state.tab_drag_source && *state.tab_drag_source < count;

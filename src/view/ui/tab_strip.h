@@ -64,7 +64,7 @@ private:
     std::vector<StripTab*> tabs_;
     QAbstractButton* add_button_ = nullptr;
     QPointer<QLineEdit> rename_input_;
-    std::optional<size_t> renaming_;
+    std::optional<uint64_t> renaming_;  // the id of the tab whose rename input shows
     QVariantAnimation* gap_animation_ = nullptr;
     std::vector<TabGap> gap_from_, gap_to_, gap_shown_;
     float source_from_ = 0, source_to_ = 0, source_shown_ = 0;

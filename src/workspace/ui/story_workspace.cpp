@@ -20,6 +20,7 @@
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/session_save_timer.h"
 #include "workspace/ui/workspace_parts.h"
+#include "workspace/view_settings.h"
 #include "workspace/width_class.h"
 #include "workspace/window_title.h"
 
@@ -146,6 +147,9 @@ void StoryWorkspace::refresh() {
     }
 
     if (QWidget* window = view_->window()) {
+        if (std::exchange(s.quit_requested, false)) {
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
         const std::string title =
             window_title(s.chooser_args.active(), s.yazi_config.title_format, active_location(s));
         if (take_new_title(s.shown_title, title)) {
@@ -210,7 +214,6 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     YaziConfig yazi = load_yazi_config();
     state.pane_selection = std::make_shared<PaneSelection>();
     state.pane_selection->active_pane_id = "mid-left";
-    state.pane_selection->preview = preview_settings_from_yazi(yazi, state.pane_selection->preview);
 
     // The start panes and the first tab.
     state.center_shell = std::make_shared<CenterShell>(
@@ -218,6 +221,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
         first_drive_location());
 
     state.yazi_config = std::move(yazi);
+    apply_view_settings(state);
     state.chooser_args = std::move(start.chooser);
     state.current_settings = std::move(start.settings);
 

@@ -1,7 +1,6 @@
 #pragma once
-// Installs every command module's handler rows into the one action dispatcher; each handler runs
-// inside one `StoryWorkspace::update`. A module adds its `<module>_handler_rows()` to the list in
-// the .cpp.
+// Installs every command module's handler rows (commands/handler_table.h) into the one action
+// dispatcher; each handler runs inside one `StoryWorkspace::update`.
 
 namespace tovimar {
 

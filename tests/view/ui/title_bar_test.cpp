@@ -57,7 +57,7 @@ TEST_F(TitleBarTest, DoubleClickRenamesInPlaceAndAClickOnAnotherTabCommitsAndSwi
     QWidget* first = find("ws-tab-hover-1");
     QTest::mouseDClick(first, Qt::LeftButton, {}, QPoint(40, first->height() / 2));
     settle();
-    EXPECT_EQ(workspace->state().tab_rename_target, 0u);
+    EXPECT_EQ(workspace->state().tab_rename_target, shell().tabs[0].id);
     auto* input = find<QLineEdit>("tab_rename_input");
     ASSERT_NE(input, nullptr);
     EXPECT_TRUE(input->isVisible());
