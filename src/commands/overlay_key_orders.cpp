@@ -25,7 +25,8 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
         open_spotter_selection(state);
         return true;
     }
-    if (state.keymap_open) return true;
+    // The search popup answers Enter on its own list; nothing behind it opens.
+    if (state.search_popup_open || state.keymap_open) return true;
     if (state.tab_rename_target) {
         commit_tab_rename(state);
         return true;

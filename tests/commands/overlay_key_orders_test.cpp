@@ -207,13 +207,15 @@ TEST(OverlayKeyOrders, EnterTakesTheFirstOfItsSteps) {
     check_order(steps, take_enter);
 }
 
-TEST(OverlayKeyOrders, EnterInTheKeyMapOverlayDoesNothingElse) {
-    OrderFixture f;
-    f.state.keymap_open = true;
-    begin_tab_rename(f.state, 0);
-    EXPECT_TRUE(take_enter(f.state, note_now()));
-    EXPECT_TRUE(f.state.keymap_open && f.state.tab_rename_target);
-    EXPECT_FALSE(f.in_sub());
+TEST(OverlayKeyOrders, EnterInTheSearchPopupOrKeyMapOverlayOpensNothingBehindThem) {
+    for (bool popup : {true, false}) {
+        OrderFixture f;
+        (popup ? f.state.search_popup_open : f.state.keymap_open) = true;
+        begin_tab_rename(f.state, 0);
+        EXPECT_TRUE(take_enter(f.state, note_now()));
+        EXPECT_TRUE(f.state.tab_rename_target);
+        EXPECT_FALSE(f.in_sub());
+    }
 }
 
 TEST(OverlayKeyOrders, RowsServeEnterAndEscape) {
