@@ -3,10 +3,14 @@
 #include "app/app_main.h"
 #include "app/ui/app_start.h"
 #include "data/data_paths.h"
+#include "platform/askpass_broker.h"
 #include "platform/elevation.h"
 #include "platform/fs.h"
+#include "remote/ssh_connection_reuse.h"
 
 int main(int argc, char** argv) {
+    // An ssh child asking for its password runs us as its askpass program.
+    if (const std::optional<int> code = tovimar::run_askpass_helper_if_asked()) return *code;
     if (const auto user = tovimar::elevating_user_id()) {
         tovimar::set_created_files_owner(tovimar::CreatedFilesOwner{*user, tovimar::data_dir()});
     }
@@ -14,7 +18,9 @@ int main(int argc, char** argv) {
     steps.start_ui = [&](const tovimar::ChooserArgs& chooser) {
         QApplication app(argc, argv);
         tovimar::open_main_window(app, chooser);
-        return app.exec();
+        const int code = app.exec();
+        tovimar::end_remote_masters();
+        return code;
     };
     return tovimar::app_main(std::vector<std::string>(argv, argv + argc), steps);
 }

@@ -18,8 +18,9 @@ bool apply_remote_listing(MidColumnPanel& pane, RemoteListingResult result) {
     if (result.rows) {
         pane.listing.remote_rows = std::move(result.rows).value();
         pane.listing.listing_notice.reset();
+        // The listing arrives on its own: wake the workspace so the status line shows it.
         if (pane.pane_selection) {
-            pane.pane_selection->show_status_tr(
+            pane.pane_selection->post_status_tr(
                 "remote directory loaded ({n} items)",
                 {{"n", std::to_string(pane.listing.remote_rows.size())}});
         }
@@ -28,7 +29,7 @@ bool apply_remote_listing(MidColumnPanel& pane, RemoteListingResult result) {
         std::string notice = tr_named(
             "remote listing failed: {e} (configure credentials in the remote overlay and retry)",
             {{"e", result.rows.error().message}});
-        if (pane.pane_selection) pane.pane_selection->show_status(notice);
+        if (pane.pane_selection) pane.pane_selection->post_status(notice);
         pane.listing.listing_notice = std::move(notice);
     }
     pane.listing.rows_key.clear();
@@ -73,7 +74,7 @@ void apply_remote_op_result(MidColumnPanel& pane, const RemoteOpResult& result) 
     } else {
         std::string notice = tr_named("remote operation failed: {e}",
                                       {{"e", std::get<RemoteOpFailure>(result).error}});
-        if (pane.pane_selection) pane.pane_selection->show_status(notice);
+        if (pane.pane_selection) pane.pane_selection->post_status(notice);
         pane.listing.listing_notice = std::move(notice);
     }
     pane.changed();

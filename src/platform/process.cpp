@@ -186,7 +186,6 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
         std::string* text;
     } streams[2] = {{&out_read, &result.out}, {&err_read, &result.err}};
     char buffer[65536];
-    bool ended = false;
     std::optional<int> reaped;
     while (out_read.valid() || err_read.valid()) {
         pollfd fds[2];
@@ -213,7 +212,6 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
             text.append(buffer, std::min(room, static_cast<size_t>(n)));
             if (static_cast<size_t>(n) > room) result.truncated = true;
         }
-        if (ended) continue;
         const bool cancelled = options.cancel && options.cancel->load();
         const bool timed_out =
             options.timeout && std::chrono::steady_clock::now() - started > *options.timeout;
@@ -221,7 +219,9 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
             result.cancelled = cancelled;
             result.timed_out = timed_out;
             reaped = end_child(pid, spec.new_session);
-            ended = true;
+            // What the ended child handed on (an ssh control master holds its streams for
+            // the session) may keep the pipes open: stop reading with the child.
+            break;
         }
     }
     if (reaped) {

@@ -7,6 +7,7 @@
 
 #include "data/translation.h"
 #include "data/utf8.h"
+#include "remote/remote_url.h"
 
 namespace tovimar {
 
@@ -51,7 +52,8 @@ BusOrder handle_bus_event(const DdsEvent& event, PumpModels models, NoteNow now)
     }
     if (kind == "cd" || kind == "reveal") {
         if (!event.path.empty()) {
-            models.notes.set_status_message(tr_positional("DDS: navigated to {}", {event.path}),
+            models.notes.set_status_message(tr_positional("DDS: navigated to {}",
+                                                          {without_remote_password(event.path)}),
                                             now);
         }
         return bus_orders::Raise{event.path};

@@ -30,6 +30,7 @@
 #include "pane/ui/column_header_view.h"
 #include "pane/ui/list_state_view.h"
 #include "pane/ui/local_listing_runner.h"
+#include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
 #include "pane/ui/pane_path_bar.h"
 #include "settings/ui/theme_apply.h"
@@ -581,6 +582,7 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
                         std::shared_ptr<PaneSelection> model, QWidget* parent) {
     auto* view = new PaneView(pane, std::move(model), parent);
     attach_local_listing_runner(pane, view);
+    attach_remote_listing_runner(pane, view);
     return view;
 }
 

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# `--emit cd 'sftp://user@127.0.0.1:port/dir'` lists the server's folder in the pane through the
+# user's own OpenSSH client (names intact, "remote directory loaded (n items)"); with the server
+# stopped the pane says "remote listing failed: …" within the listing limit. Needs root for the
+# test server (tests/support/sshd_fixture.sh); skipped otherwise.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+fixture="$here/../support/sshd_fixture.sh"
+server_dir=""
+finish() {
+    [[ -n "$server_dir" ]] && bash "$fixture" stop "$server_dir" >/dev/null 2>&1
+    [[ -n "$server_dir" ]] && rm -rf "$server_dir"
+    e2e_cleanup
+}
+trap finish EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+server_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-sshd-XXXXXX")"
+set +e
+bash "$fixture" start "$server_dir"
+started=$?
+set -e
+if [[ $started == 77 ]]; then
+    server_dir=""
+    echo "e2e remote listing: skipped (the test server needs root)"
+    exit 0
+fi
+[[ $started == 0 ]] || { echo "FAIL: the test server did not start"; exit 1; }
+# shellcheck disable=SC1091
+source "$server_dir/fixture.env"
+# The pane's connection names no key: the user's ssh configuration does, as it would at home.
+echo "IdentityFile $SSHD_KEY" >>"$server_dir/ssh_config"
+
+remote="$SSHD_REMOTE/shown"
+mkdir -p "$remote/sub folder"
+for name in "plain.txt" "two  blanks.txt" "it's \$(here).md" "-dash" $'tab\tname'; do
+    printf 'x' >"$remote/$name"
+done
+ln -s "sub folder" "$remote/link -> sub"
+chown -R "$SSHD_USER:" "$remote"
+
+export PATH="$SSHD_BIN:$PATH"
+e2e_start "$1"
+cd "$E2E_APP_DIR"
+app_log() { cat Data/logs/monitor-*.log 2>/dev/null; }
+wait_log() {
+    for _ in $(seq "${2:-200}"); do
+        app_log | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+url="sftp://$SSHD_USER@127.0.0.1:$SSHD_PORT$remote"
+./tovimar --emit cd "$url" || fail "--emit cd exited with $?"
+wait_log "remote directory loaded (7 items)" || fail "no loaded status: $(app_log | tail -n 5)"
+sleep 0.5
+shot="${E2E_SHOT_DIR:-$E2E_DIR}/remote_listing.png"
+e2e_shot "$shot"
+echo "screenshot: $shot"
+
+# With the server stopped, a new connection (another host name, so no control master to
+# reuse) fails within the listing limit of 15 s.
+bash "$fixture" stop "$server_dir"
+./tovimar --emit cd "sftp://$SSHD_USER@localhost:$SSHD_PORT$remote" || fail "second --emit cd exited with $?"
+wait_log "remote listing failed: " 170 || fail "no failure status: $(app_log | tail -n 5)"
+app_log | grep -F "remote listing failed: " | tail -n 1
+
+# Quitting ends the control master of the first listing.
+./tovimar --emit quit || fail "--emit quit exited with $?"
+for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$E2E_APP_PID" 2>/dev/null && fail "still running after quit"
+sleep 0.5
+[[ -z "$(find "$XDG_RUNTIME_DIR" -type s -path '*/ssh/*' 2>/dev/null)" ]] || fail "a control master outlived quit"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "e2e remote listing: passed"
