@@ -1,12 +1,9 @@
 #include "pane/ui/remote_listing_runner.h"
 
-#include <QPointer>
-#include <QTimer>
-
-#include "data/channel.h"
 #include "data/translation.h"
 #include "pane/pane_results.h"
 #include "pane/pane_rows.h"
+#include "pane/ui/pane_result_poller.h"
 #include "platform/threads.h"
 #include "remote/remote_listing.h"
 
@@ -31,25 +28,17 @@ void start_remote_listing_thread(RemoteListingRequest request,
 
 void attach_remote_listing_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {
     auto results = std::make_shared<Channel<RemoteListingResult>>();
-    auto* timer = new QTimer(owner);
-    timer->setInterval(60);
-    pane->jobs.list_remote = [results,
-                              timer = QPointer<QTimer>(timer)](RemoteListingRequest request) {
+    const std::function<void()> poll = poll_pane_results<RemoteListingResult>(
+        pane, owner, 60, results,
+        // It drops a listing that is not the newest and announces the change.
+        [](MidColumnPanel& target, RemoteListingResult result) {
+            apply_remote_listing(target, std::move(result));
+        },
+        [](const MidColumnPanel& target) { return target.work.remote_loading; });
+    pane->jobs.list_remote = [results, poll](RemoteListingRequest request) {
         start_remote_listing_thread(std::move(request), results);
-        if (timer) timer->start();
+        poll();
     };
-    std::weak_ptr<MidColumnPanel> weak = pane;
-    QObject::connect(timer, &QTimer::timeout, timer, [weak, results, timer] {
-        const std::shared_ptr<MidColumnPanel> target = weak.lock();
-        if (!target) {
-            timer->stop();
-            return;
-        }
-        for (RemoteListingResult& result : results->drain()) {
-            apply_remote_listing(*target, std::move(result));  // it announces the change
-        }
-        if (!target->work.remote_loading) timer->stop();
-    });
     if (pane->work.remote_loading) start_remote_listing(*pane);
 }
 

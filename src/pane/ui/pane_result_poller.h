@@ -1,0 +1,42 @@
+#pragma once
+// The UI half of a pane's background job: a timer of the owner polls the job's channel and hands
+// each result to the pane on the UI thread, while the pane still waits for one.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "data/channel.h"
+#include "pane/mid_column_panel.h"
+
+namespace tovimar {
+
+// Starts polling `results` every `interval_ms` (the returned function restarts it after a job is
+// started); each result goes to `apply`. The timer stops once `waiting` says the pane waits for
+// nothing, or when the pane or `owner` is gone.
+template <typename Result>
+std::function<void()> poll_pane_results(const std::shared_ptr<MidColumnPanel>& pane,
+                                        QObject* owner, int interval_ms,
+                                        std::shared_ptr<Channel<Result>> results,
+                                        std::function<void(MidColumnPanel&, Result)> apply,
+                                        std::function<bool(const MidColumnPanel&)> waiting) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(interval_ms);
+    std::weak_ptr<MidColumnPanel> weak = pane;
+    QObject::connect(timer, &QTimer::timeout, timer, [weak, results, timer, apply, waiting] {
+        const std::shared_ptr<MidColumnPanel> target = weak.lock();
+        if (!target) {
+            timer->stop();
+            return;
+        }
+        for (Result& result : results->drain()) apply(*target, std::move(result));
+        if (!waiting(*target)) timer->stop();
+    });
+    return [timer = QPointer<QTimer>(timer)] {
+        if (timer) timer->start();
+    };
+}
+
+}  // namespace tovimar
