@@ -13,15 +13,20 @@ namespace tovimar {
 namespace {
 
 // The volumes that can hold entries in `scope`: those mounted at or below it, and of those
-// mounted above it only the deepest, since the others' trees stop at that mount point.
+// mounted above it only the deepest, since the others' trees stop at that mount point. When a
+// volume is mounted at the scope itself, the one above can add only the scope folder, so it is
+// left out unless that folder's name holds the needle.
 std::vector<size_t> volumes_for_scope(const IndexState& state,
-                                      const std::optional<std::string>& scope) {
+                                      const std::optional<std::string>& scope,
+                                      std::string_view lowered_needle) {
     std::vector<size_t> chosen;
     std::optional<size_t> deepest_holder;
+    bool mounted_at_scope = false;
     for (size_t i = 0; i < state.volumes.size(); ++i) {
         const std::string& mount = state.volumes[i].mount_point();
         if (!scope || PathRules::is_within(mount, *scope)) {
             chosen.push_back(i);
+            mounted_at_scope |= scope && mount == *scope;
         } else if (PathRules::is_within(*scope, mount)) {
             if (!deepest_holder ||
                 mount.size() > state.volumes[*deepest_holder].mount_point().size()) {
@@ -29,7 +34,10 @@ std::vector<size_t> volumes_for_scope(const IndexState& state,
             }
         }
     }
-    if (deepest_holder) chosen.push_back(*deepest_holder);
+    const bool holder_adds_nothing =
+        mounted_at_scope &&
+        lower_name(PathRules::last_component(*scope)).find(lowered_needle) == std::string::npos;
+    if (deepest_holder && !holder_adds_nothing) chosen.push_back(*deepest_holder);
     std::sort(chosen.begin(), chosen.end());
     return chosen;
 }
@@ -106,43 +114,68 @@ private:
     std::vector<uint32_t> chain_;
 };
 
-std::vector<IndexHit> volume_hits(const IndexedVolume& volume, std::string_view needle,
-                                  const std::optional<std::string>& scope) {
-    // A volume mounted at or below the scope lies wholly inside it, so its first records are
-    // its hits (unless some have no path: then all are looked at).
-    std::optional<ScopeFilter> filter;
-    if (scope && !PathRules::is_within(volume.mount_point(), *scope))
-        filter.emplace(volume, *scope);
-    const size_t wanted = filter ? std::numeric_limits<size_t>::max() : index_hit_limit;
-    std::vector<uint32_t> records = scan_volume(volume, needle, wanted);
-    bool whole = records.size() < wanted;
-    std::vector<IndexHit> hits;
-    for (size_t i = 0; i < records.size() && hits.size() < index_hit_limit; ++i) {
-        if (filter && !filter->contains(records[i])) continue;
-        std::optional<std::string> path = volume_entry_path(volume, records[i]);
-        if (!path) {
-            if (!whole) {
-                // The whole list begins with the same records: go on from here in it.
-                records = scan_volume(volume, needle);
-                whole = true;
-            }
-            continue;
+// The hits of one volume in record order, each path built only when the hit is taken.
+class VolumeHits {
+public:
+    VolumeHits(const IndexedVolume& volume, std::string_view needle,
+               const std::optional<std::string>& scope)
+        : volume_(volume), needle_(needle) {
+        // A volume mounted at or below the scope lies wholly inside it, so its first records
+        // are its hits (unless some have no path: then all are looked at).
+        if (scope && !PathRules::is_within(volume.mount_point(), *scope)) {
+            filter_.emplace(volume, *scope);
         }
-        hits.push_back({std::move(*path), volume.is_dir(records[i]), volume.size(records[i])});
+        const size_t wanted = filter_ ? std::numeric_limits<size_t>::max() : index_hit_limit;
+        records_ = scan_volume(volume, needle, wanted);
+        whole_ = records_.size() < wanted;
     }
-    return hits;
-}
 
-std::vector<IndexHit> merge_by_turns(std::vector<std::vector<IndexHit>>& lists) {
-    std::vector<IndexHit> merged;
-    for (size_t turn = 0; merged.size() < index_hit_limit; ++turn) {
-        bool took = false;
-        for (auto& list : lists) {
-            if (turn >= list.size() || merged.size() == index_hit_limit) continue;
-            merged.push_back(std::move(list[turn]));
-            took = true;
+    std::optional<IndexHit> next() {
+        for (;;) {
+            if (at_ == records_.size()) {
+                if (whole_ || !skipped_) return std::nullopt;
+                // The whole list begins with the same records: go on from here in it.
+                records_ = scan_volume(volume_, needle_);
+                whole_ = true;
+                continue;
+            }
+            const uint32_t record = records_[at_++];
+            if (filter_ && !filter_->contains(record)) continue;
+            std::optional<std::string> path = volume_entry_path(volume_, record);
+            if (!path) {
+                skipped_ = true;
+                continue;
+            }
+            return IndexHit{std::move(*path), volume_.is_dir(record), volume_.size(record)};
         }
-        if (!took) break;
+    }
+
+private:
+    const IndexedVolume& volume_;
+    std::string_view needle_;
+    std::optional<ScopeFilter> filter_;
+    std::vector<uint32_t> records_;
+    size_t at_ = 0;
+    bool whole_ = false;
+    bool skipped_ = false;
+};
+
+// Hits taken by turns (the first of each volume, then the second of each, …) up to the limit.
+std::vector<IndexHit> merge_by_turns(std::vector<VolumeHits>& sources) {
+    std::vector<IndexHit> merged;
+    std::vector<bool> ended(sources.size(), false);
+    size_t open = sources.size();
+    while (open > 0 && merged.size() < index_hit_limit) {
+        for (size_t i = 0; i < sources.size() && merged.size() < index_hit_limit; ++i) {
+            if (ended[i]) continue;
+            std::optional<IndexHit> hit = sources[i].next();
+            if (hit) {
+                merged.push_back(std::move(*hit));
+            } else {
+                ended[i] = true;
+                --open;
+            }
+        }
     }
     return merged;
 }
@@ -162,12 +195,11 @@ std::optional<std::vector<IndexHit>> query_index(const SharedIndex& index, std::
     if (lowered.empty() || (scope && !PathRules::is_absolute(*scope))) {
         return std::vector<IndexHit>();
     }
-    std::vector<std::vector<IndexHit>> lists;
-    for (const size_t volume : volumes_for_scope(*index.state, scope)) {
-        lists.push_back(volume_hits(index.state->volumes[volume], lowered, scope));
+    std::vector<VolumeHits> sources;
+    for (const size_t volume : volumes_for_scope(*index.state, scope, lowered)) {
+        sources.emplace_back(index.state->volumes[volume], lowered, scope);
     }
-    lock.unlock();
-    return merge_by_turns(lists);
+    return merge_by_turns(sources);
 }
 
 }  // namespace tovimar

@@ -1,9 +1,12 @@
 #include "search/volume_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <thread>
 
 #include "data/unicode_case.h"
 #include "search/byte_search.h"
@@ -124,6 +127,77 @@ uint64_t IndexedVolume::in_use_count() const {
     return std::count_if(flags_.begin(), flags_.end(), [](uint8_t f) { return f & kInUse; });
 }
 
+void IndexedVolume::scan_built(std::string_view needle, uint32_t first, uint32_t end, size_t limit,
+                               const std::function<bool()>& enough,
+                               std::vector<uint32_t>& out) const {
+    const char* base = lower_.data();
+    const size_t stop = end < built_records_ ? lower_at_[end] : built_end_;
+    size_t pos = first < built_records_ ? lower_at_[first] : built_end_;
+    uint32_t next = first;  // build records before this one start before the last hit
+    while (pos < stop && out.size() < limit) {
+        // No needle holds a 0x00, so none runs past a name into the next part.
+        const char* hit = find_bytes(base + pos, base + stop, needle);
+        if (!hit) break;
+        const size_t at = hit - base;
+        next = first_slice_after(next, at);
+        const uint32_t record = next - 1;
+        if (changed(record) == nullptr && in_use(record)) {
+            out.push_back(record);
+            if (enough && enough()) break;
+        }
+        pos = next < built_records_ ? lower_at_[next] : built_end_;  // the next name
+    }
+}
+
+std::vector<uint32_t> IndexedVolume::scan_built_in_parts(std::string_view needle,
+                                                         size_t limit) const {
+    // Below a few MiB of names threads cost more than they save.
+    constexpr size_t bytes_per_part = 4u << 20;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min<size_t>({cores, 8, built_end_ / bytes_per_part + 1});
+    std::vector<uint32_t> out;
+    if (parts <= 1) {
+        scan_built(needle, 0, built_records_, limit, {}, out);
+        return out;
+    }
+    std::vector<uint32_t> starts(parts + 1, built_records_);
+    starts[0] = 0;
+    for (size_t p = 1; p < parts; ++p) {
+        const size_t at = built_end_ / parts * p;
+        starts[p] = static_cast<uint32_t>(
+            std::lower_bound(lower_at_.begin(), lower_at_.begin() + built_records_, at) -
+            lower_at_.begin());
+    }
+    std::vector<std::vector<uint32_t>> found(parts);
+    std::unique_ptr<std::atomic<size_t>[]> counts(new std::atomic<size_t>[parts]);
+    for (size_t p = 0; p < parts; ++p) counts[p] = 0;
+    const auto run = [&](size_t p) {
+        const std::function<bool()> enough = [&, p] {
+            counts[p].store(found[p].size(), std::memory_order_relaxed);
+            size_t before = 0;
+            for (size_t q = 0; q < p; ++q) before += counts[q].load(std::memory_order_relaxed);
+            return before >= limit;
+        };
+        scan_built(needle, starts[p], starts[p + 1], limit, enough, found[p]);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t p = 1; p < parts; ++p) {
+        try {
+            helpers.emplace_back(run, p);
+        } catch (const std::system_error&) {
+            run(p);  // no thread to be had: this part on the calling one
+        }
+    }
+    run(0);
+    for (std::thread& helper : helpers) helper.join();
+    for (const std::vector<uint32_t>& part : found) {
+        const size_t take = std::min(part.size(), limit - out.size());
+        out.insert(out.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(take));
+        if (out.size() == limit) break;
+    }
+    return out;
+}
+
 std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit) const {
     std::vector<uint32_t> out;
     if (needle.empty()) {
@@ -132,43 +206,25 @@ std::vector<uint32_t> IndexedVolume::scan(std::string_view needle, size_t limit)
         }
         return out;
     }
-    if (needle.find('\0') != std::string_view::npos) return out;
+    if (needle.find('\0') != std::string_view::npos || limit == 0) return out;
+    // Build-time hits come first and in record order; renamed and new records, whose names lie
+    // past the build-time part of the list, may come before any of them.
+    out = scan_built_in_parts(needle, limit);
+    const size_t from_build = out.size();
     const char* base = lower_.data();
     const size_t size = lower_.size();
-    size_t from_build = 0;  // build-time hits so far; they come in record order
-    uint32_t next = 0;      // build records before this one start before the last hit
-    size_t pos = 0;
-    while (pos < size) {
+    for (size_t pos = built_end_; pos < size;) {
         const char* hit = find_bytes(base + pos, base + size, needle);
         if (!hit) break;
         const size_t at = hit - base;
-        uint32_t record;
-        bool current;
-        if (at < built_end_) {
-            next = first_slice_after(next, at);
-            record = next - 1;
-            current = changed(record) == nullptr;
-        } else {
-            auto it = std::upper_bound(appended_.begin(), appended_.end(),
-                                       std::pair<uint32_t, uint32_t>(at, kNone)) -
-                      1;
-            record = it->second;
-            current = current_lower_at(record) == it->first;
-        }
-        if (current && in_use(record)) {
-            out.push_back(record);
-            from_build += at < built_end_;
-        }
-        if (at < built_end_) {
-            pos = next < built_records_ ? lower_at_[next] : built_end_;  // the next name
-        } else {
-            const void* end = std::memchr(base + at, 0, size - at);
-            pos = end ? static_cast<const char*>(end) - base + 1 : size;
-        }
-        // Later build records cannot come first; renamed and new ones still may.
-        if (from_build == limit) pos = std::max<size_t>(pos, built_end_);
+        auto it = std::upper_bound(appended_.begin(), appended_.end(),
+                                   std::pair<uint32_t, uint32_t>(at, kNone)) -
+                  1;
+        const uint32_t record = it->second;
+        if (current_lower_at(record) == it->first && in_use(record)) out.push_back(record);
+        const void* end = std::memchr(base + at, 0, size - at);
+        pos = end ? static_cast<const char*>(end) - base + 1 : size;
     }
-    // Build-time hits come first and in order; renamed and new records follow in any order.
     const auto renamed = out.begin() + static_cast<std::ptrdiff_t>(from_build);
     if (renamed != out.end()) {
         std::sort(renamed, out.end());

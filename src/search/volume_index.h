@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <shared_mutex>
@@ -62,7 +63,9 @@ public:
     uint64_t in_use_count() const;
 
     // In-use records whose lower-case name contains `lowered_needle`, in record order; an empty
-    // needle matches every in-use record. Only the first `limit` are returned.
+    // needle matches every in-use record. Only the first `limit` are returned. A large list is
+    // scanned in parts on several cores, each part ending once the parts before it have found
+    // `limit` hits.
     std::vector<uint32_t> scan(std::string_view lowered_needle,
                                size_t limit = std::numeric_limits<size_t>::max()) const;
 
@@ -85,6 +88,11 @@ private:
     uint32_t current_lower_at(uint32_t record) const;
     // The first build record at or after `from` whose slice starts after arena offset `at`.
     uint32_t first_slice_after(uint32_t from, size_t at) const;
+    // Hits among the unchanged build records [first, end), in order, at most `limit`; `enough`
+    // is asked after each hit whether earlier parts have already found the rest.
+    void scan_built(std::string_view needle, uint32_t first, uint32_t end, size_t limit,
+                    const std::function<bool()>& enough, std::vector<uint32_t>& out) const;
+    std::vector<uint32_t> scan_built_in_parts(std::string_view needle, size_t limit) const;
     const Changed* changed(uint32_t record) const;
     void child_table_insert(uint32_t record);
     void build_child_table();

@@ -101,6 +101,32 @@ TEST(IndexQuery, ScopeChoosesVolumesByMountPoint) {
     }
 }
 
+TEST(IndexQuery, AScopeThatIsAMountPointScansThatVolumeOnly) {
+    SharedIndex index;
+    std::vector<IndexedVolume> volumes;
+    // Under the mount point, the volume above still lists what the mount hides.
+    volumes.push_back(synthetic_volume("/", {{"mnt", 5, true}, {"disk", 6, true}, {"hid.txt", 7}}));
+    volumes.push_back(synthetic_volume("/mnt/disk", {{"b.txt"}, {"disk.txt"}}));
+    install(index, std::move(volumes));
+    struct Case {
+        std::string needle, scope;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {".txt", "/mnt/disk", {"/mnt/disk/b.txt", "/mnt/disk/disk.txt"}},
+        {"txt", "/mnt/disk/", {"/mnt/disk/b.txt", "/mnt/disk/disk.txt"}},
+        // The folder itself is still a hit when its name holds the needle.
+        {"disk", "/mnt/disk", {"/mnt/disk", "/mnt/disk/disk.txt"}},
+    };
+    for (const Case& c : cases) {
+        const auto hits = query_index(index, c.needle, c.scope);
+        ASSERT_TRUE(hits) << c.scope;
+        std::vector<std::string> paths;
+        for (const IndexHit& hit : *hits) paths.push_back(hit.path);
+        std::sort(paths.begin(), paths.end());
+        EXPECT_EQ(paths, c.paths) << c.needle << " in " << c.scope;
+    }
+}
+
 TEST(IndexQuery, ScopeWithinAVolumeKeepsThatFolderAndWhatLiesBelow) {
     SharedIndex index;
     std::vector<IndexedVolume> volumes;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "search/index_build.h"
+#include "search/volume_watcher.h"
 
 namespace tovimar {
 namespace {
@@ -105,6 +108,75 @@ TEST(VolumeIndexScan, ALimitKeepsTheFirstRecordsRenamedOnesIncluded) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scan_volume(v, c.needle, c.limit), c.want) << c.needle << " " << c.limit;
+    }
+}
+
+// The hits by looking at every record's name, in record order, the first `limit` of them.
+std::vector<uint32_t> plain_scan(const IndexedVolume& volume, std::string_view needle,
+                                 size_t limit) {
+    std::vector<uint32_t> out;
+    for (uint32_t r = 0; r < volume.record_count() && out.size() < limit; ++r) {
+        if (volume.in_use(r) && volume.lowered_name(r).find(needle) != std::string_view::npos) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+TEST(VolumeIndexScan, PartsOnSeveralCoresGiveThePlainHitsAfterRandomChanges) {
+    // 1,000,000 names (about 20 MiB, scanned in parts) in the root and four folders.
+    std::mt19937 random(47);
+    const char* words[] = {"Report", "photo", "build", "Mail", "x", "caf\xc3\xa9", "zq", "notes"};
+    std::vector<std::tuple<std::string, uint32_t, bool>> entries;
+    for (uint32_t folder = 0; folder < 4; ++folder) {
+        entries.emplace_back("folder" + std::to_string(folder), 5, true);  // records 6 to 9
+    }
+    for (uint32_t i = 0; i < 1'000'000; ++i) {
+        entries.emplace_back(words[random() % 8] + std::string("-") + std::to_string(random()),
+                             random() % 2 ? 5 : 6 + random() % 4, false);
+    }
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", std::move(entries)));
+    IndexedVolume& volume = state.volumes[0];
+
+    // Creates, renames and deletes as the watcher applies them.
+    const auto folder_of = [&](uint32_t record) {
+        const uint32_t parent = volume.parent(record);
+        return parent == 5 ? std::string() : std::string(volume.name(parent));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const uint32_t record = 10 + random() % 1'000'000;
+        const std::string name = words[random() % 8] + std::string("+") + std::to_string(step);
+        const std::string folder = random() % 2 ? "" : "folder" + std::to_string(random() % 4);
+        switch (random() % 3) {
+            case 0:
+                apply_fs_event(state, 0,
+                               {.kind = FsEvent::Kind::Created, .folder = folder, .name = name});
+                break;
+            case 1:
+                if (!volume.in_use(record)) break;
+                apply_fs_event(state, 0,
+                               {.kind = FsEvent::Kind::Renamed,
+                                .folder = folder,
+                                .name = name,
+                                .old_folder = folder_of(record),
+                                .old_name = std::string(volume.name(record))});
+                break;
+            default:
+                if (!volume.in_use(record)) break;
+                apply_fs_event(state, 0,
+                               {.kind = FsEvent::Kind::Deleted,
+                                .folder = folder_of(record),
+                                .name = std::string(volume.name(record))});
+        }
+    }
+    for (const std::string needle :
+         {"report", "x", "zq", "7", "42", "+1", "caf\xc3\xa9-9", "photo-12345", "no such name"}) {
+        for (const size_t limit : {size_t{1}, size_t{10}, size_t{1000}, size_t{50000},
+                                   std::numeric_limits<size_t>::max()}) {
+            EXPECT_EQ(volume.scan(needle, limit), plain_scan(volume, needle, limit))
+                << needle << " " << limit;
+        }
     }
 }
 
