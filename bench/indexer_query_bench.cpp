@@ -5,6 +5,7 @@
 // tree from a forked service of its own.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -147,6 +148,32 @@ void start_own_service(Setup& setup) {
     if (made && made->exit_code == 0) setup.db = db;
 }
 
+// Whole processes, `tovimar --index-query` and plocate taking turns run by run, so that both
+// meet the same moments of a loaded machine.
+void print_whole_processes(const Setup& setup) {
+    const int runs = small_run() ? 3 : 9;
+    std::printf("\nwhole process, %d alternating runs (every volume for ours):\n", runs);
+    std::printf("%-10s %7s | %9s %9s | %8s | %s\n", "needle", "hits", "ours p50", "ploc p50",
+                "ours/pl", "goal");
+    for (const Needle& needle : kNeedles) {
+        const std::vector<std::string> ours_argv = {setup.exe, "--index-query", needle.text};
+        const std::vector<std::string> plocate_argv = {"plocate", "-d", setup.db, "-b",
+                                                       "-i",      "-l", "50000",  needle.text};
+        Timings ours, plocate;
+        for (int run = 0; run < runs; ++run) {
+            ours.ms.push_back(tovimar::bench::run_quiet_ms(ours_argv));
+            if (!setup.db.empty()) {
+                plocate.ms.push_back(tovimar::bench::run_quiet_ms(plocate_argv));
+            }
+        }
+        const double ratio = ours.p50() / plocate.p50();
+        std::printf("%-10s %7ld | %9.2f %9.2f | %8.3f | %s\n", needle.label,
+                    console_hits(setup.exe, needle.text), ours.p50(), plocate.p50(), ratio,
+                    ratio <= 1.0 ? "met" : "missed");
+    }
+    std::printf("ours/pl goal <= 1.0\n");
+}
+
 void IndexerQueries(benchmark::State& state) {
     Setup setup{.root = env("TOVIMAR_INDEXER_BENCH_ROOT"),
                 .db = env("TOVIMAR_INDEXER_BENCH_DB"),
@@ -154,6 +181,10 @@ void IndexerQueries(benchmark::State& state) {
     if (setup.root.empty()) start_own_service(setup);
     const bool have_fd = tovimar::find_on_path("fdfind").has_value();
     for (auto _ : state) {
+        double load[3] = {0, 0, 0};
+        (void)::getloadavg(load, 3);
+        std::printf("cores %ld, load average %.2f %.2f %.2f\n", ::sysconf(_SC_NPROCESSORS_ONLN),
+                    load[0], load[1], load[2]);
         std::printf("%-10s %7s %7s %7s | %8s %8s | %8s %8s | %8s %8s | %8s %8s | %s\n", "needle",
                     "ours", "plocate", "fd", "ours p50", "p95", "ploc p50", "p95", "fd p50", "p95",
                     "ours/pl", "fd/ours", "goal");
@@ -172,7 +203,7 @@ void IndexerQueries(benchmark::State& state) {
             }
             const double vs_plocate = ours.p50() / plocate.p50();
             const double fd_factor = fd.p50() / ours.p50();
-            const bool met = vs_plocate < 1 && fd_factor >= 10;
+            const bool met = vs_plocate <= 0.5 && fd_factor >= 10;
             std::printf(
                 "%-10s %7ld %7ld %7ld | %8.2f %8.2f | %8.2f %8.2f | %8.2f %8.2f | %8.3f %8.1f | "
                 "%s\n",
@@ -181,18 +212,9 @@ void IndexerQueries(benchmark::State& state) {
                 met ? "met" : "missed");
             state.counters[std::string(needle.label) + " ours p50 ms"] = ours.p50();
         }
-        if (!setup.exe.empty()) {
-            std::printf("\n`tovimar --index-query` wall time (every volume, %d runs):\n",
-                        fd_runs());
-            for (const Needle& needle : kNeedles) {
-                const Timings console =
-                    time_program({setup.exe, "--index-query", needle.text}, fd_runs());
-                std::printf("%-10s %7ld hits | p50 %8.2f ms  p95 %8.2f ms\n", needle.label,
-                            console_hits(setup.exe, needle.text), console.p50(), console.p95());
-            }
-        }
+        if (!setup.exe.empty()) print_whole_processes(setup);
         std::printf(
-            "times in ms; ours/pl = ours p50 / plocate p50 (goal < 1), fd/ours = fd p50 /"
+            "times in ms; ours/pl = ours p50 / plocate p50 (goal <= 0.5), fd/ours = fd p50 /"
             " ours p50 (goal >= 10)\n");
     }
     if (setup.sandbox) {
