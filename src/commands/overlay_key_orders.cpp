@@ -36,6 +36,8 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
         return true;
     }
     if (confirm_take_yes(state, now)) return true;
+    // The list picker confirms its own row; nothing behind it opens.
+    if (state.list_picker) return true;
     if (state.bulk_create_open) {
         apply_bulk_create(state, now);
         return true;

@@ -59,12 +59,6 @@ void swap_workspace_tab(WorkspaceState& state, int step) {
                         tr(step > 0 ? "swapped with next tab" : "swapped with previous tab"));
 }
 
-void open_new_tab(WorkspaceState& state) {
-    CenterChange change = state.center_shell->new_workspace_tab();
-    change.workspace_save = true;
-    note_center_change(state, change);
-}
-
 void close_active_tab(WorkspaceState& state) {
     CenterShell& shell = *state.center_shell;
     if (shell.tab_closable(shell.active)) {

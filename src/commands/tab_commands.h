@@ -18,8 +18,6 @@ void swap_workspace_tab(WorkspaceState& state, int step);
 // The same without a message (the palette's "Move tab left" / "Move tab right").
 void move_active_tab(WorkspaceState& state, int step);
 
-// A new tab copying the active one's layout and folders, activated.
-void open_new_tab(WorkspaceState& state);
 // Closes the active tab through the busy-tab question; never a pinned or the only tab.
 void close_active_tab(WorkspaceState& state);
 

@@ -11,6 +11,7 @@
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
 #include "pane/pane_typing_modes.h"
+#include "workspace/tab_strip_actions.h"
 #include "workspace/view_settings.h"
 
 namespace tovimar {
@@ -67,7 +68,7 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
             activate_selection_or_choose(state);
             break;
         case YaziCommand::tab_create:
-            open_new_tab(state);
+            add_workspace_tab(state);
             break;
         case YaziCommand::hidden_toggle:
             state.yazi_config.show_hidden = !state.yazi_config.show_hidden;

@@ -207,14 +207,17 @@ TEST(OverlayKeyOrders, EnterTakesTheFirstOfItsSteps) {
     check_order(steps, take_enter);
 }
 
-TEST(OverlayKeyOrders, EnterInTheSearchPopupOrKeyMapOverlayOpensNothingBehindThem) {
-    for (bool popup : {true, false}) {
+TEST(OverlayKeyOrders, EnterOpensNothingBehindTheSearchPopupKeyMapOrListPicker) {
+    for (int open = 0; open < 3; ++open) {
         OrderFixture f;
-        (popup ? f.state.search_popup_open : f.state.keymap_open) = true;
-        begin_tab_rename(f.state, 0);
+        if (open == 0) f.state.search_popup_open = true;
+        if (open == 1) f.state.keymap_open = true;
+        if (open == 2) f.state.list_picker = ListPicker{};
+        if (open < 2) begin_tab_rename(f.state, 0);
+        f.state.bulk_create_open = true;
         EXPECT_TRUE(take_enter(f.state, note_now()));
-        EXPECT_TRUE(f.state.tab_rename_target);
-        EXPECT_FALSE(f.in_sub());
+        EXPECT_TRUE(f.state.bulk_create_open) << open;
+        EXPECT_FALSE(f.in_sub()) << open;
     }
 }
 
