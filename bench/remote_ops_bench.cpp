@@ -137,12 +137,20 @@ void RemoteAgainstOpenSsh(benchmark::State& state) {
             Clock::time_point start = Clock::now();
             const auto got = tovimar::scp_download_to_folder(small, files + "/big.bin", local);
             down.push_back(ms_since(start));
-            if (got) std::filesystem::remove(*got);
+            if (!got) {
+                state.SkipWithError(got.error().message.c_str());
+                return;
+            }
+            std::filesystem::remove(*got);
 
             plain_up.push_back(run_quiet_ms(scp_up));
             start = Clock::now();
             const auto sent = tovimar::scp_upload(small, local + "/up.bin", uploads);
             up.push_back(ms_since(start));
+            if (!sent) {
+                state.SkipWithError(sent.error().message.c_str());
+                return;
+            }
             std::filesystem::remove(uploads + "/up.bin");
             std::filesystem::remove(uploads + "/plain.bin");
         }

@@ -193,13 +193,17 @@ std::vector<RemoteEntry> parse_remote_listing(std::string_view output, std::stri
     return rows;
 }
 
-Result<std::vector<RemoteEntry>> list_remote_dir(const RemoteTarget& target) {
-    return list_with(target, {});
+Result<std::vector<RemoteEntry>> list_remote_dir(const RemoteTarget& target, bool fresh) {
+    SshRunOptions options;
+    options.fresh = fresh;
+    return list_with(target, options);
 }
 
 Result<std::vector<RemoteEntry>> list_remote_dir_with_timeout(const RemoteTarget& target,
-                                                              std::chrono::seconds limit) {
+                                                              std::chrono::seconds limit,
+                                                              bool fresh) {
     SshRunOptions options;
+    options.fresh = fresh;
     options.time_limit = std::chrono::duration_cast<std::chrono::milliseconds>(limit);
     return list_with(target, options);
 }

@@ -22,13 +22,15 @@ enum class LsQuoting { escape, plain };
 std::vector<RemoteEntry> parse_remote_listing(std::string_view output, std::string_view folder,
                                               LsQuoting quoting);
 
-// The listing of the target's remote_path ("." when blank); errors are those of run_ssh.
-Result<std::vector<RemoteEntry>> list_remote_dir(const RemoteTarget& target);
+// The listing of the target's remote_path ("." when blank); errors are those of run_ssh. A
+// fresh listing proves the credentials on a connection of its own.
+Result<std::vector<RemoteEntry>> list_remote_dir(const RemoteTarget& target, bool fresh = false);
 
 // The same, but the ssh child is ended when no answer came within `limit`, which gives
 // "remote directory listing timed out".
 Result<std::vector<RemoteEntry>> list_remote_dir_with_timeout(const RemoteTarget& target,
-                                                              std::chrono::seconds limit);
+                                                              std::chrono::seconds limit,
+                                                              bool fresh = false);
 
 inline constexpr std::chrono::seconds remote_pane_listing_limit{15};
 

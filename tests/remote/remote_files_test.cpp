@@ -17,6 +17,7 @@
 #include "remote/remote_path.h"
 #include "remote/remote_preview_cache.h"
 #include "remote/scp_transfer.h"
+#include "support/scoped_env.h"
 #include "support/sshd_fixture.h"
 #include "support/temp_dir.h"
 
@@ -130,6 +131,20 @@ TEST_F(RemoteFiles, OddNamesListRenameDownloadUploadAndDeleteExactly) {
     ASSERT_TRUE(remote_delete_dir(target, folder + "/realdir").ok());
     EXPECT_TRUE(names_in(folder).empty());
     EXPECT_EQ(names_in(uploads).size(), odd_names.size());
+}
+
+TEST_F(RemoteFiles, AServerWithoutEscapingLsIsListedPlainly) {
+    const std::string folder = server().make_remote_folder("plain");
+    for (const char* name : {"a  b", "x -> y", "q'x"}) put(folder, name, "x");
+    ASSERT_EQ(::symlink("a  b", (folder + "/l").c_str()), 0);
+    give_to_user(folder + "/l");
+    testing::ScopedEnv env;
+    env.set("TOVIMAR_TEST_PLAIN_LS", "1");
+    RemoteTarget target = server().key_target(folder);
+    target.port = server().start_relay("pass");  // a host of its own: the choice is remembered
+    Result<std::vector<RemoteEntry>> listed = list_remote_dir(target);
+    ASSERT_TRUE(listed.ok()) << listed.error().message;
+    EXPECT_EQ(listed_names(*listed), (std::set<std::string>{"a  b", "x -> y", "q'x", "l"}));
 }
 
 TEST_F(RemoteFiles, NothingIsReplaced) {

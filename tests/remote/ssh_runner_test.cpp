@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/app_log.h"
 #include "platform/askpass_broker.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -248,6 +249,18 @@ TEST_F(SshServer, ChangedHostKeyIsRefusedInOneLine) {
     forget.argv = {"ssh-keygen", "-f", server().dir() + "/known_hosts", "-R",
                    "[127.0.0.1]:" + std::to_string(server().port())};
     ASSERT_EQ(run_process(forget)->exit_code, 0);
+
+    // A host key met for the first time is remembered, and the client's note goes to the log.
+    TempDir logs;
+    reset_app_log_for_tests();
+    open_app_log(logs.path(), 0);
+    ASSERT_TRUE(list_remote_dir(target, true).ok());
+    const std::string log = all_file_text(logs.path());
+    reset_app_log_for_tests();
+    EXPECT_NE(log.find("[remote] Warning: Permanently added '[127.0.0.1]:" +
+                       std::to_string(server().port()) + "'"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(SshServer, AServerThatNeverAnswersEndsTheListingAtItsLimit) {
@@ -274,6 +287,17 @@ TEST_F(SshServer, AFrozenLinkEndsAListingAtItsLimit) {
     ASSERT_FALSE(listed.ok());
     EXPECT_EQ(listed.error().message, "remote directory listing timed out");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+}
+
+// The cut ends the control master with its link; the next listing logs in anew instead of
+// failing on a dead master.
+TEST_F(SshServer, AfterACutLinkTheNextListingConnectsAnew) {
+    RemoteTarget target = server().key_target(server().make_remote_folder("cut"));
+    target.port = server().start_relay("pass");
+    ASSERT_TRUE(list_remote_dir(target).ok());
+    server().cut_relay();
+    const auto listed = list_remote_dir_with_timeout(target, 15s);
+    EXPECT_TRUE(listed.ok()) << listed.error().message;
 }
 
 }  // namespace

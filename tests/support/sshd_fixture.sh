@@ -66,12 +66,30 @@ PubkeyAuthentication yes
 MaxStartups 200:30:400
 MaxSessions 200
 Subsystem sftp internal-sftp
+SetEnv PATH=$dir/server_bin:/usr/local/bin:/usr/bin:/bin
+AcceptEnv TOVIMAR_TEST_PLAIN_LS
 CONF
     cat >"$dir/ssh_config" <<CONF
 UserKnownHostsFile $dir/known_hosts
 GlobalKnownHostsFile $dir/global_known_hosts
 IdentityFile $dir/no_default_identity
+SendEnv TOVIMAR_TEST_PLAIN_LS
 CONF
+    # With TOVIMAR_TEST_PLAIN_LS set on the client, the server's ls is one without
+    # --quoting-style, as on BusyBox or BSD.
+    mkdir -p "$dir/server_bin"
+    cat >"$dir/server_bin/ls" <<'LS'
+#!/bin/sh
+if [ -n "$TOVIMAR_TEST_PLAIN_LS" ]; then
+    for arg in "$@"; do
+        case "$arg" in
+            --quoting-style*) echo "ls: unrecognized option '$arg'" >&2; exit 2 ;;
+        esac
+    done
+fi
+exec /bin/ls "$@"
+LS
+    chmod 0755 "$dir/server_bin" "$dir/server_bin/ls"
     mkdir -p "$dir/bin"
     local program
     for program in ssh scp sftp; do

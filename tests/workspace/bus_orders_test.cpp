@@ -35,6 +35,7 @@ TEST_F(BusOrders, StatusAndOrders) {
         {{"refresh", ""}, 1, ""},
         {{"refresh", "/tmp"}, 2, ""},
         {{"cd", "/tmp"}, 3, "DDS: navigated to /tmp"},
+        {{"cd", "sftp://bob:s3cret@h:2222/srv"}, 3, "DDS: navigated to sftp://bob@h:2222/srv"},
         {{"yank", " " + file + "\n"}, 4, ""},
         {{"yank", dir / "none"}, 0, "DDS yank path missing: " + (dir / "none")},
         {{"trash", dir / "none"}, 0, "DDS trash path missing: " + (dir / "none")},
