@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,24 @@ TEST_F(SshServer, PasswordLoginLeavesThePasswordNowhere) {
     EXPECT_NE(refused.error().message.find("Permission denied"), std::string::npos)
         << refused.error().message;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 12s);
+}
+
+// Each child has a token of its own, so password logins that overlap never take one another's.
+TEST_F(SshServer, OverlappingPasswordLoginsAllSucceed) {
+    SshRunOptions fresh;
+    fresh.fresh = true;
+    std::vector<Result<std::string>> results(4, Error{"not run"});
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < results.size(); ++i) {
+        runs.emplace_back([&, i] {
+            results[i] = run_ssh(server().password_target(), "echo " + std::to_string(i), fresh);
+        });
+    }
+    for (std::thread& run : runs) run.join();
+    for (size_t i = 0; i < results.size(); ++i) {
+        ASSERT_TRUE(results[i].ok()) << results[i].error().message;
+        EXPECT_EQ(*results[i], std::to_string(i) + "\n");
+    }
 }
 
 TEST_F(SshServer, AskpassTokenIsSpentByItsFirstAnswer) {
