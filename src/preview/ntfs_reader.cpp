@@ -192,7 +192,11 @@ std::vector<DataRun> parse_data_runs(std::span<const uint8_t> bytes) {
 }
 
 FileTableParser::FileTableParser(FileRecordLayout layout, uint64_t cluster_size, uint64_t max_slots)
-    : layout_(layout), cluster_size_(cluster_size), max_slots_(std::min(max_slots, kMaxRecords)) {}
+    : layout_(layout), cluster_size_(cluster_size), max_slots_(std::min(max_slots, kMaxRecords)) {
+    // Address space only: pages are touched as slots fill, so a claimed size costs nothing.
+    records_.reserve(std::min<uint64_t>(max_slots_, 8'000'000));
+    prefer_huge_pages(records_.data(), records_.capacity() * sizeof(MftRecord));
+}
 
 void FileTableParser::use_bitmap(std::vector<uint8_t> bitmap) {
     uint64_t marked_end = 0;  // one past the last record marked in use
@@ -263,10 +267,6 @@ void FileTableParser::offer_name(MftRecord& slot, uint32_t number, Name&& name) 
 }
 
 void FileTableParser::parse_file_record(std::span<uint8_t> record, uint32_t number) {
-    if (records_.capacity() == 0) {
-        records_.reserve(std::min<uint64_t>(max_slots_, 8'000'000));
-        prefer_huge_pages(records_.data(), records_.capacity() * sizeof(MftRecord));
-    }
     if (records_.size() <= number) {
         // Grown in steps and trimmed at the end: a resize per record costs more than parsing.
         size_t step = std::max<size_t>(records_.size() / 2, 4096);
