@@ -67,7 +67,8 @@ void chown_to(const SshdFixture& server, const std::string& path) {
 }
 
 std::vector<std::string> ssh_login_args(const SshdFixture& server, const char* port_flag) {
-    return {"-o", "BatchMode=yes", "-i", server.key_path(), port_flag, std::to_string(server.port())};
+    return {
+        "-o", "BatchMode=yes", "-i", server.key_path(), port_flag, std::to_string(server.port())};
 }
 
 std::string destination(const SshdFixture& server) { return server.user() + "@127.0.0.1"; }
@@ -117,8 +118,10 @@ void RemoteAgainstOpenSsh(benchmark::State& state) {
     std::vector<std::string> scp_down = {"scp", "-q"};
     for (auto& a : ssh_login_args(*server, "-P")) scp_down.push_back(a);
     std::vector<std::string> scp_up = scp_down;
-    scp_down.insert(scp_down.end(), {destination(*server) + ":" + files + "/big.bin", local + "/plain.bin"});
-    scp_up.insert(scp_up.end(), {local + "/up.bin", destination(*server) + ":" + uploads + "/plain.bin"});
+    scp_down.insert(scp_down.end(),
+                    {destination(*server) + ":" + files + "/big.bin", local + "/plain.bin"});
+    scp_up.insert(scp_up.end(),
+                  {local + "/up.bin", destination(*server) + ":" + uploads + "/plain.bin"});
 
     const RemoteTarget listing = server->key_target(big_folder);
     const RemoteTarget small = server->key_target(small_folder);
@@ -158,16 +161,19 @@ void RemoteAgainstOpenSsh(benchmark::State& state) {
         const double down_ratio = median(down) / median(plain_down);
         const double up_ratio = median(up) / median(plain_up);
         const double reuse_ratio = median(small_warm) / median(small_cold);
-        std::printf("%zu entries: list_remote_dir (new connection) median %.0f ms, sftp -b ls -l "
-                    "median %.0f ms: ours / sftp = %.2f (goal <= 1.2)\n",
-                    entries, median(ours_cold), median(sftp_ls), list_ratio);
-        std::printf("%zu bytes: download median %.0f ms vs scp %.0f ms: ours / scp = %.2f (goal <= "
-                    "1.1); upload median %.0f ms vs scp %.0f ms: ours / scp = %.2f (goal <= 1.1)\n",
-                    bytes, median(down), median(plain_down), down_ratio, median(up),
-                    median(plain_up), up_ratio);
-        std::printf("connection reuse: 100 entries second / first listing = %.2f (goal <= 0.20); "
-                    "%zu entries warm / cold = %.2f\n",
-                    reuse_ratio, entries, median(ours_warm) / median(ours_cold));
+        std::printf(
+            "%zu entries: list_remote_dir (new connection) median %.0f ms, sftp -b ls -l "
+            "median %.0f ms: ours / sftp = %.2f (goal <= 1.2)\n",
+            entries, median(ours_cold), median(sftp_ls), list_ratio);
+        std::printf(
+            "%zu bytes: download median %.0f ms vs scp %.0f ms: ours / scp = %.2f (goal <= "
+            "1.1); upload median %.0f ms vs scp %.0f ms: ours / scp = %.2f (goal <= 1.1)\n",
+            bytes, median(down), median(plain_down), down_ratio, median(up), median(plain_up),
+            up_ratio);
+        std::printf(
+            "connection reuse: 100 entries second / first listing = %.2f (goal <= 0.20); "
+            "%zu entries warm / cold = %.2f\n",
+            reuse_ratio, entries, median(ours_warm) / median(ours_cold));
         state.counters["list_per_sftp"] = list_ratio;
         state.counters["download_per_scp"] = down_ratio;
         state.counters["upload_per_scp"] = up_ratio;

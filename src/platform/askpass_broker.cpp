@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -91,6 +92,8 @@ public:
 
     Result<std::string> socket_path() {
         std::lock_guard lock(mutex_);
+        // A runtime folder that was cleared away takes the socket with it: listen anew.
+        if (started_ && !socket_present()) stop();
         if (!started_) {
             Status started = start();
             if (!started) return started.error();
@@ -109,15 +112,29 @@ public:
     }
 
     ~Broker() {
+        stop();
+        for (auto& [token, password] : passwords_) wipe(password);
+    }
+
+private:
+    bool socket_present() const {
+        struct stat st {};
+        return ::lstat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    }
+
+    void stop() {
         if (!started_) return;
         const char wake = 1;
         [[maybe_unused]] const ssize_t n = ::write(wake_write_.get(), &wake, 1);
         if (thread_.joinable()) thread_.join();
         remove_in_folder(folder_.fd.get(), name_);
-        for (auto& [token, password] : passwords_) wipe(password);
+        listener_.reset();
+        wake_read_.reset();
+        wake_write_.reset();
+        folder_ = RuntimeFolder{};
+        started_ = false;
     }
 
-private:
     Status start() {
         Result<RuntimeFolder> folder = open_runtime_dir();
         if (!folder) return folder.error();

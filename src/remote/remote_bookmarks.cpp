@@ -31,6 +31,31 @@ std::optional<Json> read_data_json(const char* name) {
     return std::move(parsed).value();
 }
 
+// The connection fields both files share; none unless "host" and "user" are strings. The
+// folder is read from `folder_key` ("." when missing).
+std::optional<RemoteTarget> read_connection(const Json& object, const char* folder_key) {
+    if (!object.is_object()) return std::nullopt;
+    std::optional<std::string> host = string_member(object, "host");
+    std::optional<std::string> user = string_member(object, "user");
+    if (!host || !user) return std::nullopt;
+    RemoteTarget target;
+    target.host = std::move(*host);
+    target.user = std::move(*user);
+    target.port = stored_remote_port(member(object, "port"));
+    target.key_path = string_member(object, "key_path").value_or("");
+    target.remote_path = string_member(object, folder_key).value_or(".");
+    return target;
+}
+
+// "host", "port", "user" and "key_path", in the order both files keep them.
+void put_connection(Json& object, const std::string& host, uint16_t port, const std::string& user,
+                    const std::string& key_path) {
+    object["host"] = host;
+    object["port"] = port;
+    object["user"] = user;
+    object["key_path"] = key_path;
+}
+
 Status write_data_json(const char* name, const Json& value) {
     const std::string path = data_file_path(name);
     if (Status made = create_dirs(PathRules::parent(path).value_or(".")); !made) return made;
@@ -50,19 +75,16 @@ uint16_t stored_remote_port(const Json* value) {
 }
 
 std::optional<RemoteBookmark> parse_remote_bookmark(const Json& value) {
-    if (!value.is_object()) return std::nullopt;
-    std::optional<std::string> label = string_member(value, "label");
-    std::optional<std::string> host = string_member(value, "host");
-    std::optional<std::string> user = string_member(value, "user");
-    if (!label || !host || !user) return std::nullopt;
-    RemoteBookmark bookmark;
-    bookmark.label = std::move(*label);
-    bookmark.host = std::move(*host);
-    bookmark.user = std::move(*user);
-    bookmark.port = stored_remote_port(member(value, "port"));
-    bookmark.key_path = string_member(value, "key_path").value_or("");
-    bookmark.remote_path = string_member(value, "remote_path").value_or(".");
-    return bookmark;
+    std::optional<RemoteTarget> connection = read_connection(value, "remote_path");
+    std::optional<std::string> label =
+        connection ? string_member(value, "label") : std::optional<std::string>();
+    if (!label) return std::nullopt;
+    return RemoteBookmark{std::move(*label),
+                          std::move(connection->host),
+                          connection->port,
+                          std::move(connection->user),
+                          std::move(connection->key_path),
+                          std::move(connection->remote_path)};
 }
 
 std::vector<RemoteBookmark> load_remote_bookmarks() {
@@ -70,7 +92,8 @@ std::vector<RemoteBookmark> load_remote_bookmarks() {
     const std::optional<Json> list = read_data_json(bookmarks_file);
     if (!list || !list->is_array()) return bookmarks;
     for (const Json& element : *list) {
-        if (auto bookmark = parse_remote_bookmark(element)) bookmarks.push_back(std::move(*bookmark));
+        if (auto bookmark = parse_remote_bookmark(element))
+            bookmarks.push_back(std::move(*bookmark));
     }
     return bookmarks;
 }
@@ -80,10 +103,7 @@ Status save_remote_bookmarks(const std::vector<RemoteBookmark>& bookmarks) {
     for (const RemoteBookmark& b : bookmarks) {
         Json object = Json::object();
         object["label"] = b.label;
-        object["host"] = b.host;
-        object["port"] = b.port;
-        object["user"] = b.user;
-        object["key_path"] = b.key_path;
+        put_connection(object, b.host, b.port, b.user, b.key_path);
         object["remote_path"] = b.remote_path;
         list.push_back(std::move(object));
     }
@@ -93,8 +113,8 @@ Status save_remote_bookmarks(const std::vector<RemoteBookmark>& bookmarks) {
 std::vector<RemoteBookmark> with_remote_bookmark(std::vector<RemoteBookmark> bookmarks,
                                                  const RemoteTarget& form) {
     RemoteBookmark added;
-    added.label = form.host.empty() ? "bookmark"
-                                    : form.user + "@" + form.host + ":" + form.remote_path;
+    added.label =
+        form.host.empty() ? "bookmark" : form.user + "@" + form.host + ":" + form.remote_path;
     added.host = form.host;
     added.port = form.port;
     added.user = form.user;
@@ -110,25 +130,15 @@ std::vector<RemoteBookmark> with_remote_bookmark(std::vector<RemoteBookmark> boo
 
 std::optional<RemoteTarget> load_last_remote() {
     const std::optional<Json> object = read_data_json(last_remote_file);
-    if (!object || !object->is_object()) return std::nullopt;
-    std::optional<std::string> host = string_member(*object, "host");
-    std::optional<std::string> user = string_member(*object, "user");
-    if (!host || !user || host->empty()) return std::nullopt;
-    RemoteTarget target;
-    target.host = std::move(*host);
-    target.user = std::move(*user);
-    target.port = stored_remote_port(member(*object, "port"));
-    target.key_path = string_member(*object, "key_path").value_or("");
-    target.remote_path = string_member(*object, "cwd").value_or(".");
+    if (!object) return std::nullopt;
+    std::optional<RemoteTarget> target = read_connection(*object, "cwd");
+    if (!target || target->host.empty()) return std::nullopt;
     return target;
 }
 
 void save_last_remote(const RemoteTarget& target) {
     Json object = Json::object();
-    object["host"] = target.host;
-    object["port"] = target.port;
-    object["user"] = target.user;
-    object["key_path"] = target.key_path;
+    put_connection(object, target.host, target.port, target.user, target.key_path);
     object["cwd"] = target.remote_path;
     (void)write_data_json(last_remote_file, object);
 }

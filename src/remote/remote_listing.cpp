@@ -43,14 +43,22 @@ std::optional<SplitLine> split_ls_line(std::string_view line) {
 
 char escaped_byte(char c) {
     switch (c) {
-        case 'a': return '\a';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        case 'v': return '\v';
-        default: return c;
+        case 'a':
+            return '\a';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'v':
+            return '\v';
+        default:
+            return c;
     }
 }
 
@@ -148,8 +156,8 @@ bool refused_quoting_option(const ProcessOutput& output) {
 }
 
 std::string ls_command(LsQuoting quoting, const std::string& folder) {
-    const char* options = quoting == LsQuoting::escape ? "ls -la --quoting-style=escape -- "
-                                                       : "ls -la -- ";
+    const char* options =
+        quoting == LsQuoting::escape ? "ls -la --quoting-style=escape -- " : "ls -la -- ";
     return options + posix_single_quote(folder);
 }
 

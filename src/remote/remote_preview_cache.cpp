@@ -36,14 +36,12 @@ std::string remote_preview_cache_key(const RemoteTarget& target, std::string_vie
     message.append(modified);
     message += '\xff';
     char key[17];
-    std::snprintf(key, sizeof key, "%016llx",
-                  static_cast<unsigned long long>(siphash13(message)));
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(siphash13(message)));
     return key;
 }
 
-std::string remote_preview_cache_key_path(const RemoteTarget& target,
-                                          std::string_view remote_path, uint64_t size,
-                                          std::string_view modified) {
+std::string remote_preview_cache_key_path(const RemoteTarget& target, std::string_view remote_path,
+                                          uint64_t size, std::string_view modified) {
     return PathRules::join(data_cache_path("remote-preview"),
                            remote_preview_cache_key(target, remote_path, size, modified));
 }

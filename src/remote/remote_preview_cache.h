@@ -20,9 +20,8 @@ std::string remote_preview_cache_key(const RemoteTarget& target, std::string_vie
                                      uint64_t size, std::string_view modified);
 
 // The cache folder of that file version.
-std::string remote_preview_cache_key_path(const RemoteTarget& target,
-                                          std::string_view remote_path, uint64_t size,
-                                          std::string_view modified);
+std::string remote_preview_cache_key_path(const RemoteTarget& target, std::string_view remote_path,
+                                          uint64_t size, std::string_view modified);
 
 struct RemotePreviewFile {
     std::string path;

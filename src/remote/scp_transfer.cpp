@@ -88,9 +88,8 @@ Result<std::string> make_part_file(const std::string& folder, std::string_view n
 
 Status download_into(const RemoteTarget& target, std::string_view remote_path,
                      const std::string& part) {
-    Result<ScpRun> ran =
-        run_scp(target, scp_remote_side(target, literal_remote_path(remote_path)),
-                local_argument(part));
+    Result<ScpRun> ran = run_scp(target, scp_remote_side(target, literal_remote_path(remote_path)),
+                                 local_argument(part));
     if (!ran) return ran.error();
     if (ran->exit_code != 0) return Error{tr_positional("download failed: {}", {ran->error})};
     return {};
@@ -129,8 +128,8 @@ Result<std::string> scp_upload(const RemoteTarget& target, const std::string& lo
     const std::string remote = remote_join_path(remote_folder, name);
     const std::string temp =
         remote_join_path(remote_folder, ".tovimar-upload-" + random_hex() + ".part");
-    Result<ScpRun> ran =
-        run_scp(target, local_argument(local_path), scp_remote_side(target, literal_remote_path(temp)));
+    Result<ScpRun> ran = run_scp(target, local_argument(local_path),
+                                 scp_remote_side(target, literal_remote_path(temp)));
     if (!ran) return ran.error();
     const std::string q_temp = posix_single_quote(temp);
     if (ran->exit_code != 0) {
@@ -159,16 +158,15 @@ Status scp_download(const RemoteTarget& target, std::string_view remote_path,
                          });
 }
 
-Result<std::string> scp_download_to_folder(const RemoteTarget& target,
-                                           std::string_view remote_path,
+Result<std::string> scp_download_to_folder(const RemoteTarget& target, std::string_view remote_path,
                                            const std::string& folder) {
     std::string name = last_remote_name(remote_path);
     if (name.empty()) name = "download.bin";
     return download_then(
         target, remote_path, folder, name, [&](const std::string& part) -> Result<std::string> {
             for (int number = 0; number <= highest_number; ++number) {
-                const std::string candidate = PathRules::join(
-                    folder, number == 0 ? name : numbered_file_name(name, number));
+                const std::string candidate =
+                    PathRules::join(folder, number == 0 ? name : numbered_file_name(name, number));
                 Status renamed = rename_no_replace(part, candidate);
                 if (renamed) return candidate;
                 if (renamed.error().code != EEXIST) return renamed.error();

@@ -22,8 +22,7 @@ Status scp_download(const RemoteTarget& target, std::string_view remote_path,
 
 // Downloads `remote_path` into `folder` under its own name, or the first free "{stem} ({n}){ext}"
 // (n up to 9999); gives the local path written.
-Result<std::string> scp_download_to_folder(const RemoteTarget& target,
-                                           std::string_view remote_path,
+Result<std::string> scp_download_to_folder(const RemoteTarget& target, std::string_view remote_path,
                                            const std::string& folder);
 
 // "report (2).pdf" for ("report.pdf", 2); a name without a stem counts as "file".

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <map>
+#include <mutex>
 
 #include "data/siphash.h"
 #include "platform/process.h"

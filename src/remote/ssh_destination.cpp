@@ -34,7 +34,8 @@ Status check_ssh_destination(const RemoteTarget& target) {
     const bool host_ok = !target.host.empty() && usable_name_part(target.host) &&
                          target.host.find('@') == std::string::npos;
     if (host_ok && usable_name_part(target.user)) return {};
-    return Error{tr_positional("invalid remote user or host: {}", {format_ssh_destination(target)})};
+    return Error{
+        tr_positional("invalid remote user or host: {}", {format_ssh_destination(target)})};
 }
 
 }  // namespace tovimar

@@ -63,8 +63,8 @@ SshChild new_ssh_child(std::string program, const RemoteTarget& target, bool fre
 Status add_scp_auth_args(SshChild& child, const RemoteTarget& target) {
     switch (ssh_auth_mode(target)) {
         case SshAuthMode::key:
-            append(child.spec,
-                   {"-i", trimmed_key_path(target), "-o", "BatchMode=yes", "-o", "IdentitiesOnly=yes"});
+            append(child.spec, {"-i", trimmed_key_path(target), "-o", "BatchMode=yes", "-o",
+                                "IdentitiesOnly=yes"});
             return {};
         case SshAuthMode::none:
             append(child.spec, {"-o", "BatchMode=yes"});
@@ -104,7 +104,7 @@ Result<ProcessOutput> run_ssh_child(const RemoteTarget& target, std::string_view
 
 Error ssh_failure(const RemoteTarget& target, const ProcessOutput& output) {
     return Error{tr_positional("ssh failed ({}): {}", {exit_status_text(output.exit_code),
-                                                      ssh_failure_detail(target, output)})};
+                                                       ssh_failure_detail(target, output)})};
 }
 
 std::string exit_status_text(int exit_code) {

@@ -43,9 +43,11 @@ TEST(RemoteBookmarks, SavedListReadsBackAndAddingKeepsOnePerPlace) {
     list = with_remote_bookmark(list, form);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], (RemoteBookmark{"u@h:/srv", "h", 2222, "u", "/k", "/srv"}));
-    EXPECT_EQ(with_remote_bookmark({}, RemoteTarget{"", "u", "", "", ".", 22})[0].label, "bookmark");
+    EXPECT_EQ(with_remote_bookmark({}, RemoteTarget{"", "u", "", "", ".", 22})[0].label,
+              "bookmark");
     for (int i = 0; i < 25; ++i) {
-        list = with_remote_bookmark(list, RemoteTarget{"h" + std::to_string(i), "u", "", "", ".", 22});
+        list =
+            with_remote_bookmark(list, RemoteTarget{"h" + std::to_string(i), "u", "", "", ".", 22});
     }
     ASSERT_EQ(list.size(), 20u);
     EXPECT_EQ(list.front().host, "h24");
@@ -56,9 +58,10 @@ TEST(RemoteBookmarks, SavedListReadsBackAndAddingKeepsOnePerPlace) {
     ASSERT_TRUE(save_remote_bookmarks({}).ok());
     EXPECT_EQ(testing::read_text(data / "remote-bookmarks.json"), "[]\n");
     ASSERT_TRUE(save_remote_bookmarks({list[0]}).ok());
-    EXPECT_EQ(testing::read_text(data / "remote-bookmarks.json"),
-              "[\n  {\n    \"label\": \"u@h24:.\",\n    \"host\": \"h24\",\n    \"port\": 22,\n"
-              "    \"user\": \"u\",\n    \"key_path\": \"\",\n    \"remote_path\": \".\"\n  }\n]\n");
+    EXPECT_EQ(
+        testing::read_text(data / "remote-bookmarks.json"),
+        "[\n  {\n    \"label\": \"u@h24:.\",\n    \"host\": \"h24\",\n    \"port\": 22,\n"
+        "    \"user\": \"u\",\n    \"key_path\": \"\",\n    \"remote_path\": \".\"\n  }\n]\n");
 }
 
 TEST(LastRemote, ReadingRulesAndNoPassword) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <set>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/process.h"
 #include "remote/remote_listing.h"
@@ -29,8 +28,8 @@ using namespace std::chrono_literals;
 
 // Names that a shell, a parser or scp could misread.
 const std::vector<std::string> odd_names = {
-    "a  b", " lead", "trail ", "q'x", "d\"q", "$(x)", "tab\there", "nl\nx", "-lead",
-    "back\\slash", "ff\xff", "x -> y", "a*b", "q?[x]", "~tilde", "ü.txt",
+    "a  b",  " lead",       "trail ", "q'x",    "d\"q", "$(x)",  "tab\there", "nl\nx",
+    "-lead", "back\\slash", "ff\xff", "x -> y", "a*b",  "q?[x]", "~tilde",    "ü.txt",
 };
 
 std::set<std::string> names_in(const std::string& folder) {
@@ -157,7 +156,8 @@ TEST_F(RemoteFiles, NothingIsReplaced) {
 
     TempDir local;
     for (const char* expected : {"report.pdf", "report (1).pdf", "report (2).pdf"}) {
-        Result<std::string> got = scp_download_to_folder(target, folder + "/report.pdf", local.path());
+        Result<std::string> got =
+            scp_download_to_folder(target, folder + "/report.pdf", local.path());
         ASSERT_TRUE(got.ok()) << got.error().message;
         EXPECT_EQ(*got, local / expected);
     }
@@ -179,7 +179,8 @@ TEST_F(RemoteFiles, NothingIsReplaced) {
 
     Status missing = scp_download(target, folder + "/missing", local / "missing");
     ASSERT_FALSE(missing.ok());
-    EXPECT_TRUE(missing.error().message.starts_with("download failed: ")) << missing.error().message;
+    EXPECT_TRUE(missing.error().message.starts_with("download failed: "))
+        << missing.error().message;
     EXPECT_EQ(names_in(local.path()).size(), 4u);  // "other" was added, nothing else
 }
 
@@ -209,7 +210,8 @@ TEST_F(RemoteFiles, PreviewCopiesAreCachedPerVersionAndLimitedTo256MiB) {
     const RemoteTarget target = server().key_target(folder);
     const std::string path = folder + "/notes.txt";
 
-    Result<std::string> at_limit = remote_job_preview(target, path, remote_preview_size_limit, "v1");
+    Result<std::string> at_limit =
+        remote_job_preview(target, path, remote_preview_size_limit, "v1");
     ASSERT_TRUE(at_limit.ok()) << at_limit.error().message;
     EXPECT_EQ(testing::read_text(*at_limit), "first");
     EXPECT_TRUE(at_limit->starts_with(server().exe_dir() + "/Data/cache/remote-preview/"));
@@ -221,7 +223,8 @@ TEST_F(RemoteFiles, PreviewCopiesAreCachedPerVersionAndLimitedTo256MiB) {
     ASSERT_TRUE(newer.ok());
     EXPECT_EQ(testing::read_text(*newer), "second");
 
-    Result<std::string> over = remote_job_preview(target, path, remote_preview_size_limit + 1, "v1x");
+    Result<std::string> over =
+        remote_job_preview(target, path, remote_preview_size_limit + 1, "v1x");
     ASSERT_FALSE(over.ok());
     EXPECT_EQ(over.error().message,
               "file too large (256 MB > 256 MB); download it locally to preview");
@@ -229,7 +232,8 @@ TEST_F(RemoteFiles, PreviewCopiesAreCachedPerVersionAndLimitedTo256MiB) {
     Result<std::string> gone = remote_job_preview(target, folder + "/gone", 5, "v1");
     ASSERT_FALSE(gone.ok());
     EXPECT_FALSE(remote_preview_cache_file(target, folder + "/gone", 5, "v1").exists);
-    EXPECT_EQ(names_in(remote_preview_cache_key_path(target, folder + "/gone", 5, "v1")).size(), 0u);
+    EXPECT_EQ(names_in(remote_preview_cache_key_path(target, folder + "/gone", 5, "v1")).size(),
+              0u);
 }
 
 // A 512 MiB file through a relay that is cut or frozen while it flows: the download fails within

@@ -54,8 +54,9 @@ TEST(RemoteListingParse, ArrowIsCutOnLinkRowsOnly) {
     for (const RemoteEntry& row : rows) EXPECT_FALSE(row.is_dir) << row.name;
     EXPECT_EQ(rows[1].path, "l2");
 
-    const std::string plain = "-rw-r--r-- 1 u g 0 Dec 16 14:22 x -> y\n"
-                              "lrwxrwxrwx 1 u g 6 Dec 16 14:22 docs -> /srv/docs\n";
+    const std::string plain =
+        "-rw-r--r-- 1 u g 0 Dec 16 14:22 x -> y\n"
+        "lrwxrwxrwx 1 u g 6 Dec 16 14:22 docs -> /srv/docs\n";
     EXPECT_EQ(names(parse_remote_listing(plain, "/", LsQuoting::plain)),
               (std::vector<std::string>{"docs", "x -> y"}));
 }

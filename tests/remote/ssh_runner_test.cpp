@@ -1,14 +1,13 @@
 #include "remote/ssh_runner.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "data/app_log.h"
 #include "platform/askpass_broker.h"
@@ -44,9 +43,9 @@ class RecordingSsh : public ::testing::Test {
 protected:
     void SetUp() override {
         ::chmod(runtime_.path().c_str(), 0700);
-        const std::string script = bin_.write(
-            "ssh", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + (out_ / "argv") +
-                       "'\n/usr/bin/env -0 > '" + (out_ / "env") + "'\n");
+        const std::string script =
+            bin_.write("ssh", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + (out_ / "argv") +
+                                  "'\n/usr/bin/env -0 > '" + (out_ / "env") + "'\n");
         ::chmod(script.c_str(), 0755);
         env_.set("PATH", bin_.path()).set("XDG_RUNTIME_DIR", runtime_.path()).set("DISPLAY", {});
     }
@@ -65,8 +64,14 @@ TEST_F(RecordingSsh, EachLoginModeGetsItsArgumentsAndEnvironment) {
         bool askpass;
     };
     const Case cases[] = {
-        {"  /keys/my key  ", "", {"-i", "/keys/my key", "-o", "BatchMode=yes", "-o", "IdentitiesOnly=yes"}, false},
-        {"/keys/k", "pw 'x'", {"-i", "/keys/k", "-o", "BatchMode=yes", "-o", "IdentitiesOnly=yes"}, false},
+        {"  /keys/my key  ",
+         "",
+         {"-i", "/keys/my key", "-o", "BatchMode=yes", "-o", "IdentitiesOnly=yes"},
+         false},
+        {"/keys/k",
+         "pw 'x'",
+         {"-i", "/keys/k", "-o", "BatchMode=yes", "-o", "IdentitiesOnly=yes"},
+         false},
         {"   ", "pw 'x' $y\r\n", {}, true},
         {"", "", {"-o", "BatchMode=yes"}, false},
     };
@@ -75,10 +80,11 @@ TEST_F(RecordingSsh, EachLoginModeGetsItsArgumentsAndEnvironment) {
         const Result<std::string> ran = run_ssh(target, "ls -la -- '/srv'");
         ASSERT_TRUE(ran.ok()) << c.key_path << ": " << ran.error().message;
         const std::vector<std::string> args = argv();
-        const std::vector<std::string> common = {
-            "-o", "StrictHostKeyChecking=accept-new", "-o", "ConnectTimeout=12",
-            "-o", "NumberOfPasswordPrompts=1",        "-o", "ServerAliveInterval=5",
-            "-o", "ServerAliveCountMax=3"};
+        const std::vector<std::string> common = {"-o", "StrictHostKeyChecking=accept-new",
+                                                 "-o", "ConnectTimeout=12",
+                                                 "-o", "NumberOfPasswordPrompts=1",
+                                                 "-o", "ServerAliveInterval=5",
+                                                 "-o", "ServerAliveCountMax=3"};
         ASSERT_GE(args.size(), common.size() + 10);
         EXPECT_TRUE(std::equal(common.begin(), common.end(), args.begin()));
         EXPECT_EQ(args[common.size() + 1], "ControlMaster=auto");
@@ -258,11 +264,11 @@ TEST_F(SshServer, ChangedHostKeyIsRefusedInOneLine) {
     server().change_host_key();
     const Result<std::string> ran = run_ssh(target, "true", fresh);
     ASSERT_FALSE(ran.ok());
-    EXPECT_EQ(ran.error().message,
-              "ssh failed (exit code: 255): host key of 127.0.0.1:" +
-                  std::to_string(server().port()) +
-                  " has changed; connection refused (if the server was reinstalled, remove the "
-                  "old key with ssh-keygen -R)");
+    EXPECT_EQ(
+        ran.error().message,
+        "ssh failed (exit code: 255): host key of 127.0.0.1:" + std::to_string(server().port()) +
+            " has changed; connection refused (if the server was reinstalled, remove the "
+            "old key with ssh-keygen -R)");
     // Put the known key back in line for the other tests.
     ProcessSpec forget;
     forget.argv = {"ssh-keygen", "-f", server().dir() + "/known_hosts", "-R",

@@ -17,9 +17,8 @@ namespace tovimar {
 // started); each result goes to `apply`. The timer stops once `waiting` says the pane waits for
 // nothing, or when the pane or `owner` is gone.
 template <typename Result>
-std::function<void()> poll_pane_results(const std::shared_ptr<MidColumnPanel>& pane,
-                                        QObject* owner, int interval_ms,
-                                        std::shared_ptr<Channel<Result>> results,
+std::function<void()> poll_pane_results(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner,
+                                        int interval_ms, std::shared_ptr<Channel<Result>> results,
                                         std::function<void(MidColumnPanel&, Result)> apply,
                                         std::function<bool(const MidColumnPanel&)> waiting) {
     auto* timer = new QTimer(owner);
