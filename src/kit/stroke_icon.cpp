@@ -60,6 +60,12 @@ const char* icon_body(StrokeIcon icon) {
             return "<path d='M6 12h12'/>";
         case StrokeIcon::maximize:
             return "<rect x='6' y='6' width='12' height='12' rx='1'/>";
+        case StrokeIcon::panel_left:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M9 4v16'/>";
+        case StrokeIcon::panel_bottom:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M4 15h16'/>";
+        case StrokeIcon::panel_right:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M15 4v16'/>";
     }
     return "";
 }

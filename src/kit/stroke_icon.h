@@ -30,6 +30,9 @@ enum class StrokeIcon {
     sliders,
     minimize,
     maximize,
+    panel_left,    // a square with a bar near its left edge
+    panel_bottom,  // a square with a bar near its lower edge
+    panel_right,
 };
 
 // Cached per icon, size, colour and device pixel ratio.

@@ -1,6 +1,17 @@
 #include "ops/shell_icon_cache.h"
 
+#include <atomic>
+
 namespace tovimar {
+namespace {
+
+std::atomic<uint64_t> icons_ready{0};
+
+}  // namespace
+
+uint64_t shell_icons_ready_count() { return icons_ready.load(std::memory_order_relaxed); }
+
+void raise_shell_icons_ready() { icons_ready.fetch_add(1, std::memory_order_relaxed); }
 
 std::string shell_icon_key(std::string_view path, bool is_dir, uint32_t size) {
     std::string key = is_dir ? "dir:" : "file:";

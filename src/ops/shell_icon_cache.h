@@ -53,6 +53,11 @@ private:
     std::unordered_set<std::string> keys_;
 };
 
+// The process-wide count of icon batches the icon worker has made ready; panes poll it and
+// redraw when it moves.
+uint64_t shell_icons_ready_count();
+void raise_shell_icons_ready();
+
 struct ShellIconService {
     ShellIconMemoryCache* memory = nullptr;
     ShellIconPendingSet* pending = nullptr;

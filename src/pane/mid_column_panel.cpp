@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/utf8.h"
+#include "pane/folder_size.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -53,6 +54,9 @@ MidColumnPanel new_mid_column_panel(std::string id, std::shared_ptr<PaneSelectio
     const auto now = PaneClock::now();
     pane.work.last_auto_refresh = now;
     pane.work.folder_size_not_before = now;
+    pane.hooks.start_folder_size = [](MidColumnPanel& p) {
+        start_folder_size(p, PaneClock::now());
+    };
     return pane;
 }
 

@@ -182,6 +182,8 @@ struct PaneBackgroundWork {
     uint64_t watcher_change_count = 0;
     bool refresh_pending = false;
     PaneClock::time_point last_auto_refresh;
+    TaskLink fingerprint_job;          // the one fingerprint job in flight
+    bool watch_change_unsent = false;  // a reported change not yet handed to a fingerprint job
 };
 
 struct MidColumnPanel {

@@ -4,6 +4,7 @@
 // pane applies a result only while it still holds the job's task handle and the result carries
 // the pane's current generation, so late results are dropped.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,12 +61,48 @@ struct PaneSearchRequest {
     TaskLink task;
 };
 
+// The folder-size walk of one folder; the total comes back as a FolderSizeTotal.
+struct FolderSizeRequest {
+    std::string pane_id;
+    std::string folder;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    uint64_t generation = 0;
+    TaskLink task;
+};
+
+struct FolderSizeTotal {
+    std::string pane_id;
+    uint64_t generation = 0;
+    TaskLink task;
+    uint64_t bytes = 0;
+};
+
+// A fingerprint of a pane's folder and its parent, asked by the watch tick. `changed`: the
+// folder watcher reported a change, carried to the decision when the value arrives. The job
+// holds its own token and the pane only a link to it, so a result lost on the way (its pane gone
+// or in another tab) never leaves the pane waiting.
+struct FingerprintRequest {
+    std::string pane_id;
+    std::string location;
+    bool changed = false;
+    TaskHandle job;
+};
+
+struct FingerprintResult {
+    std::string pane_id;
+    std::string location;
+    bool changed = false;
+    TaskHandle job;
+    uint64_t fingerprint = 0;
+};
+
 // How a pane reaches the job runners and services of the rest of the program. A missing starter
 // starts nothing.
 struct PaneJobs {
     std::function<void(LocalListingRequest)> list_local;
     std::function<void(RemoteListingRequest)> list_remote;
     std::function<void(PaneSearchRequest)> search;
+    std::function<void(FolderSizeRequest)> folder_size;
     ListArchiveDir list_archive;
     ShellIconService icons;  // without a memory cache no icons are prefetched
 };

@@ -16,6 +16,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "pane/column_header.h"
+#include "pane/folder_size.h"
 #include "pane/list_state.h"
 #include "pane/pane_breadcrumbs.h"
 #include "pane/pane_drop.h"
@@ -33,6 +34,7 @@
 #include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
 #include "pane/ui/pane_path_bar.h"
+#include "pane/ui/pane_runners.h"
 #include "settings/ui/theme_apply.h"
 #include "workspace/ui/center_split_view.h"
 #include "workspace/ui/story_workspace.h"
@@ -321,6 +323,7 @@ void PaneView::sync() {
     }
     MidColumnPanel& pane = *pane_;
     apply_pane_metrics(pane, density);
+    start_folder_size_for_location(pane);
     rebuild_pane_rows(pane);
     const bool active = is_active();
 
@@ -583,6 +586,8 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
     auto* view = new PaneView(pane, std::move(model), parent);
     attach_local_listing_runner(pane, view);
     attach_remote_listing_runner(pane, view);
+    attach_folder_size_runner(pane, view);
+    attach_icon_refresh_poll(pane, view);
     return view;
 }
 

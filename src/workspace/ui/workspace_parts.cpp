@@ -10,6 +10,7 @@
 #include "workspace/ui/op_pump_timers.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/story_workspace.h"
+#include "workspace/ui/watcher_upkeep.h"
 
 namespace tovimar {
 
@@ -24,6 +25,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
     install_status_line(workspace);
     start_op_pump_timers(workspace);
+    start_watcher_upkeep(workspace);
 }
 
 }  // namespace tovimar

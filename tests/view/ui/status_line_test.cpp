@@ -8,7 +8,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "data/text_format.h"
+#include "kit/icon_button.h"
+#include "ops/shell_icon_cache.h"
+#include "pane/folder_size.h"
+#include "pane/pane_navigation.h"
 #include "support/temp_data_dir.h"
+#include "view/ui/workspace_window.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -62,6 +68,97 @@ TEST(StatusLineView, ShowsTheWorkspacesMessageAndAgesItsToasts) {
     EXPECT_TRUE(workspace->state().toast_timer_running);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !workspace->state().toast_timer_running; }, 2000));
     EXPECT_TRUE(workspace->state().notes.toasts().empty());
+}
+
+class StatusLineListeners : public testing::WorkspaceWindowTest {
+protected:
+    PanePtr pane(const char* id) const {
+        return workspace->state().center_shell->pane_entity_by_id(id);
+    }
+    QString folder_text() const {
+        return find<QLabel>("status-folder-size") ? find<QLabel>("status-folder-size")->text()
+                                                  : QString();
+    }
+    const DockLayout& docks() const { return workspace->state().dock_layout; }
+};
+
+TEST_F(StatusLineListeners, DockTogglesOpenAndCloseTheirDocks) {
+    for (const char* id : {"toggle-left", "toggle-bottom", "toggle-right"}) {
+        ASSERT_NE(find<IconButton>(id), nullptr) << id;
+    }
+    EXPECT_EQ(find<IconButton>("toggle-left")->toolTip(), "Toggle side dock");
+    EXPECT_EQ(find<IconButton>("toggle-bottom")->toolTip(), "Bottom dock");
+    EXPECT_EQ(find<IconButton>("toggle-right")->toolTip(), "Preview dock");
+
+    ASSERT_FALSE(docks().is_open(DockPlacement::right));
+    click(find<IconButton>("toggle-right"));
+    EXPECT_TRUE(docks().is_open(DockPlacement::right));
+    click(find<IconButton>("toggle-right"));
+    EXPECT_FALSE(docks().is_open(DockPlacement::right));
+    ASSERT_TRUE(docks().is_open(DockPlacement::left));
+    click(find<IconButton>("toggle-left"));
+    EXPECT_FALSE(docks().is_open(DockPlacement::left));
+
+    ASSERT_FALSE(docks().bottom);
+    click(find<IconButton>("toggle-bottom"));
+    ASSERT_TRUE(docks().bottom);
+    EXPECT_EQ(docks().bottom->size, 220);
+    EXPECT_TRUE(docks().bottom->open);
+    click(find<IconButton>("toggle-bottom"));
+    EXPECT_FALSE(docks().bottom);
+    click(find<IconButton>("toggle-bottom"));
+    ASSERT_TRUE(docks().bottom);
+    EXPECT_EQ(docks().bottom->size, 220);
+}
+
+TEST_F(StatusLineListeners, FolderGroupShowsComputingThenTheSize) {
+    EXPECT_EQ(find<QLabel>("status-folder-label")->text(), "Folder");
+    testing::TempDir dir;
+    dir.write("a.bin", std::string(1000, 'a'));
+    dir.write("sub/b.bin", std::string(2000, 'b'));
+    std::vector<FolderSizeRequest> held;
+    for (const char* id : {"mid-left", "mid-right"}) {
+        pane(id)->jobs.folder_size = [&](FolderSizeRequest request) { held.push_back(request); };
+    }
+    workspace->update([&](WorkspaceState&) { navigate_pane(*pane("mid-left"), dir.path()); });
+    settle();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(folder_text(), "computing");
+
+    workspace->update([&](WorkspaceState&) {
+        apply_folder_size_total(*pane("mid-left"),
+                                {held[0].pane_id, held[0].generation, held[0].task, 3000},
+                                PaneClock::now());
+        navigate_pane(*pane("mid-right"), dir / "sub");  // the other pane's walk runs on
+    });
+    settle();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(folder_text().toStdString(), format_size(3000));
+}
+
+TEST_F(StatusLineListeners, TheRealWalkReportsTheFolderTotal) {
+    testing::TempDir dir;
+    dir.write("a.bin", std::string(1500, 'a'));
+    dir.write("deep/er/b.bin", std::string(500, 'b'));
+    workspace->update([&](WorkspaceState&) { navigate_pane(*pane("mid-left"), dir.path()); });
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return folder_text().toStdString() == format_size(2000); }, 5000))
+        << folder_text().toStdString();
+}
+
+TEST_F(StatusLineListeners, NewIconsRedrawEachPaneOnce) {
+    testing::TempDir quiet;
+    workspace->update([&](WorkspaceState&) {
+        for (const char* id : {"mid-left", "mid-right"}) navigate_pane(*pane(id), quiet.path());
+    });
+    QTest::qWait(600);  // listings and walks of the quiet folder are done
+    std::map<QString, int> redraws;
+    QObject::connect(workspace, &StoryWorkspace::pane_changed,
+                     [&](const QString& id) { ++redraws[id]; });
+    raise_shell_icons_ready();
+    QTest::qWait(500);
+    EXPECT_EQ(redraws["mid-left"], 1);
+    EXPECT_EQ(redraws["mid-right"], 1);
 }
 
 }  // namespace

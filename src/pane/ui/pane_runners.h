@@ -1,0 +1,22 @@
+#pragma once
+// The background work a pane view runs for its pane besides the listing: the folder-size walk on
+// "folder-bytes" threads, its total polled every 40 ms, and the icon poll that redraws the pane
+// every time the icon worker has made new icons ready (checked every 160 ms). Both stop with
+// `owner`.
+
+#include <QObject>
+#include <memory>
+
+#include "pane/mid_column_panel.h"
+
+namespace tovimar {
+
+inline constexpr int kFolderSizePollMs = 40;
+inline constexpr int kIconPollMs = 160;
+
+// Installs the pane's folder-size job and starts the walk of the folder it shows.
+void attach_folder_size_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner);
+
+void attach_icon_refresh_poll(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner);
+
+}  // namespace tovimar

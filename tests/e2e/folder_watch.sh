@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# A pane follows its folder without a key: after `--emit cd` a file created by another program
+# is listed within 1.5 s (the auto refresh is recorded in the app log), and the status bar's
+# folder group goes from "computing" to the size of the folder's files. The status bar's dock
+# toggles open and close the preview and side docks and create the bottom dock. Twenty folder
+# changes leave at most two watcher threads. Screenshots: $E2E_SHOTS (default /tmp) holds
+# folder-watch.png and folder-watch-docks.png.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+trap e2e_cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+shots="${E2E_SHOTS:-/tmp}"
+
+e2e_start "$1"
+cd "$E2E_APP_DIR"
+app_log() { cat Data/logs/monitor-*.log 2>/dev/null; }
+wait_log() {  # a fixed text in the app log, within $2 tenths of a second
+    for _ in $(seq "${2:-100}"); do
+        app_log | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+work="$E2E_DIR/watched"
+mkdir -p "$work/sub" "$E2E_DIR/elsewhere"
+head -c 1000 /dev/zero >"$work/one.bin"
+head -c 2345 /dev/zero >"$work/sub/two.bin"
+total=$(find "$work" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+
+./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
+wait_log "[nav] to=$work" || fail "the pane did not go to $work"
+wait_log "[folder] computing $work/" || fail "the folder group never said computing"
+expected=$(python3 -c "
+b = $total
+for unit in ['B', 'KB', 'MB', 'GB', 'TB']:
+    if b < 1024 or unit == 'TB':
+        print(f'{b} B' if unit == 'B' else f'{b:.1f} {unit}'); break
+    b /= 1024")
+wait_log "[folder] $expected $work/" || fail "the folder group never showed $expected: $(app_log | grep -F '[folder]')"
+
+sleep 2  # past the first sight of the folder
+created=$(date +%s.%N)
+echo "made by another program" >"$work/appeared.txt"
+wait_log "[watch] refresh mid-left $work/" 30 || fail "no refresh within 3 s: $(app_log | grep -F '[watch]')"
+seen=$(date +%s.%N)
+awk -v a="$created" -v b="$seen" 'BEGIN { exit !(b - a <= 1.5) }' ||
+    fail "the refresh came $(awk -v a="$created" -v b="$seen" 'BEGIN { print b - a }') s after the file"
+sleep 0.5
+xdotool mousemove 5 5
+e2e_shot "$shots/folder-watch.png"
+
+# The dock toggles, clicked where the status bar draws them.
+eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+bar_y=$((Y + HEIGHT - 14))
+click() { xdotool mousemove "$1" "$bar_y" click 1; sleep 0.6; xdotool mousemove 5 5; sleep 0.3; }
+crop() { import -window root -crop "$1" "$2"; }
+right_strip="200x300+$((X + WIDTH - 210))+$((Y + 200))"
+left_strip="150x300+$((X + 20))+$((Y + 200))"
+bottom_strip="600x150+$((X + 400))+$((Y + HEIGHT - 200))"
+toggle_left=$((X + 8 + 11))
+toggle_right=$((X + WIDTH - 8 - 11))
+toggle_bottom=$((toggle_right - 22 - 4))
+differs() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]]; }
+
+crop "$right_strip" "$E2E_DIR/r0.png"
+click "$toggle_right"
+crop "$right_strip" "$E2E_DIR/r1.png"
+differs "$E2E_DIR/r0.png" "$E2E_DIR/r1.png" || fail "toggle-right did not open the preview dock"
+click "$toggle_right"
+crop "$right_strip" "$E2E_DIR/r2.png"
+differs "$E2E_DIR/r0.png" "$E2E_DIR/r2.png" && fail "toggle-right did not close the preview dock"
+
+crop "$left_strip" "$E2E_DIR/l0.png"
+click "$toggle_left"
+crop "$left_strip" "$E2E_DIR/l1.png"
+differs "$E2E_DIR/l0.png" "$E2E_DIR/l1.png" || fail "toggle-left did not close the side dock"
+click "$toggle_left"
+crop "$left_strip" "$E2E_DIR/l2.png"
+differs "$E2E_DIR/l0.png" "$E2E_DIR/l2.png" && fail "toggle-left did not open the side dock again"
+
+crop "$bottom_strip" "$E2E_DIR/b0.png"
+click "$toggle_bottom"
+crop "$bottom_strip" "$E2E_DIR/b1.png"
+differs "$E2E_DIR/b0.png" "$E2E_DIR/b1.png" || fail "toggle-bottom did not create the bottom dock"
+click "$toggle_right"
+e2e_shot "$shots/folder-watch-docks.png"
+
+# Twenty folder changes: the watchers left behind end without a change in their folders.
+for i in $(seq 20); do
+    if ((i % 2)); then target="$E2E_DIR/elsewhere"; else target="$work"; fi
+    ./tovimar --emit cd "$target" || fail "--emit cd exited with $?"
+    sleep 0.8
+done
+sleep 1
+threads=$(cat /proc/"$E2E_APP_PID"/task/*/comm 2>/dev/null | grep -cx 'tovimar-dir-wat' || true)
+[[ "$threads" -le 2 ]] || fail "$threads watcher threads after 20 folder changes"
+[[ "$threads" -ge 1 ]] || fail "no watcher thread for the shown folder"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "e2e folder watch: passed"
