@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "pane/directory_fingerprint.h"
 #include "pane/folder_bytes_walk.h"
 #include "quiet_child.h"
@@ -26,7 +27,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tovimar::bench::Clock;
+using tovimar::bench::median;
+using tovimar::bench::ms_since;
 constexpr int kRounds = 5;
 
 bool small_run() { return std::getenv("TOVIMAR_BENCH_SMALL") != nullptr; }
@@ -35,15 +38,6 @@ std::string make_root(const char* stem) {
     std::string root = std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX");
     if (!::mkdtemp(root.data())) std::abort();
     return root;
-}
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Gives every file of the tree a size (sparse: nothing is written).

@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
 #include "quiet_child.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using tovimar::PaneEntry;
 using tovimar::SortMode;
+using tovimar::bench::Clock;
+using tovimar::bench::median;
+using tovimar::bench::ms_since;
 
 constexpr int kRounds = 5;
 
@@ -43,15 +46,6 @@ std::string make_folder(size_t files, size_t folders) {
         if (fd >= 0) ::close(fd);
     }
     return root;
-}
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // `ls -l` with its output going to /dev/null, timed from start to exit.
