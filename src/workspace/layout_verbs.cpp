@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "commands/tab_commands.h"
 #include "data/translation.h"
 
 namespace tovimar {
@@ -20,15 +21,17 @@ std::optional<PaneLayoutOp> pane_layout_op(std::string_view verb) {
     return std::nullopt;
 }
 
-// The one place the verbs reach the centre's pane operations.
-PaneEdit run_pane_layout_op(CenterShell& shell, PaneLayoutOp op) {
+// The one place the verbs reach the centre's pane commands.
+void run_pane_layout_op(WorkspaceState& state, PaneLayoutOp op) {
     switch (op) {
         case PaneLayoutOp::close:
-            return shell.remove_active_pane();
+            close_active_pane(state);
+            return;
         case PaneLayoutOp::equalize:
-            return shell.equalize_panes();
+            equalize_panes(state);
+            return;
         default:
-            return shell.split_active_pane(static_cast<PaneSplitCode>(op));
+            add_pane(state, static_cast<PaneSplitCode>(op));
     }
 }
 
@@ -51,9 +54,7 @@ bool run_layout_verb(WorkspaceState& state, std::string_view verb, NoteNow now) 
     }
     const std::optional<PaneLayoutOp> op = pane_layout_op(verb);
     if (!op) return false;
-    const PaneEdit edit = run_pane_layout_op(*state.center_shell, *op);
-    note_center_change(state, edit.change);
-    if (!edit.status.empty()) state.notes.set_status_message(edit.status, now);
+    run_pane_layout_op(state, *op);
     return true;
 }
 
