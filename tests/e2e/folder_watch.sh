@@ -25,7 +25,7 @@ wait_log() {  # a fixed text in the app log, within $2 tenths of a second
 }
 
 work="$E2E_DIR/watched"
-mkdir -p "$work/sub" "$E2E_DIR/elsewhere"
+mkdir -p "$work/sub"
 head -c 1000 /dev/zero >"$work/one.bin"
 head -c 2345 /dev/zero >"$work/sub/two.bin"
 total=$(find "$work" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
@@ -55,7 +55,7 @@ e2e_shot "$shots/folder-watch.png"
 # The dock toggles, clicked where the status bar draws them.
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 bar_y=$((Y + HEIGHT - 14))
-click() { xdotool mousemove "$1" "$bar_y" click 1; sleep 0.6; xdotool mousemove 5 5; sleep 0.3; }
+click() { xdotool mousemove "$1" "$bar_y" click 1; sleep 0.4; xdotool mousemove 5 5; sleep 0.2; }
 crop() { import -window root -crop "$1" "$2"; }
 right_strip="200x300+$((X + WIDTH - 210))+$((Y + 200))"
 left_strip="150x300+$((X + 20))+$((Y + 200))"
@@ -88,13 +88,14 @@ differs "$E2E_DIR/b0.png" "$E2E_DIR/b1.png" || fail "toggle-bottom did not creat
 click "$toggle_right"
 e2e_shot "$shots/folder-watch-docks.png"
 
-# Twenty folder changes: the watchers left behind end without a change in their folders.
+# Twenty folder changes (back and forward through the history): the watchers left behind end
+# without a change in their folders.
+xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 for i in $(seq 20); do
-    if ((i % 2)); then target="$E2E_DIR/elsewhere"; else target="$work"; fi
-    ./tovimar --emit cd "$target" || fail "--emit cd exited with $?"
-    sleep 0.8
+    if ((i % 2)); then e2e_keys alt+Left; else e2e_keys alt+Right; fi
+    sleep 0.3
 done
-sleep 1
+sleep 1.5
 threads=$(cat /proc/"$E2E_APP_PID"/task/*/comm 2>/dev/null | grep -cx 'tovimar-dir-wat' || true)
 [[ "$threads" -le 2 ]] || fail "$threads watcher threads after 20 folder changes"
 [[ "$threads" -ge 1 ]] || fail "no watcher thread for the shown folder"
