@@ -5,6 +5,7 @@
 
 #include "data/data_paths.h"
 #include "data/typed_text.h"
+#include "pane/command_targets.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
@@ -95,16 +96,17 @@ PanePtr active_pane_entity(const WorkspaceState& state) {
 
 std::optional<std::string> hovered_path(const WorkspaceState& state) {
     const PanePtr pane = active_pane_entity(state);
-    if (!pane || !pane->select.cursor) return std::nullopt;
-    return pane->select.cursor->path;
+    if (!pane) return std::nullopt;
+    const std::optional<PaneItemRef> cursor = command_targets(*pane).cursor;
+    if (!cursor) return std::nullopt;
+    return cursor->path;
 }
 
 std::vector<std::string> selected_paths(const WorkspaceState& state) {
     const PanePtr pane = active_pane_entity(state);
     if (!pane) return {};
     std::vector<std::string> paths;
-    for (const PaneItemRef& item : pane->select.selection) paths.push_back(item.path);
-    if (paths.empty() && pane->select.cursor) paths.push_back(pane->select.cursor->path);
+    for (const PaneItemRef& item : command_targets(*pane).items()) paths.push_back(item.path);
     return paths;
 }
 

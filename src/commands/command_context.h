@@ -20,11 +20,11 @@ namespace tovimar {
 // leaf's pane. Null only while the workspace has no centre area.
 PanePtr active_pane_entity(const WorkspaceState& state);
 
-// The active pane's cursor item.
+// The active pane's cursor item, when its row is shown.
 std::optional<std::string> hovered_path(const WorkspaceState& state);
 
-// The active pane's selected items in the order they were added; else the cursor item alone;
-// else nothing.
+// The active pane's shown selected items in the order they were added; else the shown cursor
+// item alone; else nothing. Rows a filter hides are never among them.
 std::vector<std::string> selected_paths(const WorkspaceState& state);
 
 // True while something other than the file pane owns the keyboard.

@@ -139,8 +139,8 @@ void create_new_entry(WorkspaceState& state, NewEntryKind kind, NoteNow now) {
         return;
     }
     const std::string base = pane->location.current_location;
-    const Result<std::string> made =
-        create_fresh_item(folder ? FreshItemKind::folder : FreshItemKind::file, [&](uint64_t i) {
+    const Result<std::string> made = create_fresh_item(
+        folder ? FreshItemKind::folder : FreshItemKind::file, base, [&](uint64_t i) {
             if (i == 0) return PathRules::join(base, folder ? "New folder" : "New file.txt");
             const std::string number = std::to_string(i);
             return PathRules::join(
@@ -185,7 +185,7 @@ void apply_bulk_create(WorkspaceState& state, NoteNow now) {
     std::optional<PaneItemRef> last;
     for (const BulkCreateItem& item : plan.items) {
         const Result<std::string> made = create_fresh_item(
-            item.folder ? FreshItemKind::folder : FreshItemKind::file, [&](uint64_t i) {
+            item.folder ? FreshItemKind::folder : FreshItemKind::file, base, [&](uint64_t i) {
                 if (i == 0) return PathRules::join(base, item.name);
                 return PathRules::join(base, item.name + "_" + std::to_string(i));
             });

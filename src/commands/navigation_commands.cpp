@@ -7,6 +7,7 @@
 #include "commands/yazi_command_dispatch.h"
 #include "data/translation.h"
 #include "data/utf8.h"
+#include "pane/command_targets.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_history.h"
@@ -125,7 +126,7 @@ void refresh_if_free(WorkspaceState& state) {
 void activate_selection_or_choose(WorkspaceState& state) {
     if (state.chooser_args.active()) return;
     with_pane(state, [&](MidColumnPanel& pane) {
-        if (const std::optional<PaneItemRef> item = pane.select.cursor) {
+        if (const std::optional<PaneItemRef> item = command_targets(pane).cursor) {
             open_pane_entry(pane, item->path, item->is_dir);
         }
     });

@@ -7,6 +7,7 @@
 #include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
+#include "pane/command_targets.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
@@ -124,7 +125,7 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
         }
         case YaziCommand::toggle:
             on_pane(state, [](MidColumnPanel& pane) {
-                if (const std::optional<PaneItemRef> item = pane.select.cursor) {
+                if (const std::optional<PaneItemRef> item = command_targets(pane).cursor) {
                     toggle_entry_selection(pane, *item);
                 }
             });

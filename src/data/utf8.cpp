@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tovimar {
 
@@ -123,6 +124,34 @@ std::string to_valid_utf8(std::string_view bytes) {
         }
         pos += d.length;
     }
+    return out;
+}
+
+std::string keep_unchanged_bytes(std::string_view original, std::string_view edited) {
+    if (is_valid_utf8(original)) return std::string(edited);
+    struct Piece {
+        std::string_view raw;
+        std::string_view shown;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t pos = 0; pos < original.size();) {
+        const Decoded d = decode_at(original, pos);
+        const std::string_view raw = original.substr(pos, d.length);
+        pieces.push_back({raw, d.valid ? raw : kReplacement});
+        pos += d.length;
+    }
+    std::size_t front = 0, begin = 0;
+    while (front < pieces.size() && edited.substr(begin).starts_with(pieces[front].shown)) {
+        begin += pieces[front++].shown.size();
+    }
+    std::size_t back = pieces.size(), end = edited.size();
+    while (back > front && edited.substr(begin, end - begin).ends_with(pieces[back - 1].shown)) {
+        end -= pieces[--back].shown.size();
+    }
+    std::string out;
+    for (std::size_t i = 0; i < front; ++i) out += pieces[i].raw;
+    out += edited.substr(begin, end - begin);
+    for (std::size_t i = back; i < pieces.size(); ++i) out += pieces[i].raw;
     return out;
 }
 

@@ -29,6 +29,10 @@ std::string utf16_to_utf8(std::u16string_view units);
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);
 
+// A name edited from `to_valid_utf8(original)`: the parts the edit left unchanged at its start and
+// end take back the original bytes behind each U+FFFD; `edited` itself when `original` is valid.
+std::string keep_unchanged_bytes(std::string_view original, std::string_view edited);
+
 // `text` without Unicode white space (White_Space property) at either end.
 std::string_view trim_white_space(std::string_view text);
 

@@ -14,6 +14,8 @@ IconButton::IconButton(const QString& id, StrokeIcon icon, int side, int icon_px
     setObjectName(id);
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
+    // Chrome: neither Tab nor a click gives it the keyboard, so Space and Enter stay with the pane.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void IconButton::set_icon_colour(QColor colour) {

@@ -17,9 +17,14 @@ namespace {
 // Far beyond any real folder; only a file system that calls every name taken gets here.
 constexpr uint64_t kMaxTries = 1'000'000;
 
-Status make_folder(const std::string& path) {
+Status make_folder(const std::string& base, const std::string& path) {
     if (Status name = check_target_path(path); !name) return name;
-    if (const auto parent = PathRules::parent(path)) {
+    const auto parent = PathRules::parent(path);
+    if (parent && PathRules::key(*parent) != PathRules::key(base)) {
+        if (!is_folder_on_disk(base)) {
+            const Error error = os_error(ENOENT, "create folder", base);
+            return Error{op_error_text(error, base), error.code};
+        }
         if (Status made = create_dirs(*parent); !made) {
             return Error{op_error_text(made.error(), *parent), made.error().code};
         }
@@ -39,12 +44,13 @@ Status make_file(const std::string& path) {
 
 }  // namespace
 
-Result<std::string> create_fresh_item(FreshItemKind kind,
+Result<std::string> create_fresh_item(FreshItemKind kind, const std::string& base,
                                       const std::function<std::string(uint64_t)>& candidate) {
     Error last{};
     for (uint64_t i = 0; i < kMaxTries; ++i) {
         std::string path = candidate(i);
-        const Status made = kind == FreshItemKind::folder ? make_folder(path) : make_file(path);
+        const Status made =
+            kind == FreshItemKind::folder ? make_folder(base, path) : make_file(path);
         if (made) return path;
         if (made.error().code != EEXIST) return made.error();
         last = made.error();

@@ -3,9 +3,11 @@
 #include "data/typed_text.h"
 #include "data/utf8.h"
 #include "ops/item_name.h"
+#include "ops/op_texts.h"
 #include "ops/run_file_op.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
+#include "pane/pane_rows.h"
 #include "pane/pane_select_ops.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -18,6 +20,28 @@ void close_rename(MidColumnPanel& pane, bool closed) {
     pane.rename = PaneRenameState{};
     pane.rename.closed = closed;
     pane.changed();
+}
+
+void give_new_name(PaneEntry& entry, const std::string& to) {
+    PaneEntry named =
+        make_pane_entry(to_valid_utf8(PathRules::last_component(to)), to, entry.size, entry.is_dir);
+    entry.name = std::move(named.name);
+    entry.name_lower = std::move(named.name_lower);
+    entry.path = to;
+    entry.hidden = named.hidden;
+}
+
+// The listed entry takes its new name at once; the re-read that follows confirms it.
+void show_renamed_entry(MidColumnPanel& pane, const std::string& from, const std::string& to) {
+    const auto rename_in = [&](PaneEntry& entry) {
+        if (entry.path == from) give_new_name(entry, to);
+    };
+    for (PaneEntry& entry : pane.listing.local.entries) rename_in(entry);
+    for (auto& [folder, children] : pane.tree.children_cache) {
+        for (PaneEntry& entry : children) rename_in(entry);
+    }
+    for (PaneTreeRow& row : pane.tree.rows) rename_in(row.entry);
+    request_local_reread(pane);
 }
 
 }  // namespace
@@ -53,9 +77,9 @@ void cancel_inline_rename(MidColumnPanel& pane) {
 void commit_inline_rename(MidColumnPanel& pane) {
     if (!pane.rename.target) return;
     pane.rename.opened = false;
-    const std::string name(trim_white_space(pane.rename.text));
-    if (name.empty() || name == pane.rename.starting_name) {
-        cancel_inline_rename(pane);
+    const std::string typed(trim_white_space(pane.rename.text));
+    if (typed == pane.rename.starting_name) {
+        cancel_inline_rename(pane);  // an unchanged name renames nothing
         return;
     }
     const bool archive = std::holds_alternative<ArchiveFolderSource>(pane.location.source);
@@ -74,14 +98,21 @@ void commit_inline_rename(MidColumnPanel& pane) {
         cancel_inline_rename(pane);
         return;
     }
-    // A name that would land elsewhere ("a/b", "..") is refused like a taken one: the rename stays
-    // open for another try.
-    if (!is_valid_item_name(name)) return;
+    // A refused name keeps the rename open for another try, and says why.
+    const auto refuse = [&pane](std::string reason) {
+        if (pane.pane_selection) pane.pane_selection->post_status(std::move(reason));
+        pane.changed();
+    };
+    const std::string name = keep_unchanged_bytes(PathRules::last_component(target), typed);
+    if (!is_valid_item_name(name)) return refuse(invalid_name_text(name));
     const std::string renamed = PathRules::join(*parent, name);
-    if (path_exists_no_follow(renamed)) return;
-    if (!run_file_op_blocking(file_ops::Rename{target, renamed}).result) return;
+    if (path_exists_no_follow(renamed)) return refuse(target_exists_text(renamed));
+    const FileOpOutcome outcome = run_file_op_blocking(file_ops::Rename{target, renamed});
+    if (!outcome.result) return refuse(outcome.result.error().message);
+    const bool is_dir = is_folder_on_disk(renamed);
+    show_renamed_entry(pane, target, renamed);
     close_rename(pane, true);
-    select_single_entry(pane, PaneItemRef{renamed, is_folder_on_disk(renamed)});
+    select_single_entry(pane, PaneItemRef{renamed, is_dir});
 }
 
 void type_into_inline_rename(MidColumnPanel& pane, std::string_view key) {

@@ -4,8 +4,24 @@
 
 namespace tovimar {
 
-ListState pane_list_state(const MidColumnPanel& pane) {
+namespace {
+
+// A local folder the pane has no listing of yet, being read.
+bool first_local_listing_runs(const MidColumnPanel& pane) {
+    const LocalListingCache& cache = pane.listing.local;
+    const std::string& location = pane.location.current_location;
+    return is_local_source(pane.location.source) && cache.task && cache.reading == location &&
+           cache.folder != location;
+}
+
+}  // namespace
+
+ListState pane_list_state(const MidColumnPanel& pane, PaneClock::time_point now) {
     if (pane.work.remote_loading) return ListState::skeleton;
+    if (first_local_listing_runs(pane)) {
+        return now - pane.listing.local.started >= kLoadingStateDelay ? ListState::skeleton
+                                                                      : ListState::none;
+    }
     if (pane.listing.listing_notice) return ListState::error;
     if (!pane.listing.rows.empty() || pane.view.view_mode == PaneViewMode::file_tree) {
         return ListState::none;
@@ -14,6 +30,14 @@ ListState pane_list_state(const MidColumnPanel& pane) {
         return ListState::filtered;
     }
     return ListState::empty;
+}
+
+std::optional<PaneClock::duration> list_state_changes_in(const MidColumnPanel& pane,
+                                                         PaneClock::time_point now) {
+    if (!first_local_listing_runs(pane)) return std::nullopt;
+    const PaneClock::time_point due = pane.listing.local.started + kLoadingStateDelay;
+    if (now >= due) return std::nullopt;
+    return due - now;
 }
 
 std::optional<std::string> pane_notice_line(const MidColumnPanel& pane) {

@@ -50,6 +50,7 @@ struct LocalListingCache {
     uint64_t generation = 0;         // of the listing job last started
     TaskHandle task;                 // the running listing job, if any
     std::string reading;             // the folder that job reads
+    PaneClock::time_point started;   // when that job started
 };
 
 // Asks the view to bring one row into sight, keeping `margin` rows (grid lines) around it. In the

@@ -43,7 +43,7 @@ struct LocalListing {
     uint64_t generation = 0;
     TaskLink task;
     std::vector<PaneEntry> entries;
-    std::optional<std::string> error;  // the folder could not be read
+    std::optional<Error> error;  // the folder could not be read
 };
 
 struct RemoteListingRequest {

@@ -1,11 +1,15 @@
 #include "pane/pane_rows.h"
 
+#include <cerrno>
+#include <cstring>
 #include <unordered_set>
+#include <utility>
 
 #include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 #include "ops/archive_listing.h"
+#include "pane/command_targets.h"
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
 #include "platform/paths.h"
@@ -57,6 +61,8 @@ void ensure_local_listing(MidColumnPanel& pane) {
     cache.generation += 1;
     cache.task = std::make_shared<TaskToken>();
     cache.reading = location;
+    cache.started = PaneClock::now();
+    if (cache.folder != location) pane.listing.listing_notice.reset();  // of the folder left
     if (pane.jobs.list_local) {
         pane.jobs.list_local({pane.id, location, cache.generation, cache.task});
     }
@@ -155,12 +161,14 @@ void rebuild_pane_rows(MidColumnPanel& pane) {
     pane.listing.hidden_by_filter = passed_hidden > rows.size() ? passed_hidden - rows.size() : 0;
     if (local && pane.jobs.icons.memory) prefetch_row_icons(rows, pane.jobs.icons);
 
-    pane.listing.rows = std::move(rows);
+    std::vector<PaneEntry> before = std::exchange(pane.listing.rows, std::move(rows));
     pane.listing.rows_key = std::move(key);
     std::string source_key = pane_source_key(pane);
     if (source_key != pane.listing.source_key) {
         pane.listing.source_key = std::move(source_key);
         pane.listing.scroll_to_top = true;
+    } else if (pane.view.view_mode != PaneViewMode::file_tree) {
+        keep_cursor_on_shown_row(pane, before);
     }
 }
 
@@ -175,7 +183,7 @@ LocalListing run_local_listing(const LocalListingRequest& request) {
     if (read) {
         listing.entries = std::move(read).value();
     } else {
-        listing.error = read.error().message;
+        listing.error = read.error();
     }
     return listing;
 }
@@ -185,6 +193,12 @@ void start_local_listing_thread(LocalListingRequest request,
     spawn_named_thread("pane-list", [request = std::move(request), results] {
         results->send(run_local_listing(request));
     }).detach();
+}
+
+std::string unreadable_folder_text(const Error& error) {
+    if (error.code == ENOENT) return tr("This folder no longer exists");
+    return tr_named("Cannot read local directory: {e}",
+                    {{"e", to_valid_utf8(std::strerror(error.code ? error.code : EIO))}});
 }
 
 bool apply_local_listing(MidColumnPanel& pane, LocalListing listing) {
@@ -197,9 +211,12 @@ bool apply_local_listing(MidColumnPanel& pane, LocalListing listing) {
     cache.folder = std::move(listing.folder);
     cache.entries = std::move(listing.entries);
     cache.stale = false;
-    if (listing.error && pane.pane_selection) {
-        pane.pane_selection->show_status(
-            tr_named("Cannot read local directory: {e}", {{"e", *listing.error}}));
+    // A folder that cannot be read never looks like an empty one.
+    pane.listing.listing_notice.reset();
+    if (listing.error) {
+        const std::string text = unreadable_folder_text(*listing.error);
+        pane.listing.listing_notice = text;
+        if (pane.pane_selection) pane.pane_selection->post_status(text);
     }
     pane.listing.rows_key.clear();
     pane.changed();
@@ -294,11 +311,10 @@ bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
     return true;
 }
 
-std::vector<std::string> selected_paths_or(const MidColumnPanel& pane,
-                                           const std::string& fallback) {
-    if (pane.select.selection.empty()) return {fallback};
+std::vector<std::string> selected_paths_or(MidColumnPanel& pane, const std::string& fallback) {
     std::vector<std::string> paths;
-    for (const PaneItemRef& item : pane.select.selection) paths.push_back(item.path);
+    for (const PaneItemRef& item : command_targets(pane).selected) paths.push_back(item.path);
+    if (paths.empty()) paths.push_back(fallback);
     return paths;
 }
 

@@ -43,9 +43,13 @@ LocalListing run_local_listing(const LocalListingRequest& request);
 void start_local_listing_thread(LocalListingRequest request,
                                 std::shared_ptr<Channel<LocalListing>> results);
 
+// What a pane says of a folder it cannot read: "This folder no longer exists" for one that is
+// gone, else "Cannot read local directory: {e}" with the system's reason ("Permission denied").
+std::string unreadable_folder_text(const Error& error);
+
 // Applies a listing on the UI thread; false when it is late (an older generation, or a job the
-// pane no longer holds) and was dropped. A folder that cannot be read lists as empty and shows
-// "Cannot read local directory: {e}".
+// pane no longer holds) and was dropped. A folder that cannot be read has no rows and its text
+// becomes the listing notice (the list's error state) and the status line.
 bool apply_local_listing(MidColumnPanel& pane, LocalListing listing);
 
 // Starts a new remote listing (remote sources only); an older one's result will be dropped.
@@ -70,8 +74,8 @@ using RecordHistory = std::function<void(MidColumnPanel& pane, const std::string
 bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
                           const std::string& inner, const RecordHistory& record_history = {});
 
-// The selected paths, or the fallback alone when nothing is selected.
-std::vector<std::string> selected_paths_or(const MidColumnPanel& pane, const std::string& fallback);
+// The shown selected paths, or the fallback alone when none is selected.
+std::vector<std::string> selected_paths_or(MidColumnPanel& pane, const std::string& fallback);
 
 // Icon prefetch bounds: at most this many rows from the top, and no new row after the time.
 inline constexpr size_t kIconPrefetchRows = 80;

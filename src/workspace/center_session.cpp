@@ -4,6 +4,10 @@
 #include <limits>
 #include <set>
 
+#include "data/translation.h"
+#include "data/utf8.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
 #include "workspace/split_tree.h"
 
 namespace tovimar {
@@ -118,6 +122,35 @@ bool apply_session_state(CenterShell& shell, const SessionState& state) {
     shell.active = std::min<uint64_t>(state.active_tab, shell.tabs.size() - 1);
     shell.restore_tab_state(shell.active);
     return true;
+}
+
+std::vector<SettledLocation> settle_missing_session_folders(SessionState& state) {
+    std::vector<SettledLocation> settled;
+    const auto settle = [&settled](std::string& location) {
+        if (!PathRules::is_absolute(location) || is_folder_on_disk(location)) return;
+        std::string folder = location;
+        while (!is_folder_on_disk(folder)) {
+            const std::optional<std::string> parent = PathRules::parent(folder);
+            if (!parent || *parent == folder) return;  // nothing above exists: left as it is
+            folder = *parent;
+        }
+        std::string opened = PathRules::folder_location(folder);
+        settled.push_back({location, opened});
+        location = std::move(opened);
+    };
+    for (SessionTab& tab : state.tabs) {
+        settle(tab.left_path);
+        settle(tab.right_path);
+        for (SessionPane& pane : tab.panes) settle(pane.path);
+    }
+    return settled;
+}
+
+std::optional<std::string> settled_locations_text(const std::vector<SettledLocation>& settled) {
+    if (settled.empty()) return std::nullopt;
+    return tr_named("{missing} no longer exists; opened {opened}",
+                    {{"missing", to_valid_utf8(settled.front().missing)},
+                     {"opened", to_valid_utf8(settled.front().opened)}});
 }
 
 Status write_session_if_changed(CenterShell& shell, const SessionState& state) {

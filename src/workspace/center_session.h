@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/session.h"
 #include "platform/result.h"
@@ -27,6 +28,18 @@ SessionState build_session_state(const CenterShell& shell, std::optional<std::st
 // restored safely gives that tab the two-pane split. False, with the start tab kept, when no tab
 // can be restored.
 bool apply_session_state(CenterShell& shell, const SessionState& state);
+
+// A saved local folder that no longer exists and the nearest existing folder above it.
+struct SettledLocation {
+    std::string missing;
+    std::string opened;
+};
+// Points every saved local folder that no longer exists at its nearest existing ancestor, so that
+// a restored pane never opens a missing folder (nor lets "New folder" bring it back).
+std::vector<SettledLocation> settle_missing_session_folders(SessionState& state);
+
+// The status line for settled folders: the first one named, none without any.
+std::optional<std::string> settled_locations_text(const std::vector<SettledLocation>& settled);
 
 // Writes the state unless it has no tabs or its bytes equal the last successful write.
 Status write_session_if_changed(CenterShell& shell, const SessionState& state);

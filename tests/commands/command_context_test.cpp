@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commands/command_fixture.h"
 
 namespace tovimar {
@@ -24,12 +26,15 @@ TEST(CommandContextPane, SelectedPathsInSelectionOrderElseTheCursorElseNothing) 
     EXPECT_TRUE(selected_paths(f.state).empty());
     EXPECT_EQ(hovered_path(f.state), std::nullopt);
 
-    pane.select.cursor = PaneItemRef{"/x/C", false};
-    EXPECT_EQ(selected_paths(f.state), std::vector<std::string>{"/x/C"});
-    EXPECT_EQ(hovered_path(f.state), "/x/C");
+    const std::string a = f.dir / "A", b = f.dir / "B", c = f.dir / "C";
+    for (const char* name : {"B", "C"}) f.dir.write(name, name);
+    std::filesystem::create_directory(a);
+    f.point_at("C");
+    EXPECT_EQ(selected_paths(f.state), std::vector<std::string>{c});
+    EXPECT_EQ(hovered_path(f.state), c);
 
-    pane.select.selection = {{"/x/B", false}, {"/x/A", true}};
-    EXPECT_EQ(selected_paths(f.state), (std::vector<std::string>{"/x/B", "/x/A"}));
+    pane.select.selection = {{b, false}, {a, true}};
+    EXPECT_EQ(selected_paths(f.state), (std::vector<std::string>{b, a}));
 }
 
 TEST(CommandContextModal, EachInputThatOwnsTheKeyboardCounts) {

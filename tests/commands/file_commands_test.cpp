@@ -73,6 +73,24 @@ TEST(FileCommandsNewEntry, PanesWithoutAFolderRefuse) {
     }
 }
 
+TEST(FileCommandsNewEntry, AFolderThatVanishedIsNeverMadeAgain) {
+    CommandFixture f;
+    const std::string gone = f.dir / "gone";
+    fs::create_directory(gone);
+    navigate_pane(f.pane(), gone);
+    fs::remove(gone);
+    for (const NewEntryKind kind : {NewEntryKind::folder, NewEntryKind::file}) {
+        create_new_entry(f.state, kind, note_now());
+        EXPECT_TRUE(f.status().starts_with("create failed: ")) << f.status();
+        EXPECT_FALSE(fs::exists(gone));
+    }
+    f.state.bulk_create_open = true;
+    f.state.bulk_create_folders = true;
+    f.state.bulk_create_text = "a/b";
+    apply_bulk_create(f.state, note_now());
+    EXPECT_FALSE(fs::exists(gone));
+}
+
 TEST(FileCommandsBulkCreate, MakesWhatTheTextAsksWithoutReplacing) {
     CommandFixture f;
     f.dir.write("x", "x0");
@@ -139,6 +157,7 @@ TEST(FileCommandsBulkRename, PairsKeepEveryItem) {
         f.dir.write(name, name);
         selection.push_back({f.dir / name, false});
     }
+    refresh_pane(f.pane());
     f.pane().select.selection = selection;
     open_bulk_rename_prompt(f.state, note_now());
     ASSERT_TRUE(f.state.bulk_rename_open);
@@ -175,12 +194,15 @@ TEST(FileCommandsBulkRename, PairsKeepEveryItem) {
 TEST(FileCommandsRecycle, ArchiveRefusesSearchResultsRecycle) {
     CommandFixture f;
     const std::string hit = f.dir.write("deep/hit.txt", "h");
-    f.pane().select.selection = {{hit, false}};
     f.pane().location.source = ArchiveFolderSource{"/x.zip", ""};
+    f.pane().listing.archive_rows = {{"hit.txt", "hit.txt", 1, false}};
+    f.pane().select.selection = {{"hit.txt", false}};
     confirm_recycle_selection(f.state, note_now());
     EXPECT_EQ(f.status(), "archives are read-only; extract first to modify");
 
     f.pane().location.source = SearchResultsSource{"hit", std::nullopt};
+    f.pane().listing.search_hits = {{hit, false, 1}};
+    f.pane().select.selection = {{hit, false}};
     f.state.current_settings.delete_ask_first = false;
     confirm_recycle_selection(f.state, note_now());
     f.pump();
@@ -193,6 +215,7 @@ TEST(FileCommandsRecycle, AskFirstAndDontAskAgain) {
     CommandFixture f;
     const std::string a = f.dir.write("a", "a");
     const std::string b = f.dir.write("b", "b");
+    refresh_pane(f.pane());
     f.state.current_settings.delete_ask_first = true;
     f.pane().select.selection = {{a, false}, {b, false}};
     confirm_recycle_selection(f.state, note_now());
@@ -216,6 +239,7 @@ TEST(FileCommandsRecycle, AskFirstAndDontAskAgain) {
               std::string::npos);
 
     const std::string c = f.dir.write("c", "c");
+    refresh_pane(f.pane());
     f.pane().select.selection = {{c, false}};
     confirm_recycle_selection(f.state, note_now());
     EXPECT_FALSE(f.state.pending_confirm);
@@ -240,6 +264,7 @@ TEST(FileCommandsPurge, QuestionNamesTheItemsAndYesDeletes) {
     std::vector<PaneItemRef> selection;
     for (const char* name : {"a", "b", "c", "d"})
         selection.push_back({f.dir.write(name, ""), false});
+    refresh_pane(f.pane());
     f.pane().select.selection = selection;
     confirm_permanent_delete(f.state, note_now());
     ASSERT_TRUE(f.state.pending_confirm);
@@ -263,6 +288,7 @@ TEST(FileCommandsPurge, RemoteDeleteAsksAndNeverTouchesLocalNames) {
     CommandFixture f;
     const std::string same_name = f.dir.write("a", "a");
     f.pane().location.source = RemoteFolderSource{};
+    f.pane().listing.remote_rows = {{"a", same_name, "", "", 1, false}};
     f.pane().select.selection = {{same_name, false}};
     confirm_recycle_selection(f.state, note_now());
     ASSERT_TRUE(f.state.pending_confirm);
@@ -280,23 +306,19 @@ TEST(FileCommandsLinks, RelativeAbsoluteAndHardLinks) {
     CommandFixture f;
     const std::string report = f.dir.write("report.txt", "r");
     const std::string far = f.dir.write("x/y", "y");
-    fs::create_directory(f.dir / "here");
     f.point_at("report.txt");
     create_links(f.state, true, true, note_now());
     EXPECT_EQ(f.status(), "created 1 relative symlink");
     EXPECT_EQ(link_target(f.dir / "report - Copy.txt"), "report.txt");
     EXPECT_EQ(read_text(f.dir / "report - Copy.txt"), "r");
 
-    navigate_pane(f.pane(), f.dir / "here");
-    f.pane().select.selection = {{far, false}, {report, false}};
-    create_links(f.state, true, true, note_now());
-    EXPECT_EQ(link_target(f.dir / "here/y"), "../x/y");
-    EXPECT_EQ(link_target(f.dir / "here/report.txt"), "../report.txt");
+    navigate_pane(f.pane(), f.dir / "x");
     f.pane().select.selection = {{far, false}};
     create_links(f.state, true, false, note_now());
     EXPECT_EQ(f.status(), "created 1 symlink");
-    EXPECT_EQ(link_target(f.dir / "here/y - Copy"), far);
+    EXPECT_EQ(link_target(f.dir / "x/y - Copy"), far);
 
+    navigate_pane(f.pane(), f.dir.path());
     f.pane().select.selection = {{report, false}, {f.dir / "x", true}};
     create_links(f.state, false, false, note_now());
     EXPECT_TRUE(f.status().starts_with("link partially failed (1 ok): ")) << f.status();

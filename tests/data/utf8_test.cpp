@@ -54,3 +54,33 @@ TEST(Utf8, TrimsUnicodeWhiteSpace) {
 
 }  // namespace
 }  // namespace tovimar
+
+namespace tovimar {
+namespace {
+
+TEST(Utf8, AnEditKeepsTheBytesItLeftUnchanged) {
+    struct Case {
+        std::string original;
+        std::string edited;
+        std::string expected;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"caf\xE9.txt", "caf" + fffd + ".md", "caf\xE9.md"},  // extension changed
+        {"caf\xE9.txt", "new.txt", "new.txt"},                // the odd byte replaced
+        {"\xFF\xFE-a.txt", fffd + fffd + "-b.txt", "\xFF\xFE-b.txt"},
+        {"a\xFF"
+         "b",
+         "x" + fffd + "b",
+         "x\xFF"
+         "b"},                                            // kept at the end
+        {"plain.txt", "other " + fffd, "other " + fffd},  // valid names: as typed
+        {"\xFF", fffd, "\xFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keep_unchanged_bytes(c.original, c.edited), c.expected) << c.edited;
+    }
+}
+
+}  // namespace
+}  // namespace tovimar

@@ -64,25 +64,68 @@ TEST(InlineRenameCommit, TrimmedNameRenamesAndSelectsTheNewEntry) {
     EXPECT_EQ(rig.pane.select.cursor, (PaneItemRef{rig.dir / "name.txt", false}));
 }
 
-TEST(InlineRenameCommit, UnchangedEmptyTakenAndRefusedNames) {
+TEST(InlineRenameCommit, UnchangedNamesCloseAndRefusedOnesStayOpenWithTheReason) {
     struct Case {
         std::string text;
-        bool stays_open;
+        std::string status;  // "" when the rename closes quietly
     };
     const std::vector<Case> cases{
-        {"report.txt", false}, {"   ", false}, {"taken.txt", true},
-        {"sub/x.txt", true},   {"..", true},   {"a\0b"s, true},
+        {" report.txt ", ""},
+        {"   ", "invalid name: "},
+        {"taken.txt", "target already exists: {dir}/taken.txt"},
+        {"sub/x.txt", "invalid name: sub/x.txt"},
+        {"..", "invalid name: .."},
+        {"a\0b"s, "invalid name: a\0b"s},
     };
     for (const Case& c : cases) {
         RenameRig rig;
         rig.open("report.txt");
+        rig.status();
         rig.pane.rename.text = c.text;
         commit_inline_rename(rig.pane);
-        EXPECT_EQ(rig.pane.rename.target.has_value(), c.stays_open) << c.text;
+        std::string status = c.status;
+        if (const size_t at = status.find("{dir}"); at != std::string::npos) {
+            status.replace(at, 5, rig.dir.path());
+        }
+        EXPECT_EQ(rig.pane.rename.target.has_value(), !c.status.empty()) << c.text;
+        EXPECT_EQ(rig.status(), status) << c.text;
         EXPECT_EQ(testing::read_text(rig.dir / "report.txt"), "r") << c.text;
         EXPECT_EQ(testing::read_text(rig.dir / "taken.txt"), "t") << c.text;
         EXPECT_FALSE(fs::exists(rig.dir / "sub/x.txt"));
     }
+}
+
+TEST(InlineRenameCommit, TheRowShowsTheNewNameBeforeTheFolderIsReadAgain) {
+    RenameRig rig;
+    rebuild_pane_rows(rig.pane);  // listed once, inline
+    int reads = 0;
+    rig.pane.jobs.list_local = [&reads](LocalListingRequest) { ++reads; };
+    rig.open("report.txt");
+    rig.pane.rename.text = "renamed.txt";
+    commit_inline_rename(rig.pane);
+    rebuild_pane_rows(rig.pane);
+    EXPECT_EQ(reads, 1);  // asked for, not answered yet
+    std::vector<std::string> names;
+    for (const PaneEntry& row : rig.pane.listing.rows) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "renamed.txt", "taken.txt"}));
+    EXPECT_EQ(rig.pane.select.cursor, (PaneItemRef{rig.dir / "renamed.txt", false}));
+}
+
+TEST(InlineRenameCommit, BytesThatAreNotUtf8StayWhereTheNameWasNotEdited) {
+    RenameRig rig;
+    const std::string latin = "caf\xE9.txt";
+    rig.dir.write(latin, "c");
+    refresh_pane(rig.pane);
+    rig.open(latin);
+    EXPECT_EQ(rig.pane.rename.starting_name, "caf\xEF\xBF\xBD.txt");
+    commit_inline_rename(rig.pane);  // unchanged: nothing happens on the disk
+    EXPECT_EQ(testing::read_text(rig.dir / latin), "c");
+
+    rig.open(latin);
+    rig.pane.rename.text = "caf\xEF\xBF\xBD.md";
+    commit_inline_rename(rig.pane);
+    EXPECT_EQ(testing::read_text(rig.dir / "caf\xE9.md"), "c");
+    EXPECT_FALSE(rig.pane.rename.target.has_value());
 }
 
 TEST(InlineRenameCommit, ArchivePaneRefuses) {

@@ -36,6 +36,27 @@ TEST(ListState, FirstStateThatApplies) {
     EXPECT_EQ(pane_notice_line(pane), "loading remote directory...");
 }
 
+TEST(ListState, AFirstLocalListingShowsNothingThenTheSkeletonNeverTheEmptyFolder) {
+    MidColumnPanel pane;
+    pane.location.current_location = "/big/";
+    LocalListingCache& cache = pane.listing.local;
+    cache.task = std::make_shared<TaskToken>();
+    cache.reading = "/big/";
+    cache.started = PaneClock::time_point{} + std::chrono::seconds(10);
+    const auto at = [&](int ms) { return cache.started + std::chrono::milliseconds(ms); };
+
+    EXPECT_EQ(pane_list_state(pane, at(0)), ListState::none);
+    EXPECT_EQ(list_state_changes_in(pane, at(100)), std::chrono::milliseconds(50));
+    EXPECT_EQ(pane_list_state(pane, at(149)), ListState::none);
+    EXPECT_EQ(pane_list_state(pane, at(150)), ListState::skeleton);
+    EXPECT_EQ(list_state_changes_in(pane, at(150)), std::nullopt);
+
+    // A new read of the folder already listed keeps its rows meanwhile.
+    cache.folder = "/big/";
+    EXPECT_EQ(pane_list_state(pane, at(500)), ListState::empty);
+    EXPECT_EQ(list_state_changes_in(pane, at(0)), std::nullopt);
+}
+
 TEST(FindCount, CursorPlaceAmongMatches) {
     const std::vector<PaneEntry> rows = {row("report.txt"), row("notes"), row("Reports"),
                                          row("old-REPORT")};

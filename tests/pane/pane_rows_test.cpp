@@ -213,15 +213,27 @@ TEST(PaneRowsLocal, BackAtTheCachedFolderDropsTheReadOfTheOtherOne) {
     EXPECT_FALSE(apply_local_listing(h.pane, run_local_listing(h.local_jobs.back())));
 }
 
-TEST(PaneRowsLocal, UnreadableFolderIsEmptyWithAStatus) {
+TEST(PaneRowsLocal, AnUnreadableFolderShowsWhyAndNeverLooksEmpty) {
     TempDir dir;
     dir.write("file", "");
-    PaneHarness h;
-    h.go(dir / "file");
-    rebuild_pane_rows(h.pane);
-    EXPECT_TRUE(h.pane.listing.rows.empty());
-    ASSERT_TRUE(h.shared->status_text);
-    EXPECT_TRUE(h.shared->status_text->starts_with("Cannot read local directory: "));
+    dir.write("shown/a.txt", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"file", "Cannot read local directory: Not a directory"},
+        {"gone", "This folder no longer exists"},
+    };
+    for (const auto& [name, text] : cases) {
+        PaneHarness h;
+        h.go(dir / name);
+        rebuild_pane_rows(h.pane);
+        EXPECT_TRUE(h.pane.listing.rows.empty());
+        EXPECT_EQ(h.pane.listing.listing_notice, text);
+        EXPECT_EQ(h.shared->status_text, text);
+
+        h.go(dir / "shown");  // a readable folder clears the notice
+        rebuild_pane_rows(h.pane);
+        EXPECT_EQ(row_names(h.pane), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(h.pane.listing.listing_notice, std::nullopt);
+    }
 }
 
 TEST(PaneRowsLocal, ThreadedListingArrivesThroughTheChannel) {
@@ -371,11 +383,21 @@ TEST(PaneRowsArchive, OpenSucceedsOrOnlyReports) {
     EXPECT_TRUE(h.local_jobs.empty());
 }
 
-TEST(PaneRowsSelection, SelectedPathsOrTheFallback) {
+TEST(PaneRowsSelection, ShownSelectedPathsOrTheFallback) {
+    TempDir dir;
+    dir.write("a", "");
+    dir.write("b/x", "");
+    dir.write("c", "");
     PaneHarness h;
+    h.go(dir.path());
     EXPECT_EQ(selected_paths_or(h.pane, "/f"), (std::vector<std::string>{"/f"}));
-    h.pane.select.selection = {{"/a", false}, {"/b", true}};
-    EXPECT_EQ(selected_paths_or(h.pane, "/f"), (std::vector<std::string>{"/a", "/b"}));
+    h.pane.select.selection = {{dir / "a", false}, {dir / "b", true}, {dir / "c", false}};
+    EXPECT_EQ(selected_paths_or(h.pane, "/f"),
+              (std::vector<std::string>{dir / "a", dir / "b", dir / "c"}));
+    h.pane.select.filter_text = "c";  // "a" and "b" are hidden now
+    EXPECT_EQ(selected_paths_or(h.pane, "/f"), (std::vector<std::string>{dir / "c"}));
+    h.pane.select.filter_text = "zz";
+    EXPECT_EQ(selected_paths_or(h.pane, "/f"), (std::vector<std::string>{"/f"}));
 }
 
 TEST(PaneRowsIcons, PrefetchBoundsAndSources) {

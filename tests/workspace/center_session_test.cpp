@@ -174,6 +174,27 @@ TEST(CenterSessionApply, OnlySearchTabsKeepTheStartTab) {
     EXPECT_EQ(f.shell.next_tab_id, 2u);
 }
 
+TEST(CenterSessionApply, MissingFoldersOpenTheirNearestExistingAncestor) {
+    TempDir dir;
+    dir.write("kept/file", "");
+    SessionState state;
+    SessionTab tab = saved_tab(1);
+    tab.left_path = dir / "kept/gone/deeper/";
+    tab.right_path = dir / "kept/";
+    tab.panes = {{"mid-left", dir / "gone/"}, {"mid-right", "sftp://h/x/"}};
+    state.tabs = {tab};
+    const std::vector<SettledLocation> settled = settle_missing_session_folders(state);
+    EXPECT_EQ(state.tabs[0].left_path, dir / "kept/");
+    EXPECT_EQ(state.tabs[0].right_path, dir / "kept/");
+    EXPECT_EQ(state.tabs[0].panes[0].path, dir.path() + "/");
+    EXPECT_EQ(state.tabs[0].panes[1].path, "sftp://h/x/");
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled_locations_text(settled),
+              dir / "kept/gone/deeper/" + " no longer exists; opened " + dir / "kept/");
+    EXPECT_FALSE(std::filesystem::exists(dir / "kept/gone"));
+    EXPECT_EQ(settled_locations_text({}), std::nullopt);
+}
+
 TEST(CenterSessionRoundTrip, WritingAndLoadingGivesTheSameTabs) {
     CenterFixture f;
     TempDir dirs;

@@ -73,6 +73,13 @@ protected:
         QWidget::closeEvent(event);
         if (event->isAccepted()) QCoreApplication::quit();
     }
+    // Tab moves between the inputs of an open form; from the work area it goes nowhere, so the
+    // keys after it still reach the pane. Bindings for Tab run before this.
+    bool focusNextPrevChild(bool next) override {
+        const QWidget* focus = focusWidget();
+        if (focus && focus->isVisible() && !is_text_input(focus)) return true;
+        return QWidget::focusNextPrevChild(next);
+    }
 };
 
 // The window set-up once its content exists: text size, theme, title.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "data/translation.h"
@@ -102,11 +103,18 @@ ListStateView::ListStateView(std::shared_ptr<MidColumnPanel> pane, QWidget* pare
     setObjectName("files-state-" + qs(pane_->id));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    wake_ = new QTimer(this);
+    wake_->setSingleShot(true);
+    connect(wake_, &QTimer::timeout, this, &ListStateView::sync);
     hide();
 }
 
 void ListStateView::sync() {
-    state_ = pane_list_state(*pane_);
+    const PaneClock::time_point now = PaneClock::now();
+    state_ = pane_list_state(*pane_, now);
+    if (const auto later = list_state_changes_in(*pane_, now)) {
+        wake_->start(int(std::chrono::ceil<std::chrono::milliseconds>(*later).count()) + 1);
+    }
     setVisible(state_ != ListState::none);
     if (state_ == ListState::none) return;
     // Rebuilt only when what it shows changed.
@@ -142,7 +150,8 @@ void ListStateView::rebuild() {
     const auto centred = [&](QWidget* widget) { column->addWidget(widget, 0, Qt::AlignHCenter); };
     if (state_ == ListState::error) {
         centred(new IconBox(StrokeIcon::three_lines, true, content_));
-        centred(state_text(qs(*pane_->listing.listing_notice), 13, true, content_));
+        // Full width, so that a long reason wraps onto whole lines instead of being cut.
+        column->addWidget(state_text(qs(*pane_->listing.listing_notice), 13, true, content_));
         auto* row = new QWidget(content_);
         auto* buttons = new QHBoxLayout(row);
         buttons->setContentsMargins(0, 0, 0, 0);

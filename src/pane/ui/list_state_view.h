@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace tovimar {
@@ -42,6 +43,7 @@ private:
     ListState state_ = ListState::none;
     QString shown_key_;
     QWidget* content_ = nullptr;
+    QTimer* wake_;  // syncs again when the state changes by time alone
 };
 
 }  // namespace tovimar

@@ -427,6 +427,44 @@ void PaneListView::paint_secondary(QPainter& painter, const QRect& cell, const Q
     painter.restore();
 }
 
+QRect PaneListView::details_name_cell(const QRect& band) const {
+    const PaneViewSettings& view = pane_->view;
+    const QRectF box = QRectF(band).adjusted(4, 0, -4, 0);
+    const int x = int(box.left()) + 8 + 16 + 8;
+    const int fixed = 6 + column_width(view, kSizeColumn) +
+                      (view.show_modified_column ? 6 + column_width(view, kModifiedColumn) : 0) +
+                      (view.show_type_column ? 6 + column_width(view, kTypeColumn) : 0) + 30;
+    const int content_right = int(box.right()) - 8;
+    const int name_w = std::max(content_right - x - fixed, int(name_column_min_width(view)));
+    return {x, band.top(), name_w, band.height()};
+}
+
+QRect PaneListView::tree_name_cell(size_t index, const QRect& band) const {
+    const PaneViewSettings& view = pane_->view;
+    const int x = disclosure_rect(index).right() + 1 + 4 + 16 + 4;
+    const int size_x = band.right() - 4 - 30 - column_width(view, kTypeColumn) - 6 -
+                       column_width(view, kModifiedColumn) - 6 - column_width(view, kSizeColumn);
+    return {x, band.top(), std::max(0, size_x - 6 - x), band.height()};
+}
+
+QRect PaneListView::tile_name_cell(const QRect& tile) const {
+    const int icon_bottom = tile.top() + 8 + 80 - 1;
+    return {tile.left() + 6, icon_bottom + 7, tile.width() - 12, tile.bottom() - icon_bottom - 14};
+}
+
+QRect PaneListView::name_cell(size_t entry) const {
+    if (entry >= entry_count()) return {};
+    switch (pane_->view.view_mode) {
+        case PaneViewMode::details:
+            return details_name_cell(item_rect(entry));
+        case PaneViewMode::file_tree:
+            return tree_name_cell(entry, item_rect(entry));
+        case PaneViewMode::grid:
+            return tile_name_cell(tile_rect(entry));
+    }
+    return {};
+}
+
 void PaneListView::paint_details_row(QPainter& painter, size_t index, const QRect& band) {
     const MidColumnPanel& pane = *pane_;
     const PaneEntry& entry = pane.listing.rows[index];
@@ -437,24 +475,20 @@ void PaneListView::paint_details_row(QPainter& painter, size_t index, const QRec
     paint_item_box(painter, box, states, context_.active, hovered_ == index, true);
     const RowColors colors = row_colors(states.highlighted);
 
-    int x = int(box.left()) + 8;
     const int mid = band.center().y();
     painter.setOpacity(entry.hidden ? 0.55 : 1.0);
-    painter.drawPixmap(x, mid - 7,
+    painter.drawPixmap(int(box.left()) + 8, mid - 7,
                        path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, 16));
     painter.setOpacity(1.0);
-    x += 16 + 8;
 
     const int size_w = column_width(view, kSizeColumn);
     const int mtime_w = column_width(view, kModifiedColumn);
     const int type_w = column_width(view, kTypeColumn);
-    const int fixed = 6 + size_w + (view.show_modified_column ? 6 + mtime_w : 0) +
-                      (view.show_type_column ? 6 + type_w : 0) + 30;
-    const int content_right = int(box.right()) - 8;
-    const int name_w = std::max(content_right - x - fixed, int(name_column_min_width(view)));
+    const QRect name_cell = details_name_cell(band);
+    int x = name_cell.left();
+    const int name_w = name_cell.width();
 
     painter.save();
-    const QRect name_cell(x, band.top(), name_w, band.height());
     painter.setClipRect(name_cell);
     painter.setFont(
         pixel_font(context_.list_font_family, int(std::lround(0.875 * context_.rem)), states.cut));
@@ -497,6 +531,7 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
     }
     const RowColors colors = row_colors(states.highlighted);
     const QRect disc = disclosure_rect(index);
+    const QRect name_cell = tree_name_cell(index, band);
     if (entry.is_dir) {
         const bool open = pane.tree.expanded.count(entry.path) > 0;
         const QPixmap chevron =
@@ -504,18 +539,14 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
                         palette_qcolor(PaletteToken::Muted), devicePixelRatioF());
         painter.drawPixmap(disc.left() + 1, disc.top() + 1, chevron);
     }
-    int x = disc.right() + 1 + 4;
-    painter.drawPixmap(x, band.center().y() - 7,
+    painter.drawPixmap(disc.right() + 1 + 4, band.center().y() - 7,
                        path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, 16));
-    x += 16 + 4;
     const int size_w = column_width(view, kSizeColumn);
     const int mtime_w = column_width(view, kModifiedColumn);
     const int type_w = column_width(view, kTypeColumn);
-    const int right = band.right() - 4 - 30;
-    const int type_x = right - type_w;
+    const int type_x = band.right() - 4 - 30 - type_w;
     const int mtime_x = type_x - 6 - mtime_w;
     const int size_x = mtime_x - 6 - size_w;
-    const QRect name_cell(x, band.top(), std::max(0, size_x - 6 - x), band.height());
     painter.save();
     painter.setClipRect(name_cell);
     painter.setFont(pixel_font(context_.list_font_family, int(std::lround(0.875 * context_.rem))));
@@ -542,8 +573,7 @@ void PaneListView::paint_tile(QPainter& painter, size_t index, const QRect& tile
                        path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, 48));
     painter.setFont(pixel_font(font().family(), 12, states.cut));
     painter.setPen(colors.text);
-    const QRect name_cell(tile.left() + 6, icon_area.bottom() + 7, tile.width() - 12,
-                          tile.bottom() - icon_area.bottom() - 14);
+    const QRect name_cell = tile_name_cell(tile);
     painter.drawText(name_cell, Qt::AlignHCenter | Qt::AlignTop,
                      QFontMetrics(painter.font())
                          .elidedText(qs(entry.name), Qt::ElideMiddle, name_cell.width()));

@@ -66,6 +66,9 @@ public:
     // none.
     QString id_at(QPoint point) const;
     std::optional<ListHit> hit_at(QPoint point) const;
+    // The name cell of entry `entry` (a row, tree row or tile), in this widget's coordinates;
+    // empty when there is no such entry.
+    QRect name_cell(size_t entry) const;
 
 signals:
     void item_pressed(ListHit hit, QMouseEvent* event);
@@ -90,6 +93,9 @@ private:
     QRect item_rect(size_t item) const;  // the item's band (row or line)
     QRect tile_rect(size_t entry) const;
     QRect disclosure_rect(size_t row) const;
+    QRect details_name_cell(const QRect& band) const;
+    QRect tree_name_cell(size_t index, const QRect& band) const;
+    QRect tile_name_cell(const QRect& tile) const;
     void update_scroll_range();
     void paint_details_row(QPainter& painter, size_t index, const QRect& band);
     void paint_tree_row(QPainter& painter, size_t index, const QRect& band);

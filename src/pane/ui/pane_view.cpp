@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -17,6 +18,8 @@
 #include "kit/stroke_icon.h"
 #include "pane/column_header.h"
 #include "pane/folder_size.h"
+#include "pane/command_targets.h"
+#include "pane/inline_rename.h"
 #include "pane/list_state.h"
 #include "pane/pane_breadcrumbs.h"
 #include "pane/pane_drop.h"
@@ -35,6 +38,7 @@
 #include "pane/ui/pane_bars.h"
 #include "pane/ui/pane_path_bar.h"
 #include "pane/ui/pane_runners.h"
+#include "pane/ui/rename_input.h"
 #include "settings/ui/theme_apply.h"
 #include "workspace/ui/center_split_view.h"
 #include "workspace/ui/story_workspace.h"
@@ -179,6 +183,7 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     scroll->addWidget(up_row_);
     scroll->addWidget(wrap_, 1);
     list_ = new PaneListView(pane_, wrap_);
+    rename_input_ = new RenameInput(pane_, list_);
     state_ = new ListStateView(pane_, wrap_);
 
     // ---- what the user does ----
@@ -276,6 +281,15 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
             });
         }
     });
+    connect(rename_input_, &RenameInput::edited, this, [this](const std::string& text) {
+        act([text](MidColumnPanel& pane) {
+            pane.rename.text = text;
+            pane.rename.replace_on_type = false;
+        });
+    });
+    connect(rename_input_, &RenameInput::submitted, this, [this] { act(commit_inline_rename); });
+    connect(rename_input_, &RenameInput::focus_lost, this, [this] { act(commit_inline_rename); });
+    connect(list_->scroll_bar(), &QScrollBar::valueChanged, rename_input_, &RenameInput::sync);
     connect(list_, &PaneListView::item_pressed, this, &PaneView::on_item_pressed);
     connect(list_, &PaneListView::item_double_clicked, this, &PaneView::on_item_double_clicked);
     connect(list_, &PaneListView::item_released, this, &PaneView::on_item_released);
@@ -360,6 +374,7 @@ void PaneView::sync() {
     if (const auto request = std::exchange(pane.listing.scroll_request, std::nullopt)) {
         list_->scroll_to_item(request->index, request->margin, request->grid_line);
     }
+    rename_input_->sync();
     state_->sync();
     syncing_ = false;
 }
@@ -513,7 +528,7 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
         if (press.open) open_pane_entry(pane, item.path, item.is_dir);
         announce_active_pane(pane);
         if (model_) {
-            std::vector<PaneItemRef> items = pane.select.selection;
+            std::vector<PaneItemRef> items = command_targets(pane).selected;
             if (items.empty()) items.push_back(item);
             model_->begin_drag_press(std::move(items), pane.id,
                                      {float(scene.x()), float(scene.y())});

@@ -22,6 +22,7 @@ class FilterBar;
 class FindBar;
 class ListStateView;
 class PanePathBar;
+class RenameInput;
 class SearchBar;
 class StoryWorkspace;
 class UpRow;
@@ -43,6 +44,7 @@ public:
 
     const std::shared_ptr<MidColumnPanel>& pane() const { return pane_; }
     PaneListView* list() const { return list_; }
+    RenameInput* rename_input() const { return rename_input_; }
 
     // Where an item id ("{id}-row-{i}", "tree-row-…", "tree-disc-…",
     // "{id}-tile-{i}") is drawn, in this view's coordinates; empty when the list
@@ -87,6 +89,7 @@ private:
     UpRow* up_row_;
     QWidget* wrap_;
     PaneListView* list_;
+    RenameInput* rename_input_;
     ListStateView* state_;
     std::optional<size_t> tree_press_;  // the tree row a left press landed on
     bool syncing_ = false;

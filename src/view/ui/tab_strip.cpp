@@ -130,6 +130,7 @@ public:
     explicit TabCloseButton(QWidget* parent) : QAbstractButton(parent) {
         setFixedSize(18, 18);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);  // Space must never close a tab
     }
     void set_shown(bool shown) {
         if (shown_ == shown) return;

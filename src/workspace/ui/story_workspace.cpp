@@ -242,10 +242,13 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
             unsetenv("PIM_RELOCATE_FROM");
         }
         s.theme_mode = start_theme_mode(kit_theme().dark, s.current_settings.appearance);
-        const std::optional<SessionState> session = load_session();
-        if (s.current_settings.restore_session && session && !session->tabs.empty() &&
-            apply_session_state(*s.center_shell, *session)) {
-            s.notes.set_status_message(tr("restored previous session"), now);
+        std::optional<SessionState> session = load_session();
+        if (s.current_settings.restore_session && session && !session->tabs.empty()) {
+            const std::vector<SettledLocation> settled = settle_missing_session_folders(*session);
+            if (apply_session_state(*s.center_shell, *session)) {
+                s.notes.set_status_message(
+                    settled_locations_text(settled).value_or(tr("restored previous session")), now);
+            }
         }
         if (std::optional<std::string> reveal = take_startup_reveal_path()) {
             if (PanePtr pane = s.center_shell->pane_entity_by_id(s.pane_selection->active_pane_id))

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -129,6 +131,37 @@ TEST_F(AppStartTest, ClosingTheWindowLogsAndQuits) {
     EXPECT_LT(closed, quit);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(AppStartTest, TabsThenSpaceEnterEscapeNeverReachAButton) {
+    MainWindow main = open_main_window(*qApp, {}, hooks);
+    std::unique_ptr<AppRuntime> runtime(main.runtime);
+    QPointer<QWidget> window(main.window);
+    QApplication::setActiveWindow(window);
+    main.workspace->view()->setFocus();
+    int presses = 0;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        QObject::connect(button, &QAbstractButton::pressed, [&presses] { ++presses; });
+    }
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.data(), k, modifiers);
+        QCoreApplication::processEvents();
+    };
+    for (int tabs = 0; tabs <= 20; ++tabs) {
+        SCOPED_TRACE(tabs);
+        for (int i = 0; i < tabs; ++i) {
+            key(Qt::Key_Tab, i % 3 == 2 ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(qobject_cast<const QAbstractButton*>(focus))
+            << focus->objectName().toStdString();
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) key(k);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(presses, 0);
+    }
+    delete window.data();
 }
 
 TEST_F(AppStartTest, StoredGeistMonoResolvesToTheBundledFont) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "data/app_log.h"
+#include "kit/kit_line_edit.h"
+#include "kit/qt_text.h"
+#include "pane/inline_rename.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_rows.h"
 #include "pane/ui/pane_bars.h"
@@ -322,6 +326,104 @@ TEST(PaneView, FindBarCountsMatches) {
     EXPECT_EQ(bar->count_text(), "2 of 2");
     EXPECT_NE(rig.find("find-prev-mid-left"), nullptr);
     EXPECT_NE(rig.find("find-next-mid-left"), nullptr);
+}
+
+}  // namespace
+}  // namespace tovimar
+
+namespace tovimar {
+namespace {
+
+KitLineEdit* rename_input(const PaneViewRig& rig) {
+    return rig.find<KitLineEdit>("rename-input-mid-left");
+}
+
+// The id of the row, tree row or tile that lists `name`.
+QString item_id_of(const PaneViewRig& rig, const std::string& name) {
+    const MidColumnPanel& pane = *rig.pane;
+    if (pane.view.view_mode == PaneViewMode::file_tree) {
+        for (size_t i = 0; i < pane.tree.rows.size(); ++i) {
+            if (pane.tree.rows[i].entry.name == name) return rig.view->list()->item_id(i);
+        }
+        return {};
+    }
+    for (size_t i = 0; i < pane.listing.rows.size(); ++i) {
+        if (pane.listing.rows[i].name == name) return rig.view->list()->item_id(i);
+    }
+    return {};
+}
+
+TEST(PaneViewRename, AnEditorOverTheNameInEveryViewWithTheStemMarked) {
+    for (const PaneViewMode mode :
+         {PaneViewMode::details, PaneViewMode::grid, PaneViewMode::file_tree}) {
+        SCOPED_TRACE(int(mode));
+        Folder folder;
+        folder.dir.write("report.final.pdf", "r");
+        PaneViewRig rig(folder.dir.path());
+        set_pane_view_mode(*rig.pane, mode);
+        if (mode == PaneViewMode::file_tree) {  // the tree's builder belongs to the workspace
+            for (const PaneEntry& row : rig.pane->listing.rows)
+                rig.pane->tree.rows.push_back({row, 0});
+        }
+        rig.view->sync();
+        for (const auto& [name, marked] : std::vector<std::pair<std::string, QString>>{
+                 {"report.final.pdf", "report.final"}, {"sub", "sub"}}) {
+            begin_inline_rename(*rig.pane, folder.dir / name);
+            rig.view->sync();
+            KitLineEdit* input = rename_input(rig);
+            ASSERT_NE(input, nullptr);
+            EXPECT_TRUE(input->isVisible());
+            EXPECT_EQ(input->text(), qs(name));
+            EXPECT_EQ(input->selectedText(), marked);
+            const QRect item = rig.view->rect_of(item_id_of(rig, name));
+            const QPoint centre =
+                input->parentWidget()->mapTo(rig.view.get(), input->geometry().center());
+            EXPECT_TRUE(item.contains(centre)) << name;
+            cancel_inline_rename(*rig.pane);
+            rig.view->sync();
+            EXPECT_FALSE(input->isVisible());
+        }
+    }
+}
+
+TEST(PaneViewRename, TypingReplacesTheStemEditsAndEnterRenamesAtOnce) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    QApplication::setActiveWindow(rig.view.get());
+    begin_inline_rename(*rig.pane, folder.dir / "a.txt");
+    rig.view->sync();
+    KitLineEdit* input = rename_input(rig);
+    ASSERT_NE(input, nullptr);
+    QTest::keyClicks(input, "renamedx");
+    QTest::keyClick(input, Qt::Key_Backspace);
+    EXPECT_EQ(input->text(), "renamed.txt");
+    EXPECT_EQ(rig.pane->rename.text, "renamed.txt");
+    QTest::keyClick(input, Qt::Key_Home);
+    QTest::keyClick(input, Qt::Key_Delete);
+    QTest::keyClick(input, Qt::Key_R);
+    QTest::keyClick(input, Qt::Key_End);
+    QTest::keyClick(input, Qt::Key_Left);
+    QTest::keyClick(input, Qt::Key_Right);
+    EXPECT_EQ(input->text(), "renamed.txt");
+
+    // A taken name stays in the editor with the reason.
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(input, "b.txt");
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_EQ(rig.shared->take_pending_state().status_text,
+              "target already exists: " + folder.dir / "b.txt");
+    EXPECT_EQ(testing::read_text(folder.dir / "a.txt"), "a");
+
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(input, "renamed.txt");
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_FALSE(input->isVisible());
+    EXPECT_EQ(testing::read_text(folder.dir / "renamed.txt"), "a");
+    std::vector<std::string> names;
+    for (const PaneEntry& row : rig.pane->listing.rows) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "b.txt", "c.md", "renamed.txt"}));
+    EXPECT_EQ(rig.pane->select.cursor, (PaneItemRef{folder.dir / "renamed.txt", false}));
 }
 
 }  // namespace
