@@ -81,7 +81,7 @@ const std::vector<Command>& commands() {
         {"Delete", [](FilteredFolder& f) { confirm_recycle_selection(f.state, note_now()); }, gone},
         {"Shift+Delete", [](FilteredFolder& f) { confirm_permanent_delete(f.state, note_now()); },
          [](FilteredFolder& f, const Names&) { return names_of(f.state.confirm_targets); }},
-        {"Enter", [](FilteredFolder& f) { enter_or_open(f.state); },
+        {"Enter", [](FilteredFolder& f) { activate_selection_or_choose(f.state); },
          [](FilteredFolder& f, const Names&) {
              const std::string now = PathRules::key(f.pane().location.current_location);
              return now == PathRules::key(f.dir.path()) ? Names{}
