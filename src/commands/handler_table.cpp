@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/archive_commands.h"
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
@@ -27,7 +28,7 @@ StateHandlerRows workspace_handler_rows() {
         dock_handler_rows(),         confirm_handler_rows(),     overlay_key_rows(),
         command_context_handler_rows(), file_command_handler_rows(), navigation_handler_rows(),
         undo_commands_handler_rows(),   tab_command_handler_rows(),  overlay_command_handler_rows(),
-        yazi_letter_handler_rows(),
+        yazi_letter_handler_rows(),     archive_command_handler_rows(),
     };
     StateHandlerRows rows;
     for (const StateHandlerRows& module : modules) rows.insert(rows.end(), module.begin(), module.end());

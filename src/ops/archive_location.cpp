@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/unicode_case.h"
+#include "data/utf8.h"
 
 namespace tovimar {
 
@@ -19,12 +20,15 @@ std::string_view trim_slashes(std::string_view text) {
 }  // namespace
 
 std::optional<ArchiveLocation> parse_archive_url(std::string_view location) {
+    location = trim_white_space(location);
     if (!location.starts_with(kScheme)) return std::nullopt;
     const std::string_view rest = location.substr(kScheme.size());
     const size_t bang = rest.find('!');
-    if (bang == std::string_view::npos || bang == 0) return std::nullopt;
-    return ArchiveLocation{std::string(rest.substr(0, bang)),
-                           std::string(trim_slashes(rest.substr(bang + 1)))};
+    const std::string_view archive = rest.substr(0, bang);
+    if (trim_white_space(archive).empty()) return std::nullopt;
+    const std::string_view inner =
+        bang == std::string_view::npos ? std::string_view() : rest.substr(bang + 1);
+    return ArchiveLocation{std::string(archive), std::string(trim_slashes(inner))};
 }
 
 std::optional<std::string> archive_inner_parent(std::string_view inner) {

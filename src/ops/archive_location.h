@@ -14,8 +14,8 @@ struct ArchiveLocation {
     bool operator==(const ArchiveLocation&) const = default;
 };
 
-// Splits "archive://{archive}!{inner}" at the first "!"; none for any other form or an empty
-// archive path.
+// Splits "archive://{archive}!{inner}" (trimmed) at the first "!"; without a "!" the whole rest
+// is the archive and the inner path is the root. None for any other form or an empty archive.
 std::optional<ArchiveLocation> parse_archive_url(std::string_view location);
 
 // The inner path of the parent folder ("" for a top-level folder); none at the archive root.

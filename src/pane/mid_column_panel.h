@@ -30,6 +30,7 @@
 
 namespace tovimar {
 
+struct MidColumnPanel;
 using PaneClock = std::chrono::steady_clock;
 
 struct PaneLocationState {
@@ -166,6 +167,15 @@ struct PaneTreeState {
     std::map<std::string, std::vector<PaneEntry>> children_cache;
 };
 
+// The archive folder a listing job is reading for the pane: an open switches the pane to it
+// (recording history through `record_history`), a refresh only replaces the rows.
+struct PendingArchiveOpen {
+    std::string archive;
+    std::string inner;
+    std::function<void(MidColumnPanel& pane, const std::string& location)> record_history;
+    bool refresh = false;
+};
+
 struct PaneBackgroundWork {
     TaskHandle folder_size_task;
     std::shared_ptr<std::atomic<bool>> folder_size_cancel = std::make_shared<std::atomic<bool>>();
@@ -174,6 +184,9 @@ struct PaneBackgroundWork {
     uint64_t folder_size_generation = 0;
     PaneClock::time_point folder_size_not_before;
     TaskHandle remote_listing_task;
+    TaskHandle archive_listing_task;
+    uint64_t archive_listing_generation = 0;
+    PendingArchiveOpen archive_open;
     TaskHandle search_task;
     uint64_t remote_listing_generation = 0;
     uint64_t search_generation = 0;

@@ -2,23 +2,12 @@
 
 #include "data/text_format.h"
 #include "data/translation.h"
-#include "ops/archive_location.h"
 #include "pane/pane_rows.h"
 #include "platform/paths.h"
 
 namespace tovimar {
 
 namespace {
-
-std::vector<std::string> archives_among(const std::vector<std::string>& paths) {
-    std::vector<std::string> archives;
-    for (const std::string& path : paths) {
-        const std::optional<std::string> ext =
-            PathRules::extension(PathRules::last_component(path));
-        if (ext && is_archive_extension(*ext)) archives.push_back(path);
-    }
-    return archives;
-}
 
 std::string folder_of(const std::string& path) { return PathRules::parent(path).value_or("."); }
 
@@ -27,13 +16,8 @@ void extract_each(MidColumnPanel& pane, const std::string& clicked, bool into_ne
     if (!workspace) return;
     std::vector<ArchiveExtraction> extractions;
     for (std::string& archive : archives_among(selected_paths_or(pane, clicked))) {
-        std::string destination = folder_of(archive);
-        if (into_new_folder) {
-            std::string stem = PathRules::stem(PathRules::last_component(archive));
-            if (stem.empty()) stem = "archive";
-            destination = unique_child_path(destination, stem, "");
-        }
-        extractions.push_back({std::move(archive), std::move(destination)});
+        extractions.push_back(into_new_folder ? next_selected_archive(archive)
+                                              : ArchiveExtraction{archive, folder_of(archive)});
     }
     if (!extractions.empty()) workspace->extract_archives(std::move(extractions));
 }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ops/archive_jobs.h"
+
 namespace tovimar {
 
 struct MidColumnPanel;
@@ -38,13 +40,6 @@ struct PaneHooks {
     std::function<void(MidColumnPanel&, PaneDrop)> start_drop;
     // Opens the file with the application the open-with list named, on "open-with-invoke".
     std::function<void(const std::string& handler_id, const std::string& path)> invoke_open_with;
-};
-
-// One archive and the folder it is extracted into.
-struct ArchiveExtraction {
-    std::string archive;
-    std::string destination;
-    bool operator==(const ArchiveExtraction&) const = default;
 };
 
 // The workspace as a pane reaches it through its weak handle.

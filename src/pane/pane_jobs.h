@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ops/archive_listing.h"
+#include "platform/result.h"
 #include "ops/shell_icon_cache.h"
 #include "pane/pane_entry.h"
 #include "remote/remote_target.h"
@@ -51,6 +52,24 @@ struct RemoteListingRequest {
     RemoteTarget target;
     uint64_t generation = 0;
     TaskLink task;
+};
+
+struct ArchiveListingRequest {
+    std::string pane_id;
+    std::string archive;
+    std::string inner;
+    uint64_t generation = 0;
+    TaskLink task;
+};
+
+// One folder of an archive, or why it cannot be listed.
+struct ArchiveListing {
+    std::string pane_id;
+    std::string archive;
+    std::string inner;
+    uint64_t generation = 0;
+    TaskLink task;
+    Result<std::vector<ArchiveListingRow>> rows = std::vector<ArchiveListingRow>{};
 };
 
 struct PaneSearchRequest {
@@ -103,7 +122,7 @@ struct PaneJobs {
     std::function<void(RemoteListingRequest)> list_remote;
     std::function<void(PaneSearchRequest)> search;
     std::function<void(FolderSizeRequest)> folder_size;
-    ListArchiveDir list_archive;
+    std::function<void(ArchiveListingRequest)> list_archive;
     ShellIconService icons;  // without a memory cache no icons are prefetched
 };
 

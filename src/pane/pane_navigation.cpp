@@ -264,6 +264,7 @@ void open_search_in_pane(MidColumnPanel& pane, std::string query, std::optional<
 }
 
 void reset_source_to_local(MidColumnPanel& pane) {
+    pane.work.archive_listing_task.reset();  // an archive still being opened is not opened
     if (is_local_source(pane.location.source)) return;
     pane.location.source = LocalFolderSource{};
     pane.view.view_mode = PaneViewMode::details;
@@ -353,12 +354,8 @@ void refresh_pane(MidColumnPanel& pane) {
     const PaneSource& source = pane.location.source;
     if (std::holds_alternative<RemoteFolderSource>(source)) {
         start_remote_listing(pane);
-    } else if (const auto* archive = std::get_if<ArchiveFolderSource>(&source)) {
-        Result<std::vector<ArchiveListingRow>> listed =
-            pane.jobs.list_archive ? pane.jobs.list_archive(archive->archive, archive->inner)
-                                   : Result<std::vector<ArchiveListingRow>>(Error{});
-        pane.listing.archive_rows =
-            listed ? std::move(listed).value() : std::vector<ArchiveListingRow>{};
+    } else if (std::holds_alternative<ArchiveFolderSource>(source)) {
+        start_archive_refresh(pane);
     } else if (std::holds_alternative<SearchResultsSource>(source)) {
         run_pane_search(pane);
         pane.changed();

@@ -8,6 +8,7 @@
 #include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
+#include "ops/archive_directory_cache.h"
 #include "ops/archive_listing.h"
 #include "pane/command_targets.h"
 #include "pane/list_directory.h"
@@ -278,6 +279,7 @@ void clear_cursor_and_selection(MidColumnPanel& pane) {
 }
 
 void switch_pane_source(MidColumnPanel& pane, std::string location, std::string root_label) {
+    pane.work.archive_listing_task.reset();
     pane.location.current_location = std::move(location);
     pane.location.root_label = std::move(root_label);
     clear_cursor_and_selection(pane);
@@ -290,23 +292,73 @@ void switch_pane_source(MidColumnPanel& pane, std::string location, std::string 
     pane.listing.rows_key.clear();
 }
 
-bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
+namespace {
+
+void start_archive_listing(MidColumnPanel& pane, PendingArchiveOpen pending) {
+    PaneBackgroundWork& work = pane.work;
+    work.archive_listing_generation += 1;
+    work.archive_listing_task = std::make_shared<TaskToken>();
+    work.archive_open = std::move(pending);
+    // Without a runner yet the request waits; attaching one asks again.
+    if (pane.jobs.list_archive) {
+        pane.jobs.list_archive({pane.id, work.archive_open.archive, work.archive_open.inner,
+                                work.archive_listing_generation, work.archive_listing_task});
+    }
+}
+
+}  // namespace
+
+void open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
                           const std::string& inner, const RecordHistory& record_history) {
-    Result<std::vector<ArchiveListingRow>> listed =
-        pane.jobs.list_archive ? pane.jobs.list_archive(archive, inner)
-                               : Result<std::vector<ArchiveListingRow>>(Error{"no archive reader"});
-    if (!listed) {
-        if (pane.pane_selection) {
-            pane.pane_selection->show_status_tr("failed to open archive: {e}",
-                                                {{"e", listed.error().message}});
-        }
+    start_archive_listing(pane, {archive, inner, record_history, false});
+}
+
+void start_archive_refresh(MidColumnPanel& pane) {
+    if (const auto* shown = std::get_if<ArchiveFolderSource>(&pane.location.source)) {
+        start_archive_listing(pane, {shown->archive, shown->inner, {}, true});
+    }
+}
+
+void restart_archive_listing(MidColumnPanel& pane) {
+    if (pane.work.archive_listing_task) start_archive_listing(pane, pane.work.archive_open);
+}
+
+ArchiveListing run_archive_listing(const ArchiveListingRequest& request) {
+    return ArchiveListing{request.pane_id, request.archive, request.inner, request.generation,
+                          request.task, list_cached_archive_dir(request.archive, request.inner)};
+}
+
+void start_archive_listing_thread(ArchiveListingRequest request,
+                                  std::shared_ptr<Channel<ArchiveListing>> results) {
+    spawn_named_thread("pane-list", [request = std::move(request), results] {
+        results->send(run_archive_listing(request));
+    }).detach();
+}
+
+bool apply_archive_listing(MidColumnPanel& pane, ArchiveListing listing) {
+    PaneBackgroundWork& work = pane.work;
+    if (listing.generation != work.archive_listing_generation ||
+        !task_is_held(work.archive_listing_task, listing.task)) {
         return false;
     }
-    const std::string location = archive_url(archive, inner);
-    if (record_history) record_history(pane, location);
-    pane.location.source = ArchiveFolderSource{archive, inner};
-    switch_pane_source(pane, location, tr("zip"));
-    pane.listing.archive_rows = std::move(listed).value();
+    work.archive_listing_task.reset();
+    const PendingArchiveOpen pending = std::exchange(work.archive_open, {});
+    if (!listing.rows) {
+        if (pane.pane_selection) {
+            pane.pane_selection->show_status_tr("failed to open archive: {e}",
+                                                {{"e", listing.rows.error().message}});
+        }
+        pane.changed();
+        return true;
+    }
+    if (!pending.refresh) {
+        const std::string location = archive_url(listing.archive, listing.inner);
+        if (pending.record_history) pending.record_history(pane, location);
+        pane.location.source = ArchiveFolderSource{listing.archive, listing.inner};
+        switch_pane_source(pane, location, tr("zip"));
+    }
+    pane.listing.archive_rows = std::move(listing.rows).value();
+    pane.listing.rows_key.clear();
     pane.changed();
     return true;
 }

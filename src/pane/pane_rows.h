@@ -68,11 +68,24 @@ void clear_cursor_and_selection(MidColumnPanel& pane);
 // before it.
 void switch_pane_source(MidColumnPanel& pane, std::string location, std::string root_label);
 
-// Records history (when given; the history's own rule) and switches the pane to a folder of
-// an archive. A folder that cannot be listed changes nothing but the status line.
+// Starts the listing job of a folder of an archive; when its rows arrive the pane records history
+// (when given; the history's own rule) and switches to that folder. A folder that cannot be
+// listed changes nothing but the status line: "failed to open archive: {e}".
 using RecordHistory = std::function<void(MidColumnPanel& pane, const std::string& location)>;
-bool open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
+void open_archive_in_pane(MidColumnPanel& pane, const std::string& archive,
                           const std::string& inner, const RecordHistory& record_history = {});
+// Lists the archive folder the pane shows again; the rows are replaced when they arrive.
+void start_archive_refresh(MidColumnPanel& pane);
+// Asks again for a listing started before the pane had a runner for it.
+void restart_archive_listing(MidColumnPanel& pane);
+
+// The body of an archive listing job, on whatever thread runs it (parsed directories are cached).
+ArchiveListing run_archive_listing(const ArchiveListingRequest& request);
+// Starts `run_archive_listing` on a named thread that sends its result into `results`.
+void start_archive_listing_thread(ArchiveListingRequest request,
+                                  std::shared_ptr<Channel<ArchiveListing>> results);
+// Applies a listing on the UI thread; false when it is late and was dropped.
+bool apply_archive_listing(MidColumnPanel& pane, ArchiveListing listing);
 
 // The shown selected paths, or the fallback alone when none is selected.
 std::vector<std::string> selected_paths_or(MidColumnPanel& pane, const std::string& fallback);

@@ -7,11 +7,13 @@
 
 namespace tovimar {
 
-PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, PaneJobs jobs) {
-    return [pane_model = std::move(pane_model), jobs = std::move(jobs)](
-               const std::string& id, std::string_view location,
-               const MidColumnPanel* settings_from) {
+PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, PaneJobs jobs,
+                                     std::weak_ptr<PaneWorkspaceLink> workspace) {
+    return [pane_model = std::move(pane_model), jobs = std::move(jobs),
+            workspace = std::move(workspace)](const std::string& id, std::string_view location,
+                                              const MidColumnPanel* settings_from) {
         auto pane = std::make_shared<MidColumnPanel>(new_mid_column_panel(id, pane_model, jobs));
+        pane->workspace = workspace;
         if (settings_from) {
             adopt_pane_settings(*pane, *settings_from, location, true);
         } else {

@@ -11,7 +11,8 @@
 
 namespace tovimar {
 
-PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, PaneJobs jobs);
+PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, PaneJobs jobs,
+                                     std::weak_ptr<PaneWorkspaceLink> workspace = {});
 
 // Where a pane without a location opens: the first drive root, "/" when there is none.
 std::string first_drive_location();

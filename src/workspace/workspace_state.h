@@ -17,6 +17,7 @@
 #include "data/yazi_config.h"
 #include "ops/background_tasks.h"
 #include "ops/notifications.h"
+#include "pane/pane_hooks.h"
 #include "pane/pane_selection.h"
 #include "view/model/update_state.h"
 #include "workspace/bus_orders.h"
@@ -41,6 +42,8 @@ struct WorkspaceState {
     CenterChange center_change;  // what handlers changed in the centre this turn
     DockLayout dock_layout;
     std::shared_ptr<DdsListener> dds_listener;  // none when no bus port could be bound
+    // What panes and commands reach the controller through: archive jobs and folder prompts.
+    std::shared_ptr<PaneWorkspaceLink> pane_link;
 
     // ---- configuration ----
     AppSettings current_settings;

@@ -34,15 +34,15 @@ struct NavigationHarness {
         };
         jobs.list_remote = [this](RemoteListingRequest r) { remote_jobs.push_back(r); };
         jobs.search = [this](PaneSearchRequest r) { search_jobs.push_back(r); };
-        jobs.list_archive =
-            [this](const std::string& archive,
-                   const std::string& inner) -> Result<std::vector<ArchiveListingRow>> {
-            archive_reads.emplace_back(archive, inner);
+        jobs.list_archive = [this](ArchiveListingRequest r) {
+            archive_reads.emplace_back(r.archive, r.inner);
+            ArchiveListing listing{r.pane_id, r.archive, r.inner, r.generation, r.task};
+            listing.rows = Error{"not an archive"};
             for (const std::string& known : archives) {
-                if (known == archive)
-                    return std::vector<ArchiveListingRow>{{"f.txt", "f.txt", 1, false}};
+                if (known == r.archive)
+                    listing.rows = std::vector<ArchiveListingRow>{{"f.txt", "f.txt", 1, false}};
             }
-            return Error{"not an archive"};
+            apply_archive_listing(pane, std::move(listing));
         };
         pane = new_mid_column_panel("mid-left", shared, std::move(jobs), {"/"});
         pane.location.current_location = start;

@@ -326,7 +326,7 @@ TEST(PaneNavigationSchemes, UnparsableTextsChangeNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"sftp://", "invalid sftp:// address"},
         {"ssh://bob@:22/", "invalid sftp:// address"},
-        {"archive:///tmp/no-bang.zip", ""},
+        {"archive://", ""},
         {"ARCHIVE:///tmp/a.zip!", ""},
         {"SEARCH://x", ""},
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "pane/pane_navigation.h"
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
 
@@ -352,27 +353,39 @@ TEST(PaneRowsSearch, EmptyQueryAndJobs) {
     EXPECT_EQ(row_names(h.pane), (std::vector<std::string>{"/", "A", "b.txt"}));
 }
 
-TEST(PaneRowsArchive, OpenSucceedsOrOnlyReports) {
+TEST(PaneRowsArchive, OpenSwitchesWhenTheRowsArriveOrOnlyReports) {
     PaneHarness h;
     std::vector<std::string> recorded;
     const RecordHistory record = [&](MidColumnPanel&, const std::string& to) {
         recorded.push_back(to);
     };
-    h.pane.jobs.list_archive =
-        [](const std::string& archive,
-           const std::string& inner) -> Result<std::vector<ArchiveListingRow>> {
-        if (archive == "/bad.zip") return Error{"not a zip"};
-        return std::vector<ArchiveListingRow>{{"b.txt", inner + "/b.txt", 2, false},
-                                              {"sub", inner + "/sub", 0, true}};
+    std::vector<ArchiveListingRequest> jobs;
+    h.pane.jobs.list_archive = [&](ArchiveListingRequest r) { jobs.push_back(std::move(r)); };
+    const auto answer = [&](size_t job) {
+        const ArchiveListingRequest& r = jobs[job];
+        ArchiveListing listing{r.pane_id, r.archive, r.inner, r.generation, r.task};
+        if (r.archive == "/bad.zip") {
+            listing.rows = Error{"not a zip"};
+        } else {
+            listing.rows = std::vector<ArchiveListingRow>{{"b.txt", r.inner + "/b.txt", 2, false},
+                                                          {"sub", r.inner + "/sub", 0, true}};
+        }
+        return apply_archive_listing(h.pane, std::move(listing));
     };
     h.pane.select.selection = {{"/tmp/x", false}};
     h.pane.location.current_location = "/tmp/";
-    EXPECT_FALSE(open_archive_in_pane(h.pane, "/bad.zip", "", record));
+    open_archive_in_pane(h.pane, "/bad.zip", "", record);
+    EXPECT_TRUE(answer(0));
     EXPECT_EQ(h.shared->status_text, "failed to open archive: not a zip");
     EXPECT_EQ(h.pane.location.current_location, "/tmp/");
     EXPECT_TRUE(recorded.empty());
 
-    EXPECT_TRUE(open_archive_in_pane(h.pane, "/a.zip", "docs", record));
+    // Only the newest open counts; until its rows arrive the pane stays where it was.
+    open_archive_in_pane(h.pane, "/old.zip", "", record);
+    open_archive_in_pane(h.pane, "/a.zip", "docs", record);
+    EXPECT_EQ(h.pane.location.current_location, "/tmp/");
+    EXPECT_FALSE(answer(1));
+    EXPECT_TRUE(answer(2));
     EXPECT_EQ(recorded, (std::vector<std::string>{"archive:///a.zip!/docs"}));
     EXPECT_EQ(h.pane.location.current_location, "archive:///a.zip!/docs");
     EXPECT_EQ(h.pane.location.root_label, "zip");
@@ -381,6 +394,15 @@ TEST(PaneRowsArchive, OpenSucceedsOrOnlyReports) {
     EXPECT_EQ(row_names(h.pane), (std::vector<std::string>{"sub", "b.txt"}));
     EXPECT_EQ(h.pane.listing.rows[1].path, "docs/b.txt");
     EXPECT_TRUE(h.local_jobs.empty());
+
+    // A refresh keeps the cursor and replaces the rows; leaving drops a pending listing.
+    h.pane.select.cursor = PaneItemRef{"docs/b.txt", false};
+    start_archive_refresh(h.pane);
+    EXPECT_TRUE(answer(3));
+    EXPECT_EQ(h.pane.select.cursor, (PaneItemRef{"docs/b.txt", false}));
+    open_archive_in_pane(h.pane, "/a.zip", "", record);
+    reset_source_to_local(h.pane);
+    EXPECT_FALSE(answer(4));
 }
 
 TEST(PaneRowsSelection, ShownSelectedPathsOrTheFallback) {

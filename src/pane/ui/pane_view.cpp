@@ -33,6 +33,7 @@
 #include "pane/row_states.h"
 #include "pane/ui/column_header_view.h"
 #include "pane/ui/list_state_view.h"
+#include "pane/ui/archive_listing_runner.h"
 #include "pane/ui/local_listing_runner.h"
 #include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
@@ -603,6 +604,7 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
     attach_remote_listing_runner(pane, view);
     attach_folder_size_runner(pane, view);
     attach_icon_refresh_poll(pane, view);
+    attach_archive_listing_runner(pane, view);
     return view;
 }
 

@@ -19,6 +19,7 @@
 #include "workspace/ui/center_split_view.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/session_save_timer.h"
+#include "workspace/ui/workspace_pane_link.h"
 #include "workspace/ui/workspace_parts.h"
 #include "workspace/view_settings.h"
 #include "workspace/width_class.h"
@@ -215,9 +216,12 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     state.pane_selection = std::make_shared<PaneSelection>();
     state.pane_selection->active_pane_id = "mid-left";
 
-    // The start panes and the first tab.
+    // The start panes and the first tab; every pane reaches the workspace through one link.
+    auto link = std::make_shared<WorkspacePaneLink>();
+    state.pane_link = link;
     state.center_shell = std::make_shared<CenterShell>(
-        state.pane_selection, make_center_pane_factory(state.pane_selection, std::move(start.jobs)),
+        state.pane_selection,
+        make_center_pane_factory(state.pane_selection, std::move(start.jobs), link),
         first_drive_location());
 
     state.yazi_config = std::move(yazi);
@@ -226,6 +230,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     state.current_settings = std::move(start.settings);
 
     auto* workspace = new StoryWorkspace(std::move(state), view);
+    link->bind(workspace);
     if (view->window()) view->window()->installEventFilter(workspace);
 
     make_first_inputs(workspace->inputs(), view);

@@ -1,0 +1,68 @@
+#include "ops/archive_jobs.h"
+
+#include "data/text_format.h"
+#include "ops/archive_location.h"
+#include "ops/compress_zip.h"
+#include "ops/extract_archive.h"
+#include "platform/paths.h"
+#include "platform/threads.h"
+
+namespace tovimar {
+
+std::vector<std::string> archives_among(const std::vector<std::string>& paths) {
+    std::vector<std::string> archives;
+    for (const std::string& path : paths) {
+        const std::optional<std::string> ext =
+            PathRules::extension(PathRules::last_component(path));
+        if (ext && is_archive_extension(*ext)) archives.push_back(path);
+    }
+    return archives;
+}
+
+ArchiveExtraction next_selected_archive(const std::string& archive) {
+    std::string stem = PathRules::stem(PathRules::last_component(archive));
+    if (stem.empty()) stem = "archive";
+    return {archive, unique_child_path(PathRules::parent(archive).value_or("."), stem, "")};
+}
+
+std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions) {
+    std::vector<std::string> failures;
+    for (const ArchiveExtraction& job : extractions) {
+        if (Status done = extract_archive(job.archive, job.destination); !done) {
+            failures.push_back(job.archive + ": " + done.error().message);
+        }
+    }
+    return failures;
+}
+
+std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
+    std::vector<ArchiveExtraction> extractions) {
+    auto channel = std::make_shared<Channel<std::vector<std::string>>>(1);
+    spawn_named_thread("pim-extract", [channel, extractions = std::move(extractions)] {
+        channel->send(run_extract_job(extractions));
+        channel->close();
+    }).detach();
+    return channel;
+}
+
+std::shared_ptr<Channel<Status>> start_compress_thread(std::vector<std::string> items,
+                                                       std::string archive) {
+    auto channel = std::make_shared<Channel<Status>>(1);
+    spawn_named_thread("pim-compress", [channel, items = std::move(items),
+                                        archive = std::move(archive)] {
+        channel->send(compress_to_zip(items, archive));
+        channel->close();
+    }).detach();
+    return channel;
+}
+
+std::string join_failures(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) {
+        if (!out.empty()) out += "; ";
+        out += text;
+    }
+    return out;
+}
+
+}  // namespace tovimar

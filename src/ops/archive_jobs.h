@@ -1,0 +1,42 @@
+#pragma once
+// The two archive jobs, each on its own named thread that sends exactly one message: "Extract"
+// ("pim-extract") over a list of archives and "Compress" ("pim-compress") of items into one ZIP.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/channel.h"
+#include "platform/result.h"
+
+namespace tovimar {
+
+// One archive and the folder it is extracted into.
+struct ArchiveExtraction {
+    std::string archive;
+    std::string destination;
+    bool operator==(const ArchiveExtraction&) const = default;
+};
+
+// The paths whose extension names an archive, in their order.
+std::vector<std::string> archives_among(const std::vector<std::string>& paths);
+
+// The archive and a free folder beside it named after its stem ("archive" when it has none;
+// "photos (1)" when "photos" is taken).
+ArchiveExtraction next_selected_archive(const std::string& archive);
+
+// Every archive in order; a failed one adds "{archive}: {error}" and the next one follows.
+std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions);
+
+// The job on "pim-extract": the failure texts arrive as the one message.
+std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
+    std::vector<ArchiveExtraction> extractions);
+
+// The job on "pim-compress": success or the error text arrives as the one message.
+std::shared_ptr<Channel<Status>> start_compress_thread(std::vector<std::string> items,
+                                                       std::string archive);
+
+// The texts joined by "; ".
+std::string join_failures(const std::vector<std::string>& texts);
+
+}  // namespace tovimar

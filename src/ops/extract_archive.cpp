@@ -1,0 +1,303 @@
+#include "ops/extract_archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+#include "data/text_format.h"
+#include "data/translation.h"
+#include "ops/archive_jobs.h"
+#include "ops/libarchive_text.h"
+#include "ops/op_texts.h"
+#include "ops/zip_extract.h"
+#include "ops/zip_reader.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+
+namespace {
+
+constexpr size_t kReadBlock = 1 << 20;
+constexpr la_int64_t kCheckSpaceAbove = 1 << 20;
+constexpr int kDiskFlags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_NO_OVERWRITE |
+                           ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
+
+struct ReadArchive {
+    archive* handle = archive_read_new();
+    ~ReadArchive() { archive_read_free(handle); }
+};
+struct DiskWriter {
+    archive* handle = archive_write_disk_new();
+    ~DiskWriter() { archive_write_free(handle); }
+};
+
+// The parts of an entry path with "." parts dropped; none when it is absolute or has a "..".
+std::optional<std::vector<std::string>> inner_parts(std::string_view path) {
+    if (path.starts_with('/')) return std::nullopt;
+    std::vector<std::string> parts;
+    for (const std::string& part : PathRules::components(path)) {
+        if (part == "..") return std::nullopt;
+        if (part.empty() || part == "." || part == "/") continue;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string join_parts(const std::vector<std::string>& parts, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        if (i) out += '/';
+        out += parts[i];
+    }
+    return out;
+}
+
+// A symlink target relative to the link's folder stays inside the destination.
+bool link_stays_inside(const std::vector<std::string>& link_parts, std::string_view target) {
+    if (target.empty() || target.starts_with('/')) return false;
+    int depth = static_cast<int>(link_parts.size()) - 1;
+    for (const std::string& part : PathRules::components(target)) {
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != "." && part != "/") {
+            ++depth;
+        }
+    }
+    return true;
+}
+
+bool is_zip(const std::string& archive) {
+    UniqueFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+    char magic[4] = {};
+    return fd.valid() && ::read(fd.get(), magic, 4) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+}
+
+// The refusal when `needed` bytes exceed the folder's free space; none when they fit or the
+// free space cannot be told.
+std::optional<Error> free_space_refusal(const std::string& folder, uint64_t needed) {
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) != 0) return std::nullopt;
+    const uint64_t free = uint64_t{space.f_bavail} * space.f_frsize;
+    if (needed <= free) return std::nullopt;
+    return Error{tr_named("not enough free space: {needed} needed, {free} free",
+                          {{"needed", format_size(needed)}, {"free", format_size(free)}})};
+}
+
+// Overlapping entry data (one entry's bytes reused by another, the shape of a ZIP bomb) and a
+// declared total above the free space refuse the archive before anything is written.
+Status check_zip_before_extracting(const std::string& archive, const std::string& destination) {
+    Result<std::vector<ArchiveEntry>> entries = read_zip_central_directory(archive);
+    if (!entries) return {};  // ZIP64 and damaged directories are left to libarchive's reader
+    UniqueFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return {};
+    struct Span {
+        uint64_t start, end;
+    };
+    std::vector<Span> spans;
+    uint64_t needed = 0;
+    for (const ArchiveEntry& entry : *entries) {
+        Result<uint64_t> data = zip_entry_data_offset(fd.get(), info.st_size, entry);
+        if (!data) return data.error();
+        spans.push_back({entry.local_header_offset, *data + entry.compressed_size});
+        needed += entry.size;
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].start < spans[i - 1].end) {
+            return Error{tr("archive is malformed (overlapping entries)")};
+        }
+    }
+    if (std::optional<Error> refusal = free_space_refusal(destination, needed)) return *refusal;
+    return {};
+}
+
+// What one archive made on disk, removed again (newest first) when the archive fails.
+class CreatedItems {
+public:
+    explicit CreatedItems(std::string root) : root_(std::move(root)) {}
+    void add_root_itself() { created_.push_back(root_); }
+    // Notes the missing paths among the entry's folder chain and itself, before it is written.
+    std::vector<std::string> missing_before(const std::vector<std::string>& parts) {
+        std::vector<std::string> missing;
+        for (size_t count = 1; count <= parts.size(); ++count) {
+            std::string path = root_ + "/" + join_parts(parts, count);
+            if (known_.count(path)) continue;
+            if (!path_exists_no_follow(path)) missing.push_back(std::move(path));
+        }
+        return missing;
+    }
+    void record(const std::vector<std::string>& missing) {
+        for (const std::string& path : missing) {
+            if (path_exists_no_follow(path) && known_.insert(path).second) created_.push_back(path);
+        }
+    }
+    void remove_all() {
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+            if (::unlink(it->c_str()) != 0 && (errno == EISDIR || errno == EPERM)) {
+                ::rmdir(it->c_str());
+            }
+        }
+        created_.clear();
+    }
+
+private:
+    std::string root_;
+    std::vector<std::string> created_;
+    std::unordered_set<std::string> known_;
+};
+
+struct EntryVerdict {
+    std::optional<std::string> skip;  // why the entry is skipped, naming it
+    bool silent = false;              // the archive's own root: nothing to do, nothing to say
+};
+
+// Decides an entry and points its paths into `root`.
+EntryVerdict prepare_entry(archive_entry* entry, const std::string& root,
+                           std::vector<std::string>& parts) {
+    const char* raw = archive_entry_pathname(entry);
+    const std::string name = raw ? raw : "";
+    std::optional<std::vector<std::string>> inner = inner_parts(name);
+    if (!inner) return {tr_named("archive entry path is unsafe: {inner}", {{"inner", name}})};
+    if (inner->empty()) return {std::nullopt, true};
+    parts = std::move(*inner);
+    const std::string outside = tr_named("link points outside the destination: {name}",
+                                         {{"name", name}});
+    if (const char* hardlink = archive_entry_hardlink(entry)) {
+        std::optional<std::vector<std::string>> target = inner_parts(hardlink);
+        if (!target || target->empty()) return {outside};
+        archive_entry_copy_hardlink(entry, (root + "/" + join_parts(*target, target->size())).c_str());
+    } else if (archive_entry_filetype(entry) == AE_IFLNK) {
+        const char* target = archive_entry_symlink(entry);
+        if (!target || !link_stays_inside(parts, target)) return {outside};
+    }
+    const mode_t type = archive_entry_filetype(entry);
+    if (!archive_entry_hardlink(entry) && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
+        return {tr_named("unsupported entry type: {name}", {{"name", name}})};
+    }
+    const std::string target = root + "/" + join_parts(parts, parts.size());
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !(type == AE_IFDIR && S_ISDIR(existing.st_mode))) {
+        return {target_exists_text(target)};
+    }
+    archive_entry_copy_pathname(entry, target.c_str());
+    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
+    archive_entry_acl_clear(entry);
+    archive_entry_xattr_clear(entry);
+    archive_entry_set_fflags(entry, 0, 0);
+    return {};
+}
+
+// Copies the entry's data, stopping at its declared size. The failure ends the archive.
+Status copy_entry_data(archive* reader, archive* writer, archive_entry* entry,
+                       const std::string& name) {
+    const bool sized = archive_entry_size_is_set(entry);
+    const la_int64_t declared = archive_entry_size(entry);
+    while (true) {
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int read = archive_read_data_block(reader, &block, &size, &offset);
+        if (read == ARCHIVE_EOF) return {};
+        if (read < ARCHIVE_WARN) return Error{name + ": " + libarchive_error_text(reader)};
+        if (sized && offset + static_cast<la_int64_t>(size) > declared) {
+            return Error{tr_named("entry inflates past its declared size: {name}", {{"name", name}})};
+        }
+        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
+            return Error{name + ": " + libarchive_error_text(writer)};
+        }
+    }
+}
+
+}  // namespace
+
+Status extract_archive(const std::string& archive, const std::string& destination) {
+    const bool destination_existed = path_exists_no_follow(destination);
+    if (Status made = create_dirs(destination); !made) {
+        return Error{tr_positional("cannot create {}: {}", {destination, made.error().message})};
+    }
+    char resolved[PATH_MAX];
+    const std::string root = ::realpath(destination.c_str(), resolved) ? resolved : destination;
+    CreatedItems created(root);
+    if (!destination_existed) created.add_root_itself();
+    const auto fail = [&](Error error) -> Status {
+        created.remove_all();
+        return error;
+    };
+
+    if (is_zip(archive)) {
+        if (Status checked = check_zip_before_extracting(archive, root); !checked) {
+            return fail(checked.error());
+        }
+    }
+    ReadArchive reader;
+    archive_read_support_filter_all(reader.handle);
+    archive_read_support_format_all(reader.handle);
+    if (archive_read_open_filename(reader.handle, archive.c_str(), kReadBlock) != ARCHIVE_OK) {
+        return fail(Error{tr_named("cannot open archive: {e}", {{"e", libarchive_error_text(reader.handle)}})});
+    }
+    DiskWriter writer;
+    archive_write_disk_set_options(writer.handle, kDiskFlags);
+
+    std::vector<std::string> skipped;
+    while (true) {
+        archive_entry* entry = nullptr;
+        const int next = archive_read_next_header(reader.handle, &entry);
+        if (next == ARCHIVE_EOF) break;
+        if (next < ARCHIVE_WARN) return fail(Error{libarchive_error_text(reader.handle)});
+        const char* raw = archive_entry_pathname(entry);
+        const std::string name = raw ? raw : "";
+        std::vector<std::string> parts;
+        const EntryVerdict verdict = prepare_entry(entry, root, parts);
+        if (verdict.silent) continue;
+        if (verdict.skip) {
+            skipped.push_back(*verdict.skip);
+            continue;
+        }
+        // Formats without a directory declare each entry's size only in its header.
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kCheckSpaceAbove) {
+            if (std::optional<Error> refusal =
+                    free_space_refusal(root, static_cast<uint64_t>(archive_entry_size(entry)))) {
+                return fail(*refusal);
+            }
+        }
+        const std::vector<std::string> missing = created.missing_before(parts);
+        const int header = archive_write_header(writer.handle, entry);
+        created.record(missing);
+        if (header == ARCHIVE_FATAL) return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+        if (header < ARCHIVE_WARN) {
+            skipped.push_back(name + ": " + libarchive_error_text(writer.handle));
+            continue;
+        }
+        if (archive_entry_size(entry) > 0) {
+            if (Status data = copy_entry_data(reader.handle, writer.handle, entry, name); !data) {
+                return fail(data.error());
+            }
+        }
+        if (archive_write_finish_entry(writer.handle) < ARCHIVE_WARN) {
+            return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+        }
+    }
+    if (archive_write_close(writer.handle) < ARCHIVE_WARN) {
+        return fail(Error{libarchive_error_text(writer.handle)});
+    }
+    if (!skipped.empty()) return Error{join_failures(skipped)};
+    return {};
+}
+
+}  // namespace tovimar

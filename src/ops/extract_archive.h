@@ -1,0 +1,20 @@
+#pragma once
+// A whole archive of any format libarchive reads, extracted into a folder. Hostile archives are
+// held in the folder: entries with absolute or ".." paths and links pointing out of it are
+// skipped and named, an existing file is never replaced, and a full disk, a read error or an
+// entry that inflates past its declared size ends the archive and removes what it created.
+
+#include <string>
+
+#include "platform/result.h"
+
+namespace tovimar {
+
+// Extracts `archive` into `destination` (made with its parents when missing). Failure texts:
+// skipped entries joined by "; " (the rest was extracted), or the text of the fault that ended
+// the archive (nothing it created is left). A ZIP is first checked with our directory reader:
+// overlapping entry data and a declared total above the folder's free space refuse it; in other
+// formats an entry declared larger than the free space ends the archive.
+Status extract_archive(const std::string& archive, const std::string& destination);
+
+}  // namespace tovimar

@@ -1,0 +1,34 @@
+#pragma once
+// Chosen entries of a ZIP file, written under their inner paths into a folder by our own reader
+// and zlib. Nothing is ever replaced and nothing lands outside the folder.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ops/zip_reader.h"
+#include "platform/result.h"
+
+namespace tovimar {
+
+inline constexpr uint64_t kNoEntryLimit = std::numeric_limits<uint64_t>::max();
+
+// Writes each named entry (names not in the archive are passed over) below `destination`,
+// making the folders of its inner path; returns the number of files written. Every name must
+// pass is_safe_archive_entry_path. Stored and deflated entries only; the CRC is checked; an
+// entry stops as soon as it inflates past its declared size or `max_entry_bytes`. Folders are
+// entered without following links and files created exclusively, so a taken name fails with
+// "target already exists: {}"; link entries become plain files. A failed entry leaves no file and
+// ends the call.
+Result<uint64_t> extract_zip_entries(const std::string& archive,
+                                     const std::vector<std::string>& names,
+                                     const std::string& destination,
+                                     uint64_t max_entry_bytes = kNoEntryLimit);
+
+// Where an entry's data starts in the archive (after its local header), checked to lie inside
+// the file with its compressed size; an error text naming the entry otherwise.
+Result<uint64_t> zip_entry_data_offset(int archive_fd, uint64_t archive_size,
+                                       const ArchiveEntry& entry);
+
+}  // namespace tovimar

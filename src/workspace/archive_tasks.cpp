@@ -1,0 +1,76 @@
+#include "workspace/archive_tasks.h"
+
+#include "commands/command_context.h"
+#include "data/translation.h"
+#include "pane/pane_navigation.h"
+#include "platform/paths.h"
+
+namespace tovimar {
+
+namespace {
+
+// The job's answer: none while it works, a failure text list (empty: success) once it ended.
+template <typename T>
+std::optional<std::optional<T>> take_answer(Channel<T>& channel) {
+    std::variant<T, ChannelState> got = channel.try_recv();
+    if (T* answer = std::get_if<T>(&got)) return std::optional<T>(std::move(*answer));
+    if (std::get<ChannelState>(got) == ChannelState::Closed) return std::optional<T>();
+    return std::nullopt;
+}
+
+void end_task(WorkspaceState& state, uint64_t id, const std::string& failure, NoteNow now) {
+    const TaskNotify notify{state.activity_open, state.current_settings.toast_on_done};
+    if (failure.empty()) {
+        state.activity.finish_task(id, state.notes, notify, now);
+    } else {
+        state.activity.fail_task(id, failure, state.notes, notify, now);
+    }
+    if (PanePtr pane = active_pane_entity(state)) refresh_pane(*pane);
+}
+
+}  // namespace
+
+std::optional<ExtractTask> begin_extract_task(WorkspaceState& state,
+                                              std::vector<ArchiveExtraction> extractions,
+                                              NoteNow now) {
+    if (extractions.empty()) {
+        state.notes.set_status_message(tr("no archive to extract"), now);
+        return std::nullopt;
+    }
+    const size_t count = extractions.size();
+    const uint64_t id = state.activity.begin_task(
+        "Extract", tr_positional("extract {} archive(s)", {std::to_string(count)}), count);
+    return ExtractTask{id, start_extract_thread(std::move(extractions))};
+}
+
+std::optional<CompressTask> begin_compress_task(WorkspaceState& state,
+                                                std::vector<std::string> items,
+                                                std::string archive, NoteNow now) {
+    if (items.empty()) {
+        state.notes.set_status_message(tr("no file selected"), now);
+        return std::nullopt;
+    }
+    std::string name = PathRules::last_component(archive);
+    if (name.empty()) name = archive;
+    const uint64_t id =
+        state.activity.begin_task("Compress", tr_positional("compress to {}", {name}), items.size());
+    return CompressTask{id, start_compress_thread(std::move(items), std::move(archive))};
+}
+
+bool poll_extract_task(WorkspaceState& state, const ExtractTask& task, NoteNow now) {
+    std::optional<std::optional<std::vector<std::string>>> answer = take_answer(*task.result);
+    if (!answer) return false;
+    end_task(state, task.id, *answer ? join_failures(**answer) : "extract thread interrupted", now);
+    return true;
+}
+
+bool poll_compress_task(WorkspaceState& state, const CompressTask& task, NoteNow now) {
+    std::optional<std::optional<Status>> answer = take_answer(*task.result);
+    if (!answer) return false;
+    std::string failure = "compress thread interrupted";
+    if (*answer) failure = **answer ? std::string() : (*answer)->error().message;
+    end_task(state, task.id, failure, now);
+    return true;
+}
+
+}  // namespace tovimar

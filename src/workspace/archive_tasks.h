@@ -1,0 +1,41 @@
+#pragma once
+// The "Extract" and "Compress" tasks of the activity list: each registers a task, starts its job
+// thread, and is polled until the job's one message (or a closed channel) ends the task.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ops/archive_jobs.h"
+#include "workspace/workspace_state.h"
+
+namespace tovimar {
+
+struct ExtractTask {
+    uint64_t id = 0;
+    std::shared_ptr<Channel<std::vector<std::string>>> result;
+};
+
+struct CompressTask {
+    uint64_t id = 0;
+    std::shared_ptr<Channel<Status>> result;
+};
+
+// "extract {} archive(s)"; none and the status "no archive to extract" without archives.
+std::optional<ExtractTask> begin_extract_task(WorkspaceState& state,
+                                              std::vector<ArchiveExtraction> extractions,
+                                              NoteNow now);
+// "compress to {}"; none and the status "no file selected" without items.
+std::optional<CompressTask> begin_compress_task(WorkspaceState& state,
+                                                std::vector<std::string> items,
+                                                std::string archive, NoteNow now);
+
+// True once the job has answered: the task is finished or failed (the failures joined by "; ";
+// a channel closed without an answer is "extract thread interrupted") and the active pane
+// re-reads its folder.
+bool poll_extract_task(WorkspaceState& state, const ExtractTask& task, NoteNow now);
+bool poll_compress_task(WorkspaceState& state, const CompressTask& task, NoteNow now);
+
+}  // namespace tovimar

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Archives in the running program: Enter on a 100,000-entry ZIP shows its root rows in the pane;
+# Ctrl+Shift+E on a ZIP makes a sibling folder with its content and a done task; on a hostile ZIP
+# the task fails with its text and nothing is written outside. A screenshot of the archive pane
+# is kept at ${E2E_SHOTS:-/tmp}/archives-pane.png.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+exe="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-e2e-archives-XXXXXX")"
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+python3 - "$work" <<'PY'
+import sys, zipfile
+work = sys.argv[1]
+with zipfile.ZipFile(work + "/big.zip", "w") as z:
+    for i in range(100000):
+        z.writestr("folder%02d/sub%03d/entry%06d.txt" % (i % 40, i % 300, i), "x")
+    z.writestr("readme.txt", "read me")
+with zipfile.ZipFile(work + "/small.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("docs/a.txt", "alpha")
+    z.writestr("b.txt", "beta")
+with zipfile.ZipFile(work + "/hostile.zip", "w") as z:
+    z.writestr("ok.txt", "fine")
+    z.writestr("../escaped.txt", "outside")
+PY
+
+e2e_before_start() {
+    mkdir -p "$E2E_APP_DIR/Data/yazi"
+    printf '[mgr]\ntitle_format = "Tovimar {cwd}"\n' >"$E2E_APP_DIR/Data/yazi/yazi.toml"
+}
+
+# Waits up to $2 seconds for the window title to contain $1.
+wait_title() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        [[ "$(xdotool getwindowname "$E2E_WINDOW")" == *"$1"* ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for a line of the program's log to contain $1.
+wait_log() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        grep -qF -- "$1" "$E2E_APP_DIR"/Data/logs/*.log 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Enter on the big ZIP: the window answers while it is read, then the pane shows its root.
+e2e_start "$exe" "$work/big.zip"
+wait_title "Tovimar $work/" 10 || fail "did not start in $work: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_keys Return
+start=$(date +%s%N)
+wait_title "archive://$work/big.zip!" 15 || fail "the archive did not open: $(xdotool getwindowname "$E2E_WINDOW")"
+echo "big.zip opened in $(( ($(date +%s%N) - start) / 1000000 )) ms"
+sleep 0.5
+shot="${E2E_SHOTS:-/tmp}/archives-pane.png"
+e2e_shot "$shot"
+echo "screenshot: $shot"
+e2e_keys Down Return
+wait_title "archive://$work/big.zip!/folder" 5 ||
+    fail "entering a folder of the archive: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_cleanup
+
+# Ctrl+Shift+E on a ZIP: a sibling folder named after it, and the task done.
+e2e_start "$exe" "$work/small.zip"
+e2e_keys ctrl+shift+e
+wait_log "done extract 1 archive(s)" 15 || fail "no done task for small.zip"
+[[ "$(cat "$work/small/docs/a.txt" 2>/dev/null)" == alpha ]] || fail "small/docs/a.txt missing"
+[[ "$(cat "$work/small/b.txt" 2>/dev/null)" == beta ]] || fail "small/b.txt missing"
+e2e_cleanup
+
+# A hostile ZIP: the task fails with its text and nothing lands outside the new folder.
+e2e_start "$exe" "$work/hostile.zip"
+e2e_keys ctrl+shift+e
+wait_log "archive entry path is unsafe: ../escaped.txt" 15 || fail "no failure text for hostile.zip"
+wait_log "failed extract 1 archive(s)" 5 || fail "the hostile task did not fail"
+[[ ! -e "$work/escaped.txt" ]] || fail "hostile.zip wrote outside its folder"
+[[ "$(cat "$work/hostile/ok.txt" 2>/dev/null)" == fine ]] || fail "hostile/ok.txt missing"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "e2e archives: passed"
