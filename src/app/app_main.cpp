@@ -1,8 +1,27 @@
 #include "app/app_main.h"
 
+#include "app/dds_drop.h"
 #include "app/startup_reveal.h"
 
 namespace tovimar {
+namespace {
+
+// Sends over both carriers; fails only when the message cannot go or neither carrier took it.
+int emit_on_bus(const std::string& kind, const std::string& path, const AppSteps& steps) {
+    if (std::optional<std::string> problem = bus_message_problem(kind, path)) {
+        steps.report_error("--emit: " + *problem);
+        return 2;
+    }
+    const Status sent = steps.send_bus_message(kind, path);
+    const Status dropped = steps.write_drop_file(kind, path);
+    if (!sent && !dropped) {
+        steps.report_error("--emit: " + sent.error().message + "; " + dropped.error().message);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int app_main(const std::vector<std::string>& args, const AppSteps& steps) {
     steps.install_panic_hook();
@@ -19,16 +38,13 @@ int app_main(const std::vector<std::string>& args, const AppSteps& steps) {
     if (roles.index_console) return steps.index_console(args);
 
     if (const std::optional<BusRequest> request = scan_bus_request(args)) {
-        if (request->type == BusRequest::Type::Emit) {
-            steps.send_bus_message(request->kind, request->path);
-            steps.write_drop_file(request->kind, request->path);
-            return 0;
-        }
+        const std::string path = absolute_bus_path(request->path, steps.working_folder());
+        if (request->type == BusRequest::Type::Emit) return emit_on_bus(request->kind, path, steps);
         if (!steps.first_bus_port_free()) {
-            steps.send_bus_message("reveal", request->path);
+            (void)steps.send_bus_message("reveal", path);
             return 0;
         }
-        set_startup_reveal_path(request->path);
+        set_startup_reveal_path(path);
     }
 
     steps.migrate_config();
@@ -37,8 +53,8 @@ int app_main(const std::vector<std::string>& args, const AppSteps& steps) {
     const ChooserArgs chooser = parse_chooser_args(args);
     if (!chooser.active() && steps.claim_instance() == InstanceClaim::Second) {
         const std::string path = take_startup_reveal_path().value_or("");
-        steps.send_bus_message("reveal", path);
-        steps.write_drop_file("reveal", path);
+        (void)steps.send_bus_message("reveal", path);
+        (void)steps.write_drop_file("reveal", path);
         return 0;
     }
 

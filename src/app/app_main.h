@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/start_args.h"
+#include "platform/result.h"
 #include "platform/single_instance.h"
 
 namespace tovimar {
@@ -21,8 +22,10 @@ struct AppSteps {
     std::function<std::optional<int>(const std::string& old_folder)> finish_relocate;
     std::function<int()> run_indexer;
     std::function<int(const std::vector<std::string>& args)> index_console;
-    std::function<void(const std::string& kind, const std::string& path)> send_bus_message;
-    std::function<void(const std::string& kind, const std::string& path)> write_drop_file;
+    std::function<Status(const std::string& kind, const std::string& path)> send_bus_message;
+    std::function<Status(const std::string& kind, const std::string& path)> write_drop_file;
+    std::function<std::string()> working_folder;  // "" when it cannot be told
+    std::function<void(const std::string& text)> report_error;  // default: standard error
     std::function<bool()> first_bus_port_free;
     std::function<void()> migrate_config;
     std::function<void()> remove_data_tmp;

@@ -28,6 +28,12 @@ int not_available(const char* role) {
     return 1;
 }
 
+std::string working_folder() {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::string() : here.string();
+}
+
 void remove_folder_if_present(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
@@ -57,16 +63,24 @@ AppSteps standard_app_steps() {
         .run_indexer = [] { return run_indexer_service(); },
         .index_console =
             [](const std::vector<std::string>& args) { return run_index_console(args, std::cout); },
-        .send_bus_message = [](const std::string& kind,
-                               const std::string& path) { (void)send_dds_message(kind, path); },
+        .send_bus_message = send_dds_message,
         .write_drop_file =
             [](const std::string& kind, const std::string& path) {
-                (void)write_dds_drop_file(ensure_dds_drop_dir(), kind, path);
+                return write_dds_drop_file(ensure_dds_drop_dir(), kind, path);
             },
+        .working_folder = working_folder,
+        .report_error = [](const std::string& text) { std::cerr << "tovimar: " << text << "\n"; },
         .first_bus_port_free = [] { return bind_loopback_udp(bus_first_port).ok(); },
         .migrate_config = [] { migrate_old_config(migration_places_from_environment()); },
         .remove_data_tmp = [] { remove_folder_if_present(data_tmp_dir()); },
-        .claim_instance = claim_single_instance,
+        .claim_instance =
+            [] {
+                const InstanceClaim claim = claim_single_instance();
+                if (const std::string problem = instance_claim_problem(); !problem.empty()) {
+                    std::cerr << "tovimar: " << problem << "\n";
+                }
+                return claim;
+            },
         .run_as_administrator = [] { return load_app_settings().run_as_administrator; },
         .is_elevated = is_process_elevated,
         .relaunch_elevated = relaunch_elevated,

@@ -30,6 +30,16 @@ std::optional<DdsEvent> parse_dds_message(std::string_view text) {
     return event;
 }
 
+std::string absolute_bus_path(const std::string& path, const std::string& working_folder) {
+    if (path.empty() || path.front() == '/' || path.find("://") != std::string::npos ||
+        working_folder.empty()) {
+        return path;
+    }
+    std::string out = working_folder;
+    if (out.back() != '/') out.push_back('/');
+    return out + path;
+}
+
 Status send_dds_message(const std::string& kind, const std::string& path) {
     const Result<std::string> datagram = format_dds_datagram({kind, path});
     if (!datagram) return datagram.error();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "data/app_log.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 
@@ -82,6 +83,7 @@ std::optional<uint8_t> yazi_import_command(std::string_view run) {
 }
 
 std::optional<std::string> translate_yazi_key(std::string_view key) {
+    if (is_single_character(key)) return std::string(key);  // also a quote or a bracket
     const std::string unquoted = toml_string_value(key);
     if (unquoted.empty()) return std::nullopt;
     std::string_view plain = unquoted;
@@ -145,9 +147,17 @@ std::vector<YaziKeyEntry> collect_yazi_key_entries(const std::vector<KeyHint>& r
     const auto offer = [&](std::string key, uint8_t command) {
         if (seen.insert(key).second) entries.push_back({std::move(key), command});
     };
-    for (const KeyHint& row : rows) {
+    const size_t builtin_rows = builtin_key_hints().size();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const KeyHint& row = rows[i];
         const std::optional<uint8_t> command = yazi_import_command(row.run);
-        if (!command) continue;
+        if (!command) {
+            if (i >= builtin_rows) {
+                log_line("keys", "yazi key map row on=\"" + to_valid_utf8(row.key) + "\" run=\"" +
+                                     to_valid_utf8(row.run) + "\" maps to no command; skipped");
+            }
+            continue;
+        }
         std::optional<std::string> key = translate_yazi_key(row.key);
         if (!key) continue;
         offer(std::move(*key), *command);

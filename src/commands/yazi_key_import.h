@@ -31,7 +31,8 @@ struct YaziKeyEntry {
     bool operator==(const YaziKeyEntry&) const = default;
 };
 
-// The claimed keys in order, the fixed entries included.
+// The claimed keys in order, the fixed entries included. A row after the built-in ones whose run
+// text maps to no command leaves one log line naming it.
 std::vector<YaziKeyEntry> collect_yazi_key_entries(const std::vector<KeyHint>& rows);
 
 // The entries whose number has an action, as "!Input" bindings.

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "data/data_paths.h"
 #include "data/json_strict.h"
+#include "data/unreadable_copy.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 #include "platform/fs.h"
@@ -25,19 +27,26 @@ uint64_t unsigned_or(const Json& element, const char* key, uint64_t fallback) {
     return found->get<uint64_t>();
 }
 
-}  // namespace
-
-std::vector<FrecencyEntry> load_frecency() {
+// Nothing when the file is there but is no list; an empty list when it is missing.
+std::optional<std::vector<FrecencyEntry>> read_frecency_file() {
     std::vector<FrecencyEntry> entries;
     std::unordered_map<std::string, size_t> position;
-    const Result<std::string> text = read_whole_file(frecency_path());
-    if (!text) return entries;
+    const std::string file = frecency_path();
+    const Result<std::string> text = read_whole_file(file);
+    if (!text) {
+        if (path_exists_no_follow(file)) return std::nullopt;
+        return entries;
+    }
+    if (json_text_problem(*text)) return std::nullopt;
     const Json parsed = Json::parse(*text, nullptr, false);
-    if (!parsed.is_array()) return entries;
+    if (!parsed.is_array()) return std::nullopt;
     for (const Json& element : parsed) {
         if (!element.is_object()) continue;
         const auto path = element.find("path");
-        if (path == element.end() || !path->is_string()) continue;
+        if (path == element.end() || !path->is_string() ||
+            path->get_ref<const std::string&>().size() > kMaxRecordPathBytes) {
+            continue;
+        }
         FrecencyEntry entry{path->get<std::string>(), unsigned_or(element, "visits", 1),
                             unsigned_or(element, "last_unix", 0)};
         const auto [at, added] = position.try_emplace(entry.path, entries.size());
@@ -50,10 +59,18 @@ std::vector<FrecencyEntry> load_frecency() {
     return entries;
 }
 
+}  // namespace
+
+std::vector<FrecencyEntry> load_frecency() {
+    return read_frecency_file().value_or(std::vector<FrecencyEntry>{});
+}
+
 void record_folder_visit(std::string_view folder, uint64_t now) {
     const std::string key = PathRules::key(folder);
     if (key.empty() || !is_folder_on_disk(key)) return;
-    std::vector<FrecencyEntry> entries = load_frecency();
+    std::optional<std::vector<FrecencyEntry>> read = read_frecency_file();
+    if (!read && !keep_unreadable_copy(frecency_path(), static_cast<int64_t>(now))) return;
+    std::vector<FrecencyEntry> entries = std::move(read).value_or(std::vector<FrecencyEntry>{});
     auto entry = std::find_if(entries.begin(), entries.end(),
                               [&](const FrecencyEntry& e) { return e.path == key; });
     if (entry == entries.end()) entry = entries.insert(entries.end(), FrecencyEntry{key, 0, 0});

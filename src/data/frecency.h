@@ -1,6 +1,7 @@
 #pragma once
 // Folder frecency (`frecency.json` in Data): each folder a pane enters, with its visit count
-// and last visit, ranked for the jump commands. Every file failure is silent.
+// and last visit, ranked for the jump commands. Every file failure is silent; a file that is no list
+// is kept aside (`.unreadable-<stamp>`) before it is first overwritten.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,7 @@ inline constexpr size_t kMaxFrecencyEntries = 200;
 
 // One entry per path, in file order; empty when the file is missing or broken. Tolerant:
 // elements without a text `path` are skipped, `visits` defaults to 1 and `last_unix` to 0, and
-// a later element with the same path replaces an earlier one.
+// a later element with the same path replaces an earlier one; over-long paths are skipped.
 std::vector<FrecencyEntry> load_frecency();
 
 // Counts a visit of an existing folder and rewrites the file.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -44,7 +45,37 @@ Result<Int> integer_as(const Json& value) {
 
 }  // namespace
 
+// Checked before parsing, because the parser reads a NUL as the end of the text and every later
+// copy or dump of the value recurses once per level.
+std::optional<Error> json_text_problem(std::string_view text) {
+    size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (c == '\0') return Error{"NUL byte in the text"};
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                return Error{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 Result<Json> parse_json_strict(std::string_view text) {
+    if (std::optional<Error> problem = json_text_problem(text)) return *problem;
     std::vector<std::set<std::string>> open_objects;
     std::string duplicate;
     auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
@@ -95,8 +126,12 @@ Result<bool> json_as<bool>(const Json& value) {
 template <>
 Result<std::string> json_as<std::string>(const Json& value) {
     if (!value.is_string()) return wrong_type("string", value);
+    if (value.get_ref<const std::string&>().size() > kMaxJsonTextBytes) {
+        return Error{"text longer than " + std::to_string(kMaxJsonTextBytes) + " bytes"};
+    }
     return value.get<std::string>();
 }
+
 template <>
 Result<int64_t> json_as<int64_t>(const Json& value) {
     return integer_as<int64_t>(value);
@@ -152,6 +187,14 @@ const Json* JsonObjectReader::find(std::string_view key) const {
     if (!object_) return nullptr;
     const auto found = object_->find(std::string(key));
     return found == object_->end() ? nullptr : &*found;
+}
+
+void JsonObjectReader::limit_text(std::string_view key, const std::string& text,
+                                  size_t max_bytes) {
+    if (text.size() > max_bytes) {
+        fail("\"" + std::string(key) + "\": text longer than " + std::to_string(max_bytes) +
+             " bytes");
+    }
 }
 
 void JsonObjectReader::fail(const std::string& message) {

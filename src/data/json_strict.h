@@ -17,6 +17,18 @@ namespace tovimar {
 
 using Json = nlohmann::ordered_json;
 
+// Limits no person reaches by hand; beyond them a record is unreadable, never a crash or a stall.
+inline constexpr size_t kMaxJsonDepth = 256;
+inline constexpr size_t kMaxJsonTextBytes = 64 * 1024;  // any text value
+inline constexpr size_t kMaxRecordTitleBytes = 4096;    // tab titles, labels, names
+inline constexpr size_t kMaxRecordPathBytes = 8192;     // a path, or a location with its host
+
+// A NUL anywhere (the parser would stop there silently) or nesting deeper than kMaxJsonDepth;
+// checked before any parse of a record.
+std::optional<Error> json_text_problem(std::string_view text);
+
+// Also unreadable: a NUL anywhere (the parser would stop there silently) and nesting deeper
+// than kMaxJsonDepth.
 Result<Json> parse_json_strict(std::string_view text);
 
 // Two-space pretty text; invalid UTF-8 in strings is replaced, never thrown.
@@ -102,6 +114,9 @@ public:
             fail("missing key \"" + std::string(key) + "\"");
         }
     }
+
+    // A text already read under `key` that is longer than `max_bytes` fails the object.
+    void limit_text(std::string_view key, const std::string& text, size_t max_bytes);
 
     const Json* find(std::string_view key) const;
     void fail(const std::string& message);

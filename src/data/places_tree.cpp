@@ -235,6 +235,8 @@ Result<SidebarNode> json_as<SidebarNode>(const Json& value) {
     reader.required("id", node.id);
     reader.required("name", node.name);
     reader.optional("color", node.color);
+    reader.limit_text("name", node.name, kMaxRecordTitleBytes);
+    reader.limit_text("path", node.path, kMaxRecordPathBytes);
     if (!reader.ok()) return Error{reader.error()};
     return node;
 }

@@ -41,6 +41,7 @@ Result<SessionPane> json_as<SessionPane>(const Json& value) {
     JsonObjectReader reader(value, "pane");
     reader.required("id", pane.id);
     reader.required("path", pane.path);
+    reader.limit_text("path", pane.path, kMaxRecordPathBytes);
     if (!reader.ok()) return Error{reader.error()};
     return pane;
 }
@@ -58,6 +59,9 @@ Result<SessionTab> json_as<SessionTab>(const Json& value) {
     reader.optional("panes", tab.panes);
     reader.optional("layout", tab.layout);
     reader.optional("active_pane", tab.active_pane);
+    reader.limit_text("title", tab.title, kMaxRecordTitleBytes);
+    reader.limit_text("left_path", tab.left_path, kMaxRecordPathBytes);
+    reader.limit_text("right_path", tab.right_path, kMaxRecordPathBytes);
     if (!reader.ok()) return Error{reader.error()};
     return tab;
 }
@@ -106,21 +110,29 @@ std::string session_json_text(const SessionState& state) {
     return dump_json_pretty(root);
 }
 
-std::optional<SessionState> session_from_json_text(std::string_view text) {
+Result<SessionState> parse_session(std::string_view text) {
     Result<Json> parsed = parse_json_strict(text);
-    if (!parsed) return std::nullopt;
+    if (!parsed) return parsed.error();
     SessionState state;
     JsonObjectReader reader(*parsed, "session");
     reader.required("active_tab", state.active_tab);
     reader.required("next_tab_id", state.next_tab_id);
     reader.required("tabs", state.tabs);
     reader.optional("appearance", state.appearance);
-    if (!reader.ok()) return std::nullopt;
+    if (!reader.ok()) return Error{reader.error()};
     return state;
 }
 
+std::optional<SessionState> session_from_json_text(std::string_view text) {
+    Result<SessionState> state = parse_session(text);
+    if (!state) return std::nullopt;
+    return std::move(state).value();
+}
+
+std::string session_path() { return data_file_path(kSessionFile); }
+
 Status save_session(const SessionState& state) {
-    const std::string path = data_file_path(kSessionFile);
+    const std::string path = session_path();
     if (Status made = create_dirs(data_dir()); !made) return made;
     if (path_exists_no_follow(path)) {
         Result<std::string> old = read_whole_file(path);
@@ -134,7 +146,7 @@ Status save_session(const SessionState& state) {
 }
 
 std::optional<SessionState> load_session() {
-    Result<std::string> text = read_whole_file(data_file_path(kSessionFile));
+    Result<std::string> text = read_whole_file(session_path());
     if (!text) return std::nullopt;
     return session_from_json_text(*text);
 }

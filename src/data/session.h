@@ -47,9 +47,16 @@ inline constexpr int kMaxPaneLayoutDepth = 8;
 // The exact text save_session writes; equal states give equal bytes.
 std::string session_json_text(const SessionState& state);
 
+// All or nothing, with the reason: a syntax error, a missing required key (named), a wrong type
+// (the key named), a repeated key, or a limit of the strict reader.
+Result<SessionState> parse_session(std::string_view text);
+
 // All or nothing: a syntax error, a missing required key, a wrong type or a repeated key gives
 // nothing.
 std::optional<SessionState> session_from_json_text(std::string_view text);
+
+// Where `session.json` lives (in Data).
+std::string session_path();
 
 // Writes `session.json` whole and atomically, creating Data when missing. A file there that does
 // not read as a session is kept aside as `session.json.unreadable-<stamp>` first.

@@ -361,6 +361,47 @@ struct KeyHintDraft {
     }
 };
 
+// Where a keymap.toml line stands: only the key lists of the file manager hold its key rows.
+struct KeyMapPlace {
+    bool in_manager = false;    // under [mgr] or [manager]
+    bool in_key_list = false;   // inside one of its key lists
+    bool in_row_table = false;  // under [[mgr.keymap]] and the like: one row per header
+    bool takes_rows() const { return in_key_list || in_row_table; }
+};
+
+bool is_key_list_name(std::string_view name) {
+    return name == "keymap" || name == "prepend_keymap" || name == "append_keymap";
+}
+
+KeyMapPlace key_map_place_of_header(std::string_view header) {
+    KeyMapPlace place;
+    const bool row_table = header.starts_with("[[");
+    const std::string name_text = strip_outer(header, "[]");
+    const std::string_view name = trim_white_space(name_text);
+    const size_t dot = name.find('.');
+    const std::string_view table = name.substr(0, dot);
+    if (table != "mgr" && table != "manager") return place;
+    if (!row_table && dot == std::string_view::npos) {
+        place.in_manager = true;
+    } else if (row_table && dot != std::string_view::npos) {
+        place.in_row_table = is_key_list_name(name.substr(dot + 1));
+    }
+    return place;
+}
+
+// A key text: a quoted one with its escapes undone ("\"" is the key "), a literal one as it
+// stands, anything else (a list of keys) with its outer quotes off.
+std::string key_text(std::string_view value) {
+    value = trim_white_space(value);
+    if (value.starts_with('"')) {
+        if (std::optional<std::string> quoted = quoted_toml_value(value)) return *quoted;
+    }
+    if (value.size() >= 2 && value.starts_with('\'') && value.ends_with('\'')) {
+        return std::string(value.substr(1, value.size() - 2));
+    }
+    return toml_string_value(value);
+}
+
 // `[ "cd ~", "x" ]` gives cd ~: brackets off, cut at the first comma, quotes off.
 std::string first_command_value(std::string_view value) {
     value = trim_white_space(value);
@@ -373,7 +414,7 @@ void read_key_hint_field(std::string_view field, KeyHintDraft& draft) {
     const auto eq = field.find('=');
     const std::string_view value = eq == std::string_view::npos ? "" : field.substr(eq + 1);
     if (field.starts_with("on ") || field.starts_with("on=")) {
-        draft.key = toml_string_value(value);
+        draft.key = key_text(value);
     } else if (field.starts_with("run ") || field.starts_with("run=")) {
         draft.run = first_command_value(value);
     } else if (field.starts_with("desc ") || field.starts_with("desc=")) {
@@ -541,23 +582,36 @@ std::vector<KeyHint> load_key_hints() {
     std::vector<KeyHint> hints = builtin_key_hints();
     const Result<std::string> text = read_whole_file(yazi_keymap_path());
     if (!text) return hints;
+    KeyMapPlace place;
     KeyHintDraft draft;
+    const auto finish_row = [&] {
+        if (place.takes_rows()) draft.append_to(hints);
+        draft = {};
+    };
     for_each_line(*text, [&](std::string_view raw) {
-        const std::string_view line = trim_white_space(raw);
-        if (line.starts_with('{')) {
+        const std::string_view line = trim_white_space(strip_toml_comment(raw));
+        if (line.empty()) return;
+        if (!place.in_key_list && is_section_header(line)) {
+            finish_row();
+            place = key_map_place_of_header(line);
+        } else if (line.starts_with('{')) {
             draft = {};
             if (const auto fields = one_line_entry_fields(line)) {
                 for (const std::string_view field : *fields) read_key_hint_field(field, draft);
-                draft.append_to(hints);
-                draft = {};
+                finish_row();
             }
         } else if (line.starts_with('}')) {
-            draft.append_to(hints);
-            draft = {};
+            finish_row();
+        } else if (place.in_key_list && line.starts_with(']')) {
+            place.in_key_list = false;
+        } else if (const auto pair = split_toml_key_value(line);
+                   pair && place.in_manager && !place.in_key_list && pair->second.starts_with('[')) {
+            place.in_key_list = is_key_list_name(pair->first) && !pair->second.ends_with(']');
         } else {
             read_key_hint_field(line, draft);
         }
     });
+    finish_row();
     return hints;
 }
 

@@ -1,17 +1,22 @@
 #include "ops/app_trash.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "data/clock.h"
 #include "data/data_paths.h"
 #include "ops/item_name.h"
 #include "ops/op_texts.h"
+#include "ops/path_record.h"
 #include "platform/copy_engine.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -53,11 +58,15 @@ Result<std::string> make_item_folder(const std::string& trash) {
     return as_text(os_error(EEXIST, "create folder", trash), trash);
 }
 
+constexpr const char* kRecordName = "original_path.txt";
+constexpr std::string_view kPartialCopyMark = ".tovimar-copy-";
+
 Status write_record(const std::string& folder, const std::string& original) {
-    const std::string record = PathRules::join(folder, "original_path.txt");
+    const std::string record = PathRules::join(folder, kRecordName);
     UniqueFd fd(::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return as_text(os_error(errno, "create", record), record);
-    std::string_view rest = original;
+    const std::string text = path_to_record_text(original) + "\n";
+    std::string_view rest = text;
     while (!rest.empty()) {
         const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
@@ -68,7 +77,60 @@ Status write_record(const std::string& folder, const std::string& original) {
     return {};
 }
 
+// The pid in a name "<pid>-…" when that process is gone; none while it runs or for other names.
+std::optional<pid_t> gone_writer(std::string_view name) {
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc{} || end == name.data() + name.size() || *end != '-' || pid <= 0) {
+        return std::nullopt;
+    }
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) return std::nullopt;
+    return pid;
+}
+
+// An item folder holds its record and exactly one item; a copy's temp name is no item.
+bool holds_whole_item(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return true;  // cannot tell: leave it
+    bool item = false;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == ".." || name == kRecordName) continue;
+        if (name.starts_with(kPartialCopyMark)) return false;
+        item = true;
+    }
+    return item;
+}
+
 }  // namespace
+
+Result<std::string> read_app_trash_record(const std::string& item_folder) {
+    const std::string record = PathRules::join(item_folder, kRecordName);
+    Result<std::string> text = read_whole_file(record, 64 * 1024);
+    if (!text) return text.error();
+    std::string_view line = *text;
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    std::optional<std::string> path = path_from_record_text(line);
+    if (!path) return Error{"not a trash record: " + record, EINVAL};
+    return std::move(*path);
+}
+
+std::vector<std::string> remove_incomplete_trash_items() {
+    std::vector<std::string> removed;
+    const std::string trash = data_trash_dir();
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(trash.c_str()), ::closedir);
+    if (!dir) return removed;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (gone_writer(entry->d_name)) candidates.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : candidates) {
+        const std::string folder = PathRules::join(trash, name);
+        if (holds_whole_item(folder)) continue;
+        if (remove_path_no_follow(folder)) removed.push_back(folder);
+    }
+    return removed;
+}
 
 std::string app_trash_item_name(std::string_view path) {
     const std::string name = PathRules::last_component(path);

@@ -13,6 +13,7 @@
 #include "ops/copy_tree.h"
 #include "ops/item_name.h"
 #include "ops/op_texts.h"
+#include "ops/path_record.h"
 #include "platform/copy_engine.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -25,12 +26,13 @@ namespace {
 
 constexpr char kUnitSeparator = '\x1f';
 
+// Paths in result lines keep every byte, so undo finds the very names again.
 std::string done_line(const std::string& from, const std::string& to) {
-    return to_valid_utf8(from) + kUnitSeparator + to_valid_utf8(to);
+    return path_to_record_text(from) + kUnitSeparator + path_to_record_text(to);
 }
 
 std::string failed_line(const std::string& path, const std::string& error_text) {
-    return "!" + to_valid_utf8(path) + kUnitSeparator + error_text;
+    return "!" + path_to_record_text(path) + kUnitSeparator + error_text;
 }
 
 Error as_text(const Error& error, std::string_view target) {

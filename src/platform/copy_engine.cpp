@@ -314,8 +314,15 @@ CopyResult move_path_no_replace(const std::string& source, const std::string& ta
     Status renamed = rename_no_replace(source, target);
     if (renamed) return {};
     if (renamed.error().code != EXDEV) return renamed.error();
-    CopyResult copied = Copier(control, true).copy(source, target);
+    if (path_exists_no_follow(target)) return target_taken(target);
+    // Under a temp name until whole, so a copy cut short by a kill never passes for the item.
+    const std::string temp = temp_target_name(target);
+    CopyResult copied = Copier(control, true).copy(source, temp);
     if (!copied.ok()) return copied;
+    if (Status placed = rename_no_replace(temp, target); !placed) {
+        static_cast<void>(remove_path_no_follow(temp));
+        return placed.error();
+    }
     if (Status removed = remove_path_no_follow(source); !removed) return removed.error();
     return {};
 }

@@ -50,8 +50,9 @@ CopyResult copy_path_no_replace(const std::string& source, const std::string& ta
                                 const CopyControl& control = {});
 
 // Moves `source` to `target` without replacing: a rename on the same file system, else (EXDEV
-// only) a copy that keeps owners where allowed and is flushed to disk, then the removal of the
-// source. A failed or cancelled copy is removed again and the source stays whole. When removing
+// only) a copy that keeps owners where allowed and is flushed to disk, made under a temp name
+// ".tovimar-copy-<pid>-<n>" beside the target and renamed into place when whole, then the
+// removal of the source. A failed or cancelled copy is removed again and the source stays whole. When removing
 // the source fails after a whole copy, both stay and that error is returned, so nothing is lost.
 CopyResult move_path_no_replace(const std::string& source, const std::string& target,
                                 const CopyControl& control = {});

@@ -1,10 +1,13 @@
 #include "platform/fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -27,9 +30,39 @@ Status write_all(int fd, std::string_view content) {
     return {};
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
 std::string temp_name_beside(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return path + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++);
+}
+
+// The writer's pid when `name` is one of its temp names for `base`.
+std::optional<pid_t> temp_writer(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() + kTempMark.size() || !name.starts_with(base)) return {};
+    name.remove_prefix(base.size());
+    if (!name.starts_with(kTempMark)) return {};
+    name.remove_prefix(kTempMark.size());
+    const size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos) return {};
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc{} || end != name.data() + dash || pid <= 0) return {};
+    return pid;
+}
+
+// Temp files of writers that were killed before their rename; live writers keep theirs.
+void remove_stale_temps(const std::string& folder, const std::string& base) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<pid_t> writer = temp_writer(entry->d_name, base);
+        if (!writer || *writer == ::getpid()) continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -75,6 +108,7 @@ Status atomic_write(const std::string& path, std::string_view content) {
     const std::string folder = PathRules::parent(path).value_or(".");
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    remove_stale_temps(folder, PathRules::last_component(path));
     return {};
 }
 

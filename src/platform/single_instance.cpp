@@ -22,6 +22,7 @@ struct ProcessClaim {
     std::mutex mutex;
     UniqueFd lock;
     std::string runtime_dir;  // where the last First claim was made
+    std::string problem;      // why the last claim found no safe runtime folder
 };
 
 ProcessClaim& process_claim() {
@@ -66,7 +67,12 @@ InstanceLockAttempt try_instance_lock(const std::string& runtime_dir) {
 
 InstanceClaim claim_single_instance() {
     const Result<std::string> folder = ensure_runtime_dir();
-    if (!folder) return InstanceClaim::Unavailable;
+    ProcessClaim& held = process_claim();
+    if (!folder) {
+        std::lock_guard lock(held.mutex);
+        held.problem = folder.error().message;
+        return InstanceClaim::Unavailable;
+    }
     InstanceLockAttempt attempt = try_instance_lock(*folder);
     if (attempt.claim == InstanceClaim::First) {
         ProcessClaim& claim = process_claim();
@@ -75,6 +81,12 @@ InstanceClaim claim_single_instance() {
         claim.runtime_dir = *folder;
     }
     return attempt.claim;
+}
+
+std::string instance_claim_problem() {
+    ProcessClaim& claim = process_claim();
+    std::lock_guard lock(claim.mutex);
+    return claim.problem;
 }
 
 void release_single_instance() {

@@ -26,6 +26,10 @@ InstanceLockAttempt try_instance_lock(const std::string& runtime_dir);
 // is kept until released.
 InstanceClaim claim_single_instance();
 
+// Why the claim was Unavailable for want of a safe runtime folder (which folder and why); "" when
+// it was not.
+std::string instance_claim_problem();
+
 // Lets the lock go (before a relaunch) and takes it back (when the relaunch failed); true when
 // this process holds it again.
 void release_single_instance();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "data/translation.h"
-#include "data/utf8.h"
 #include "remote/remote_url.h"
 
 namespace tovimar {
@@ -59,7 +58,7 @@ BusOrder handle_bus_event(const DdsEvent& event, PumpModels models, NoteNow now)
         return bus_orders::Raise{event.path};
     }
     if (kind == "quit") return bus_orders::Quit{};
-    const std::string path(trim_white_space(event.path));
+    const std::string& path = event.path;
     if (kind == "yank") {
         if (exists(path)) return bus_orders::Yank{path};
         models.notes.set_status_message(tr_positional("DDS yank path missing: {}", {path}), now);

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "data/translation.h"
+#include "data/utf8.h"
 #include "ops/op_queue.h"
+#include "ops/path_record.h"
 
 namespace tovimar {
 
@@ -19,6 +21,37 @@ struct ResultLines {
     PathPairs pairs;
 };
 
+size_t code_point_count(std::string_view text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// At most `limit` code points, the middle replaced by "…" when it is longer.
+std::string middle_cut(std::string_view text, size_t limit) {
+    const size_t count = code_point_count(text);
+    if (count <= limit) return std::string(text);
+    const size_t head = first_code_points(text, (limit - 1) / 2).size();
+    size_t tail = text.size();
+    for (size_t kept = 0; kept < limit - 1 - (limit - 1) / 2 && tail > 0;) {
+        --tail;
+        kept += (static_cast<unsigned char>(text[tail]) & 0xC0) != 0x80;
+    }
+    return std::string(text.substr(0, head)) + "…" + std::string(text.substr(tail));
+}
+
+// "{path}: {reason}" from a failed line's "{path}\x1f{reason}", the path as its record text (the
+// name itself for ordinary names) and shortened in the middle so the reason always shows whole.
+std::string failure_text(std::string_view failed) {
+    const size_t mark = failed.find('\x1f');
+    if (mark == std::string_view::npos) return std::string(failed);
+    const std::string_view path = failed.substr(0, mark);
+    const std::string_view reason = failed.substr(mark + 1);
+    const size_t used = code_point_count(reason) + 2;
+    const size_t room = kDetailLimit > used + 8 ? kDetailLimit - used : 8;
+    return middle_cut(path, room) + ": " + std::string(reason);
+}
+
 ResultLines read_lines(const FileOpOutcome& outcome) {
     ResultLines lines;
     if (!outcome.result) {
@@ -31,15 +64,20 @@ ResultLines read_lines(const FileOpOutcome& outcome) {
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (line.empty()) continue;
+        const size_t mark = line.find('\x1f');
         if (line.front() == '!') {
-            lines.failures.emplace_back(line.substr(1));
+            lines.failures.push_back(failure_text(line.substr(1)));
             continue;
         }
-        lines.done.emplace_back(line);
-        const size_t mark = line.find('\x1f');
-        if (mark != std::string_view::npos) {
-            lines.pairs.emplace_back(line.substr(0, mark), line.substr(mark + 1));
+        if (mark == std::string_view::npos) {
+            lines.done.emplace_back(line);
+            continue;
         }
+        const std::optional<std::string> from = path_from_record_text(line.substr(0, mark));
+        const std::optional<std::string> to = path_from_record_text(line.substr(mark + 1));
+        if (!from || !to) continue;
+        lines.done.push_back(to_valid_utf8(*to));
+        lines.pairs.emplace_back(*from, *to);
     }
     return lines;
 }

@@ -1,5 +1,8 @@
 #include "workspace/undo_redo.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -7,6 +10,7 @@
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "ops/app_trash.h"
+#include "ops/path_record.h"
 #include "ops/op_queue.h"
 #include "platform/rename_no_replace.h"
 
@@ -19,6 +23,13 @@ void add_error(std::string& errors, const std::string& text) {
     errors += text;
 }
 
+// "{path}: {reason}": the path as it is named in texts, the reason whole (the system's words). A
+// taken name is said as such, with its path.
+std::string failure_text(const std::string& path, const Error& error) {
+    if (error.code == 0 || error.code == EEXIST) return error.message;
+    return path_to_record_text(path) + ": " + std::strerror(error.code);
+}
+
 // Renames every pair's `from` to its `to`; the pairs that moved.
 PathPairs rename_pairs(const PathPairs& pairs, bool backwards, std::string& errors) {
     PathPairs moved;
@@ -29,7 +40,7 @@ PathPairs rename_pairs(const PathPairs& pairs, bool backwards, std::string& erro
         if (status) {
             moved.emplace_back(source, target);
         } else {
-            add_error(errors, status.error().message);
+            add_error(errors, failure_text(to, status.error()));
         }
     }
     return moved;
@@ -59,25 +70,44 @@ std::optional<UndoRecord> take_for_notification_undo(uint64_t history_id, UndoSt
 
 UndoOutcome perform_undo(UndoRecord record) {
     UndoOutcome out;
+    const uint64_t id = record.history_id;
+    auto split = [&](PathPairs done, PathPairs failed, auto make) {
+        out.ok = done.size();
+        if (!done.empty()) out.succeeded = UndoRecord{id, make(std::move(done))};
+        if (!failed.empty()) out.unfinished = UndoRecord{id, make(std::move(failed))};
+    };
     if (const auto* del = std::get_if<undo_actions::Delete>(&record.action)) {
-        for (const auto& [original, trashed] : del->pairs) {
+        PathPairs done, failed;
+        for (const auto& pair : del->pairs) {
+            const auto& [original, trashed] = pair;
             Status status = move_no_overwrite(trashed, original);
             if (status) {
-                ++out.ok;
+                done.push_back(pair);
             } else {
-                add_error(out.errors, status.error().message);
+                failed.push_back(pair);
+                add_error(out.errors, failure_text(original, status.error()));
             }
         }
+        split(std::move(done), std::move(failed),
+              [](PathPairs p) { return undo_actions::Delete{std::move(p)}; });
     } else if (const auto* rename = std::get_if<undo_actions::Rename>(&record.action)) {
         Status status = rename_no_replace(rename->to, rename->from);
         if (status) {
             out.ok = 1;
+            out.succeeded = record;
         } else {
-            out.errors = status.error().message;
+            out.errors = failure_text(rename->from, status.error());
+            out.unfinished = record;
         }
     } else {
         const auto& move = std::get<undo_actions::Move>(record.action);
-        out.ok = rename_pairs(move.pairs, true, out.errors).size();
+        PathPairs done = rename_pairs(move.pairs, true, out.errors);
+        PathPairs failed;
+        for (const auto& pair : move.pairs) {
+            if (std::find(done.begin(), done.end(), pair) == done.end()) failed.push_back(pair);
+        }
+        split(std::move(done), std::move(failed),
+              [](PathPairs p) { return undo_actions::Move{std::move(p)}; });
     }
     out.record = std::move(record);
     return out;
@@ -188,7 +218,8 @@ std::optional<CursorTarget> apply_undo_outcome(const UndoOutcome& outcome, UndoS
     if (outcome.redo) {
         if (outcome.succeeded) stacks.push_undo_direct(*outcome.succeeded);
     } else {
-        stacks.push_redo(outcome.record);
+        if (outcome.succeeded) stacks.push_redo(*outcome.succeeded);
+        if (outcome.unfinished) stacks.push_undo_direct(*outcome.unfinished);
     }
     if (outcome.errors.empty()) notes.set_undo_row_flag(outcome.record.history_id, !outcome.redo);
     Reported reported = report(outcome);

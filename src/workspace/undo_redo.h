@@ -18,7 +18,9 @@ namespace tovimar {
 struct UndoOutcome {
     bool redo = false;
     UndoRecord record;                    // the record as it left its stack
-    std::optional<UndoRecord> succeeded;  // redo only: what goes back onto the undo stack
+    std::optional<UndoRecord> succeeded;  // the part done: onto the other stack
+    std::optional<UndoRecord> unfinished;  // undo only: the part that failed, back onto the undo
+                                           // stack so that Ctrl+Z can try it again
     size_t ok = 0;                        // items that succeeded
     std::string errors;                   // "; "-joined failure texts, empty when all went well
 };

@@ -19,6 +19,8 @@ struct Recorder {
     bool run_as_admin = false;
     bool elevated = false;
     bool relaunched = false;
+    bool datagram_sent = true;
+    bool drop_written = true;
 
     AppSteps steps() {
         auto note = [this](std::string what) { calls.push_back(std::move(what)); };
@@ -49,10 +51,20 @@ struct Recorder {
                     note("index-console");
                     return 0;
                 },
-            .send_bus_message = [=](const std::string& kind,
-                                    const std::string& path) { note("send " + kind + " " + path); },
-            .write_drop_file = [=](const std::string& kind,
-                                   const std::string& path) { note("drop " + kind + " " + path); },
+            .send_bus_message =
+                [=, this](const std::string& kind, const std::string& path) -> Status {
+                    note("send " + kind + " " + path);
+                    if (!datagram_sent) return Error{"no socket"};
+                    return {};
+                },
+            .write_drop_file =
+                [=, this](const std::string& kind, const std::string& path) -> Status {
+                    note("drop " + kind + " " + path);
+                    if (!drop_written) return Error{"read-only"};
+                    return {};
+                },
+            .working_folder = [] { return std::string("/here"); },
+            .report_error = [=](const std::string& text) { note("error " + text); },
             .first_bus_port_free =
                 [=, this] {
                     note("probe-port");
@@ -127,6 +139,38 @@ TEST(AppMain, RolesRunInTheirOrder) {
         EXPECT_EQ(app_main(c.args, recorder.steps()), c.exit_code)
             << ::testing::PrintToString(c.args);
         EXPECT_EQ(recorder.calls, c.calls) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(AppMain, EmitSendsExactBytesAndFailsLoudlyWhenNothingCanGo) {
+    const std::string long_path = "/" + std::string(2100, 'p');
+    struct Case {
+        const char* what;
+        Args args;
+        bool datagram_sent, drop_written;
+        Calls after_hook;
+        int exit_code;
+    } cases[] = {
+        {"a trailing blank is kept", {"t", "--emit", "trash", "/d/report "}, true, true,
+         {"send trash /d/report ", "drop trash /d/report "}, 0},
+        {"a relative path is made absolute by the sender", {"t", "--emit", "trash", "sub/a b"},
+         true, true, {"send trash /here/sub/a b", "drop trash /here/sub/a b"}, 0},
+        {"a location keeps its scheme", {"t", "--emit", "cd", "sftp://h/x"}, true, true,
+         {"send cd sftp://h/x", "drop cd sftp://h/x"}, 0},
+        {"one carrier is enough (a name that is not UTF-8)", {"t", "--emit", "trash", "/d/\xff"},
+         false, true, {"send trash /d/\xff", "drop trash /d/\xff"}, 0},
+        {"neither carrier took it", {"t", "--emit", "quit"}, false, false,
+         {"send quit ", "drop quit ", "error --emit: no socket; read-only"}, 1},
+        {"too long for the bus", {"t", "--emit", "reveal", long_path}, true, true,
+         {"error --emit: path too long for the bus: 2101 bytes, the limit is 2048"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder recorder;
+        recorder.datagram_sent = c.datagram_sent;
+        recorder.drop_written = c.drop_written;
+        EXPECT_EQ(app_main(c.args, recorder.steps()), c.exit_code);
+        EXPECT_EQ(recorder.calls, with_head({"panic-hook"}, c.after_hook));
     }
 }
 

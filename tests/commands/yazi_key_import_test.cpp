@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commands/key_map.h"
+#include "data/app_log.h"
 #include "support/temp_data_dir.h"
 
 namespace tovimar {
@@ -217,6 +219,26 @@ TEST(YaziKeyImport, KeyTexts) {
             EXPECT_EQ(key, std::nullopt) << c.key;
         }
     }
+}
+
+// A row of the user's file that binds nothing says so once in the log; built-in rows never do.
+TEST(YaziKeyImport, FileRowWithoutCommandLeavesOneLogLine) {
+    testing::TempDir logs;
+    if (!app_log_path()) open_app_log(logs.path(), 0);
+    ASSERT_TRUE(app_log_path());
+    std::vector<KeyHint> rows = builtin_key_hints();
+    rows.push_back({"z", "plugin zoxide-unknown", ""});
+    rows.push_back({"\"", "search", ""});
+    const std::vector<std::string> bindings = described(import_yazi_key_bindings(rows));
+    EXPECT_NE(std::find(bindings.begin(), bindings.end(), "\" story::WiredSearch"), bindings.end());
+    const std::string log = testing::read_text(*app_log_path());
+    size_t count = 0;
+    for (size_t at = log.find("plugin zoxide-unknown"); at != std::string::npos;
+         at = log.find("plugin zoxide-unknown", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u) << log;
+    EXPECT_EQ(log.find("run=\"palette\""), std::string::npos) << "built-in rows stay quiet";
 }
 
 TEST(YaziKeyImport, KeymapFilesInBothLayoutsReachTheKeyMap) {

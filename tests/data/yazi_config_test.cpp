@@ -237,6 +237,51 @@ TEST(YaziConfigKeyHints, KeymapEntriesFollowTheBuiltInRows) {
     }
 }
 
+// Only the file manager's key lists give key rows; the prompt's and the help's never reach it.
+TEST(YaziConfigKeyHints, OnlyTheKeyListsOfTheFileManagerGiveRows) {
+    const std::string keymap =
+        "[mgr]\n"
+        "ratio = [1, 4, 3]\n"
+        "keymap = [\n"
+        "  { on = \"\\\"\", run = \"search\" },\n"
+        "  { on = '\"', run = \"find\" },  # a literal quote too\n"
+        "]\n"
+        "append_keymap = [\n"
+        "  { on = \"#\", run = \"cd ~\" },\n"
+        "]\n"
+        "not_keys = [\n"
+        "  { on = \"n\", run = \"cd /n\" },\n"
+        "]\n"
+        "[input]\n"
+        "keymap = [\n"
+        "  { on = \"e\", run = \"cd /input\" },\n"
+        "]\n"
+        "[help]\n"
+        "prepend_keymap = [ { on = \"w\", run = \"cd /help\" } ]\n"
+        "[[manager.prepend_keymap]]\n"
+        "on = \"m\"\n"
+        "run = \"cd /m\"\n"
+        "[[input.prepend_keymap]]\n"
+        "on = \"i\"\n"
+        "run = \"cd /i\"\n"
+        "[manager]\n"
+        "prepend_keymap = [\n"
+        "  {\n"
+        "    on = \"o\"\n"
+        "    run = \"cd /o\"\n"
+        "  },\n"
+        "]\n";
+    TempDataDir data;
+    data.write("yazi/keymap.toml", keymap);
+    const std::vector<KeyHint> hints = load_key_hints();
+    const std::vector<KeyHint> expected = {
+        {"\"", "search", ""}, {"\"", "find", ""}, {"#", "cd ~", ""},
+        {"m", "cd /m", ""},   {"o", "cd /o", ""},
+    };
+    ASSERT_GE(hints.size(), 33u);
+    EXPECT_EQ(std::vector<KeyHint>(hints.begin() + 33, hints.end()), expected);
+}
+
 TEST(YaziConfigSort, SortKeysAndDirections) {
     const struct {
         const char* sort_by;

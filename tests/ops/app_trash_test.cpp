@@ -6,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <regex>
 
 #include "data/clock.h"
+#include "ops/path_record.h"
 #include "ops/data_folder_fixture.h"
+#include "support/ended_process.h"
 #include "support/hang_guard.h"
 #include "support/other_fs.h"
 
@@ -63,7 +67,9 @@ TEST_P(AppTrashKinds, MovesTheItemBesideItsOriginalPath) {
     EXPECT_TRUE(std::regex_match(fs::path(folder).filename().string(),
                                  std::regex(std::to_string(::getpid()) + "-[0-9]+")));
     EXPECT_EQ(fs::path(*trashed).filename(), c.name);
-    EXPECT_EQ(read_text(folder + "/original_path.txt"), path) << "exact bytes, no line end";
+    const auto record = read_app_trash_record(folder);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record, path) << "exact bytes";
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
     EXPECT_EQ(read_text(dir / "elsewhere/target.txt"), "target");
     if (c.item == Item::Link || c.item == Item::DanglingLink) {
@@ -82,6 +88,91 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AppTrashKinds,
                                            TrashCase{"bytes", Item::InvalidUtf8Name,
                                                      "bad\xff.txt"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Every name the file system allows goes in and comes back byte for byte; an ordinary name is
+// its own record, readable as it stands.
+TEST_F(AppTrash, OddNamesComeBackByteForByte) {
+    const std::string names[] = {
+        "line1\nline2.txt", "tab\there", "\xff\xfe", "report ", std::string(255, 'n'),
+        std::string(254, 'x') + "\xe9", "caf\xe9.txt", "back\\slash",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(path_to_record_text(name));
+        const std::string path = dir.write("work/" + name, "content of " + name);
+        const auto trashed = move_to_app_trash(path);
+        ASSERT_TRUE(trashed) << trashed.error().message;
+        const std::string folder = fs::path(*trashed).parent_path();
+        EXPECT_EQ(fs::path(*trashed).filename().string(), name);
+        const auto record = read_app_trash_record(folder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(*record, path);
+        ASSERT_TRUE(move_no_overwrite(*trashed, *record));
+        EXPECT_EQ(read_text(path), "content of " + name);
+    }
+    const std::string plain = dir.write("work/plain report.txt", "p");
+    const auto trashed = move_to_app_trash(plain);
+    ASSERT_TRUE(trashed);
+    EXPECT_EQ(read_text(fs::path(*trashed).parent_path() / "original_path.txt"), plain + "\n");
+}
+
+// Leftovers of a run killed half-way: a copy under its temp name, or only the record, go at the
+// next start; a whole item stays, and so does anything of a process still running.
+TEST_F(AppTrash, LeftoversOfKilledMovesGoAndWholeItemsStay) {
+    const pid_t ended = testing::ended_process_pid();
+    ASSERT_GT(ended, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string mine = std::to_string(::getpid());
+    const std::string trash = data_trash_dir();
+    const std::string half_copy = trash + "/" + dead + "-100";
+    dir.write("bin/Data/trash/" + dead + "-100/original_path.txt", "/w/big.bin\n");
+    dir.write("bin/Data/trash/" + dead + "-100/.tovimar-copy-" + dead + "-0", "half");
+    const std::string record_only = trash + "/" + dead + "-101";
+    dir.write("bin/Data/trash/" + dead + "-101/original_path.txt", "/w/a\n");
+    dir.write("bin/Data/trash/" + dead + "-102/original_path.txt", "/w/whole\n");
+    dir.write("bin/Data/trash/" + dead + "-102/whole", "whole");
+    dir.write("bin/Data/trash/" + mine + "-103/original_path.txt", "/w/running\n");
+
+    std::vector<std::string> removed = remove_incomplete_trash_items();
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{half_copy, record_only}));
+    std::vector<std::string> left = item_folders();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> stay = {dead + "-102", mine + "-103"};
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(left, stay);
+    EXPECT_EQ(read_text(trash + "/" + dead + "-102/whole"), "whole");
+}
+
+// A copy across file systems is under a temp name until whole: killed half-way, it never passes
+// for the item, and the next start clears it.
+TEST_F(AppTrash, CrossDeviceCopyKilledHalfWayIsNoItem) {
+    std::string why;
+    const auto other = testing::temp_dir_on_other_fs(dir.path(), why);
+    if (!other) GTEST_SKIP() << why;
+    const std::string big = other->write("big.bin", std::string(96u << 20, 'b'));
+    fs::create_directories(data_trash_dir());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        (void)move_to_app_trash(big);
+        ::_exit(0);
+    }
+    bool seen_partial = false;
+    for (int i = 0; i < 20000 && !seen_partial; ++i) {
+        std::error_code ignored;
+        for (const auto& item : fs::recursive_directory_iterator(data_trash_dir(), ignored)) {
+            if (item.path().filename().string().starts_with(".tovimar-copy-")) seen_partial = true;
+            EXPECT_NE(item.path().filename(), "big.bin") << "the item appeared before it was whole";
+        }
+        if (!seen_partial) ::usleep(100);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (!seen_partial) GTEST_SKIP() << "the copy finished before it could be seen";
+    EXPECT_EQ(fs::file_size(big), 96u << 20) << "the source stays whole";
+    EXPECT_EQ(remove_incomplete_trash_items().size(), 1u);
+    EXPECT_TRUE(item_folders().empty());
+}
 
 TEST_F(AppTrash, MissingPathFailsAndCreatesNothing) {
     const auto trashed = move_to_app_trash(dir / "nothing-here");

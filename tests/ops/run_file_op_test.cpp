@@ -60,7 +60,7 @@ const SingleCase kSingles[] = {
      [](auto& d) {
          return FileOp{file_ops::Rename{d / "src/bad\xff", d / "src/good"}};
      },
-     [](auto& d) { return d / "src/bad\xEF\xBF\xBD\x1f" + d / "src/good"; },
+     [](auto& d) { return d / "src/bad" + "\\xFF\x1f" + d / "src/good"; },
      [](auto& d) { EXPECT_EQ(read_text(d / "src/good"), "bytes"); }},
 };
 

@@ -67,5 +67,40 @@ TEST(SingleInstance, ProcessClaimIsReleasedAndTakenBack) {
     }
 }
 
+// A runtime folder someone else made first: no lock, and the reason names the folder and why.
+TEST(SingleInstance, ForeignRuntimeFolderIsNamedWithItsReason) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool foreign_owner;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"owned by another user", 0700, true, "belongs to another user"},
+        {"open to others", 0777, false, "open to others"},
+    };
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.foreign_owner && ::geteuid() != 0) continue;
+        testing::TempDir temp;
+        const std::string folder = temp / "tovimar";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        if (c.foreign_owner) ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
+        EXPECT_EQ(claim_single_instance(), InstanceClaim::Unavailable);
+        const std::string problem = instance_claim_problem();
+        EXPECT_NE(problem.find(folder), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+    if (old) {
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
 }  // namespace
 }  // namespace tovimar

@@ -36,7 +36,8 @@ TEST_F(BusOrders, StatusAndOrders) {
         {{"refresh", "/tmp"}, 2, ""},
         {{"cd", "/tmp"}, 3, "DDS: navigated to /tmp"},
         {{"cd", "sftp://bob:s3cret@h:2222/srv"}, 3, "DDS: navigated to sftp://bob@h:2222/srv"},
-        {{"yank", " " + file + "\n"}, 4, ""},
+        {{"yank", file}, 4, ""},
+        {{"yank", file + " "}, 0, "DDS yank path missing: " + file + " "},
         {{"yank", dir / "none"}, 0, "DDS yank path missing: " + (dir / "none")},
         {{"trash", dir / "none"}, 0, "DDS trash path missing: " + (dir / "none")},
         {{"quit", ""}, 5, ""},
@@ -51,8 +52,9 @@ TEST_F(BusOrders, StatusAndOrders) {
     EXPECT_TRUE(tracked.tasks.empty());
 }
 
-TEST_F(BusOrders, TrashQueuesARecycleTask) {
-    const std::string file = dir.write("f.txt", "x");
+TEST_F(BusOrders, TrashQueuesARecycleTaskForExactlyThatName) {
+    const std::string file = dir.write("report ", "x");
+    const std::string twin = dir.write("report", "kept");
     handle_bus_event({"trash", file}, models(), at(0));
     ASSERT_EQ(tasks.tasks().size(), 1u);
     EXPECT_EQ(tasks.tasks()[0].title, "DDS recycle");
@@ -67,6 +69,7 @@ TEST_F(BusOrders, TrashQueuesARecycleTask) {
         if (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(twin));
 }
 
 TEST(BusEchoFilterTest, DropFileEchoesAreHandledOnce) {

@@ -111,6 +111,31 @@ TEST_F(OpPump, CancelledAfterFourOfTen) {
     EXPECT_EQ(notes.history().front().detail, "cancelled");
 }
 
+// Failures read "{path}: {reason}": no separator byte shows, odd bytes show escaped, and a long
+// path gives way in the middle so the reason is never cut.
+TEST_F(OpPump, FailureTextsJoinPathAndWholeReason) {
+    const uint64_t id = tasks.begin_task("Delete", "t", 2);
+    tracked.tasks[9] = id;
+    tracked.kinds[9] = FileOpKind::Recycle;
+    const std::string long_path = "/w/" + std::string(300, 'p') + "/end";
+    const std::string text = "!" + long_path + "\x1fNo space left on device\n" +
+                             "!/w/caf\\xE9\\nx\x1fPermission denied\n" + "/w/ok\x1f/trash/ok";
+    const OpEvent events[] = {OpEvent{9, FileOpOutcome{text, false}}};
+    handle_op_events({std::begin(events), std::end(events)}, models(), {}, now());
+
+    const std::string status = notes.status_message();
+    EXPECT_EQ(status.find('\x1f'), std::string::npos) << status;
+    EXPECT_NE(status.find("/end: No space left on device; /w/caf\\xE9\\nx: Permission denied"),
+              std::string::npos)
+        << status;
+    const std::string& detail = notes.history().front().detail;
+    EXPECT_TRUE(detail.starts_with("/w/ppp")) << detail;
+    EXPECT_NE(detail.find("…"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("/end: No space left on device"), std::string::npos) << detail;
+    const auto& pairs = std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs;
+    EXPECT_EQ(pairs, (PathPairs{{"/w/ok", "/trash/ok"}}));
+}
+
 TEST(OpPumpDetail, CutsToCodePoints) {
     struct Case {
         std::string text;

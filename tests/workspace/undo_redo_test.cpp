@@ -1,6 +1,7 @@
 #include "workspace/undo_redo.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <thread>
@@ -74,6 +75,8 @@ TEST_F(UndoRedo, DeleteRoundTrip) {
     EXPECT_EQ(stacks.undo()[0].history_id, id);
 }
 
+// The item that failed stays on the undo stack, so Ctrl+Z can try it again; the one that came
+// back goes to the redo stack alone.
 TEST_F(UndoRedo, OccupiedOriginalFailsThatItemOnly) {
     const std::string a = dir.write("w/a.txt", "a");
     const std::string b = dir.write("w/b.txt", "b");
@@ -85,16 +88,51 @@ TEST_F(UndoRedo, OccupiedOriginalFailsThatItemOnly) {
     EXPECT_EQ(read_text(a), "new");
     EXPECT_EQ(read_text(b), "b");
     EXPECT_FALSE(notes.history()[0].undone);
-    ASSERT_EQ(stacks.redo().size(), 1u);
     EXPECT_EQ(notes.toasts().back().kind, ToastKind::Warn);
+    ASSERT_EQ(stacks.redo().size(), 1u);
+    EXPECT_EQ(std::get<undo_actions::Delete>(stacks.redo()[0].action).pairs.size(), 1u);
+    ASSERT_EQ(stacks.undo().size(), 1u);
+    const auto& kept = std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs;
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].first, a);
 
     fs::remove(a);
-    run(true);
-    EXPECT_EQ(notes.status_message(), "redo delete partially failed: path does not exist");
+    run(false);
+    EXPECT_EQ(notes.status_message(), "undid delete of 1 items");
+    EXPECT_EQ(read_text(a), "a");
+    EXPECT_TRUE(stacks.undo().empty());
+    EXPECT_EQ(stacks.redo().size(), 2u);
+}
+
+// The original place is on a full disk: the undo fails with "{path}: {reason}" in full, the
+// record stays, and once there is room again the same Ctrl+Z brings the item back whole.
+TEST_F(UndoRedo, FullDiskKeepsTheRecordForAnotherTry) {
+    const std::string place = dir / "small";
+    fs::create_directories(place);
+    if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=20m") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    const std::string content(8u << 20, 'k');
+    const std::string path = dir.write("small/keep me.bin", content);
+    trash_into_record({path});
+    ASSERT_FALSE(fs::exists(path));
+    const std::string filler = dir.write("small/filler", std::string(15u << 20, 'f'));
+
+    run(false);
+    EXPECT_EQ(notes.status_message(),
+              "undo delete partially failed: " + path + ": No space left on device");
+    EXPECT_FALSE(fs::exists(path));
+    for (const auto& entry : fs::directory_iterator(place)) {
+        EXPECT_EQ(entry.path(), filler) << "no cut-short copy stays";
+    }
     ASSERT_EQ(stacks.undo().size(), 1u);
-    const auto& again = std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs;
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].first, b);
+    EXPECT_TRUE(stacks.redo().empty());
+
+    fs::remove(filler);
+    run(false);
+    EXPECT_EQ(notes.status_message(), "undid delete of 1 items");
+    EXPECT_EQ(read_text(path), content);
+    ::umount(place.c_str());
 }
 
 TEST_F(UndoRedo, RemovedOriginalFolderIsRecreated) {

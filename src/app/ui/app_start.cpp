@@ -17,14 +17,19 @@
 #include "commands/ui/key_event_filter.h"
 #include "data/app_log.h"
 #include "data/app_settings.h"
+#include "data/clock.h"
 #include "data/data_paths.h"
 #include "data/font_families.h"
+#include "data/record_check.h"
 #include "data/translation.h"
 #include "kit/kit_fonts.h"
+#include "ops/app_trash.h"
+#include "ops/op_queue.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/single_instance.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
 #include "workspace/ui/story_workspace.h"
@@ -121,6 +126,12 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
         open_app_log();
     }
     install_logging_panic_hook();
+    // On the operation worker, so it never races a trash move this run starts.
+    (void)queue_file_job([] {
+        for (const std::string& folder : remove_incomplete_trash_items()) {
+            log_line("trash", "removed the leftovers of a move cut short: " + folder);
+        }
+    });
     if (hooks.start_memory_sampler) {
         hooks.start_memory_sampler();
     } else {
@@ -145,6 +156,14 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
         std::cerr << "Geist Mono register failed: " << font.error().message << std::endl;
     }
 
+    for (const UnreadableRecord& record :
+         set_aside_unreadable_records(static_cast<int64_t>(unix_time_now()))) {
+        runtime->start_notices.push_back(unreadable_record_notice(record));
+    }
+    if (const std::string problem = instance_claim_problem(); !problem.empty()) {
+        log_line("instance", problem);
+        runtime->start_notices.push_back(problem);
+    }
     const AppSettings settings = load_app_settings();
     const uint8_t column = language_index(settings.language);
     set_language_column(column);
@@ -184,6 +203,7 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     WorkspaceStart start;
     start.settings = load_app_settings();
     start.chooser = chooser;
+    start.notices = runtime->start_notices;
     start.start_bus = hooks.start_bus ? hooks.start_bus : start_workspace_bus;
     StoryWorkspace* workspace = build_story_workspace(std::move(start), window);
     install_workspace_handlers(*workspace, runtime->dispatcher());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/start_args.h"
 #include "commands/action_dispatcher.h"
@@ -36,6 +37,9 @@ public:
 
     // The handlers of the `story` actions that the key map reaches.
     ActionDispatcher& dispatcher() { return dispatcher_; }
+
+    // The status-line texts for the record files the start found unreadable and set aside.
+    std::vector<std::string> start_notices;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

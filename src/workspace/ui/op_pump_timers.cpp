@@ -2,7 +2,11 @@
 
 #include <QPointer>
 
+#include "app/dds_drop.h"
+#include "data/app_log.h"
 #include "data/data_paths.h"
+#include "platform/fs.h"
+#include "platform/process_start.h"
 #include "workspace/op_pump_run.h"
 #include "workspace/toast_ageing.h"
 #include "workspace/ui/pump_window.h"
@@ -33,11 +37,26 @@ void ensure_notification_timer(QPointer<StoryWorkspace> workspace) {
     if (start) age_toasts_later(workspace);
 }
 
+// The drop folder this run reads, cleared of orders left from earlier runs; "" when the folder
+// cannot be trusted, so that only datagrams serve.
+std::string checked_drop_dir() {
+    const std::string folder = dds_drop_dir();
+    if (!is_folder_on_disk(folder)) return folder;
+    if (std::optional<std::string> problem = drop_folder_problem(folder)) {
+        log_line("bus", "drop files refused: " + *problem);
+        return {};
+    }
+    if (const size_t stale = remove_stale_drop_files(folder, process_start_unix_ns())) {
+        log_line("bus", "removed " + std::to_string(stale) + " drop file(s) left from before");
+    }
+    return folder;
+}
+
 }  // namespace
 
 void start_op_pump_timers(StoryWorkspace& workspace) {
     QPointer<StoryWorkspace> self(&workspace);
-    const std::string drop_dir = dds_drop_dir();
+    const std::string drop_dir = checked_drop_dir();
     start_repeating_task(&workspace, kPumpMs, [self, drop_dir] {
         if (!self || !self->view()) return;
         const PumpWindow window = pump_window_for(self->view()->window());

@@ -46,6 +46,12 @@ void fill_slot(QWidget* slot, QWidget* widget) {
     layout->addWidget(widget);
 }
 
+std::string join_notices(const std::vector<std::string>& notices) {
+    std::string out;
+    for (const std::string& notice : notices) out += (out.empty() ? "" : " · ") + notice;
+    return out;
+}
+
 std::string active_location(const WorkspaceState& state) {
     if (!state.center_shell || !state.pane_selection) return {};
     const PanePtr pane =
@@ -236,6 +242,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     make_first_inputs(workspace->inputs(), view);
     const NoteNow now = note_now();
     const auto start_bus = std::move(start.start_bus);
+    const std::vector<std::string> notices = std::move(start.notices);
     workspace->update([&](WorkspaceState& s) {
         if (start_bus) s.dds_listener = start_bus();
     });
@@ -268,6 +275,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
             s.notes.set_status_message(tr("Chooser mode: Enter confirms selection / Esc cancels"),
                                        now);
         }
+        if (!notices.empty()) s.notes.set_status_message(join_notices(notices), now);
     });
 
     install_workspace_parts(*workspace);

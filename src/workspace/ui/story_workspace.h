@@ -101,6 +101,7 @@ struct WorkspaceStart {
     PaneJobs jobs;  // how panes reach their listing and search jobs
     // Starts the instance-bus listener "tovimar-dds"; none, or none given: no bus.
     std::function<std::shared_ptr<DdsListener>()> start_bus;
+    std::vector<std::string> notices;  // shown once on the status line at start
 };
 
 // The real listener on the first free bus port; none when no port could be bound.
