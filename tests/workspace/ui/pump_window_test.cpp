@@ -38,7 +38,7 @@ protected:
 
 TEST_F(PumpWindowEffects, YankDropFilePutsThePathOnTheClipboard) {
     const std::string file = dir.write("w/a b.txt", "a");
-    pump_drop_file("yank-1.ping", file + "\n");
+    pump_drop_file("yank-1.ping", file);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data("text/uri-list").toStdString(),
