@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/data_paths.h"
-#include "data/siphash.h"
+#include "data/sip_hash.h"
 #include "data/translation.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -36,7 +36,7 @@ std::string remote_preview_cache_key(const RemoteTarget& target, std::string_vie
     message.append(modified);
     message += '\xff';
     char key[17];
-    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(siphash13(message)));
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(sip_hash_13(message)));
     return key;
 }
 

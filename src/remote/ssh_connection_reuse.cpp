@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "data/siphash.h"
+#include "data/sip_hash.h"
 #include "platform/process.h"
 #include "platform/runtime_dir.h"
 #include "remote/ssh_auth.h"
@@ -66,7 +66,7 @@ std::optional<std::string> ssh_control_path(const RemoteTarget& target) {
     if (!folder) return std::nullopt;
     char name[17];
     std::snprintf(name, sizeof name, "%016llx",
-                  static_cast<unsigned long long>(siphash13(identity_message(target))));
+                  static_cast<unsigned long long>(sip_hash_13(identity_message(target))));
     std::string path = *folder + "/" + name;
     if (path.size() + control_temp_suffix >= sizeof(sockaddr_un::sun_path)) return std::nullopt;
     return path;

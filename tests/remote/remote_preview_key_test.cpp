@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/siphash.h"
+#include "data/sip_hash.h"
 #include "platform/process.h"
 #include "remote/remote_preview_cache.h"
 #include "support/temp_data_dir.h"
@@ -50,7 +50,7 @@ TEST(SipHash13, MatchesAnIndependentImplementation) {
     const std::vector<std::string> expected = reference_hashes(messages);
     ASSERT_EQ(expected.size(), messages.size());
     for (size_t i = 0; i < messages.size(); ++i) {
-        EXPECT_EQ(hex64(siphash13(messages[i])), expected[i]) << i;
+        EXPECT_EQ(hex64(sip_hash_13(messages[i])), expected[i]) << i;
     }
 }
 
