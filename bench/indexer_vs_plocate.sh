@@ -75,7 +75,7 @@ echo "plocate database…"
 updatedb -l no -U "$mnt" -o "$db" --prunepaths '' --prunefs '' --prune-bind-mounts no
 
 # A copy of the program, so that its Data folder lands in $work.
-cp "$build/bin/tovimar" "$work/app/tovimar"
+cp "$build/bin/tovimar" "$build/bin/tovimar-app" "$work/app/"
 echo "starting tovimar --indexer (it indexes every fixed volume, \"/\" too)…"
 setsid "$work/app/tovimar" --indexer </dev/null >"$work/indexer.log" 2>&1 &
 service=$!

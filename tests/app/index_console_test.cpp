@@ -1,4 +1,5 @@
 #include "app/index_console.h"
+#include "app/full_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,6 +40,23 @@ TEST(IndexConsole, ElapsedTimeInTheLargestUnit) {
     for (const Case& c : cases) EXPECT_EQ(format_elapsed(nanoseconds(c.nanos)), c.text);
 }
 
+TEST(IndexConsole, TheEntryAnswersOnlyTheConsoleRoles) {
+    using V = std::vector<std::string>;
+    const struct {
+        V args;
+        bool answers;
+    } cases[] = {
+        {{"tovimar", "--index-query", "x"}, true},
+        {{"tovimar", "--index-status"}, true},
+        {{"tovimar"}, false},
+        {{"tovimar", "--emit", "refresh", "/tmp"}, false},
+        {{"tovimar", "--index-query", "x", "--indexer"}, false},
+        {{"tovimar", "--register-install", "--index-status"}, false},
+        {{"tovimar", "--finish-relocate=/old", "--index-status"}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(console_answers(c.args), c.answers) << c.args.back();
+}
+
 // The built program, copied into the sandbox so that it has a Data folder of its own.
 class IndexConsoleProgram : public ::testing::Test {
 protected:
@@ -47,8 +65,15 @@ protected:
         if (!bin) GTEST_SKIP() << "TOVIMAR_TEST_BIN_DIR is not set";
         program = sandbox.temp() / "app/tovimar";
         std::filesystem::create_directories(sandbox.temp() / "app");
-        std::filesystem::copy_file(std::string(bin) + "/tovimar", program);
+        for (const char* name : {"tovimar", "tovimar-app"}) {
+            std::filesystem::copy_file(std::string(bin) + "/" + name, sandbox.temp() / ("app/" + std::string(name)));
+        }
         env.set("HOME", sandbox.temp() / "home");
+    }
+    Result<ProcessOutput> run_raw(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_process({.argv = argv});
     }
     std::string run(const std::vector<std::string>& args) {
         std::vector<std::string> argv = {program};
@@ -65,6 +90,28 @@ protected:
     testing::ScopedEnv env;
     std::string program;
 };
+
+TEST_F(IndexConsoleProgram, TheEntryNeedsNoWindowToolkit) {
+    const Result<ProcessOutput> dynamic = run_process({.argv = {"readelf", "-d", program}});
+    ASSERT_TRUE(dynamic && dynamic->exit_code == 0);
+    EXPECT_NE(dynamic->out.find("(NEEDED)"), std::string::npos) << dynamic->out;
+    EXPECT_EQ(dynamic->out.find("libQt"), std::string::npos) << dynamic->out;
+}
+
+TEST_F(IndexConsoleProgram, OtherRolesReachTheFullProgram) {
+    // A role only the full program knows answers with its own text.
+    const Result<ProcessOutput> handed = run_raw({"--register-install"});
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->exit_code, 1);
+    EXPECT_EQ(handed->err, "register-install failed: not available in this build\n");
+
+    std::filesystem::remove(sandbox.temp() / "app/tovimar-app");
+    const Result<ProcessOutput> missing = run_raw({"--register-install"});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->exit_code, 127);
+    EXPECT_EQ(missing->err, "tovimar: cannot start " + (sandbox.temp() / "app/tovimar-app") +
+                                ": No such file or directory\n");
+}
 
 TEST_F(IndexConsoleProgram, PrintsStateHitsAndSummary) {
     const std::string tree = sandbox.temp() / "tree";
