@@ -21,7 +21,7 @@
 
 #include "bench_timing.h"
 #include "pane/directory_fingerprint.h"
-#include "pane/folder_bytes_walk.h"
+#include "platform/folder_bytes_walk.h"
 #include "quiet_child.h"
 #include "tree_generator.h"
 

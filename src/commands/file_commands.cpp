@@ -58,13 +58,6 @@ PumpModels pump_models(WorkspaceState& state) {
     return PumpModels{state.activity, state.notes, state.undo_stacks, state.tracked_ops};
 }
 
-void queue_op(WorkspaceState& state, FileOp op, FileOpKind kind, const std::string& title,
-              std::string_view kind_word, uint64_t total, NoteNow now) {
-    const Result<uint64_t> queued = queue_tracked_file_op(std::move(op), kind, title, kind_word,
-                                                          total, pump_models(state), now);
-    if (!queued) say(state, queued.error().message, now);
-}
-
 std::string count_text(size_t n) { return std::to_string(n); }
 
 // The relative path from `folder` to `item`: ".." for each folder component after the shared
@@ -129,6 +122,14 @@ void ask_permanent_delete(WorkspaceState& state, const MidColumnPanel& pane,
 }
 
 }  // namespace
+
+void queue_workspace_op(WorkspaceState& state, FileOp op, FileOpKind kind,
+                        const std::string& title, std::string_view kind_word, uint64_t total,
+                        NoteNow now) {
+    const Result<uint64_t> queued = queue_tracked_file_op(std::move(op), kind, title, kind_word,
+                                                          total, pump_models(state), now);
+    if (!queued) say(state, queued.error().message, now);
+}
 
 void create_new_entry(WorkspaceState& state, NewEntryKind kind, NoteNow now) {
     const PanePtr pane = active_pane_entity(state);
@@ -267,7 +268,7 @@ void apply_bulk_rename(WorkspaceState& state, NoteNow now) {
         return;
     }
     const size_t n = pairs.size();
-    queue_op(state, file_ops::RenameMany{std::move(pairs)}, FileOpKind::BulkRename,
+    queue_workspace_op(state, file_ops::RenameMany{std::move(pairs)}, FileOpKind::BulkRename,
              tr_named("bulk rename {n} items", {{"n", count_text(n)}}), "Rename", n, now);
 }
 
@@ -303,7 +304,7 @@ void confirm_recycle_selection(WorkspaceState& state, NoteNow now) {
 void recycle_paths(WorkspaceState& state, std::vector<std::string> paths, NoteNow now) {
     if (const PanePtr pane = active_pane_entity(state)) clear_selection(*pane);
     const size_t n = paths.size();
-    queue_op(state, file_ops::TrashMany{std::move(paths)}, FileOpKind::Recycle,
+    queue_workspace_op(state, file_ops::TrashMany{std::move(paths)}, FileOpKind::Recycle,
              tr_named("recycle {n} items", {{"n", count_text(n)}}), "Delete",
              std::max<size_t>(n, 1), now);
 }
@@ -344,7 +345,7 @@ void permanent_delete_yes(WorkspaceState& state, const ConfirmYes& answer) {
     }
     if (const PanePtr pane = active_pane_entity(state)) clear_selection(*pane);
     const size_t n = paths.size();
-    queue_op(state, file_ops::DeleteMany{std::move(paths)}, FileOpKind::Purge,
+    queue_workspace_op(state, file_ops::DeleteMany{std::move(paths)}, FileOpKind::Purge,
              tr_named("permanently delete {n} items", {{"n", count_text(n)}}), "Delete",
              std::max<size_t>(n, 1), now);
 }

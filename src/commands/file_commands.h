@@ -6,14 +6,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/state_handlers.h"
+#include "ops/file_op.h"
 #include "ops/notifications.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
+
+// Queues `op` on the operation worker with its task; a refusal goes to the status line.
+void queue_workspace_op(WorkspaceState& state, FileOp op, FileOpKind kind,
+                        const std::string& title, std::string_view kind_word, uint64_t total,
+                        NoteNow now);
 
 enum class NewEntryKind : uint8_t { file = 0, folder = 1 };
 

@@ -85,6 +85,25 @@ QLabel* render_section_heading(const QString& text, QWidget* parent) {
     return heading;
 }
 
+QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
+                           const QColor& color, QWidget* parent) {
+    auto* cell = new QLabel(title, parent);
+    QFont font = cell->font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    cell->setFont(font);
+    cell->setContentsMargins(8, 0, 8, 0);
+    cell->setAlignment((at_right_end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    cell->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    if (width) {
+        cell->setFixedWidth(*width);
+    } else {
+        cell->setMinimumWidth(0);
+        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    return cell;
+}
+
 QLabel* path_icon_element(const std::string& path, bool is_folder,
                           const ShellIconMemoryCache& icons, QWidget* parent) {
     auto* icon = new QLabel(parent);

@@ -4,7 +4,9 @@
 // painted. Colours come from the application style sheet (by `kitRole`) and the palette.
 
 #include <QPixmap>
+#include <QColor>
 #include <QString>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -42,6 +44,11 @@ QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIco
 // 13 px, clipped when too long.
 QWidget* path_row_element(const std::string& text, bool is_folder,
                           const ShellIconMemoryCache& icons, QWidget* parent = nullptr);
+
+// A column title of a table header: padding 8 px left and right, the already translated title at
+// 12 px weight 500 in `color`, one line; `width` fixes its width, none lets it grow from zero.
+QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
+                           const QColor& color, QWidget* parent = nullptr);
 
 // An invisible element that records its painted bounds under `key` each time it is painted.
 QWidget* anchor_probe(const std::string& key, QWidget* parent = nullptr);

@@ -72,6 +72,7 @@ void KitButton::paintEvent(QPaintEvent*) {
             if (hover) fill = palette_qcolor(isDown() ? PaletteToken::Press : PaletteToken::Hover);
             break;
     }
+    if (ink_.isValid()) ink = ink_;
     if (hover && (style_ == ButtonStyle::primary || style_ == ButtonStyle::danger)) {
         fill = fill.lighter(110);
     }
@@ -96,6 +97,11 @@ void KitButton::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(x, 0, text_w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
     }
+}
+
+void KitButton::set_ink(QColor ink) {
+    ink_ = ink;
+    update();
 }
 
 void KitButton::enterEvent(QEnterEvent*) { update(); }

@@ -3,6 +3,7 @@
 // painted from the applied palette; an optional icon sits before the text.
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPixmap>
 
 namespace tovimar {
@@ -18,6 +19,8 @@ public:
 
     ButtonStyle style() const { return style_; }
     void set_icon(QPixmap icon);
+    // The text in `ink` instead of the style's own (a ghost button in the danger colour).
+    void set_ink(QColor ink);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -31,6 +34,7 @@ private:
     ButtonStyle style_;
     ButtonSize size_;
     QPixmap icon_;
+    QColor ink_;
 };
 
 }  // namespace tovimar

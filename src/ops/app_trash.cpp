@@ -58,11 +58,9 @@ Result<std::string> make_item_folder(const std::string& trash) {
     return as_text(os_error(EEXIST, "create folder", trash), trash);
 }
 
-constexpr const char* kRecordName = "original_path.txt";
-constexpr std::string_view kPartialCopyMark = ".tovimar-copy-";
 
 Status write_record(const std::string& folder, const std::string& original) {
-    const std::string record = PathRules::join(folder, kRecordName);
+    const std::string record = PathRules::join(folder, kAppTrashRecordName);
     UniqueFd fd(::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return as_text(os_error(errno, "create", record), record);
     const std::string text = path_to_record_text(original) + "\n";
@@ -95,7 +93,7 @@ bool holds_whole_item(const std::string& folder) {
     bool item = false;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name(entry->d_name);
-        if (name == "." || name == ".." || name == kRecordName) continue;
+        if (name == "." || name == ".." || name == kAppTrashRecordName) continue;
         if (name.starts_with(kPartialCopyMark)) return false;
         item = true;
     }
@@ -105,7 +103,7 @@ bool holds_whole_item(const std::string& folder) {
 }  // namespace
 
 Result<std::string> read_app_trash_record(const std::string& item_folder) {
-    const std::string record = PathRules::join(item_folder, kRecordName);
+    const std::string record = PathRules::join(item_folder, kAppTrashRecordName);
     Result<std::string> text = read_whole_file(record, 64 * 1024);
     if (!text) return text.error();
     std::string_view line = *text;

@@ -13,6 +13,8 @@
 
 namespace tovimar {
 
+inline constexpr std::string_view kAppTrashRecordName = "original_path.txt";
+
 // Moves `path` (a link itself, never its target) into a new item folder of the trash and returns
 // its new path. The record is written before the move; on any failure the item folder is removed
 // again and the item stays where it was. Error texts: "path does not exist", "cannot move the app

@@ -299,7 +299,7 @@ std::string temp_target_name(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = PathRules::parent(target).value_or(".");
     return PathRules::join(
-        folder, ".tovimar-copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        folder, std::string(kPartialCopyMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
 
 }  // namespace

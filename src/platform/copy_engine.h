@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/result.h"
 
 namespace tovimar {
 
 struct CopyCancelled {};
+
+// How the temp name of a cross-device move begins: what carries it is no whole item yet.
+inline constexpr std::string_view kPartialCopyMark = ".tovimar-copy-";
 
 // How a copy or move ended: whole, stopped by its cancel flag, or failed.
 class [[nodiscard]] CopyResult {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "commands/file_commands.h"
+#include "commands/recycle_bin_commands.h"
 #include "data/translation.h"
 #include "workspace/busy_tab_close.h"
 
@@ -16,6 +17,9 @@ constexpr std::array kConfirmRows = {
     ConfirmRow{kCloseTabBusyKind, close_busy_tab_yes},
     ConfirmRow{"recycle_ask", recycle_ask_yes},
     ConfirmRow{"permanent_delete", permanent_delete_yes},
+    ConfirmRow{"empty_recycle", empty_recycle_yes},
+    ConfirmRow{"trash_empty", trash_empty_yes},
+    ConfirmRow{"trash_sel_purge", trash_sel_purge_yes},
 };
 
 // The row of `kind` and the key after its prefix.

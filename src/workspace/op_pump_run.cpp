@@ -7,6 +7,7 @@
 #include "app/dds_drop.h"
 #include "commands/command_context.h"
 #include "commands/overlay_commands.h"
+#include "commands/recycle_bin_commands.h"
 #include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_operations.h"
@@ -58,6 +59,7 @@ bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
     const std::vector<OpEvent> events = take_op_events();
     const PumpEffects effects = handle_op_events(events, models, notify, now);
     bool refresh = effects.refresh_active_pane;
+    if (effects.relist_trash) reload_app_trash(state);
 
     const std::vector<UndoOutcome> outcomes = take_undo_outcomes();
     for (const UndoOutcome& outcome : outcomes) {

@@ -28,6 +28,7 @@
 #include "workspace/op_pump.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/pending_confirm.h"
+#include "workspace/recycle_bin_lists.h"
 #include "workspace/spotter_candidates.h"
 #include "workspace/undo_stacks.h"
 
@@ -80,8 +81,10 @@ struct WorkspaceState {
     uint8_t activity_tab = 0;
     // Recycle Bin and app trash
     bool trash_open = false;
-    uint8_t trash_tab = 0;
-    std::vector<size_t> trash_selection;
+    uint8_t trash_tab = 0;  // 0 the system trash, 1 the program's own
+    std::vector<std::string> trash_selection;  // ticked keys "s:{bin path}", "a:{folder name}"
+    std::string trash_filter;
+    RecycleBinLists recycle_bin;
     // go-to layer
     bool goto_prefix_pending = false;
     // spotter

@@ -33,7 +33,6 @@ const std::map<Action, int> kPendingActions = {
     {Action::WiredPaste, 26},         {Action::ToggleHelpOverlay, 26},
     {Action::WiredRunShell, 30},      {Action::WiredRunShellBlock, 30},
     {Action::WiredOpen, 30},          {Action::ReloadYaziConfig, 30},
-    {Action::EmptyRecycleBin, 35},
 };
 
 const std::map<YaziCommand, int> kPendingValues = {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pane/folder_bytes_walk.h"
+#include "platform/folder_bytes_walk.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {

@@ -5,7 +5,7 @@
 
 #include "data/channel.h"
 #include "ops/shell_icon_cache.h"
-#include "pane/folder_bytes_walk.h"
+#include "platform/folder_bytes_walk.h"
 #include "pane/folder_size.h"
 #include "pane/ui/pane_result_poller.h"
 #include "platform/threads.h"

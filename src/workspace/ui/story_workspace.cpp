@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/startup_reveal.h"
+#include "commands/recycle_bin_commands.h"
 #include "data/session.h"
 #include "data/translation.h"
 #include "kit/dock_area.h"
@@ -148,8 +149,15 @@ void StoryWorkspace::refresh() {
     WorkspaceState& s = state_;
 
     if (std::optional<std::string> request = std::exchange(s.pending_request, std::nullopt)) {
-        if (classify_pending_request(*request) == PendingRequestKind::close_right_dock) {
-            close_right_dock(s.dock_layout);
+        switch (classify_pending_request(*request)) {
+            case PendingRequestKind::close_right_dock:
+                close_right_dock(s.dock_layout);
+                break;
+            case PendingRequestKind::recycle_bin:
+                open_recycle_bin_overlay(s);
+                break;
+            default:
+                break;
         }
     }
 

@@ -3,11 +3,13 @@
 #include "kit/overlay_host.h"
 #include "pane/ui/pane_view.h"
 #include "view/ui/confirm_overlay.h"
+#include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
 #include "workspace/pane_event_routing.h"
 #include "workspace/tab_rename.h"
 #include "workspace/ui/op_pump_timers.h"
+#include "workspace/ui/recycle_bin_poll.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/story_workspace.h"
 #include "workspace/ui/watcher_upkeep.h"
@@ -19,6 +21,8 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     auto* title_bar = new TitleBar(&workspace);
     title_bar->set_rename_input(workspace.inputs().tab_rename_input);
     workspace.set_title_bar(title_bar);
+    workspace.overlays()->add(OverlayKind::recycle_bin,
+                              new RecycleBinDialog(&workspace, workspace.view()));
     workspace.overlays()->add(OverlayKind::confirm,
                               new ConfirmOverlay(&workspace, workspace.view()));
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
@@ -26,6 +30,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     install_status_line(workspace);
     start_op_pump_timers(workspace);
     start_watcher_upkeep(workspace);
+    start_recycle_bin_poll(workspace);
 }
 
 }  // namespace tovimar

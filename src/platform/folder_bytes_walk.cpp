@@ -1,4 +1,4 @@
-#include "pane/folder_bytes_walk.h"
+#include "platform/folder_bytes_walk.h"
 
 #include <linux/openat2.h>
 #include <sys/stat.h>

@@ -1,0 +1,116 @@
+#include "kit/segmented_tabs.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "kit/kit_colors.h"
+
+namespace tovimar {
+namespace {
+
+QFont segment_font(const QFont& base, bool current) {
+    QFont font = base;
+    font.setPixelSize(12);
+    font.setWeight(current ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+class Segment : public QWidget {
+public:
+    Segment(const QString& id, int index, SegmentedTabs* owner)
+        : QWidget(owner), index_(index), owner_(owner) {
+        setObjectName(id);
+        setFixedHeight(24);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    void set_label(const QString& label) {
+        label_ = label;
+        updateGeometry();
+        update();
+    }
+    void set_current(bool current) {
+        current_ = current;
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override {
+        return {QFontMetrics(segment_font(font(), true)).horizontalAdvance(label_) + 24, 24};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (current_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 40));
+            painter.drawRoundedRect(box.translated(0, 1), 5, 5);  // the small shadow
+            painter.setBrush(palette_qcolor(PaletteToken::Bg));
+            painter.drawRoundedRect(box, 5, 5);
+        } else if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette_qcolor(PaletteToken::Hover));
+            painter.drawRoundedRect(box, 5, 5);
+        }
+        painter.setFont(segment_font(font(), current_));
+        painter.setPen(palette_qcolor(current_ ? PaletteToken::Text : PaletteToken::Muted));
+        painter.drawText(rect(), Qt::AlignCenter, label_);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() == Qt::LeftButton) emit owner_->selected(index_);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    QString label_;
+    bool current_ = false;
+    int index_;
+    SegmentedTabs* owner_;
+};
+
+}  // namespace
+
+SegmentedTabs::SegmentedTabs(const QString& name, const QStringList& labels, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("seg-" + name);
+    setFixedHeight(28);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* segment = new Segment(QStringLiteral("seg-%1-%2").arg(name).arg(i), i, this);
+        row->addWidget(segment);
+        segments_.push_back(segment);
+    }
+    set_labels(labels);
+    set_current(0);
+}
+
+void SegmentedTabs::set_labels(const QStringList& labels) {
+    for (size_t i = 0; i < segments_.size() && i < size_t(labels.size()); ++i) {
+        static_cast<Segment*>(segments_[i])->set_label(labels[int(i)]);
+    }
+}
+
+void SegmentedTabs::set_current(int index) {
+    current_ = index;
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        static_cast<Segment*>(segments_[i])->set_current(int(i) == index);
+    }
+}
+
+void SegmentedTabs::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette_qcolor(PaletteToken::Chrome));
+    painter.drawRoundedRect(QRectF(rect()), 7, 7);
+}
+
+}  // namespace tovimar
