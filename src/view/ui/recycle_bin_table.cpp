@@ -109,6 +109,7 @@ void RecycleBinTable::paintEvent(QPaintEvent*) {
         return;
     }
     const QPixmap folder_icon = path_icon_pixmap("", true, nullptr, 16);
+    const QPixmap file_icon = path_icon_pixmap("", false, nullptr, 16);
     const size_t first = size_t(bar_->value() / kRowHeight);
     const size_t last = std::min(rows_.size(), first + size_t(height() / kRowHeight) + 2);
     for (size_t i = first; i < last; ++i) {
@@ -123,8 +124,7 @@ void RecycleBinTable::paintEvent(QPaintEvent*) {
         const int mid = band.center().y();
         paint_tick(painter, QRect(x, mid - 8, 16, 16), row.ticked, ratio);
         x += 16 + kGap;
-        painter.drawPixmap(x, mid - 8, row.is_folder ? folder_icon
-                                                     : path_icon_pixmap(row.name, false, nullptr));
+        painter.drawPixmap(x, mid - 8, row.is_folder ? folder_icon : file_icon);
         x += 16 + kGap;
         painter.setFont(sized(font(), 13));
         painter.setPen(palette_qcolor(PaletteToken::Text));
