@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <tuple>
 #include <filesystem>
 #include <thread>
 
@@ -86,6 +88,28 @@ TEST_F(RecycleBinFixture, TabsCountEverythingWhileTheFilterNarrowsTheRows) {
     EXPECT_EQ(view.rows[0].name, "mine.txt");
     EXPECT_EQ(view.rows[0].location, dir / "work/mine.txt");
     EXPECT_EQ(view.rows[0].size, "4 B");
+}
+
+TEST_F(RecycleBinFixture, AnAppItemWithoutATimeShowsTheEpochInLocalTime) {
+    data.write("trash/no-time-here/x.txt", "x");
+    data.write("trash/no-time-here/original_path.txt", "/w/x.txt\n");
+    data.write("trash/7-86400000/y.txt", "y");
+    open();
+    state.trash_tab = 1;
+    for (const auto& [zone, epoch, day] :
+         {std::tuple{"UTC0", "1970-01-01 00:00", "1970-01-02 00:00"},
+          std::tuple{"EST5", "1969-12-31 19:00", "1970-01-01 19:00"}}) {
+        testing::ScopedEnv tz;
+        tz.set("TZ", zone);
+        ::tzset();
+        const RecycleBinView view = recycle_bin_view(state);
+        ASSERT_EQ(view.rows.size(), 2u);
+        EXPECT_EQ(view.rows[0].deleted, day) << zone;
+        EXPECT_EQ(view.rows[1].deleted, epoch) << zone;
+        EXPECT_EQ(view.rows[1].location, "/w/x.txt");
+        EXPECT_EQ(view.rows[0].location, "");
+    }
+    ::tzset();
 }
 
 TEST_F(RecycleBinFixture, TicksFollowKeysAcrossTabsAndFiltersAndPurgeCountsThemAll) {

@@ -101,8 +101,9 @@ void RecycleBinDialog::build() {
     });
     tools->addWidget(tabs_);
     tools->addStretch(1);
-    filter_ = new KitLineEdit("trash-filter", trq("Filter"), KitLineEdit::Echo::plain, body);
+    filter_ = workspace_->inputs().trash_filter_input;  // the workspace's own input
     filter_->setFixedWidth(200);
+    filter_->show();
     connect(filter_, &QLineEdit::textEdited, this, [handle](const QString& text) {
         if (handle) {
             handle->update([text = text.toStdString()](WorkspaceState& s) { s.trash_filter = text; });

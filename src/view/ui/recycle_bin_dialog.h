@@ -34,7 +34,7 @@ private:
 
     QPointer<StoryWorkspace> workspace_;
     SegmentedTabs* tabs_ = nullptr;
-    KitLineEdit* filter_ = nullptr;
+    QPointer<KitLineEdit> filter_;
     RecycleBinTable* table_ = nullptr;
     QAbstractButton* purge_ = nullptr;
     QAbstractButton* restore_ = nullptr;

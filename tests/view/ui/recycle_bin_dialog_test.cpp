@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <chrono>
 #include <thread>
@@ -61,6 +63,11 @@ TEST_F(RecycleBinDialogTest, ATypedTrashRequestOpensItAndPressesTickTabAndClose)
     EXPECT_TRUE(find("trash-restore-sel")->isEnabled());
     EXPECT_TRUE(find("trash-purge-sel")->isEnabled());
 
+    QTest::keyClicks(find<QLineEdit>("trash_filter_input"), "ONE");
+    settle();
+    EXPECT_EQ(workspace->state().trash_filter, "ONE");
+    EXPECT_EQ(table()->row_count(), 1u);
+
     click(find("trash-purge-sel"));
     ASSERT_TRUE(workspace->state().pending_confirm);
     EXPECT_EQ(workspace->state().pending_confirm->kind, "trash_sel_purge");
@@ -75,6 +82,20 @@ TEST_F(RecycleBinDialogTest, ATypedTrashRequestOpensItAndPressesTickTabAndClose)
     click(find("trash-close"));
     EXPECT_FALSE(workspace->state().trash_open);
     EXPECT_FALSE(find("trash-overlay")->isVisible());
+}
+
+TEST_F(RecycleBinDialogTest, TheHeaderMovesTheDialog) {
+    open();
+    QWidget* header = find("trash-dlg-h");
+    ASSERT_NE(header, nullptr);
+    const QPoint before = find("trash-panel")->pos();
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(100, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(140, 50), header->mapToGlobal(QPointF(140, 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &move);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(140, 50));
+    settle();
+    EXPECT_EQ(find("trash-panel")->pos() - before, QPoint(40, 30));
 }
 
 }  // namespace
