@@ -3,7 +3,7 @@
 # "g" "r"; ticking it and Restore put it back, and `trash-list` no longer lists it. A file
 # recycled with Delete shows on the "App soft-delete" tab and Restore brings it back. Ctrl+Shift+B
 # and Enter empty the desktop's trash: `gio list trash://` is empty and the task is done.
-# Screenshot: $E2E_SHOTS (default /tmp) holds recycle-bin.png.
+# Screenshots: $E2E_SHOTS (default /tmp) holds recycle-bin.png and recycle-bin-app.png (a tick).
 set -euo pipefail
 # Emptying reaches every trash folder of our uid: a mount of its own keeps drives that other tests
 # mount meanwhile out of reach.
@@ -70,6 +70,9 @@ click_at "$app_tab_x" "$tab_y"
 wait_log "[trash] app: 1 rows, trash-row-0 doomed.txt" ||
     fail "the app tab does not list doomed.txt: $(e2e_app_log | grep -F '[trash]')"
 click_at "$cx" "$row0_y"
+xdotool mousemove 5 5
+sleep 0.3
+e2e_shot "$shots/recycle-bin-app.png"
 click_at "$restore_x" "$footer_y"
 e2e_wait_said "restored $work/doomed.txt" || fail "no app restore status"
 [[ -f "$work/doomed.txt" ]] || fail "doomed.txt did not come back"
