@@ -116,7 +116,7 @@ bool is_modal_input_active(const WorkspaceState& state) {
         state.settings_open || state.remote_form_open || state.bulk_rename_open ||
         state.bulk_create_open || state.run_command_open || state.trash_open ||
         state.opener_rules_open || state.quick_look_open || state.pending_confirm.has_value() ||
-        state.list_picker.has_value() || state.spotter_open || state.search_popup_open ||
+        state.list_picker.has_value() || state.spotter_open || state.search_popup.open ||
         state.tab_rename_target.has_value();
     if (workspace_input) return true;
     const PanePtr pane = active_pane_entity(state);
@@ -158,7 +158,7 @@ void close_overlays(WorkspaceState& state) {
     state.tab_rename_target.reset();
     state.tab_rename_text.clear();
     state.spotter_open = false;
-    state.search_popup_open = false;
+    if (state.search_popup.open) close_search_popup(state.search_popup);
 }
 
 bool route_prompt_key(WorkspaceState& state, std::string_view key) {

@@ -7,6 +7,7 @@
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/overlay_commands.h"
+#include "commands/search_popup_commands.h"
 #include "commands/overlay_key_orders.h"
 #include "commands/recycle_bin_commands.h"
 #include "commands/tab_commands.h"
@@ -30,6 +31,7 @@ StateHandlerRows workspace_handler_rows() {
         command_context_handler_rows(), file_command_handler_rows(), navigation_handler_rows(),
         undo_commands_handler_rows(),   tab_command_handler_rows(),  overlay_command_handler_rows(),
         yazi_letter_handler_rows(),     archive_command_handler_rows(), recycle_bin_handler_rows(),
+        search_popup_handler_rows(),
     };
     StateHandlerRows rows;
     for (const StateHandlerRows& module : modules) rows.insert(rows.end(), module.begin(), module.end());

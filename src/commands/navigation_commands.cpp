@@ -65,7 +65,7 @@ void nav_forward(WorkspaceState& state) {
 // there rather than typing into it, so the rename is not offered the key.
 void leave_dir(WorkspaceState& state) {
     if (route_prompt_key(state, "h")) return;
-    if (state.spotter_open || state.search_popup_open) return;
+    if (state.spotter_open || state.search_popup.open) return;
     with_pane(state, [&](MidColumnPanel& pane) {
         if (pane.rename.target) {
             cancel_inline_rename(pane);
@@ -91,7 +91,7 @@ void step_unbounded(size_t& index, bool next) {
 void arrow(WorkspaceState& state, bool next) {
     if (state.list_picker) return;
     if (state.spotter_open) return step_unbounded(state.spotter_selected, next);
-    if (state.search_popup_open) return;
+    if (state.search_popup.open) return;
     if (state.palette_open) return step_unbounded(state.palette_selected, next);
     if (state.keymap_open) return;
     step_cursor(state, next ? 1 : -1);
@@ -113,7 +113,7 @@ Run find(FindDirection direction) {
 // The search popup answers "l" itself.
 void enter_or_open(WorkspaceState& state) {
     if (state.spotter_open) return open_spotter_selection(state);
-    if (state.search_popup_open || state.keymap_open) return;
+    if (state.search_popup.open || state.keymap_open) return;
     activate_selection_or_choose(state);
 }
 

@@ -4,6 +4,7 @@
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/overlay_commands.h"
+#include "commands/search_popup_commands.h"
 #include "data/translation.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_select_ops.h"
@@ -25,8 +26,11 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
         open_spotter_selection(state);
         return true;
     }
-    // The search popup answers Enter on its own list; nothing behind it opens.
-    if (state.search_popup_open || state.keymap_open) return true;
+    if (state.search_popup.open) {
+        open_search_popup_selection(state);
+        return true;
+    }
+    if (state.keymap_open) return true;
     if (state.tab_rename_target) {
         commit_tab_rename(state);
         return true;
@@ -62,8 +66,8 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         state.goto_prefix_pending = false;
         return true;
     }
-    if (state.search_popup_open) {
-        state.search_popup_open = false;
+    if (state.search_popup.open) {
+        close_search_popup(state.search_popup);
         return true;
     }
     if (state.spotter_open) {

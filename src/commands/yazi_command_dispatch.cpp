@@ -3,6 +3,7 @@
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
+#include "commands/search_popup_commands.h"
 #include "commands/tab_commands.h"
 #include "data/translation.h"
 #include "data/unicode_case.h"
@@ -142,6 +143,9 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
         case YaziCommand::follow:
             follow_link_target(state);
             break;
+        case YaziCommand::search:
+            open_search_popup(state);
+            break;
         default:
             break;
     }
@@ -156,6 +160,7 @@ StateHandlerRows yazi_letter_handler_rows() {
         letter_handler_row(Action::WiredRename, "r", true, yazi(YaziCommand::rename)),
         letter_handler_row(Action::WiredSort, "s", true, yazi(YaziCommand::sort)),
         letter_handler_row(Action::WiredToggleHidden, ".", true, yazi(YaziCommand::hidden_toggle)),
+        letter_handler_row(Action::WiredSearch, "f", true, yazi(YaziCommand::search)),
     };
 }
 

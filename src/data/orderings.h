@@ -167,12 +167,13 @@ enum class PopupSort { Delivered, Modified, Size };
 
 // The fields of a popup row that the order reads.
 struct PopupRowFields {
-    std::string_view modified;  // the time text the row shows, "" without a time
+    std::optional<uint64_t> modified;  // the file time itself (the shown text misorders around a
+                                       // daylight-saving change); none without a time
     uint64_t size = 0;
     bool is_folder = false;
 };
 
-// Positions of the rows that pass `filter`, in delivered order, then sorted: Modified text
+// Positions of the rows that pass `filter`, in delivered order, then sorted: Modified time
 // descending (no time last), Size descending, or left in delivered order.
 template <typename Row, typename FieldsOf>
 std::vector<std::size_t> search_popup_row_order(const std::vector<Row>& rows, PopupFilter filter,

@@ -43,20 +43,21 @@ bool apply_search_result(MidColumnPanel& pane, PaneSearchResult result) {
         return false;
     }
     pane.work.searching = false;
+    // The hits arrive on their own: the status line is woken to show them.
     if (result.hits) {
         SearchHits found = std::move(result.hits).value();
         const std::string count = std::to_string(found.hits.size());
         pane.listing.search_hits = std::move(found.hits);
         pane.listing.search_note = found.backend;
         if (pane.pane_selection) {
-            pane.pane_selection->show_status_tr("index search: {n} hits via {backend}",
+            pane.pane_selection->post_status_tr("index search: {n} hits via {backend}",
                                                 {{"n", count}, {"backend", found.backend}});
         }
     } else {
         pane.listing.search_hits.clear();
         pane.listing.search_note.reset();
         if (pane.pane_selection) {
-            pane.pane_selection->show_status_tr("index search failed: {e}",
+            pane.pane_selection->post_status_tr("index search failed: {e}",
                                                 {{"e", result.hits.error().message}});
         }
     }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,7 @@ struct ChildStreams {
     int out = -1;  // -1: inherit ours
     int err = -1;
     bool null_output = false;
+    bool null_error = false;
 };
 
 Result<pid_t> spawn_with(const ProcessSpec& spec, const ChildStreams& streams) {
@@ -76,6 +78,9 @@ Result<pid_t> spawn_with(const ProcessSpec& spec, const ChildStreams& streams) {
     posix_spawn_file_actions_addopen(&sa.actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (streams.null_output) {
         posix_spawn_file_actions_addopen(&sa.actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&sa.actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    if (streams.null_error) {
         posix_spawn_file_actions_addopen(&sa.actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }
     if (streams.out >= 0)
@@ -232,6 +237,53 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
     if (!code) return code.error();
     result.exit_code = *code;
     return result;
+}
+
+Result<std::unique_ptr<ProcessLines>> ProcessLines::start(const ProcessSpec& spec,
+                                                          size_t read_size) {
+    int out_pipe[2];
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0) return os_error(errno, "pipe");
+    UniqueFd out_read(out_pipe[0]), out_write(out_pipe[1]);
+    const Result<pid_t> spawned =
+        spawn_with(spec, ChildStreams{.out = out_write.get(), .null_error = true});
+    if (!spawned) return spawned.error();
+    return std::unique_ptr<ProcessLines>(
+        new ProcessLines(*spawned, out_read.release(), std::max<size_t>(read_size, 1)));
+}
+
+ProcessLines::ProcessLines(pid_t pid, int out, size_t read_size)
+    : pid_(pid), out_(out), buffer_(read_size, '\0') {}
+
+ProcessLines::~ProcessLines() { finish(); }
+
+std::optional<std::string> ProcessLines::next_line() {
+    for (;;) {
+        if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return line;
+        }
+        ssize_t n = -1;
+        if (!ended_ && out_ >= 0) {
+            do {
+                n = ::read(out_, buffer_.data(), buffer_.size());
+            } while (n < 0 && errno == EINTR);
+        }
+        if (n <= 0) {
+            ended_ = true;
+            if (pending_.empty()) return std::nullopt;
+            return std::exchange(pending_, {});
+        }
+        pending_.append(buffer_.data(), static_cast<size_t>(n));
+    }
+}
+
+void ProcessLines::finish() {
+    if (out_ >= 0) ::close(std::exchange(out_, -1));
+    ended_ = true;
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    (void)wait_process(std::exchange(pid_, -1));
 }
 
 std::optional<std::string> find_on_path(std::string_view name) {

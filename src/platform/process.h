@@ -71,6 +71,34 @@ struct ProcessOutput {
 // On timeout or cancel the child (its whole group) gets SIGTERM, then SIGKILL after a grace.
 Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& options = {});
 
+// A child whose standard output is read line by line while it runs; its standard error goes to
+// /dev/null. Every way out ends the child (SIGKILL; it may have ended already) and reaps it.
+class ProcessLines {
+public:
+    // Starts the child; a program that cannot be started fails as spawn_process does.
+    static Result<std::unique_ptr<ProcessLines>> start(const ProcessSpec& spec,
+                                                       size_t read_size = 8192);
+    ~ProcessLines();
+    ProcessLines(const ProcessLines&) = delete;
+    ProcessLines& operator=(const ProcessLines&) = delete;
+
+    // The next line without its line break; none at the end of the output or on a read error.
+    // A last line without a line break still counts.
+    std::optional<std::string> next_line();
+
+    // Ends the child and reaps it (again: nothing).
+    void finish();
+
+private:
+    ProcessLines(pid_t pid, int out, size_t read_size);
+
+    pid_t pid_;
+    int out_;
+    std::string pending_;
+    std::string buffer_;
+    bool ended_ = false;
+};
+
 // The first regular, executable file named `name` in the folders of `path_list` (":"-separated,
 // empty entries skipped); `path_list` defaults to $PATH. A name with "/" is not looked up.
 std::optional<std::string> find_on_path(std::string_view name);

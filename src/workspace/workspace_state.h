@@ -19,6 +19,7 @@
 #include "ops/notifications.h"
 #include "pane/pane_hooks.h"
 #include "pane/pane_selection.h"
+#include "search/search_popup.h"
 #include "view/model/update_state.h"
 #include "workspace/bus_orders.h"
 #include "workspace/center_session.h"
@@ -134,7 +135,7 @@ struct WorkspaceState {
     bool remote_form_open = false;
     // quick look and the search popup
     bool quick_look_open = false;
-    bool search_popup_open = false;
+    SearchPopupState search_popup;
 
     // ---- self-update ----
     UpdateState update_state;

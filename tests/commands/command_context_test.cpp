@@ -54,7 +54,7 @@ TEST(CommandContextModal, EachInputThatOwnsTheKeyboardCounts) {
         [](WorkspaceState& s, MidColumnPanel&) { s.pending_confirm = PendingConfirm{}; },
         [](WorkspaceState& s, MidColumnPanel&) { s.list_picker = ListPicker{}; },
         [](WorkspaceState& s, MidColumnPanel&) { s.spotter_open = true; },
-        [](WorkspaceState& s, MidColumnPanel&) { s.search_popup_open = true; },
+        [](WorkspaceState& s, MidColumnPanel&) { s.search_popup.open = true; },
         [](WorkspaceState& s, MidColumnPanel&) { s.tab_rename_target = 0; },
         [](WorkspaceState&, MidColumnPanel& p) { p.rename.target = "/x/a"; },
         [](WorkspaceState&, MidColumnPanel& p) { p.select.filter_mode = true; },
@@ -93,7 +93,7 @@ TEST(CommandContextClose, EveryOverlayClosesButTheRecycleBinPopoverAndPaneInputs
     s.remote_form_open = s.bulk_rename_open = s.goto_prefix_pending = true;
     s.tab_rename_target = 1;
     s.tab_rename_text = "name";
-    s.spotter_open = s.search_popup_open = true;
+    s.spotter_open = s.search_popup.open = true;
     s.trash_open = s.activity_open = true;
     f.pane().select.filter_mode = true;
     f.pane().rename.target = "/x/a";
@@ -112,7 +112,7 @@ TEST(CommandContextClose, EveryOverlayClosesButTheRecycleBinPopoverAndPaneInputs
     EXPECT_FALSE(s.remote_form_open || s.bulk_rename_open || s.goto_prefix_pending);
     EXPECT_EQ(s.tab_rename_target, std::nullopt);
     EXPECT_EQ(s.tab_rename_text, "");
-    EXPECT_FALSE(s.spotter_open || s.search_popup_open);
+    EXPECT_FALSE(s.spotter_open || s.search_popup.open);
     EXPECT_TRUE(s.trash_open && s.activity_open);
     EXPECT_TRUE(f.pane().select.filter_mode);
     EXPECT_EQ(f.pane().rename.target, "/x/a");

@@ -118,8 +118,8 @@ TEST(OverlayKeyOrders, EscapeTakesTheFirstOfItsSteps) {
     const std::vector<OrderStep> steps = {
         {"go-to prefix", [](F& f) { f.state.goto_prefix_pending = true; },
          [](F& f) { return !f.state.goto_prefix_pending; }},
-        {"search popup", [](F& f) { f.state.search_popup_open = true; },
-         [](F& f) { return !f.state.search_popup_open; }},
+        {"search popup", [](F& f) { f.state.search_popup.open = true; },
+         [](F& f) { return !f.state.search_popup.open; }},
         {"spotter", [](F& f) { f.state.spotter_open = true; },
          [](F& f) { return !f.state.spotter_open; }},
         {"tab rename", [](F& f) { begin_tab_rename(f.state, 0); },
@@ -163,11 +163,11 @@ TEST(OverlayKeyOrders, EscapeInChooserModeQuitsWithoutClearingOrWriting) {
 
 TEST(OverlayKeyOrders, EscapeClearsTheGoToPrefixBeforeClosingTheSearchPopup) {
     OrderFixture f;
-    f.state.search_popup_open = f.state.goto_prefix_pending = true;
+    f.state.search_popup.open = f.state.goto_prefix_pending = true;
     take_escape(f.state, note_now());
-    EXPECT_TRUE(f.state.search_popup_open);
+    EXPECT_TRUE(f.state.search_popup.open);
     take_escape(f.state, note_now());
-    EXPECT_FALSE(f.state.search_popup_open);
+    EXPECT_FALSE(f.state.search_popup.open);
 }
 
 TEST(OverlayKeyOrders, EnterTakesTheFirstOfItsSteps) {
@@ -210,7 +210,7 @@ TEST(OverlayKeyOrders, EnterTakesTheFirstOfItsSteps) {
 TEST(OverlayKeyOrders, EnterOpensNothingBehindTheSearchPopupKeyMapOrListPicker) {
     for (int open = 0; open < 3; ++open) {
         OrderFixture f;
-        if (open == 0) f.state.search_popup_open = true;
+        if (open == 0) f.state.search_popup.open = true;
         if (open == 1) f.state.keymap_open = true;
         if (open == 2) f.state.list_picker = ListPicker{};
         if (open < 2) begin_tab_rename(f.state, 0);

@@ -24,8 +24,7 @@ const std::set<Action> kNoEffectOfTheirOwn = {Action::WhichKeyC, Action::WhichKe
 
 const std::map<Action, int> kPendingActions = {
     {Action::ToggleQuickLook, 22},    {Action::PreviewPageNext, 22},
-    {Action::PreviewPagePrev, 22},    {Action::FocusFind, 23},
-    {Action::WiredSearch, 23},        {Action::CopyFullPath, 26},
+    {Action::PreviewPagePrev, 22},    {Action::CopyFullPath, 26},
     {Action::CopyParentPath, 26},     {Action::CopyFileName, 26},
     {Action::CopyFileUrl, 26},        {Action::CopyFiles, 26},
     {Action::CutFiles, 26},           {Action::PasteFiles, 26},
@@ -40,7 +39,7 @@ const std::map<YaziCommand, int> kPendingValues = {
     {YaziCommand::open, 30},        {YaziCommand::open_interactive, 30},
     {YaziCommand::yank, 26},        {YaziCommand::yank_cut, 26},
     {YaziCommand::paste, 26},       {YaziCommand::unyank, 26},
-    {YaziCommand::search, 23},      {YaziCommand::toggle_all, 32},
+    {YaziCommand::toggle_all, 32},
     {YaziCommand::sort_reverse, 32},
 };
 
@@ -64,7 +63,7 @@ std::string observe(const WorkspaceState& s) {
     for (const bool flag :
          {s.goto_prefix_pending, s.spotter_open, s.palette_open, s.keymap_open, s.bulk_rename_open,
           s.bulk_create_open, s.run_command_open, s.opener_rules_open, s.remote_form_open,
-          s.quick_look_open, s.search_popup_open, s.activity_open, s.trash_open, s.settings_open,
+          s.quick_look_open, s.search_popup.open, s.activity_open, s.trash_open, s.settings_open,
           s.quit_requested, s.pending_confirm.has_value(), s.list_picker.has_value(),
           s.spotter_listing != nullptr, s.recent_dirs_listing != nullptr,
           s.tab_rename_target.has_value(), s.pending_request.has_value(),

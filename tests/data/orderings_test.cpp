@@ -148,17 +148,18 @@ TEST(OrderingsFolderTree, UnicodeFoldedStable) {
 }
 
 struct PopupRow {
-    std::string name, modified;
+    std::string name;
+    std::optional<uint64_t> modified;
     uint64_t size;
     bool folder;
 };
 
 TEST(OrderingsSearchPopup, FilterThenSort) {
     const std::vector<PopupRow> rows{
-        {"early", "2024-05-01 09:59", 10, false},
-        {"none", "", 30, true},
-        {"late", "2024-05-01 10:00", 10, false},
-        {"dir", "2023-01-01 00:00", 20, true},
+        {"early", 1000, 10, false},
+        {"none", std::nullopt, 30, true},
+        {"late", 1001, 10, false},
+        {"dir", 5, 20, true},
     };
     const auto fields = [](const PopupRow& r) {
         return PopupRowFields{r.modified, r.size, r.folder};

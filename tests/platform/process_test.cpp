@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
@@ -112,6 +114,39 @@ TEST(Process, WatchedDetachedChildReportsItsExit) {
         ASSERT_TRUE(child);
         while ((*child)->running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ((*child)->code(), c.code) << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace tovimar
+
+namespace tovimar {
+namespace {
+
+TEST(ProcessLines, LinesAsTheyComeAndTheLastOneWithoutABreak) {
+    auto child = ProcessLines::start({.argv = {"sh", "-c", "printf 'a\\r\\n\\nlong line\\nend'; echo x >&2"}}, 4);
+    ASSERT_TRUE(child) << child.error().message;
+    std::vector<std::string> lines;
+    while (std::optional<std::string> line = (*child)->next_line()) lines.push_back(*line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a\r", "", "long line", "end"}));
+    EXPECT_FALSE(ProcessLines::start({.argv = {"/nonexistent/tool"}}));
+}
+
+// However the reader stops, the child is ended and reaped: no process and no zombie is left.
+TEST(ProcessLines, StoppingEarlyEndsAndReapsTheChild) {
+    testing::TempDir dir;
+    const std::string pid_file = dir / "pid";
+    for (const bool finish_by_hand : {true, false}) {
+        {
+            auto child = ProcessLines::start(
+                {.argv = {"sh", "-c", "echo $$ > '" + pid_file + "'; exec yes"}});
+            ASSERT_TRUE(child);
+            EXPECT_EQ((*child)->next_line(), "y");
+            if (finish_by_hand) (*child)->finish();
+        }
+        const pid_t pid = std::stoi(testing::read_text(pid_file));
+        EXPECT_NE(::kill(pid, 0), 0) << "child " << pid << " still there";
+        EXPECT_EQ(errno, ESRCH);
     }
 }
 

@@ -89,13 +89,7 @@ TEST_F(IndexerServiceTest, AnswersQueriesAndStatusOverTheSocket) {
 TEST_F(IndexerServiceTest, SaysBuildingUntilTheFirstBuildEnds) {
     const std::string release = sandbox.temp() / "release";
     IndexerServiceConfig config = two_volume_config();
-    const auto load = config.build.load;
-    config.build.load = [load, release](const VolumeToIndex& spec, const std::atomic<bool>& c) {
-        while (::access(release.c_str(), F_OK) != 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return load(spec, c);
-    };
+    config.build = testing::held_until(config.build, release);
     sandbox.start(config);
     EXPECT_EQ(ask_indexer("S"), Lines{"S\tbuilding\t0"});
     EXPECT_EQ(ask_indexer("Q\thit\t-"), Lines{"E\tbuilding"});

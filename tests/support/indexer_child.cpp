@@ -42,6 +42,18 @@ IndexBuildHooks synthetic_build(std::vector<IndexedVolume> volumes) {
     };
 }
 
+IndexBuildHooks held_until(IndexBuildHooks build, std::string release_file) {
+    auto load = build.load;
+    if (!load) load = load_volume_index;
+    build.load = [load, release_file](const VolumeToIndex& spec, const std::atomic<bool>& cancel) {
+        while (::access(release_file.c_str(), F_OK) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return load(spec, cancel);
+    };
+    return build;
+}
+
 IndexBuildHooks walked_build(const std::vector<std::string>& roots) {
     std::vector<VolumeToIndex> specs;
     for (const std::string& root : roots) specs.push_back({.mount_point = root});

@@ -33,6 +33,9 @@ IndexBuildHooks synthetic_build(std::vector<IndexedVolume> volumes);
 // Build hooks that walk `roots` with the real loader and watch them with the real watchers.
 IndexBuildHooks walked_build(const std::vector<std::string>& roots);
 
+// `build` whose volume loads each wait until `release_file` exists (the service says building).
+IndexBuildHooks held_until(IndexBuildHooks build, std::string release_file);
+
 // A temp folder with runtime folder `<temp>/run` (0700) in XDG_RUNTIME_DIR.
 class IndexerSandbox {
 public:

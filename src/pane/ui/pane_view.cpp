@@ -35,6 +35,7 @@
 #include "pane/ui/list_state_view.h"
 #include "pane/ui/archive_listing_runner.h"
 #include "pane/ui/local_listing_runner.h"
+#include "pane/ui/pane_search_runner.h"
 #include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
 #include "pane/ui/pane_path_bar.h"
@@ -605,6 +606,7 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
     attach_folder_size_runner(pane, view);
     attach_icon_refresh_poll(pane, view);
     attach_archive_listing_runner(pane, view);
+    attach_pane_search_runner(pane, view);
     return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/overlay_host.h"
 #include "pane/ui/pane_view.h"
+#include "search/ui/search_popup_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
@@ -25,6 +26,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
                               new RecycleBinDialog(&workspace, workspace.view()));
     workspace.overlays()->add(OverlayKind::confirm,
                               new ConfirmOverlay(&workspace, workspace.view()));
+    install_search_popup(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
     install_status_line(workspace);

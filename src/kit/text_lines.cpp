@@ -1,0 +1,41 @@
+#include "kit/text_lines.h"
+
+#include <QPainter>
+
+namespace tovimar {
+
+CutLine::CutLine(const QString& text, const QString& family, qreal px, QColor color,
+                 QWidget* parent)
+    : QLabel(text, parent) {
+    QFont font(family);
+    // Point sizes keep the fraction that whole pixel sizes would round away (96 px per inch).
+    font.setPointSizeF(px * 72.0 / 96.0);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, color);
+    setPalette(colours);
+    setToolTip(text);
+    setWordWrap(false);
+}
+
+QSize CutLine::minimumSizeHint() const { return {0, fontMetrics().height()}; }
+
+void CutLine::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+}
+
+std::vector<CutLine*> render_text_lines(const QString& prefix, const std::vector<QString>& texts,
+                                        const QString& family, QColor color, QWidget* parent) {
+    std::vector<CutLine*> lines;
+    for (size_t n = 0; n < texts.size(); ++n) {
+        auto* line = new CutLine(texts[n], family, 10.5, color, parent);
+        line->setObjectName(prefix + "-line-" + QString::number(n));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace tovimar

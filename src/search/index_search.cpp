@@ -1,0 +1,115 @@
+#include "search/index_search.h"
+
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "data/app_log.h"
+#include "data/channel.h"
+#include "data/translation.h"
+#include "platform/mounts.h"
+#include "platform/threads.h"
+#include "search/fallback_search.h"
+#include "search/indexer_client.h"
+
+namespace tovimar {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+IndexerReadiness settle_readiness(const IndexSearchLimits& limits, Clock::time_point deadline) {
+    IndexerReadiness readiness = ensure_indexer_ready(limits.first_check_ms);
+    append_key_log("ensure_indexer -> " + readiness_log_text(readiness));
+    while (readiness == IndexerReadiness::Building && Clock::now() < deadline) {
+        std::this_thread::sleep_for(limits.recheck_pause);
+        readiness = ensure_indexer_ready(limits.later_check_ms);
+    }
+    append_key_log("indexer state settle -> " + readiness_log_text(readiness));
+    return readiness;
+}
+
+// The index's answer, or the error text that sends the search to the fallback.
+Result<std::vector<IndexHit>> ask_index(const std::string& needle,
+                                        const std::optional<std::string>& scope,
+                                        const IndexSearchLimits& limits) {
+    switch (settle_readiness(limits, Clock::now() + limits.overall)) {
+        case IndexerReadiness::Unavailable:
+            return Error{"index service unavailable"};
+        case IndexerReadiness::Building:
+            return Error{"index build timed out"};
+        case IndexerReadiness::Ready:
+            break;
+    }
+    std::optional<SocketStream> pipe = connect_indexer_pipe();
+    if (!pipe) return Error{"indexer pipe not available"};
+    std::vector<IndexHit> hits;
+    std::optional<std::string_view> scope_view;
+    if (scope) scope_view = *scope;
+    const Status answered =
+        send_query(*pipe, needle, scope_view, [&](const IndexHit& hit) { hits.push_back(hit); });
+    if (!answered) {
+        return Error{answered.error().message.empty() ? "error" : answered.error().message};
+    }
+    return hits;
+}
+
+IndexSearchResult fallback_search(const std::string& needle, const std::optional<std::string>& scope,
+                                  const std::string& error, const IndexSearchLimits& limits) {
+    std::vector<std::string> roots;
+    if (scope) {
+        roots.push_back(*scope);
+    } else {
+        roots = limits.drive_roots ? limits.drive_roots() : local_drive_roots();
+    }
+    auto batches = std::make_shared<Channel<FallbackBatch>>();
+    spawn_named_thread("index-search-fallback", [needle, roots, batches] {
+        run_fallback_name_search(needle, roots, batches);
+    }).detach();
+    IndexSearchResult result{tr_named("walker (index unavailable: {err})", {{"err", error}}), {}};
+    while (std::optional<FallbackBatch> batch = batches->recv()) {
+        result.label = batch->source + " (index unavailable: " + error + ")";
+        result.hits.clear();
+        for (const FallbackHit& hit : batch->hits) result.hits.push_back({hit.path, hit.is_dir, 0});
+        if (batch->final) break;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> local_drive_roots() {
+    std::vector<std::string> roots;
+    for (const DriveMount& drive : list_drive_mounts()) {
+        if (drive.remote) continue;
+        std::string root = drive.mount_point;
+        if (root.empty() || root.back() != '/') root += '/';
+        if (is_folder(root)) roots.push_back(std::move(root));
+    }
+    return roots;
+}
+
+std::string readiness_log_text(IndexerReadiness readiness) {
+    switch (readiness) {
+        case IndexerReadiness::Ready:
+            return "Some(true)";
+        case IndexerReadiness::Building:
+            return "Some(false)";
+        case IndexerReadiness::Unavailable:
+            break;
+    }
+    return "None";
+}
+
+IndexSearchResult index_search(const std::string& needle, const std::optional<std::string>& scope,
+                               const IndexSearchLimits& limits) {
+    Result<std::vector<IndexHit>> answer = ask_index(needle, scope, limits);
+    if (answer) return {"index", std::move(answer).value()};
+    return fallback_search(needle, scope, answer.error().message, limits);
+}
+
+}  // namespace tovimar

@@ -1,0 +1,59 @@
+#pragma once
+// The search popup "search-pop-overlay": a card 72 px below the window's top (plus the offset the
+// user dragged it by) with the query input, the context text, the spinner or the Esc chip, the
+// scope, filter and sort chips, the hit list and the footer. It decides nothing: every change
+// goes to the workspace's search popup commands, and while a search runs it polls the answer
+// every 60 ms. Up, Down and Enter (with Ctrl, Shift or Alt) in the input drive the list.
+
+#include <QPointer>
+#include <array>
+
+#include "kit/overlay_layer.h"
+
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace tovimar {
+
+class KitLineEdit;
+class ScopeChip;
+class SearchHitList;
+class StoryWorkspace;
+class ToggleChip;
+
+class SearchPopupView : public OverlayLayer {
+    Q_OBJECT
+
+public:
+    SearchPopupView(StoryWorkspace* workspace, QWidget* parent);
+
+    void sync();
+    SearchHitList* hit_list() const { return list_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void poll();
+
+    QPointer<StoryWorkspace> workspace_;
+    QPointer<KitLineEdit> input_;
+    QLabel* context_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    QWidget* esc_chip_ = nullptr;
+    std::array<ScopeChip*, 3> scopes_{};
+    std::array<ToggleChip*, 5> filters_{};
+    QLabel* message_ = nullptr;
+    SearchHitList* list_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QLabel* footer_count_ = nullptr;
+    QTimer* poll_timer_ = nullptr;
+    bool shown_ = false;
+};
+
+// Adds the popup to the workspace's overlays and lets opening it wake the indexer.
+void install_search_popup(StoryWorkspace& workspace);
+
+}  // namespace tovimar
