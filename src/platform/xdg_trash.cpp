@@ -324,6 +324,7 @@ std::vector<SystemRecycleItem> list_xdg_trash(const std::vector<XdgTrashFolder>&
         for (const std::string& file : entry_names(info_dir(folder))) {
             if (!file.ends_with(kInfoSuffix) || file.size() == kInfoSuffix.size()) continue;
             const std::string name = file.substr(0, file.size() - kInfoSuffix.size());
+            if (name == "." || name == "..") continue;  // "files/." is the folder itself
             const std::string item = PathRules::join(files_dir(folder), name);
             struct stat st {};
             if (::lstat(item.c_str(), &st) != 0) continue;  // an info file without its item

@@ -301,6 +301,8 @@ TEST_F(DriveTrash, PathsLeavingTheDriveAndHalfItemsAreSkipped) {
     write_file(trash + "/info/orphan info.txt.trashinfo",
                "[Trash Info]\nPath=docs/orphan\nDeletionDate=2024-05-06T07:08:09\n");
     write_file(trash + "/files/orphan file.txt", "x");
+    write_file(trash + "/info/..trashinfo",
+               "[Trash Info]\nPath=docs/dot\nDeletionDate=2024-05-06T07:08:09\n");
     EXPECT_EQ(listed_names(), (std::vector<std::string>{"absolute.txt", "relative.txt"}));
     for (const SystemRecycleItem& item : list_xdg_trash(home.folders(top))) {
         EXPECT_EQ(item.original, top + "/docs");
