@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Name queries: `tovimar --indexer` against plocate and fd on the generated 1,000,000-entry tree
 # (2,000 with TOVIMAR_BENCH_SMALL=1), on an ext4 loop image that this script makes, mounts and
-# removes again. Loop mounts need root: run by anyone else it says so and exits 0.
+# removes again; then the search popup, keystroke to rows, against `plocate -l 300`. Loop mounts
+# need root: run by anyone else it says so and exits 0.
 # Usage: bench/indexer_vs_plocate.sh [build folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -93,3 +94,6 @@ echo "index ready after $((SECONDS - started)) s; load average $(cut -d' ' -f1-3
 
 TOVIMAR_INDEXER_BENCH_ROOT="$mnt" TOVIMAR_INDEXER_BENCH_DB="$db" \
     TOVIMAR_INDEXER_BENCH_EXE="$work/app/tovimar" "$tool" --benchmark_counters_tabular=false
+echo "the search popup, keystroke to rows…"
+TOVIMAR_INDEXER_BENCH_ROOT="$mnt" TOVIMAR_INDEXER_BENCH_DB="$db" \
+    "$build/bin/search_popup_view_bench" --benchmark_counters_tabular=false

@@ -31,11 +31,11 @@ ScopeChip::ScopeChip(const QString& id, const QString& label, QWidget* parent) :
 }
 
 void ScopeChip::set_state(const std::vector<QString>& hints, bool selected, bool enabled) {
-    if (hints != hints_) {
+    if (hints != hints_ || selected != selected_) {
         for (QWidget* line : lines_) line->deleteLater();
         lines_.clear();
-        for (CutLine* line : render_text_lines(objectName(), hints, kit_mono_family,
-                                               palette_qcolor(PaletteToken::Muted), this)) {
+        const QColor color = palette_qcolor(selected ? PaletteToken::Accent : PaletteToken::Muted);
+        for (CutLine* line : render_text_lines(objectName(), hints, kit_mono_family, color, this)) {
             column_->addWidget(line);
             lines_.push_back(line);
         }

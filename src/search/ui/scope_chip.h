@@ -1,7 +1,7 @@
 #pragma once
 // A scope choice of the search popup ("ss-all", "ss-drive", "ss-folder"): its label over small
-// monospace hint lines. Selected, it is ringed in the accent colour; disabled, it is drawn at
-// 45 % opacity and takes no clicks.
+// monospace hint lines. Selected, it and its hints take the accent colour; disabled, it is drawn
+// at 45 % opacity and takes no clicks.
 
 #include <QWidget>
 #include <vector>

@@ -23,6 +23,7 @@
 #include "search/ui/scope_chip.h"
 #include "search/ui/search_hit_list.h"
 #include "workspace/overlay_moves.h"
+#include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -124,7 +125,10 @@ void SearchPopupView::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget(panel);
+    header_ = new QWidget(panel);
+    QWidget* header = header_;
+    header->setObjectName("search-pop-header");
+    header->installEventFilter(this);
     auto* header_row = new QHBoxLayout(header);
     header_row->setContentsMargins(16, 12, 16, 8);
     header_row->setSpacing(10);
@@ -306,6 +310,10 @@ void SearchPopupView::poll() {
 }
 
 bool SearchPopupView::eventFilter(QObject* watched, QEvent* event) {
+    // The header moves the card.
+    if (watched == header_ && begin_overlay_drag(workspace_, watched, event, kOverlayId)) {
+        return true;
+    }
     if (watched == input_ && event->type() == QEvent::KeyPress && workspace_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();

@@ -3,7 +3,8 @@
 // user dragged it by) with the query input, the context text, the spinner or the Esc chip, the
 // scope, filter and sort chips, the hit list and the footer. It decides nothing: every change
 // goes to the workspace's search popup commands, and while a search runs it polls the answer
-// every 60 ms. Up, Down and Enter (with Ctrl, Shift or Alt) in the input drive the list.
+// every 60 ms. Up, Down and Enter (with Ctrl, Shift or Alt) in the input drive the list; the
+// header moves the card.
 
 #include <QPointer>
 #include <array>
@@ -39,6 +40,7 @@ private:
     void poll();
 
     QPointer<StoryWorkspace> workspace_;
+    QWidget* header_ = nullptr;
     QPointer<KitLineEdit> input_;
     QLabel* context_ = nullptr;
     QWidget* spinner_ = nullptr;

@@ -20,6 +20,7 @@
 #include "workspace/confirm_answer.h"
 #include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
+#include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -103,17 +104,10 @@ private:
 };
 
 bool ConfirmOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched->objectName() == "confirm-dlg-h" && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton && workspace_) {
-            // The header is the handle that moves the dialog.
-            const QPointF at = static_cast<QWidget*>(watched)->mapTo(window(), press->position());
-            workspace_->update_local([at](WorkspaceState& s) {
-                begin_overlay_move(s.overlay_moves, kConfirmOverlayId, static_cast<float>(at.x()),
-                                   static_cast<float>(at.y()));
-            });
-            return true;
-        }
+    // The header is the handle that moves the dialog.
+    if (watched->objectName() == "confirm-dlg-h" &&
+        begin_overlay_drag(workspace_, watched, event, kConfirmOverlayId)) {
+        return true;
     }
     return OverlayLayer::eventFilter(watched, event);
 }

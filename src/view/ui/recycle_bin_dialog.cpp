@@ -22,6 +22,7 @@
 #include "view/ui/recycle_bin_table.h"
 #include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
+#include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -46,15 +47,9 @@ RecycleBinDialog::RecycleBinDialog(StoryWorkspace* workspace, QWidget* parent)
 }
 
 bool RecycleBinDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched->objectName() == "trash-dlg-h" && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton && workspace_) {
-            const QPointF at = static_cast<QWidget*>(watched)->mapTo(window(), press->position());
-            workspace_->update_local([at](WorkspaceState& s) {
-                begin_overlay_move(s.overlay_moves, kTrashOverlayId, float(at.x()), float(at.y()));
-            });
-            return true;
-        }
+    if (watched->objectName() == "trash-dlg-h" &&
+        begin_overlay_drag(workspace_, watched, event, kTrashOverlayId)) {
+        return true;
     }
     return OverlayLayer::eventFilter(watched, event);
 }

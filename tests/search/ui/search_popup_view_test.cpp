@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "commands/action_dispatcher.h"
@@ -175,6 +176,21 @@ TEST_F(SearchPopupViewTest, ChipsScopeHintsAndTheDisabledFolderChip) {
     QTest::mouseClick(find("search-pop-overlay"), Qt::LeftButton, {}, QPoint(5, 890));
     settle();
     EXPECT_FALSE(popup().open);
+}
+
+TEST_F(SearchPopupViewTest, TheHeaderMovesTheCard) {
+    workspace->update([](WorkspaceState& s) { open_search_popup(s); });
+    settle();
+    QWidget* header = find("search-pop-header");
+    ASSERT_NE(header, nullptr);
+    const QPoint before = find("search-pop-panel")->pos();
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(4, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(44, 50), header->mapToGlobal(QPointF(44, 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &move);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(44, 50));
+    settle();
+    EXPECT_EQ(find("search-pop-panel")->pos() - before, QPoint(40, 30));
 }
 
 }  // namespace

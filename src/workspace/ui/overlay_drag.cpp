@@ -1,0 +1,28 @@
+#include "workspace/ui/overlay_drag.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <string>
+
+#include "workspace/overlay_moves.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar {
+
+bool begin_overlay_drag(StoryWorkspace* workspace, QObject* handle, QEvent* event,
+                        std::string_view id) {
+    if (!workspace || event->type() != QEvent::MouseButtonPress || !handle->isWidgetType()) {
+        return false;
+    }
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::LeftButton) return false;
+    auto* widget = static_cast<QWidget*>(handle);
+    const QPointF at = widget->mapTo(widget->window(), press->position());
+    workspace->update_local([at, id = std::string(id)](WorkspaceState& s) {
+        begin_overlay_move(s.overlay_moves, id, static_cast<float>(at.x()),
+                           static_cast<float>(at.y()));
+    });
+    return true;
+}
+
+}  // namespace tovimar
