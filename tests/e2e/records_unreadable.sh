@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Hostile record files at start: settings nested 100,000 deep and a session with a 50 MB title,
-# then settings with bytes after a NUL. Each time the window opens at its usual speed, the bad file
+# then settings with bytes after a NUL. Each time the window opens, the bad file
 # is kept aside whole, the start says so once (log and status line) and no panic log appears.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -17,9 +17,9 @@ run_case() {
         python3 -c "$make" "$E2E_APP_DIR/Data/$file"
         cp "$E2E_APP_DIR/Data/$file" "$E2E_DIR/original"
     }
-    local started=$SECONDS
+    # A hang parsing the file shows as no window (the window search waits 30 s); start speed
+    # itself belongs to a benchmark, not to a loaded CI machine.
     e2e_start "$E2E_EXE" || { fail "$name: no window"; return; }
-    (( SECONDS - started <= 30 )) || fail "$name: start took $((SECONDS - started)) s"
     sleep 1
     kill -0 "$E2E_APP_PID" 2>/dev/null || fail "$name: the program did not keep running"
     local kept=("$E2E_APP_DIR/Data/$file".unreadable-*)
