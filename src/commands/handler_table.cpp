@@ -9,6 +9,7 @@
 #include "commands/overlay_commands.h"
 #include "commands/search_popup_commands.h"
 #include "commands/overlay_key_orders.h"
+#include "commands/preview_commands.h"
 #include "commands/recycle_bin_commands.h"
 #include "commands/tab_commands.h"
 #include "commands/yazi_command_dispatch.h"
@@ -32,9 +33,11 @@ StateHandlerRows workspace_handler_rows() {
         undo_commands_handler_rows(),   tab_command_handler_rows(),  overlay_command_handler_rows(),
         yazi_letter_handler_rows(),     archive_command_handler_rows(), recycle_bin_handler_rows(),
         search_popup_handler_rows(),
+        preview_command_rows(),
     };
     StateHandlerRows rows;
-    for (const StateHandlerRows& module : modules) rows.insert(rows.end(), module.begin(), module.end());
+    for (const StateHandlerRows& module : modules)
+        rows.insert(rows.end(), module.begin(), module.end());
     return rows;
 }
 

@@ -128,6 +128,15 @@ std::string format_filetime_local(std::optional<uint64_t> filetime) {
                           static_cast<unsigned>(local.tm_min));
 }
 
+std::string format_filetime_local_seconds(uint64_t filetime) {
+    const std::string minutes = format_filetime_local(filetime);
+    if (minutes.empty()) return "\u2014";
+    std::array<char, 8> seconds{};
+    std::snprintf(seconds.data(), seconds.size(), ":%02u",
+                  static_cast<unsigned>(unix_seconds(filetime) % 60));
+    return minutes + seconds.data();
+}
+
 std::string format_filetime_utc(uint64_t filetime) {
     if (filetime < kUnixEpochFiletime) return "\u2014";
     const UtcDateTime t = utc_from_unix(unix_seconds(filetime));

@@ -33,6 +33,9 @@ inline constexpr uint64_t kUnixEpochFiletime = 116'444'736'000'000'000ULL;
 // "YYYY-MM-DD HH:MM" in the machine's local time zone; "" when absent or before 1970.
 std::string format_filetime_local(std::optional<uint64_t> filetime);
 
+// "YYYY-MM-DD HH:MM:SS" in the machine's local time zone; "—" before 1970.
+std::string format_filetime_local_seconds(uint64_t filetime);
+
 // "YYYY-MM-DD HH:MM:SS UTC"; "—" before 1970.
 std::string format_filetime_utc(uint64_t filetime);
 

@@ -14,6 +14,8 @@ const char* icon_body(StrokeIcon icon) {
             return "<path d='M12 19V5M5 12l7-7 7 7'/>";
         case StrokeIcon::chevron_down:
             return "<path d='M6 9l6 6 6-6'/>";
+        case StrokeIcon::chevron_left:
+            return "<path d='M15 6l-6 6 6 6'/>";
         case StrokeIcon::chevron_right:
             return "<path d='M9 6l6 6-6 6'/>";
         case StrokeIcon::chevron_up:
@@ -66,6 +68,13 @@ const char* icon_body(StrokeIcon icon) {
             return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M4 15h16'/>";
         case StrokeIcon::panel_right:
             return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M15 4v16'/>";
+        case StrokeIcon::open_external:
+            return "<path d='M14 4h6v6M20 4l-9 9'/><path d='M18 14v5a1 1 0 0 1-1 1H5a1 1 0 0 "
+                   "1-1-1V7a1 "
+                   "1 0 0 1 1-1h5'/>";
+        case StrokeIcon::eye:
+            return "<path d='M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z'/>"
+                   "<circle cx='12' cy='12' r='3'/>";
     }
     return "";
 }

@@ -10,6 +10,7 @@ namespace tovimar {
 enum class StrokeIcon {
     arrow_up,
     chevron_down,
+    chevron_left,
     chevron_right,
     chevron_up,
     folder_tree,  // two folders hanging from one stem
@@ -33,6 +34,8 @@ enum class StrokeIcon {
     panel_left,    // a square with a bar near its left edge
     panel_bottom,  // a square with a bar near its lower edge
     panel_right,
+    open_external,  // an arrow leaving a box
+    eye,
 };
 
 // Cached per icon, size, colour and device pixel ratio.

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/unique_fd.h"
+
 namespace tovimar {
 
 struct FileStart {
@@ -19,8 +21,19 @@ struct FileStartFailure {
     std::string system_text;
 };
 
+// An open regular file; `fd` stays invalid when the path names anything else.
+struct RegularFile {
+    UniqueFd fd;
+    uint64_t size = 0;
+};
+
 // stat first, then open O_NONBLOCK and fstat again, so a name swapped for a FIFO in between is
 // still caught without blocking.
+std::variant<RegularFile, FileStartFailure> open_regular_file(const std::string& path);
+
+// Up to `limit` bytes from `offset`; fewer when the file ends first.
+std::variant<std::string, FileStartFailure> read_at(int fd, uint64_t offset, size_t limit);
+
 std::variant<FileStart, FileStartFailure> read_file_start(const std::string& path, size_t limit);
 
 }  // namespace tovimar

@@ -50,6 +50,13 @@ std::string app_style_sheet(const StyleInputs& in) {
     s += "QPushButton[kitRole=\"kit-button\"]:hover, QToolButton[kitRole=\"kit-flat\"]:hover { "
          "background: " +
          css_color(p[T::Hover]) + "; }\n";
+    s += "QPushButton[kitRole=\"kit-button\"]:disabled { color: " + css_color(in.muted) + "; }\n";
+    // Text boxes and lists inside cards show the card through them.
+    s += "QAbstractScrollArea[kitRole=\"card-box\"] { background: transparent; color: " +
+         css_color(p[T::Text]) + "; border: none; }\n";
+    s += "QAbstractScrollArea[kitRole=\"card-box\"] > #qt_scrollarea_viewport, "
+         "QAbstractScrollArea[kitRole=\"card-box\"] > #qt_scrollarea_viewport > QWidget "
+         "{ background: transparent; }\n";
     s += "QLabel[kitRole=\"placeholder\"] { color: " + css_color(in.muted) + "; }\n";
     s += "QSplitter[kitRole=\"dock-edges\"]::handle { background: " + css_color(p[T::Border]) +
          "; }\n";

@@ -19,6 +19,8 @@
 #include "ops/notifications.h"
 #include "pane/pane_hooks.h"
 #include "pane/pane_selection.h"
+#include "preview/preview_panel.h"
+#include "preview/quick_look.h"
 #include "search/search_popup.h"
 #include "view/model/update_state.h"
 #include "workspace/bus_orders.h"
@@ -43,6 +45,7 @@ struct WorkspaceState {
     std::shared_ptr<CenterShell> center_shell;
     CenterChange center_change;  // what handlers changed in the centre this turn
     DockLayout dock_layout;
+    PreviewPanel preview_panel;
     std::shared_ptr<DdsListener> dds_listener;  // none when no bus port could be bound
     // What panes and commands reach the controller through: archive jobs and folder prompts.
     std::shared_ptr<PaneWorkspaceLink> pane_link;
@@ -136,6 +139,7 @@ struct WorkspaceState {
     // quick look and the search popup
     bool quick_look_open = false;
     SearchPopupState search_popup;
+    QuickLookState quick_look;
 
     // ---- self-update ----
     UpdateState update_state;

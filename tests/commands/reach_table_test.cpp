@@ -23,8 +23,7 @@ const std::set<Action> kNoEffectOfTheirOwn = {Action::WhichKeyC, Action::WhichKe
                                               Action::WhichKeyShiftD, Action::DockToggleZoom};
 
 const std::map<Action, int> kPendingActions = {
-    {Action::ToggleQuickLook, 22},    {Action::PreviewPageNext, 22},
-    {Action::PreviewPagePrev, 22},    {Action::CopyFullPath, 26},
+    {Action::CopyFullPath, 26},
     {Action::CopyParentPath, 26},     {Action::CopyFileName, 26},
     {Action::CopyFileUrl, 26},        {Action::CopyFiles, 26},
     {Action::CutFiles, 26},           {Action::PasteFiles, 26},

@@ -24,6 +24,7 @@ QWidget* render_preview_summary_card(const std::string& kind, const QString& sub
     sub->setProperty("kitRole", "summary-subtitle");
 
     auto* block = new QScrollArea(card);
+    block->setProperty("kitRole", "card-box");
     block->setObjectName(QString::fromStdString("preview-summary-" + kind));
     block->setWidgetResizable(true);
     block->setFrameShape(QFrame::NoFrame);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/startup_reveal.h"
+#include "commands/preview_commands.h"
 #include "commands/recycle_bin_commands.h"
 #include "data/session.h"
 #include "data/translation.h"
@@ -156,6 +157,9 @@ void StoryWorkspace::refresh() {
             case PendingRequestKind::recycle_bin:
                 open_recycle_bin_overlay(s);
                 break;
+            case PendingRequestKind::quick_look:
+                toggle_quick_look(s);
+                break;
             default:
                 break;
         }
@@ -237,6 +241,10 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
         state.pane_selection,
         make_center_pane_factory(state.pane_selection, std::move(start.jobs), link),
         first_drive_location());
+    state.preview_panel.pane_selection = state.pane_selection;
+    state.preview_panel.center = state.center_shell;
+    state.preview_panel.left_slot_pane = state.center_shell->left_slot;
+    state.preview_panel.right_slot_pane = state.center_shell->right_slot;
 
     state.yazi_config = std::move(yazi);
     apply_view_settings(state);

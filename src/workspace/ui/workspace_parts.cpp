@@ -2,6 +2,8 @@
 
 #include "kit/overlay_host.h"
 #include "pane/ui/pane_view.h"
+#include "preview/ui/preview_panel_view.h"
+#include "preview/ui/quick_look_overlay.h"
 #include "search/ui/search_popup_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/recycle_bin_dialog.h"
@@ -26,6 +28,10 @@ void install_workspace_parts(StoryWorkspace& workspace) {
                               new RecycleBinDialog(&workspace, workspace.view()));
     workspace.overlays()->add(OverlayKind::confirm,
                               new ConfirmOverlay(&workspace, workspace.view()));
+    auto* quick_look = new QuickLookOverlay(&workspace, workspace.view());
+    workspace.overlays()->add(OverlayKind::quick_look, quick_look);
+    QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
+    install_preview_panel(workspace);
     install_search_popup(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
