@@ -13,9 +13,13 @@ e2e_start "$1"
 cd "$E2E_APP_DIR"
 drop=Data/dds-drop
 
+# The running copy takes the ping from its drop folder on its next pump: held still meanwhile,
+# or the check races it.
+kill -STOP "$E2E_APP_PID"
 ./tovimar || fail "second start exited with $?"
 [[ -f $drop/reveal.ping && ! -s $drop/reveal.ping ]] || fail "no empty reveal.ping"
 rm -f $drop/reveal.ping
+kill -CONT "$E2E_APP_PID"
 
 # The running copy listens on the first bus port, so a path goes by datagram alone.
 python3 -c 'import socket; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind(("127.0.0.1", 3721))' \
