@@ -10,6 +10,7 @@
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_typing_modes.h"
+#include "pane/path_edit.h"
 #include "platform/known_folders.h"
 #include "platform/xdg_base_dirs.h"
 #include "workspace/tab_cycle.h"
@@ -68,6 +69,9 @@ void run_goto_key(WorkspaceState& state, char key) {
         case 'r':
             if (state.pane_selection) state.pane_selection->request_location("trash:");
             break;
+        case ' ':
+            begin_path_edit(*pane);
+            break;
         default:
             if (key >= '1' && key <= '6') {
                 const std::vector<PanePtr> panes =
@@ -75,7 +79,7 @@ void run_goto_key(WorkspaceState& state, char key) {
                 const size_t n = static_cast<size_t>(key - '1');
                 if (n < panes.size()) announce_active_pane(*panes[n]);
             }
-            // " " edits the path bar once the pane has one; other keys do nothing.
+            // Other keys do nothing.
             break;
     }
 }
@@ -121,7 +125,8 @@ bool is_modal_input_active(const WorkspaceState& state) {
     if (workspace_input) return true;
     const PanePtr pane = active_pane_entity(state);
     if (!pane) return false;
-    return pane->rename.target.has_value() || pane->select.filter_mode || pane->select.find_mode;
+    return pane->rename.target.has_value() || pane->input.path_edit || pane->select.filter_mode ||
+           pane->select.find_mode;
 }
 
 void close_settings_window(WorkspaceState& state) {

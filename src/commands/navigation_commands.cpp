@@ -8,6 +8,7 @@
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "pane/command_targets.h"
+#include "pane/file_tree.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_history.h"
@@ -73,7 +74,7 @@ void leave_dir(WorkspaceState& state) {
                    state.remote_form_open || state.bulk_rename_open) {
             close_overlays(state);
         } else {
-            go_to_parent(pane);
+            tree_leave(pane);
         }
     });
 }
@@ -127,7 +128,7 @@ void activate_selection_or_choose(WorkspaceState& state) {
     if (state.chooser_args.active()) return;
     with_pane(state, [&](MidColumnPanel& pane) {
         if (const std::optional<PaneItemRef> item = command_targets(pane).cursor) {
-            open_pane_entry(pane, item->path, item->is_dir);
+            activate_item(pane, *item);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "data/translation.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_select_ops.h"
+#include "pane/path_edit.h"
 #include "pane/pane_typing_modes.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/tab_rename.h"
@@ -22,6 +23,10 @@ void say(WorkspaceState& state, std::string_view key, NoteNow now) {
 }  // namespace
 
 bool take_enter(WorkspaceState& state, NoteNow now) {
+    if (const PanePtr pane = active_pane_entity(state); pane && pane->input.path_edit) {
+        submit_path_bar(*pane);
+        return true;
+    }
     if (state.spotter_open) {
         open_spotter_selection(state);
         return true;
@@ -70,12 +75,16 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         close_search_popup(state.search_popup);
         return true;
     }
+    const PanePtr pane = active_pane_entity(state);
+    if (pane && pane->input.path_edit) {
+        cancel_path_edit(*pane);
+        return true;
+    }
     if (state.spotter_open) {
         close_spotter(state);
         return true;
     }
     if (cancel_tab_rename(state)) return true;
-    const PanePtr pane = active_pane_entity(state);
     if (pane && pane->rename.target) {
         cancel_inline_rename(*pane);
         return true;

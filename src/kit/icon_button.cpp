@@ -23,6 +23,12 @@ void IconButton::set_icon_colour(QColor colour) {
     update();
 }
 
+void IconButton::set_quarter_turn(bool turned) {
+    if (turned_ == turned) return;
+    turned_ = turned;
+    update();
+}
+
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -32,8 +38,10 @@ void IconButton::paintEvent(QPaintEvent*) {
         painter.fillPath(path,
                          palette_qcolor(isDown() ? PaletteToken::Press : PaletteToken::Hover));
     }
-    const int at = (width() - icon_px_) / 2;
-    painter.drawPixmap(at, at, stroke_icon(icon_, icon_px_, colour_, devicePixelRatioF()));
+    painter.translate(width() / 2.0, height() / 2.0);
+    if (turned_) painter.rotate(90);
+    painter.drawPixmap(QPointF(-icon_px_ / 2.0, -icon_px_ / 2.0),
+                       stroke_icon(icon_, icon_px_, colour_, devicePixelRatioF()));
 }
 
 void IconButton::mousePressEvent(QMouseEvent* event) {

@@ -17,6 +17,9 @@ public:
                QWidget* parent = nullptr);
 
     void set_icon_colour(QColor colour);
+    // Draws the icon turned a quarter turn clockwise (a chevron whose dropdown is open).
+    void set_quarter_turn(bool turned);
+    bool quarter_turn() const { return turned_; }
     std::function<void()> on_press;
 
 protected:
@@ -29,6 +32,7 @@ private:
     StrokeIcon icon_;
     int icon_px_;
     QColor colour_;
+    bool turned_ = false;
 };
 
 }  // namespace tovimar

@@ -75,6 +75,19 @@ const char* icon_body(StrokeIcon icon) {
         case StrokeIcon::eye:
             return "<path d='M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z'/>"
                    "<circle cx='12' cy='12' r='3'/>";
+        case StrokeIcon::hard_drive:
+            return "<path d='M3 13l2.5-7h13L21 13v5H3z'/><path d='M3 13h18M7 16h.01M10 16h.01'/>";
+        case StrokeIcon::server:
+            return "<rect x='4' y='4' width='16' height='7' rx='1.5'/>"
+                   "<rect x='4' y='13' width='16' height='7' rx='1.5'/>"
+                   "<path d='M8 7.5h.01M8 16.5h.01'/>";
+        case StrokeIcon::sort_lines:
+            return "<path d='M4 6h16M7 12h10M10 18h4'/>";
+        case StrokeIcon::dots:
+            return "<path d='M6 12h.01M12 12h.01M18 12h.01' stroke-width='2.5'/>";
+        case StrokeIcon::folder:
+            return "<path d='M3 6.5A1.5 1.5 0 0 1 4.5 5H9l2 2.5h8.5A1.5 1.5 0 0 1 21 9v9.5A1.5 1.5 "
+                   "0 0 1 19.5 20h-15A1.5 1.5 0 0 1 3 18.5z'/>";
     }
     return "";
 }

@@ -36,6 +36,11 @@ enum class StrokeIcon {
     panel_right,
     open_external,  // an arrow leaving a box
     eye,
+    hard_drive,  // a flat box with a light on its front
+    server,      // two stacked boxes
+    sort_lines,  // three lines, each shorter than the one above
+    dots,        // three dots in a row
+    folder,
 };
 
 // Cached per icon, size, colour and device pixel ratio.

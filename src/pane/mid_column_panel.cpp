@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/utf8.h"
+#include "pane/file_tree.h"
 #include "pane/folder_size.h"
 #include "platform/paths.h"
 
@@ -57,6 +58,8 @@ MidColumnPanel new_mid_column_panel(std::string id, std::shared_ptr<PaneSelectio
     pane.hooks.start_folder_size = [](MidColumnPanel& p) {
         start_folder_size(p, PaneClock::now());
     };
+    pane.hooks.clear_tree_state = clear_tree_state;
+    pane.hooks.build_tree_rows = rebuild_tree_rows;
     return pane;
 }
 

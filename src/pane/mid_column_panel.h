@@ -133,8 +133,11 @@ struct PaneSelectionState {
 struct PaneInputState {
     bool path_edit = false;
     bool path_edit_submitting = false;
-    std::string path_edit_text;
-    std::vector<std::string> path_edit_completions;
+    bool path_edit_opened = false;  // one-shot: the view fills, selects and focuses its input
+    std::string path_edit_text;     // the location the edit started with
+    std::string path_edit_input;    // what the input holds now
+    std::vector<PathCompletion> path_edit_completions;
+    uint64_t completion_generation = 0;
     std::optional<PaneClock::time_point> search_query_stamp;
     std::optional<std::string> open_path_menu;  // element id of the open path-bar dropdown
     bool focus_request = false;
@@ -160,11 +163,15 @@ struct PaneTreeRow {
     bool operator==(const PaneTreeRow&) const = default;
 };
 
+// Folders are named by their path keys (PathRules::key).
 struct PaneTreeState {
     std::vector<PaneTreeRow> rows;  // in display order
-    std::string rows_key;
     std::set<std::string> expanded;
     std::map<std::string, std::vector<PaneEntry>> children_cache;
+    std::map<std::string, TaskHandle> loading;  // children reads on their way
+    std::string folder_key;                     // the current folder the rows were built for
+    bool hidden_flag = true;                    // the show-hidden flag the cache was filled with
+    bool scroll_to_cursor = false;              // bring the cursor's row into sight once built
 };
 
 // The archive folder a listing job is reading for the pane: an open switches the pane to it

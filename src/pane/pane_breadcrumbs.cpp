@@ -112,7 +112,9 @@ size_t breadcrumb_budget(float window_width) {
 
 FittedBreadcrumbs fit_breadcrumbs(std::vector<BreadcrumbSegment> segments, size_t budget) {
     FittedBreadcrumbs out;
-    size_t first = 0;
+    if (segments.empty()) return out;
+    out.root = std::move(segments.front());
+    size_t first = 1;
     while (segments.size() - first > 1 &&
            segments_cost(segments, first, segments.size()) > budget) {
         ++first;
@@ -120,8 +122,8 @@ FittedBreadcrumbs fit_breadcrumbs(std::vector<BreadcrumbSegment> segments, size_
     }
     segments.erase(segments.begin(), segments.begin() + static_cast<std::ptrdiff_t>(first));
     if (!segments.empty()) {
-        const size_t others = segments_cost(segments, 0, segments.size() - 1);
-        const size_t limit = std::max(budget > others ? budget - others : 0, size_t{4});
+        const size_t taken = segments_cost(segments, 0, segments.size() - 1) + 3;
+        const size_t limit = std::max(budget > taken ? budget - taken : 0, size_t{4});
         std::string& last = segments.back().label;
         if (char_count(last) > limit) last = first_chars(last, limit - 1) + "…";
     }

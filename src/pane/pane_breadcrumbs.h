@@ -3,6 +3,7 @@
 // budget of the window's width; and whether the pane's up row can go up.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "data/path_breadcrumbs.h"
@@ -21,14 +22,15 @@ std::vector<BreadcrumbSegment> pane_breadcrumb_segments(const MidColumnPanel& pa
 size_t breadcrumb_budget(float window_width);
 
 struct FittedBreadcrumbs {
-    std::vector<BreadcrumbSegment> segments;
-    bool dropped = false;  // leading segments were left out
+    std::optional<BreadcrumbSegment> root;  // the first segment, always kept
+    std::vector<BreadcrumbSegment> segments;  // the folder segments after it that fit
+    bool dropped = false;                     // leading folder segments were left out
     bool operator==(const FittedBreadcrumbs&) const = default;
 };
 
-// A segment costs its characters + 3. Leading segments go while more than one is left and the
-// total is over the budget; then the last label is cut to L − 1 characters and "…", L being
-// max(budget − the others' cost, 4), when it is longer than L.
+// The first segment is the root. A folder segment costs its characters + 3: leading ones go
+// while more than one is left and the total is over the budget; then the last label is cut to
+// L − 1 characters and "…", L being max(budget − (the others' cost + 3), 4), when it is longer.
 FittedBreadcrumbs fit_breadcrumbs(std::vector<BreadcrumbSegment> segments, size_t budget);
 
 // Search results and the root "/" have nothing above them.

@@ -16,6 +16,7 @@
 #include "platform/result.h"
 #include "ops/shell_icon_cache.h"
 #include "pane/pane_entry.h"
+#include "pane/path_completions.h"
 #include "remote/remote_target.h"
 
 namespace tovimar {
@@ -30,11 +31,13 @@ inline bool task_is_held(const TaskHandle& held, const TaskLink& link) {
     return held && !link.expired() && link.lock() == held;
 }
 
+// `tree_children`: the children of a folder of the File tree view, not the pane's own folder.
 struct LocalListingRequest {
     std::string pane_id;
     std::string folder;
     uint64_t generation = 0;
     TaskLink task;
+    bool tree_children = false;
 };
 
 // Every entry of the folder, hidden ones included, in listing order (see read_listing_cache).
@@ -43,6 +46,7 @@ struct LocalListing {
     std::string folder;
     uint64_t generation = 0;
     TaskLink task;
+    bool tree_children = false;
     std::vector<PaneEntry> entries;
     std::optional<Error> error;  // the folder could not be read
 };
@@ -115,6 +119,20 @@ struct FingerprintResult {
     uint64_t fingerprint = 0;
 };
 
+// The completions of the path bar's text; only the answer to the latest request is applied.
+struct PathCompletionRequest {
+    std::string pane_id;
+    std::string typed;
+    TypedLocationBase base;
+    uint64_t generation = 0;
+};
+
+struct PathCompletionAnswer {
+    std::string pane_id;
+    uint64_t generation = 0;
+    std::vector<PathCompletion> completions;
+};
+
 // How a pane reaches the job runners and services of the rest of the program. A missing starter
 // starts nothing.
 struct PaneJobs {
@@ -123,6 +141,7 @@ struct PaneJobs {
     std::function<void(PaneSearchRequest)> search;
     std::function<void(FolderSizeRequest)> folder_size;
     std::function<void(ArchiveListingRequest)> list_archive;
+    std::function<void(PathCompletionRequest)> complete_path;
     ShellIconService icons;  // without a memory cache no icons are prefetched
 };
 

@@ -11,8 +11,6 @@
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 #include "ops/archive_location.h"
-#include "pane/list_directory.h"
-#include "pane/listing_sort.h"
 #include "pane/pane_history.h"
 #include "pane/pane_rows.h"
 #include "platform/fs.h"
@@ -303,6 +301,7 @@ bool go_to_parent(MidColumnPanel& pane) {
 }
 
 void go_to_drive(MidColumnPanel& pane, std::string_view drive) {
+    log_line("nav", "drive=" + std::string(drive));
     std::string location = PathRules::folder_location(drive);
     record_history(pane, location);
     pane.location.root_label = std::string(drive);
@@ -377,8 +376,8 @@ void set_pane_view_mode(MidColumnPanel& pane, PaneViewMode mode) {
         if (pane.view.view_mode == mode) return;
         pane.view.view_mode = mode;
         call_hook(pane.hooks.clear_tree_state, pane);
+        pane.listing.rows_key.clear();  // the rebuild builds the tree too
         rebuild_pane_rows(pane);
-        call_hook(pane.hooks.build_tree_rows, pane);
         pane.changed();
         return;
     }
@@ -399,14 +398,6 @@ void navigate_from_pane_menu(MidColumnPanel& pane, std::string_view location) {
 void mark_folder_changed(MidColumnPanel& pane) {
     pane.work.folder_fingerprint += 1;
     pane.changed();
-}
-
-void load_tree_children(MidColumnPanel& pane, const std::string& folder) {
-    std::vector<PaneEntry> rows =
-        list_directory(folder, pane.view.show_hidden, pane.view.folders_first);
-    sort_listing_entries(rows, pane.view.sort_mode, pane.view.ascending, pane.view.folders_first,
-                         pane.view.case_sensitive_sort);
-    pane.tree.children_cache[folder] = std::move(rows);
 }
 
 }  // namespace tovimar

@@ -62,7 +62,4 @@ std::string format_remote_display_path(const RemoteTarget& target);
 // The first breadcrumb of a local path: the drive holding it, "/" for most paths.
 std::string local_root_label(std::string_view path);
 
-// Lists a local folder for the File tree view into the tree's children cache.
-void load_tree_children(MidColumnPanel& pane, const std::string& folder);
-
 }  // namespace tovimar

@@ -11,6 +11,7 @@
 #include "ops/archive_directory_cache.h"
 #include "ops/archive_listing.h"
 #include "pane/command_targets.h"
+#include "pane/file_tree.h"
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
 #include "platform/paths.h"
@@ -165,10 +166,14 @@ void rebuild_pane_rows(MidColumnPanel& pane) {
     std::vector<PaneEntry> before = std::exchange(pane.listing.rows, std::move(rows));
     pane.listing.rows_key = std::move(key);
     std::string source_key = pane_source_key(pane);
-    if (source_key != pane.listing.source_key) {
+    if (pane.view.view_mode == PaneViewMode::file_tree) {
+        // The tree keeps its scroll while the folder follows the cursor.
+        pane.listing.source_key = std::move(source_key);
+        if (pane.hooks.build_tree_rows) pane.hooks.build_tree_rows(pane);
+    } else if (source_key != pane.listing.source_key) {
         pane.listing.source_key = std::move(source_key);
         pane.listing.scroll_to_top = true;
-    } else if (pane.view.view_mode != PaneViewMode::file_tree) {
+    } else {
         keep_cursor_on_shown_row(pane, before);
     }
 }
@@ -179,7 +184,12 @@ void request_local_reread(MidColumnPanel& pane) {
 }
 
 LocalListing run_local_listing(const LocalListingRequest& request) {
-    LocalListing listing{request.pane_id, request.folder, request.generation, request.task, {}, {}};
+    LocalListing listing;
+    listing.pane_id = request.pane_id;
+    listing.folder = request.folder;
+    listing.generation = request.generation;
+    listing.task = request.task;
+    listing.tree_children = request.tree_children;
     Result<std::vector<PaneEntry>> read = read_local_folder(request.folder);
     if (read) {
         listing.entries = std::move(read).value();
@@ -203,6 +213,7 @@ std::string unreadable_folder_text(const Error& error) {
 }
 
 bool apply_local_listing(MidColumnPanel& pane, LocalListing listing) {
+    if (listing.tree_children) return apply_tree_children(pane, std::move(listing));
     LocalListingCache& cache = pane.listing.local;
     if (listing.generation != cache.generation || !task_is_held(cache.task, listing.task)) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pane/file_tree.h"
 #include "pane/pane_rows.h"
 
 namespace tovimar {
@@ -45,9 +46,10 @@ DisplayRows pane_display_rows(MidColumnPanel& pane) {
 
 void redraw_following_cursor(MidColumnPanel& pane) {
     pane.changed();
-    if (pane.view.view_mode == PaneViewMode::file_tree && pane.hooks.build_tree_rows) {
-        pane.hooks.build_tree_rows(pane);
-    }
+    if (pane.view.view_mode != PaneViewMode::file_tree) return;
+    follow_cursor_folder(pane);
+    rebuild_pane_rows(pane);
+    if (pane.hooks.build_tree_rows) pane.hooks.build_tree_rows(pane);
 }
 
 void select_single_entry(MidColumnPanel& pane, const PaneItemRef& item) {

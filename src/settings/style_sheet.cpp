@@ -47,6 +47,10 @@ std::string app_style_sheet(const StyleInputs& in) {
          "; border-radius: " + px(in.radius) + "; padding: 4px 10px; }\n";
     s += "QToolButton[kitRole=\"kit-flat\"] { background: transparent; color: " +
          css_color(p[T::Text]) + "; border: none; border-radius: 4px; padding: 0 6px; }\n";
+    s += "QToolButton[kitRole=\"path-seg\"] { background: transparent; color: " +
+         css_color(p[T::Text]) + "; border: none; border-radius: 4px; padding: 0 3px; }\n";
+    s += "QToolButton[kitRole=\"path-seg\"]:hover { background: " + css_color(p[T::Hover]) +
+         "; }\n";
     s += "QPushButton[kitRole=\"kit-button\"]:hover, QToolButton[kitRole=\"kit-flat\"]:hover { "
          "background: " +
          css_color(p[T::Hover]) + "; }\n";
@@ -64,6 +68,9 @@ std::string app_style_sheet(const StyleInputs& in) {
          "; border-top: 1px solid " + css_color(p[T::Border]) + "; }\n";
     s += "QLabel#status-message { color: " + css_color(p[T::Muted]) + "; }\n";
     s += "QLineEdit:focus { border: 1px solid " + css_color(in.ring) + "; }\n";
+    s += "QLineEdit[kitRole=\"path-edit\"] { background: " + css_color(p[T::Bg]) +
+         "; color: " + css_color(p[T::Text]) + "; border: 1px solid " + css_color(p[T::Accent]) +
+         "; border-radius: 5px; padding: 0 8px; }\n";
     s += "QToolTip { background: " + css_color(p[T::TooltipBg]) +
          "; color: " + css_color(p[T::TooltipFg]) + "; border: none; }\n";
     s += "QWidget { selection-background-color: " + css_color(in.accent) + "; }\n";

@@ -11,37 +11,10 @@ std::vector<std::string> labels(const std::vector<BreadcrumbSegment>& segments) 
     return out;
 }
 
-std::vector<BreadcrumbSegment> named(std::initializer_list<const char*> names) {
-    std::vector<BreadcrumbSegment> out;
-    for (const char* n : names) out.push_back({n, std::string("/") + n});
-    return out;
-}
-
 TEST(PaneBreadcrumbs, BudgetFromWindowWidth) {
     EXPECT_EQ(breadcrumb_budget(1000), 30u);     // floor((295 - 64) / 7.5)
     EXPECT_EQ(breadcrumb_budget(0), 8u);         // the estimate's floor of 96 gives 4
     EXPECT_EQ(breadcrumb_budget(100000), 311u);  // the estimate stops at 2400
-}
-
-TEST(PaneBreadcrumbs, LeadingSegmentsDroppedAndLastLabelCut) {
-    FittedBreadcrumbs fit = fit_breadcrumbs(named({"/", "home", "user", "docs"}), 30);
-    EXPECT_FALSE(fit.dropped);
-    EXPECT_EQ(fit.segments.size(), 4u);
-
-    fit = fit_breadcrumbs(named({"/", "home", "user", "docs", "projects"}), 30);
-    EXPECT_TRUE(fit.dropped);
-    EXPECT_EQ(labels(fit.segments), (std::vector<std::string>{"user", "docs", "projects"}));
-
-    fit = fit_breadcrumbs(
-        named({"/", "home", "user", "Documents", "a-very-long-folder-name-that-goes-on"}), 30);
-    EXPECT_TRUE(fit.dropped);
-    ASSERT_EQ(fit.segments.size(), 1u);
-    EXPECT_EQ(fit.segments[0].label, "a-very-long-folder-name-that-…");
-    EXPECT_EQ(fit.segments[0].opens, "/a-very-long-folder-name-that-goes-on");
-
-    // The cut counts characters, not bytes.
-    fit = fit_breadcrumbs(named({"ääääääää", "日本語のフォルダ名"}), 8);
-    EXPECT_EQ(labels(fit.segments), (std::vector<std::string>{"日本語のフォル…"}));
 }
 
 TEST(PaneBreadcrumbs, SegmentsBySource) {

@@ -266,6 +266,7 @@ TEST(PaneCursorMove, TheFileTreeViewStepsOverItsTreeRowsWithoutTheGridFactor) {
     TenRows t;
     t.pane.view.view_mode = PaneViewMode::file_tree;
     t.pane.view.grid_columns = 4;
+    t.pane.hooks.build_tree_rows = nullptr;  // the rows below stay as they are
     for (size_t i : {9u, 2u, 5u}) t.pane.tree.rows.push_back({t.pane.listing.rows[i], 0});
     move_cursor(t.pane, 1);
     EXPECT_EQ(t.pane.select.cursor, t.row(2));

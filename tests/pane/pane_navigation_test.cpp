@@ -433,18 +433,6 @@ TEST(PaneNavigationView, RefreshReadsAgain) {
     EXPECT_EQ(h.search_jobs.size(), 1u);
 }
 
-TEST(PaneNavigationView, TreeChildrenAreListedAndSorted) {
-    const Tree t;
-    NavigationHarness h("/");
-    h.pane.view.sort_mode = SortMode::name;
-    h.pane.view.ascending = false;
-    load_tree_children(h.pane, t("{t}/docs"));
-    const std::vector<PaneEntry>& rows = h.pane.tree.children_cache.at(t("{t}/docs"));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].name, "deep");  // folders first, whatever the direction
-    EXPECT_EQ(rows[1].name, "a.txt");
-}
-
 TEST(PaneNavigationHandlers, MenuLocationsAndFolderChanges) {
     const Tree t;
     NavigationHarness h(t("{t}/"));

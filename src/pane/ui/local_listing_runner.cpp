@@ -13,7 +13,9 @@ void attach_local_listing_runner(const std::shared_ptr<MidColumnPanel>& pane, QO
         [](MidColumnPanel& target, LocalListing listing) {
             apply_local_listing(target, std::move(listing));
         },
-        [](const MidColumnPanel& target) { return target.listing.local.task != nullptr; });
+        [](const MidColumnPanel& target) {
+            return target.listing.local.task != nullptr || !target.tree.loading.empty();
+        });
     pane->jobs.list_local = [results, poll](LocalListingRequest request) {
         start_local_listing_thread(std::move(request), results);
         poll();

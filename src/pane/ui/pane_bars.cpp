@@ -9,12 +9,14 @@
 #include <QToolButton>
 
 #include "data/translation.h"
+#include "kit/focus_return.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/toggle_chip.h"
 #include "pane/find_count.h"
+#include "pane/search_query_input.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
@@ -200,8 +202,8 @@ QString FindBar::count_text() const { return count_->text(); }
 
 void FindBar::paintEvent(QPaintEvent*) { paint_bar(this); }
 
-SearchBar::SearchBar(std::shared_ptr<MidColumnPanel> pane, QWidget* parent)
-    : QWidget(parent), pane_(std::move(pane)) {
+SearchBar::SearchBar(std::shared_ptr<MidColumnPanel> pane, PaneAct act, QWidget* parent)
+    : QWidget(parent), pane_(std::move(pane)), act_(std::move(act)) {
     const QString id = qs(pane_->id);
     setObjectName("search-bar-" + id);
     setFixedHeight(36);
@@ -214,6 +216,12 @@ SearchBar::SearchBar(std::shared_ptr<MidColumnPanel> pane, QWidget* parent)
     input_->setPlaceholderText(qs(tovimar::tr("type to search")));
     input_->setFrame(false);
     layout->addWidget(input_, 1);
+    connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        act_([text = text.toStdString()](MidColumnPanel& pane) {
+            search_query_changed(pane, text, PaneClock::now());
+        });
+    });
+    connect(input_, &QLineEdit::returnPressed, this, [this] { return_focus_upwards(this); });
 }
 
 void SearchBar::sync() {
@@ -221,7 +229,10 @@ void SearchBar::sync() {
     setVisible(search != nullptr);
     if (!search || input_->hasFocus()) return;
     const QString query = qs(search->query);
-    if (input_->text() != query) input_->setText(query);
+    if (input_->text() != query) {
+        mark_search_query_filled(*pane_, PaneClock::now());
+        input_->setText(query);
+    }
 }
 
 void SearchBar::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "pane/mid_column_panel.h"
+#include "pane/ui/pane_act.h"
 
 class QLabel;
 class QLineEdit;
@@ -68,9 +69,10 @@ class SearchBar : public QWidget {
     Q_OBJECT
 
 public:
-    SearchBar(std::shared_ptr<MidColumnPanel> pane, QWidget* parent);
+    SearchBar(std::shared_ptr<MidColumnPanel> pane, PaneAct act, QWidget* parent);
     // Shown in search panes; the input follows the query unless it holds the
-    // focus.
+    // focus. What the user types runs the search; Enter hands the keyboard to
+    // the list.
     void sync();
     QLineEdit* input() const { return input_; }
 
@@ -80,6 +82,7 @@ protected:
 
 private:
     std::shared_ptr<MidColumnPanel> pane_;
+    PaneAct act_;
     QLineEdit* input_;
 };
 

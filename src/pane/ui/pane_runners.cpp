@@ -7,6 +7,8 @@
 #include "ops/shell_icon_cache.h"
 #include "platform/folder_bytes_walk.h"
 #include "pane/folder_size.h"
+#include "kit/worker_answer.h"
+#include "pane/path_edit.h"
 #include "pane/ui/pane_result_poller.h"
 #include "platform/threads.h"
 
@@ -37,6 +39,25 @@ void attach_folder_size_runner(const std::shared_ptr<MidColumnPanel>& pane, QObj
     // A walk asked for before the runner existed never started: start it now.
     pane->work.folder_size_path.clear();
     start_folder_size(*pane, PaneClock::now());
+}
+
+void attach_path_completion_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {
+    std::weak_ptr<MidColumnPanel> weak = pane;
+    pane->jobs.complete_path = [weak, owner = QPointer<QObject>(owner)](
+                                   PathCompletionRequest request) {
+        if (!owner) return;
+        read_then_answer<PathCompletionAnswer>(
+            owner, "path-complete",
+            [request = std::move(request)] {
+                return PathCompletionAnswer{request.pane_id, request.generation,
+                                            path_completions(request.typed, request.base)};
+            },
+            [weak](PathCompletionAnswer answer) {
+                if (const std::shared_ptr<MidColumnPanel> target = weak.lock()) {
+                    apply_path_completions(*target, std::move(answer));
+                }
+            });
+    };
 }
 
 void attach_icon_refresh_poll(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {

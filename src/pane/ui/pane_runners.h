@@ -17,6 +17,10 @@ inline constexpr int kIconPollMs = 160;
 // Installs the pane's folder-size job and starts the walk of the folder it shows.
 void attach_folder_size_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner);
 
+// Installs the pane's path-completion job: each request is read on a "path-complete" thread and
+// its answer handed to the pane on the UI thread.
+void attach_path_completion_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner);
+
 void attach_icon_refresh_poll(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner);
 
 }  // namespace tovimar

@@ -38,7 +38,10 @@
 #include "pane/ui/pane_search_runner.h"
 #include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
+#include "pane/file_tree.h"
+#include "pane/path_edit.h"
 #include "pane/ui/pane_path_bar.h"
+#include "pane/ui/path_completion_list.h"
 #include "pane/ui/pane_runners.h"
 #include "pane/ui/rename_input.h"
 #include "settings/ui/theme_apply.h"
@@ -150,8 +153,10 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    path_bar_ = new PanePathBar(pane_, this);
-    search_bar_ = new SearchBar(pane_, this);
+    path_bar_ = new PanePathBar(
+        pane_, [this](std::function<void(MidColumnPanel&)> change) { act(change); }, this);
+    search_bar_ = new SearchBar(
+        pane_, [this](std::function<void(MidColumnPanel&)> change) { act(change); }, this);
     filter_bar_ = new FilterBar(pane_, this);
     find_bar_ = new FindBar(pane_, this);
     files_ = new QWidget(this);
@@ -188,13 +193,14 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     rename_input_ = new RenameInput(pane_, list_);
     state_ = new ListStateView(pane_, wrap_);
 
+    completions_ = new PathCompletionList(
+        pane_,
+        [this](const std::string& path) {
+            act([path](MidColumnPanel& pane) { open_path_completion(pane, path); });
+        },
+        this);
+
     // ---- what the user does ----
-    connect(path_bar_, &PanePathBar::segment_clicked, this, [this](const std::string& location) {
-        act([location](MidColumnPanel& pane) {
-            announce_active_pane(pane);
-            navigate_pane(pane, location);
-        });
-    });
     const auto toggle_flag = [this](bool PaneSelectionState::*flag) {
         act([flag](MidColumnPanel& pane) {
             pane.select.*flag = !(pane.select.*flag);
@@ -378,6 +384,7 @@ void PaneView::sync() {
     }
     rename_input_->sync();
     state_->sync();
+    completions_->sync(path_bar_->geometry().bottom() + 1);
     syncing_ = false;
 }
 
@@ -398,7 +405,7 @@ void PaneView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
     act([](MidColumnPanel& pane) {
-        pane.input.path_edit = false;
+        if (pane.input.path_edit) cancel_path_edit(pane);
         announce_active_pane(pane);
     });
 }
@@ -470,7 +477,11 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
     if (pane.view.view_mode == PaneViewMode::file_tree) {
         if (!pane.view.mouse_click || event->button() != Qt::LeftButton) return;
         tree_press_ = hit.disclosure ? std::nullopt : std::optional<size_t>(hit.index);
-        act(announce_active_pane);
+        const std::string folder = pane.tree.rows[hit.index].entry.path;
+        act([disclosure = hit.disclosure, folder](MidColumnPanel& pane) {
+            announce_active_pane(pane);
+            if (disclosure) expand_tree_node(pane, folder);
+        });
         return;
     }
     const PaneEntry& entry = pane.listing.rows[hit.index];
@@ -607,6 +618,7 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
     attach_icon_refresh_poll(pane, view);
     attach_archive_listing_runner(pane, view);
     attach_pane_search_runner(pane, view);
+    attach_path_completion_runner(pane, view);
     return view;
 }
 

@@ -22,6 +22,7 @@ class FilterBar;
 class FindBar;
 class ListStateView;
 class PanePathBar;
+class PathCompletionList;
 class RenameInput;
 class SearchBar;
 class StoryWorkspace;
@@ -79,6 +80,7 @@ private:
     std::shared_ptr<PaneSelection> model_;
     QPointer<StoryWorkspace> controller_;
     PanePathBar* path_bar_;
+    PathCompletionList* completions_;
     SearchBar* search_bar_;
     FilterBar* filter_bar_;
     FindBar* find_bar_;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 
+#include "kit/focus_return.h"
 #include "kit/kit_line_edit.h"
 #include "kit/qt_text.h"
 #include "pane/ui/pane_list_view.h"
@@ -42,15 +43,7 @@ std::optional<size_t> RenameInput::row_under_rename() const {
 void RenameInput::hide_input() {
     filled_for_.reset();
     if (!input_->isVisible()) return;
-    if (input_->hasFocus()) {
-        // The keyboard goes back to the work area, not to whatever widget Qt picks next.
-        for (QWidget* up = list_->parentWidget(); up; up = up->parentWidget()) {
-            if (up->focusPolicy() != Qt::NoFocus) {
-                up->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
-    }
+    if (input_->hasFocus()) return_focus_upwards(list_);
     input_->hide();
 }
 
