@@ -220,11 +220,15 @@ void PanePathBar::sync_edit() {
         if (input_->isVisible()) {
             const bool had_focus = input_->hasFocus();
             input_->hide();
+            update();
             if (had_focus) return_focus_upwards(this);
         }
         return;
     }
-    input_->show();
+    if (!input_->isVisible()) {
+        input_->show();
+        update();
+    }
     if (std::exchange(input.path_edit_opened, false)) {
         input_->setText(qs(input.path_edit_input));
         input_->selectAll();
@@ -248,6 +252,13 @@ void PanePathBar::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), to_qcolor(chrome_background_color()));
     painter.fillRect(QRect(0, height() - 1, width(), 1), palette_qcolor(PaletteToken::Border));
     if (active_) painter.fillRect(QRect(0, 0, width(), 2), palette_qcolor(PaletteToken::Accent));
+    if (input_->isVisible()) {
+        // The accent-soft ring, 3 px around the input's border.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette_qcolor(PaletteToken::AccentSoft), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(input_->geometry()).adjusted(-1.5, -1.5, 1.5, 1.5), 6, 6);
+    }
 }
 
 }  // namespace tovimar

@@ -113,10 +113,11 @@ TEST(PaneView, DetailsShowsEveryPartById) {
     EXPECT_TRUE(rig.view->rect_of("mid-left-row-4").isEmpty());
     const QRect last = rig.view->rect_of("mid-left-row-3");
     EXPECT_EQ(rig.view->id_at(last.center() + QPoint(0, last.height())), "");
-    // Breadcrumbs: the last piece is the current folder, cut to the 700 px window's budget.
+    // Breadcrumbs: the last piece is the current folder, cut to the 700 px window's budget of
+    // 10 characters less its own 3.
     const auto crumbs = rig.find("path-bar-mid-left")->findChildren<QToolButton*>();
     ASSERT_FALSE(crumbs.isEmpty());
-    EXPECT_EQ(crumbs.back()->text(), "tovimar-t…");
+    EXPECT_EQ(crumbs.back()->text(), "tovima…");
     EXPECT_NE(rig.find("path-ellipsis-mid-left"), nullptr);
 }
 
@@ -360,11 +361,8 @@ TEST(PaneViewRename, AnEditorOverTheNameInEveryViewWithTheStemMarked) {
         Folder folder;
         folder.dir.write("report.final.pdf", "r");
         PaneViewRig rig(folder.dir.path());
+        rig.pane->location.root_label = folder.dir.path();  // the tree's root: the folder
         set_pane_view_mode(*rig.pane, mode);
-        if (mode == PaneViewMode::file_tree) {  // the tree's builder belongs to the workspace
-            for (const PaneEntry& row : rig.pane->listing.rows)
-                rig.pane->tree.rows.push_back({row, 0});
-        }
         rig.view->sync();
         for (const auto& [name, marked] : std::vector<std::pair<std::string, QString>>{
                  {"report.final.pdf", "report.final"}, {"sub", "sub"}}) {
