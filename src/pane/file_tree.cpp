@@ -182,6 +182,7 @@ void follow_cursor_folder(MidColumnPanel& pane) {
     if (!folder || folder->empty()) return;
     if (PathRules::key(*folder) == PathRules::key(pane.location.current_location)) return;
     pane.location.current_location = PathRules::folder_location(*folder);
+    pane.work.folder_fingerprint = 0;  // the watcher starts over: a new folder is no change
 }
 
 void tree_leave(MidColumnPanel& pane) {

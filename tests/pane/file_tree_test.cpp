@@ -104,11 +104,13 @@ TEST(FileTree, TheFolderFollowsTheCursorWithoutHistory) {
     TreeRig rig;
     rig.open_tree("t/a/b/c");
     const auto history = rig.pane().location.back_history;
+    rig.pane().work.folder_fingerprint = 7;
     expand_tree_node(rig.pane(), rig.p("t/other"));
     rig.pane().listing.scroll_to_top = false;
     select_single_entry(rig.pane(), {rig.p("t/other/x.txt"), false});
     EXPECT_EQ(rig.pane().location.current_location, rig.p("t/other/"));
     EXPECT_EQ(rig.pane().location.back_history, history);
+    EXPECT_EQ(rig.pane().work.folder_fingerprint, 0u);  // not taken for a change of the folder
     EXPECT_EQ(rig.pane().listing.selected_bytes, 1u);
     // The tree did not move to its top for the new folder.
     EXPECT_FALSE(rig.pane().listing.scroll_to_top);
