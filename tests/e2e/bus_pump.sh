@@ -7,8 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
-exec 8>/tmp/tovimar-test-bus-ports.lock
-flock 8
+e2e_lock_bus_ports
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
