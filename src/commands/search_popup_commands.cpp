@@ -15,7 +15,7 @@ void start_task(SearchPopupState& popup, const std::string& query) {
     popup.task_query = query;
     popup.task_scope = search_scope(popup);
     popup.task_generation = popup.generation;
-    popup.task = start_search_popup_query(query, popup.task_scope, popup.search);
+    popup.task = start_search_popup_query(query, popup.task_scope, popup.search, popup.wake);
 }
 
 void end_task(SearchPopupState& popup) {

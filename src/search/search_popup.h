@@ -67,6 +67,9 @@ struct SearchPopupState {
     // (none: not at all); the workspace installs the real warm-up.
     NameSearch search;
     std::function<void()> prewarm;
+    // Called on the worker once its answer is in the channel, so the view takes it at once
+    // instead of at its next poll; none: the poll alone.
+    std::function<void()> wake;
 };
 
 inline constexpr size_t kSearchPopupRowLimit = 300;

@@ -20,10 +20,14 @@ std::optional<uint64_t> modified_filetime(const std::string& path) {
            static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
-// Closes the channel however the worker ends.
+// Closes the channel however the worker ends, then wakes the view.
 struct CloseAtEnd {
     std::shared_ptr<Channel<SearchPopupOutcome>> channel;
-    ~CloseAtEnd() { channel->close(); }
+    std::function<void()> wake;
+    ~CloseAtEnd() {
+        channel->close();
+        if (wake) wake();
+    }
 };
 
 }  // namespace
@@ -74,11 +78,12 @@ SearchPopupOutcome run_search_popup_query(const std::string& query,
 }
 
 std::shared_ptr<Channel<SearchPopupOutcome>> start_search_popup_query(
-    std::string query, std::optional<std::string> scope, NameSearch search) {
+    std::string query, std::optional<std::string> scope, NameSearch search,
+    std::function<void()> wake) {
     auto channel = std::make_shared<Channel<SearchPopupOutcome>>();
     spawn_named_thread("search-pop", [channel, query = std::move(query), scope = std::move(scope),
-                                      search = std::move(search)] {
-        const CloseAtEnd close{channel};
+                                      search = std::move(search), wake = std::move(wake)] {
+        const CloseAtEnd close{channel, wake};
         try {
             channel->send(run_search_popup_query(query, scope, search));
         } catch (...) {

@@ -24,9 +24,11 @@ SearchPopupOutcome run_search_popup_query(const std::string& query,
                                           const NameSearch& search);
 
 // Starts the thread; its channel gets one outcome and then closes (closed with none: the worker
-// ended without an answer). `search` defaults to `index_search`.
+// ended without an answer), and then `wake` runs on the worker. `search` defaults to
+// `index_search`.
 std::shared_ptr<Channel<SearchPopupOutcome>> start_search_popup_query(
-    std::string query, std::optional<std::string> scope, NameSearch search = {});
+    std::string query, std::optional<std::string> scope, NameSearch search = {},
+    std::function<void()> wake = {});
 
 // A text in double quotes with `"` and `\` escaped, as the key log shows queries.
 std::string quoted_for_log(std::string_view text);

@@ -1,5 +1,6 @@
 #include "search/ui/search_popup_view.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,6 +110,14 @@ SearchPopupView::SearchPopupView(StoryWorkspace* workspace, QWidget* parent)
         if (workspace_) workspace_->update([](WorkspaceState& s) { close_search_popup(s.search_popup); });
     });
     connect(workspace, &StoryWorkspace::refreshed, this, &SearchPopupView::sync);
+    // A finished search is taken at once; the poll stays for a worker that never wakes us.
+    workspace->update_local([view = QPointer<SearchPopupView>(this)](WorkspaceState& s) {
+        s.search_popup.wake = [view] {
+            QMetaObject::invokeMethod(qApp, [view] {
+                if (view) view->poll();
+            }, Qt::QueuedConnection);
+        };
+    });
     build();
     hide();
 }

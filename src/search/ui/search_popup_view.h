@@ -3,8 +3,8 @@
 // user dragged it by) with the query input, the context text, the spinner or the Esc chip, the
 // scope, filter and sort chips, the hit list and the footer. It decides nothing: every change
 // goes to the workspace's search popup commands, and while a search runs it polls the answer
-// every 60 ms. Up, Down and Enter (with Ctrl, Shift or Alt) in the input drive the list; the
-// header moves the card.
+// every 60 ms (and at once when the worker says it is done). Up, Down and Enter (with Ctrl,
+// Shift or Alt) in the input drive the list; the header moves the card.
 
 #include <QPointer>
 #include <array>
@@ -30,6 +30,8 @@ public:
     SearchPopupView(StoryWorkspace* workspace, QWidget* parent);
 
     void sync();
+    // Takes the running search's answer when it has come.
+    void poll();
     SearchHitList* hit_list() const { return list_; }
 
 protected:
@@ -37,7 +39,6 @@ protected:
 
 private:
     void build();
-    void poll();
 
     QPointer<StoryWorkspace> workspace_;
     QWidget* header_ = nullptr;
