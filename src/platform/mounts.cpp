@@ -64,6 +64,13 @@ bool is_local_drive_type(const DriveMount& mount) {
     return mount.fs_type == "fuse" && PathRules::is_absolute(mount.source);
 }
 
+// A stopped FUSE daemon or an unreachable server makes stat wait without end; such mounts are
+// taken as folders unasked, since a file mount is a bind mount of a kernel file system.
+bool stat_may_hang(const DriveMount& mount) {
+    return mount.remote || mount.fs_type == "fuse" || mount.fs_type == "fuseblk" ||
+           mount.fs_type.rfind("fuse.", 0) == 0;
+}
+
 bool is_network_drive_type(const std::string& fs_type) {
     static const char* const types[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
     for (const char* type : types) {
@@ -149,7 +156,7 @@ std::vector<DriveMount> list_drive_mounts(const MountSources& sources) {
     for (auto& [point, mount] : last_by_point) {
         mount.remote = is_network_drive_type(mount.fs_type);
         if (!mount.remote && !is_local_drive_type(mount)) continue;
-        if (!is_folder(point)) continue;
+        if (!stat_may_hang(mount) && !is_folder(point)) continue;
         drives.push_back(std::move(mount));
     }
     return drives;

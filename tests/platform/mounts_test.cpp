@@ -61,6 +61,23 @@ TEST(MountsDrives, KeepsDriveTypesRootFirstThenByteOrder) {
     EXPECT_EQ(list_drive_roots(fixture(text)), points);
 }
 
+// A stopped FUSE daemon or a lost server would hang the stat, and with it every navigation
+// that asks which drive holds a path.
+TEST(MountsDrives, NetworkAndFuseMountPointsAreNeverStatted) {
+    auto sources = fixture(
+        line(1, "/", "ext4", "/dev/sda1") + line(2, "/mnt/b", "ext4", "/dev/sdb1") +
+        line(3, "/net/share", "nfs", "server:/export") +
+        line(4, "/home/u/remote", "fuse.sshfs", "u@host:") +
+        line(5, "/mnt/ntfs", "fuseblk", "/dev/sdc1") + line(6, "/mnt/image", "fuse", "/srv/a.img"));
+    std::vector<std::string> statted;
+    sources.is_folder = [&statted](const std::string& path) {
+        statted.push_back(path);
+        return true;
+    };
+    EXPECT_EQ(list_drive_mounts(sources).size(), 6u);
+    EXPECT_EQ(statted, std::vector<std::string>{"/mnt/b"});
+}
+
 TEST(MountsDrives, EscapesInMountPointsAndSourcesAreDecoded) {
     const auto drives = list_drive_mounts(
         fixture(line(1, "/", "ext4", "/dev/sda1") +

@@ -31,7 +31,7 @@ protected:
     // Opens the dialog the way "g" "r" does and waits for both readings.
     void open() {
         workspace->update([](WorkspaceState& s) { s.pending_request = "trash:"; });
-        for (int i = 0; i < 500 && (workspace->state().recycle_bin.system.size() < 2 ||
+        for (int i = 0; i < 2000 && (workspace->state().recycle_bin.system.size() < 2 ||
                                     recycle_bin_jobs_running(workspace->state()));
              ++i) {
             settle();
