@@ -2,7 +2,6 @@
 // The listener thread "tovimar-dds": it collects bus messages into an inbox that keeps the 64
 // newest, for the workspace's pump to take.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "data/channel.h"
 #include "platform/result.h"
 #include "platform/unique_fd.h"
+#include "platform/wake_signal.h"
 
 namespace tovimar {
 
@@ -18,14 +18,15 @@ inline constexpr size_t dds_inbox_capacity = 64;
 
 using DdsInbox = Channel<DdsEvent>;
 
-// Receives until `running` is found cleared (checked at least every 200 ms). Datagrams that are
-// oversized, not UTF-8, not JSON or from other users are dropped.
-void run_dds_listener(int socket, DdsInbox& inbox, const std::atomic<bool>& running);
+// Receives until `stop` is raised, sleeping in poll() on both between datagrams (no wake-ups while
+// the bus is quiet). Datagrams that are oversized, not UTF-8, not JSON or from other users are
+// dropped.
+void run_dds_listener(int socket, DdsInbox& inbox, const WakeSignal& stop);
 
-// A running listener; dropping it clears the flag, joins the thread and closes the socket.
+// A running listener; dropping it raises the stop signal, joins the thread and closes the socket.
 class DdsListener {
 public:
-    DdsListener(UniqueFd socket, uint16_t port);
+    DdsListener(UniqueFd socket, uint16_t port, WakeSignal stop);
     ~DdsListener();
     DdsListener(const DdsListener&) = delete;
     DdsListener& operator=(const DdsListener&) = delete;
@@ -37,7 +38,7 @@ private:
     UniqueFd socket_;
     uint16_t port_;
     DdsInbox inbox_{dds_inbox_capacity};
-    std::atomic<bool> running_{true};
+    WakeSignal stop_;
     std::thread thread_;
 };
 

@@ -1,3 +1,5 @@
+#include <sys/prctl.h>
+
 #include <QApplication>
 
 #include "app/app_main.h"
@@ -9,6 +11,8 @@
 #include "remote/ssh_connection_reuse.h"
 
 int main(int argc, char** argv) {
+    // Started by the `tovimar` entry: the process keeps the name users know.
+    ::prctl(PR_SET_NAME, "tovimar");
     // An ssh child asking for its password runs us as its askpass program.
     if (const std::optional<int> code = tovimar::run_askpass_helper_if_asked()) return *code;
     if (const auto user = tovimar::elevating_user_id()) {

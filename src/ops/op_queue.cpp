@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "data/channel.h"
+#include "data/ui_wake.h"
 #include "ops/op_event_queue.h"
 #include "ops/run_file_op.h"
 #include "platform/threads.h"
@@ -83,7 +84,10 @@ Status queue_file_job(std::function<void()> job) {
     return {};
 }
 
-void push_op_event(OpEvent event) { event_queue().push(std::move(event)); }
+void push_op_event(OpEvent event) {
+    event_queue().push(std::move(event));
+    wake_ui(UiWakeTopic::pump);
+}
 
 std::vector<OpEvent> take_op_events() { return event_queue().take_all(); }
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "data/ui_wake.h"
+
 namespace tovimar {
 namespace {
 
@@ -11,7 +13,10 @@ std::atomic<uint64_t> icons_ready{0};
 
 uint64_t shell_icons_ready_count() { return icons_ready.load(std::memory_order_relaxed); }
 
-void raise_shell_icons_ready() { icons_ready.fetch_add(1, std::memory_order_relaxed); }
+void raise_shell_icons_ready() {
+    icons_ready.fetch_add(1, std::memory_order_relaxed);
+    wake_ui(UiWakeTopic::icons);
+}
 
 std::string shell_icon_key(std::string_view path, bool is_dir, uint32_t size) {
     std::string key = is_dir ? "dir:" : "file:";

@@ -53,8 +53,8 @@ private:
     std::unordered_set<std::string> keys_;
 };
 
-// The process-wide count of icon batches the icon worker has made ready; panes poll it and
-// redraw when it moves.
+// The process-wide count of icon batches the icon worker has made ready; raising it wakes the UI,
+// whose panes redraw when it moved.
 uint64_t shell_icons_ready_count();
 void raise_shell_icons_ready();
 

@@ -18,6 +18,7 @@ struct DirWatch::Shared {
     std::atomic<bool> ended{false};
     std::atomic<uint64_t> changes{0};
     UniqueFd wake;  // eventfd: written by stop() so the poll returns at once
+    std::function<void()> on_change;
 };
 
 namespace {
@@ -36,7 +37,10 @@ bool count_batch(const char* buffer, ssize_t length, DirWatch::Shared& shared) {
         if (!(event->mask & IN_Q_OVERFLOW)) counted = true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
-    if (counted) shared.changes.fetch_add(1);
+    if (counted) {
+        shared.changes.fetch_add(1);
+        if (shared.on_change) shared.on_change();
+    }
     return folder_gone;
 }
 
@@ -82,12 +86,18 @@ void DirWatch::stop() {
 }
 
 Result<DirWatch> spawn_dir_watch(const std::string& folder) {
+    return spawn_waking_dir_watch(folder, {});
+}
+
+Result<DirWatch> spawn_waking_dir_watch(const std::string& folder,
+                                        std::function<void()> on_change) {
     UniqueFd inotify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     if (!inotify.valid()) return os_error(errno, "inotify_init1 failed", folder);
     if (::inotify_add_watch(inotify.get(), folder.c_str(), watch_mask) < 0) {
         return os_error(errno, "cannot watch folder", folder);
     }
     auto shared = std::make_shared<DirWatch::Shared>();
+    shared->on_change = std::move(on_change);
     shared->wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!shared->wake.valid()) return os_error(errno, "eventfd failed", folder);
     try {

@@ -4,6 +4,7 @@
 // The watch ends when it is stopped or dropped, or when the folder is deleted or moved.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,12 +26,15 @@ public:
     struct Shared;
 
 private:
-    friend Result<DirWatch> spawn_dir_watch(const std::string& folder);
+    friend Result<DirWatch> spawn_waking_dir_watch(const std::string& folder,
+                                                   std::function<void()> on_change);
     explicit DirWatch(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
     std::shared_ptr<Shared> shared_;
 };
 
 // Fails when the folder cannot be watched or the thread cannot start.
 Result<DirWatch> spawn_dir_watch(const std::string& folder);
+// The same, and `on_change` runs on the watch thread after each counted change.
+Result<DirWatch> spawn_waking_dir_watch(const std::string& folder, std::function<void()> on_change);
 
 }  // namespace tovimar

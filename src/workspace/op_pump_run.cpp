@@ -75,7 +75,9 @@ bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
     std::vector<DdsEvent> datagrams;
     if (bus.inbox != nullptr) datagrams = bus.inbox->drain();
     std::vector<DdsEvent> dropped;
-    if (!bus.drop_dir.empty()) dropped = take_dds_drop_files(bus.drop_dir);
+    if (!bus.drop_dir.empty() && (!bus.drop_changed || bus.drop_changed())) {
+        dropped = take_dds_drop_files(bus.drop_dir);
+    }
     const std::vector<DdsEvent> messages =
         state.bus_echo.merge(std::move(datagrams), std::move(dropped), now.mono);
     for (const DdsEvent& event : messages) {

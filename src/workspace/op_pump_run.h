@@ -22,6 +22,9 @@ struct PumpWindow {
 struct BusSources {
     DdsInbox* inbox = nullptr;  // none when no bus port could be bound
     std::string drop_dir;       // empty: no drop folder is read
+    // True when files may have been dropped since the last read; none: the folder is read on
+    // every run.
+    std::function<bool()> drop_changed;
 };
 
 // True when anything was handled (the window then redraws).

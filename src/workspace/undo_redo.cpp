@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "data/translation.h"
+#include "data/ui_wake.h"
 #include "data/utf8.h"
 #include "ops/app_trash.h"
-#include "ops/path_record.h"
 #include "ops/op_queue.h"
+#include "ops/path_record.h"
 #include "platform/rename_no_replace.h"
 
 namespace tovimar {
@@ -161,8 +162,11 @@ Status queue_undo_work(bool redo, UndoRecord record) {
     return queue_file_job([redo, record = std::move(record)]() mutable {
         UndoOutcome outcome =
             redo ? perform_redo(std::move(record)) : perform_undo(std::move(record));
-        std::lock_guard lock(outcomes_mutex);
-        finished_outcomes.push_back(std::move(outcome));
+        {
+            std::lock_guard lock(outcomes_mutex);
+            finished_outcomes.push_back(std::move(outcome));
+        }
+        wake_ui(UiWakeTopic::pump);
     });
 }
 

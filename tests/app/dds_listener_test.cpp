@@ -7,8 +7,10 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <thread>
 
+#include "data/ui_wake.h"
 #include "platform/instance_bus.h"
 #include "support/bus_ports.h"
 
@@ -38,15 +40,16 @@ TEST(DdsListenerBusPorts, KeepsTheNewest64AndDropsWhatIsNotAMessage) {
         send_to(sender->get(), bound->port, *format_dds_datagram({"refresh", std::to_string(i)}));
     }
     DdsInbox inbox(dds_inbox_capacity);
-    std::atomic<bool> running{true};
-    std::thread listener([&] { run_dds_listener(bound->socket.get(), inbox, running); });
+    Result<WakeSignal> stop = WakeSignal::create();
+    ASSERT_TRUE(stop.ok());
+    std::thread listener([&] { run_dds_listener(bound->socket.get(), inbox, *stop); });
     // Once the socket's queue is empty, stopping waits for the last message to be stored.
     int pending = 1;
     while (pending > 0) {
         if (::ioctl(bound->socket.get(), SIOCINQ, &pending) != 0) break;
         std::this_thread::yield();
     }
-    running.store(false);
+    stop->raise();
     listener.join();
 
     const std::vector<DdsEvent> kept = inbox.drain();
@@ -61,12 +64,20 @@ TEST(DdsListenerBusPorts, MessageArrivesUnchangedAndStoppingEndsTheThread) {
     ASSERT_TRUE(started.ok()) << started.error().message;
     EXPECT_EQ((*started)->port(), bus_first_port);
 
+    std::atomic<int> wakes{0};
+    set_ui_wake_hook([&](UiWakeTopic topic) { wakes += topic == UiWakeTopic::pump; });
     const DdsEvent tricky{"q\"uote\\", "/dir \"x\"\\y"};
     std::thread sender([&] { ASSERT_TRUE(send_dds_message(tricky.kind, tricky.path).ok()); });
     const std::optional<DdsEvent> got = (*started)->inbox().recv();
     sender.join();
     EXPECT_EQ(got, tricky);
-    started = Error{"stopped"};  // joins the thread; it wakes at least every 200 ms
+    // The listener wakes the UI after storing a message, so the pump may sleep meanwhile.
+    for (int i = 0; i < 500 && wakes.load() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(wakes.load(), 1);
+    set_ui_wake_hook({});
+    started = Error{"stopped"};  // the stop signal wakes the thread, which is joined
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "app/index_console.h"
-#include "app/full_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/full_program.h"
 #include "data/utf8.h"
 #include "platform/local_socket.h"
 #include "platform/process.h"
@@ -66,7 +66,8 @@ protected:
         program = sandbox.temp() / "app/tovimar";
         std::filesystem::create_directories(sandbox.temp() / "app");
         for (const char* name : {"tovimar", "tovimar-app"}) {
-            std::filesystem::copy_file(std::string(bin) + "/" + name, sandbox.temp() / ("app/" + std::string(name)));
+            std::filesystem::copy_file(std::string(bin) + "/" + name,
+                                       sandbox.temp() / ("app/" + std::string(name)));
         }
         env.set("HOME", sandbox.temp() / "home");
     }

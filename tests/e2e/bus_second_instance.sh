@@ -13,8 +13,7 @@ e2e_start "$1"
 cd "$E2E_APP_DIR"
 drop=Data/dds-drop
 
-# The running copy takes the ping from its drop folder on its next pump: held still meanwhile,
-# or the check races it.
+# The running copy reads its drop folder as soon as its watch fires: it is held still meanwhile.
 kill -STOP "$E2E_APP_PID"
 ./tovimar || fail "second start exited with $?"
 [[ -f $drop/reveal.ping && ! -s $drop/reveal.ping ]] || fail "no empty reveal.ping"

@@ -96,9 +96,10 @@ for i in $(seq 20); do
     sleep 0.3
 done
 sleep 1.5
+# At most the two slot panes' watchers, and the drop folder's watch of the instance bus.
 threads=$(cat /proc/"$E2E_APP_PID"/task/*/comm 2>/dev/null | grep -cx 'tovimar-dir-wat' || true)
-[[ "$threads" -le 2 ]] || fail "$threads watcher threads after 20 folder changes"
-[[ "$threads" -ge 1 ]] || fail "no watcher thread for the shown folder"
+[[ "$threads" -le 3 ]] || fail "$threads watcher threads after 20 folder changes"
+[[ "$threads" -ge 2 ]] || fail "no watcher thread for the shown folder"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e folder watch: passed"

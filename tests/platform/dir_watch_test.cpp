@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,18 @@ TEST(DirWatch, CountsChangesOfTheFolderEntries) {
     dir.write("a.txt", "x");
     EXPECT_TRUE(eventually([&] { return watch->change_count() > 0; }));
     EXPECT_FALSE(watch->ended());
+}
+
+TEST(DirWatch, WakesItsListenerAfterEachCountedChange) {
+    testing::TempDir dir;
+    std::atomic<uint64_t> wakes{0};
+    Result<DirWatch> watch = spawn_waking_dir_watch(dir.path(), [&] { ++wakes; });
+    ASSERT_TRUE(watch) << watch.error().message;
+    dir.write("a.txt", "x");
+    EXPECT_TRUE(eventually([&] { return watch->change_count() > 0; }));
+    // The listener runs after the count moved, so a woken reader always sees the new count.
+    EXPECT_TRUE(eventually([&] { return wakes.load() == watch->change_count(); }));
+    watch.value().stop();
 }
 
 TEST(DirWatch, EndsWhenStoppedOrWhenTheFolderGoes) {

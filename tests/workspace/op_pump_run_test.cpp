@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "app/dds_listener.h"
 #include "app/dds_message.h"
 #include "data/data_paths.h"
+#include "data/ui_wake.h"
 #include "ops/data_folder_fixture.h"
 #include "support/bus_ports.h"
 #include "workspace/center_test_support.h"
@@ -93,6 +95,18 @@ TEST_F(OpPumpRun, DropFilesAreActedOnAndDeleted) {
     }
 }
 
+TEST_F(OpPumpRun, DropFolderIsReadOnlyWhenItsWatchSaysItChanged) {
+    bool changed = false;
+    drop("ping", "/some/where");
+    run_op_pump(state, BusSources{nullptr, drop_dir, [&] { return changed; }}, window, at(0));
+    EXPECT_EQ(state.notes.status_message(), "");
+    EXPECT_FALSE(fs::is_empty(drop_dir));
+    changed = true;
+    run_op_pump(state, BusSources{nullptr, drop_dir, [&] { return changed; }}, window, at(300));
+    EXPECT_EQ(state.notes.status_message(), "DDS event ping: /some/where");
+    EXPECT_TRUE(fs::is_empty(drop_dir));
+}
+
 TEST_F(OpPumpRun, YankFailureIsTold) {
     const std::string file = dir.write("w/a.txt", "a");
     window.copy_path = [](const std::string&) { return Status(Error{"no clipboard"}); };
@@ -112,18 +126,25 @@ TEST_F(OpPumpRun, DropFileOfAnotherUserChangesNothing) {
     EXPECT_TRUE(fs::exists(file));
 }
 
+// The worker wakes the UI for its events and for each undo or redo outcome, so a sleeping pump
+// hears of them.
 TEST_F(OpPumpRun, TrashUndoRedoThroughThePump) {
+    std::atomic<int> wakes{0};
+    set_ui_wake_hook([&](UiWakeTopic topic) { wakes += topic == UiWakeTopic::pump; });
     const std::string file = dir.write("w/a.txt", "a");
     drop("trash", file);
     pump_until_status("moved 1 items to recycle bin (Ctrl+Z to undo)");
+    EXPECT_GE(wakes.load(), 1);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(item_folders().size(), 1u);
     EXPECT_EQ(state.activity.tasks().at(0).state, TaskState::Done);
     ASSERT_EQ(state.undo_stacks.undo().size(), 1u);
 
+    const int before_undo = wakes.load();
     undo_last_operation(state, at(0));
     EXPECT_TRUE(state.undo_stacks.undo().empty());  // taken at once, put back by the worker
     pump_until_status("undid delete of 1 items");
+    EXPECT_GT(wakes.load(), before_undo);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(state.undo_stacks.undo().empty());
     EXPECT_EQ(state.undo_stacks.redo().size(), 1u);
@@ -132,6 +153,7 @@ TEST_F(OpPumpRun, TrashUndoRedoThroughThePump) {
     pump_until_status("redid delete of 1 items");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(state.undo_stacks.undo().size(), 1u);
+    set_ui_wake_hook({});
 }
 
 TEST_F(OpPumpRun, HandlerRowsAreUndoAndRedo) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "data/channel.h"
+#include "kit/ui_wake_relay.h"
 #include "ops/shell_icon_cache.h"
 #include "platform/folder_bytes_walk.h"
 #include "pane/folder_size.h"
@@ -61,22 +62,23 @@ void attach_path_completion_runner(const std::shared_ptr<MidColumnPanel>& pane, 
 }
 
 void attach_icon_refresh_poll(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {
+    // A wake from the icon worker arms one check 160 ms later; a quiet worker costs nothing.
     auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
     timer->setInterval(kIconPollMs);
     std::weak_ptr<MidColumnPanel> weak = pane;
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [weak, timer, seen = shell_icons_ready_count()]() mutable {
+                     [weak, seen = shell_icons_ready_count()]() mutable {
                          const std::shared_ptr<MidColumnPanel> target = weak.lock();
-                         if (!target) {
-                             timer->stop();
-                             return;
-                         }
                          const uint64_t now = shell_icons_ready_count();
-                         if (now == seen) return;
+                         if (!target || now == seen) return;
                          seen = now;
                          target->changed();
                      });
-    timer->start();
+    QObject::connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, timer,
+                     [timer](UiWakeTopic topic) {
+                         if (topic == UiWakeTopic::icons && !timer->isActive()) timer->start();
+                     });
 }
 
 }  // namespace tovimar

@@ -1,7 +1,7 @@
 #pragma once
 // The background work a pane view runs for its pane besides the listing: the folder-size walk on
-// "folder-bytes" threads, its total polled every 40 ms, and the icon poll that redraws the pane
-// every time the icon worker has made new icons ready (checked every 160 ms). Both stop with
+// "folder-bytes" threads, its total polled every 40 ms, and the icon check that redraws the pane
+// when the icon worker has made new icons ready (160 ms after the worker's wake). Both stop with
 // `owner`.
 
 #include <QObject>

@@ -3,22 +3,27 @@
 #include "data/app_log.h"
 #include "kit/kit_fonts.h"
 #include "kit/kit_theme.h"
+#include "kit/ui_wake_relay.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 namespace {
 
-constexpr int poll_interval_ms = 300;
+constexpr int settle_ms = 300;
 
 }  // namespace
 
 ThemesFolderWatch::ThemesFolderWatch(std::string folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {
-    Result<DirWatch> watch = spawn_dir_watch(folder_);
+    // The watch thread wakes the UI on a change, so nothing polls while the folder is quiet.
+    Result<DirWatch> watch = spawn_waking_dir_watch(folder_, [] { wake_ui(UiWakeTopic::themes); });
     if (watch) {
         watch_.emplace(std::move(watch).value());
-        connect(&timer_, &QTimer::timeout, this, &ThemesFolderWatch::poll);
-        timer_.start(poll_interval_ms);
+        settle_.setSingleShot(true);
+        connect(&settle_, &QTimer::timeout, this, &ThemesFolderWatch::poll);
+        connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, this, [this](UiWakeTopic topic) {
+            if (topic == UiWakeTopic::themes && !settle_.isActive()) settle_.start(settle_ms);
+        });
     } else {
         log_line("theme", "Failed to watch themes directory: " + watch.error().message);
     }
@@ -31,7 +36,6 @@ void ThemesFolderWatch::poll() {
         seen_changes_ = changes;
         reload();
     }
-    if (watch_->ended()) timer_.stop();
 }
 
 void ThemesFolderWatch::reload() {

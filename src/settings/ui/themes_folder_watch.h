@@ -24,7 +24,7 @@ private:
     std::string folder_;
     std::optional<DirWatch> watch_;
     uint64_t seen_changes_ = 0;
-    QTimer timer_;
+    QTimer settle_;  // a burst of changes is read once, 300 ms after its first change
 };
 
 }  // namespace tovimar

@@ -5,7 +5,9 @@
 #include "app/dds_drop.h"
 #include "data/app_log.h"
 #include "data/data_paths.h"
-#include "platform/fs.h"
+#include "data/ui_wake.h"
+#include "kit/ui_wake_relay.h"
+#include "platform/dir_watch.h"
 #include "platform/process_start.h"
 #include "workspace/op_pump_run.h"
 #include "workspace/toast_ageing.h"
@@ -37,11 +39,10 @@ void ensure_notification_timer(QPointer<StoryWorkspace> workspace) {
     if (start) age_toasts_later(workspace);
 }
 
-// The drop folder this run reads, cleared of orders left from earlier runs; "" when the folder
-// cannot be trusted, so that only datagrams serve.
+// The drop folder this run reads, made when missing and cleared of orders left from earlier
+// runs; "" when the folder cannot be trusted, so that only datagrams serve.
 std::string checked_drop_dir() {
-    const std::string folder = dds_drop_dir();
-    if (!is_folder_on_disk(folder)) return folder;
+    const std::string folder = ensure_dds_drop_dir();
     if (std::optional<std::string> problem = drop_folder_problem(folder)) {
         log_line("bus", "drop files refused: " + *problem);
         return {};
@@ -52,21 +53,74 @@ std::string checked_drop_dir() {
     return folder;
 }
 
+// Tells whether files may have arrived in the drop folder since the last question; its watch
+// wakes the pump. Without a live watch every question says yes.
+class DropFolderChanges {
+public:
+    explicit DropFolderChanges(const std::string& folder) {
+        if (folder.empty()) return;
+        Result<DirWatch> watch = spawn_waking_dir_watch(folder, [] { wake_ui(UiWakeTopic::pump); });
+        if (watch) watch_ = std::make_shared<DirWatch>(std::move(watch).value());
+    }
+    bool watched() const { return watch_ && !watch_->ended(); }
+    std::function<bool()> question() {
+        if (!watch_) return {};
+        // The first question says yes: files may have come before the watch started.
+        return [watch = watch_, seen = std::optional<uint64_t>()]() mutable {
+            const uint64_t now = watch->change_count();
+            if (seen == now && !watch->ended()) return false;
+            seen = now;
+            return true;
+        };
+    }
+
+private:
+    std::shared_ptr<DirWatch> watch_;
+};
+
+// Whether a pump run can find anything without a wake: an overlay read is outstanding or the
+// drop folder is not watched.
+bool pump_must_poll(const WorkspaceState& s, const DropFolderChanges& drops, bool drop_dir) {
+    return s.spotter_listing || s.recent_dirs_listing || (drop_dir && !drops.watched());
+}
+
 }  // namespace
 
 void start_op_pump_timers(StoryWorkspace& workspace) {
     QPointer<StoryWorkspace> self(&workspace);
     const std::string drop_dir = checked_drop_dir();
-    start_repeating_task(&workspace, kPumpMs, [self, drop_dir] {
+    auto drops = std::make_shared<DropFolderChanges>(drop_dir);
+    // Runs every 300 ms while there is news, and sleeps after a run that found none until a
+    // worker, the bus listener or the drop folder's watch wakes it.
+    auto* pump = new QTimer(&workspace);
+    pump->setInterval(kPumpMs);
+    const BusSources sources{nullptr, drop_dir, drops->question()};
+    QObject::connect(pump, &QTimer::timeout, &workspace, [self, sources, drops, pump] {
         if (!self || !self->view()) return;
         const PumpWindow window = pump_window_for(self->view()->window());
         bool handled = false;
+        bool poll = true;
         self->update_local([&](WorkspaceState& s) {
-            DdsInbox* inbox = s.dds_listener ? &s.dds_listener->inbox() : nullptr;
-            handled = run_op_pump(s, BusSources{inbox, drop_dir}, window, note_now());
+            BusSources bus = sources;
+            bus.inbox = s.dds_listener ? &s.dds_listener->inbox() : nullptr;
+            handled = run_op_pump(s, bus, window, note_now());
+            poll = pump_must_poll(s, *drops, !bus.drop_dir.empty());
         });
+        if (!handled && !poll) pump->stop();
         if (handled) self->update([](WorkspaceState&) {});  // an idle run redraws nothing
     });
+    const auto wake = [pump] {
+        if (!pump->isActive()) pump->start();
+    };
+    QObject::connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, pump,
+                     [wake](UiWakeTopic topic) {
+                         if (topic == UiWakeTopic::pump) wake();
+                     });
+    // An overlay read started by the user is taken by the pump.
+    QObject::connect(&workspace, &StoryWorkspace::refreshed, pump, [self, drops, drop_dir, wake] {
+        if (self && pump_must_poll(self->state(), *drops, !drop_dir.empty())) wake();
+    });
+    pump->start();
     QObject::connect(&workspace, &StoryWorkspace::refreshed, &workspace,
                      [self] { ensure_notification_timer(self); });
 }

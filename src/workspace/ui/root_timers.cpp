@@ -2,13 +2,6 @@
 
 namespace tovimar {
 
-void start_repeating_task(QObject* owner, int interval_ms, std::function<void()> routine) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(interval_ms);
-    QObject::connect(timer, &QTimer::timeout, owner, std::move(routine));
-    timer->start();
-}
-
 void start_single_task(QObject* owner, int delay_ms, std::function<void()> routine) {
     QTimer::singleShot(delay_ms, owner, std::move(routine));
 }

@@ -9,9 +9,6 @@
 
 namespace tovimar {
 
-// A repeating task, detached: it lives as long as `owner`.
-void start_repeating_task(QObject* owner, int interval_ms, std::function<void()> routine);
-
 // A one-shot task, detached: it does not run when `owner` is gone first.
 void start_single_task(QObject* owner, int delay_ms, std::function<void()> routine);
 

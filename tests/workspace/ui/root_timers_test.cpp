@@ -14,7 +14,6 @@ TEST(RootTimers, NoRoutineRunsAfterTheOwnerIsGone) {
     TaskSlot slot;
     {
         auto owner = std::make_unique<QObject>();
-        start_repeating_task(owner.get(), 0, [&] { ++runs; });
         start_single_task(owner.get(), 0, [&] { ++runs; });
         slot.start(owner.get(), 0, [&] { ++runs; });
     }
@@ -26,13 +25,6 @@ TEST(RootTimers, NoRoutineRunsAfterTheOwnerIsGone) {
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(slot.pending());
-}
-
-TEST(RootTimers, RepeatingTaskKeepsRunning) {
-    QObject owner;
-    int runs = 0;
-    start_repeating_task(&owner, 0, [&] { ++runs; });
-    QTRY_VERIFY(runs >= 3);
 }
 
 TEST(RootTimers, StartingAHeldSlotAgainCancelsTheWaitingTask) {

@@ -1,0 +1,20 @@
+#pragma once
+// Workers tell the UI thread that something waits for it, so that the UI sleeps while nothing
+// happens instead of polling on a timer. The UI sets one hook; workers call wake_ui from any
+// thread. Without a hook a wake does nothing.
+
+#include <cstdint>
+#include <functional>
+
+namespace tovimar {
+
+enum class UiWakeTopic : uint8_t {
+    pump,    // operation events, undo outcomes, bus messages and drop files
+    icons,   // shell icons became ready
+    themes,  // the themes folder changed
+};
+
+void set_ui_wake_hook(std::function<void(UiWakeTopic)> hook);
+void wake_ui(UiWakeTopic topic);
+
+}  // namespace tovimar
