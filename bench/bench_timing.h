@@ -1,8 +1,12 @@
 #pragma once
 // Wall-clock helpers of the peer-comparison benchmarks.
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tovimar::bench {
@@ -16,6 +20,13 @@ inline double ms_since(Clock::time_point start) {
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// A fresh folder "<stem>-XXXXXX" in the system temp folder.
+inline std::string make_temp_root(const char* stem) {
+    std::string root = std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX");
+    if (!::mkdtemp(root.data())) std::abort();
+    return root;
 }
 
 }  // namespace tovimar::bench

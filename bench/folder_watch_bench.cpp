@@ -34,12 +34,6 @@ constexpr int kRounds = 5;
 
 bool small_run() { return std::getenv("TOVIMAR_BENCH_SMALL") != nullptr; }
 
-std::string make_root(const char* stem) {
-    std::string root = std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX");
-    if (!::mkdtemp(root.data())) std::abort();
-    return root;
-}
-
 // Gives every file of the tree a size (sparse: nothing is written).
 void size_files(const std::string& root) {
     uint64_t i = 0;
@@ -61,7 +55,7 @@ uint64_t find_file_total(const std::string& root) {
 
 void FolderBytesAgainstDu(benchmark::State& state) {
     const size_t count = small_run() ? 4000 : 400000;
-    const std::string root = make_root("tovimar-bytes");
+    const std::string root = tovimar::bench::make_temp_root("tovimar-bytes");
     if (!tovimar::bench::materialize_tree(tovimar::bench::generate_tree(count), root)) std::abort();
     size_files(root);
     const uint64_t expected = find_file_total(root);
@@ -96,7 +90,7 @@ BENCHMARK(FolderBytesAgainstDu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void FingerprintAgainstFind(benchmark::State& state) {
     const size_t count = small_run() ? 2000 : 50000;
-    const std::string root = make_root("tovimar-print");
+    const std::string root = tovimar::bench::make_temp_root("tovimar-print");
     for (size_t i = 0; i < count; ++i) {
         const std::string path = root + "/entry-" + std::to_string(i * 7919 % 1000003) + ".dat";
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);

@@ -85,6 +85,24 @@ const char* icon_body(StrokeIcon icon) {
             return "<path d='M4 6h16M7 12h10M10 18h4'/>";
         case StrokeIcon::dots:
             return "<path d='M6 12h.01M12 12h.01M18 12h.01' stroke-width='2.5'/>";
+        case StrokeIcon::monitor:
+            return "<rect x='3' y='4' width='18' height='12' rx='1.5'/><path d='M12 16v4M8 20h8'/>";
+        case StrokeIcon::house:
+            return "<path d='M4 11l8-7 8 7'/><path d='M6 9.5V20h12V9.5'/><path d='M10 20v-5h4v5'/>";
+        case StrokeIcon::download_tray:
+            return "<path d='M12 4v10M8 10l4 4 4-4'/><path d='M4 15v3.5A1.5 1.5 0 0 0 5.5 "
+                   "20h13a1.5 1.5 0 0 0 "
+                   "1.5-1.5V15'/>";
+        case StrokeIcon::document:
+            return "<path d='M6 3h8l4 4v14H6z'/><path d='M14 3v4h4'/><path d='M9 11h6M9 14h6M9 "
+                   "17h4'/>";
+        case StrokeIcon::picture:
+            return "<rect x='3' y='5' width='18' height='14' rx='1.5'/><circle cx='8.5' cy='10' "
+                   "r='1.5'/>"
+                   "<path d='M3 17l5-4 4 3 3-2 6 4'/>";
+        case StrokeIcon::music:
+            return "<path d='M9 17V5l11-2v12'/><circle cx='6.5' cy='17' r='2.5'/><circle cx='17.5' "
+                   "cy='15' r='2.5'/>";
         case StrokeIcon::folder:
             return "<path d='M3 6.5A1.5 1.5 0 0 1 4.5 5H9l2 2.5h8.5A1.5 1.5 0 0 1 21 9v9.5A1.5 1.5 "
                    "0 0 1 19.5 20h-15A1.5 1.5 0 0 1 3 18.5z'/>";

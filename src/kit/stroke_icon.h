@@ -40,6 +40,12 @@ enum class StrokeIcon {
     server,      // two stacked boxes
     sort_lines,  // three lines, each shorter than the one above
     dots,        // three dots in a row
+    monitor,     // a screen on a stand
+    house,
+    download_tray,  // an arrow down into a tray
+    document,       // a page with a folded corner and three lines
+    picture,        // a framed picture with a sun and a hill
+    music,          // two notes
     folder,
 };
 

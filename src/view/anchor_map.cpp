@@ -23,4 +23,9 @@ std::optional<AnchorBounds> anchor_bounds(std::string_view key) {
     return it->second;
 }
 
+void remove_anchor(std::string_view key) {
+    std::lock_guard lock(anchor_mutex);
+    if (const auto it = anchors.find(key); it != anchors.end()) anchors.erase(it);
+}
+
 }  // namespace tovimar

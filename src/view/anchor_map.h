@@ -17,5 +17,7 @@ struct AnchorBounds {
 
 void record_anchor_bounds(std::string_view key, AnchorBounds bounds);
 std::optional<AnchorBounds> anchor_bounds(std::string_view key);
+// Forgets the key (its element is no longer on screen).
+void remove_anchor(std::string_view key);
 
 }  // namespace tovimar

@@ -15,6 +15,7 @@
 #include "data/app_settings.h"
 #include "data/channel.h"
 #include "data/yazi_config.h"
+#include "left_dock/left_dock_model.h"
 #include "ops/background_tasks.h"
 #include "ops/notifications.h"
 #include "pane/pane_hooks.h"
@@ -63,6 +64,8 @@ struct WorkspaceState {
     TrackedOps tracked_ops;
     bool toast_timer_running = false;
     BusEchoFilter bus_echo;
+
+    LeftDockModel left_dock;
 
     // ---- the window frame ----
     std::optional<std::string> pending_request;  // taken by the next refresh

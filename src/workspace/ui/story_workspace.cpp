@@ -16,6 +16,7 @@
 #include "kit/overlay_host.h"
 #include "pane/pane_navigation.h"
 #include "workspace/center_panes.h"
+#include "workspace/left_dock_steps.h"
 #include "workspace/pending_request.h"
 #include "workspace/start_rules.h"
 #include "workspace/ui/center_split_view.h"
@@ -184,6 +185,8 @@ void StoryWorkspace::refresh() {
 
     if (std::exchange(s.bottom_dock_toggle_deferred, false)) toggle_bottom_dock(s.dock_layout);
 
+    // Every pane change ends in a refresh, so the dock's folder follows the active pane here.
+    refresh_active_folder(s.left_dock, dock_panes(s));
     schedule_session_saves();
     dock_area_->sync(s.dock_layout);
     center_view_->sync();

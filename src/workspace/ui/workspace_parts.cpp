@@ -1,6 +1,8 @@
 #include "workspace/ui/workspace_parts.h"
 
+#include "kit/geometry_dump.h"
 #include "kit/overlay_host.h"
+#include "left_dock/ui/left_dock_install.h"
 #include "pane/ui/pane_view.h"
 #include "preview/ui/preview_panel_view.h"
 #include "preview/ui/quick_look_overlay.h"
@@ -39,6 +41,8 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     start_op_pump_timers(workspace);
     start_watcher_upkeep(workspace);
     start_recycle_bin_poll(workspace);
+    install_left_dock(workspace);
+    start_geometry_dump(&workspace);
 }
 
 }  // namespace tovimar
