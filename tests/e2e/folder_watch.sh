@@ -58,7 +58,8 @@ bar_y=$((Y + HEIGHT - 14))
 click() { xdotool mousemove "$1" "$bar_y" click 1; sleep 0.4; xdotool mousemove 5 5; sleep 0.2; }
 crop() { import -window root -crop "$1" "$2"; }
 right_strip="200x300+$((X + WIDTH - 210))+$((Y + 200))"
-left_strip="150x300+$((X + 20))+$((Y + 200))"
+# The dock's upper part: the drive sizes further down change while the test runs.
+left_strip="150x100+$((X + 20))+$((Y + 200))"
 bottom_strip="600x150+$((X + 400))+$((Y + HEIGHT - 200))"
 toggle_left=$((X + 8 + 11))
 toggle_right=$((X + WIDTH - 8 - 11))
