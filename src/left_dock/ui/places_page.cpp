@@ -1,9 +1,9 @@
 #include "left_dock/ui/places_page.h"
 
 #include <QLabel>
-#include <atomic>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "data/translation.h"
 #include "kit/element_builders.h"
@@ -70,12 +70,14 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
 
     const QPointer<StoryWorkspace> ws(workspace);
     const auto add_group = [ws] {
-        if (ws) ws->update([](WorkspaceState& s) {
-            s.left_dock.active_tab = 0;
-            add_dock_group(s.left_dock, DockTab::Places);
-        });
+        if (ws)
+            ws->update([](WorkspaceState& s) {
+                s.left_dock.active_tab = 0;
+                add_dock_group(s.left_dock, DockTab::Places);
+            });
     };
-    auto* add = new IconButton("places-add-group", StrokeIcon::plus, 24, 12, palette_qcolor(PaletteToken::Muted));
+    auto* add = new IconButton("places-add-group", StrokeIcon::plus, 24, 12,
+                               palette_qcolor(PaletteToken::Muted));
     QObject::connect(add, &IconButton::clicked, add, add_group);
     layout->addWidget(heading("Pinned", column, add));
     pinned_ = new DockRowList(workspace, DockTab::Places, column);
@@ -85,7 +87,8 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
     pinned_hint_->setContentsMargins(12, 8, 12, 8);
     pinned_hint_->setProperty("kitRole", "muted");
     layout->addWidget(pinned_hint_);
-    auto* new_group = new PlaceRow("places-new-group", StrokeIcon::plus, qs(tovimar::tr("New group")), add_group, column);
+    auto* new_group = new PlaceRow("places-new-group", StrokeIcon::plus,
+                                   qs(tovimar::tr("New group")), add_group, column);
     new_group->set_muted(true);
     layout->addWidget(new_group);
     layout->addWidget(spacer(column));
@@ -104,15 +107,14 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
         if (isVisible()) read_snapshot();
     });
     every->start(kSnapshotEveryMs);
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, &PlacesPage::take_snapshot);
-    poll->start(kSnapshotPollMs);
+    // Runs only while a read is on its way, so an idle page wakes nobody.
+    taking_ = new QTimer(this);
+    taking_->setInterval(kSnapshotPollMs);
+    connect(taking_, &QTimer::timeout, this, &PlacesPage::take_snapshot);
 
     // The mount table changed: read again at once (a stick or image appears within a second).
-    auto changed = std::make_shared<std::atomic<bool>>(false);
-    mount_watch_ = std::make_unique<MountWatch>([changed] { changed->store(true); });
-    connect(poll, &QTimer::timeout, this, [this, changed] {
-        if (changed->exchange(false)) read_snapshot();
+    mount_watch_ = std::make_unique<MountWatch>([this] {
+        QMetaObject::invokeMethod(this, &PlacesPage::read_snapshot, Qt::QueuedConnection);
     });
 }
 
@@ -124,8 +126,12 @@ void PlacesPage::showEvent(QShowEvent* event) {
 }
 
 void PlacesPage::read_snapshot() {
-    if (reading_) return;
+    if (reading_) {
+        read_again_ = true;
+        return;
+    }
     reading_ = std::make_shared<Channel<PlacesSnapshot>>();
+    taking_->start();
     spawn_named_thread("dock-places", [channel = reading_] {
         channel->send(read_places_snapshot());
         channel->close();
@@ -135,11 +141,14 @@ void PlacesPage::read_snapshot() {
 void PlacesPage::take_snapshot() {
     if (!reading_) return;
     auto got = reading_->try_recv();
-    if (std::holds_alternative<ChannelState>(got)) {
-        if (std::get<ChannelState>(got) == ChannelState::Closed) reading_.reset();
+    if (std::holds_alternative<ChannelState>(got) &&
+        std::get<ChannelState>(got) == ChannelState::Empty) {
         return;
     }
     reading_.reset();
+    taking_->stop();
+    if (std::exchange(read_again_, false)) read_snapshot();
+    if (std::holds_alternative<ChannelState>(got)) return;
     PlacesSnapshot snapshot = std::move(std::get<PlacesSnapshot>(got));
     if (has_snapshot_ && snapshot == snapshot_) return;
     snapshot_ = std::move(snapshot);
@@ -157,7 +166,8 @@ void PlacesPage::sync(const LeftDockModel& dock) {
 }
 
 void PlacesPage::highlight_locations() {
-    for (auto& [row, path] : folder_rows_) row->set_highlighted(paths_equal_loose(path, active_folder_));
+    for (auto& [row, path] : folder_rows_)
+        row->set_highlighted(paths_equal_loose(path, active_folder_));
 }
 
 void PlacesPage::rebuild_sections() {
@@ -175,15 +185,15 @@ void PlacesPage::rebuild_sections() {
     QWidget* parent = sections_;
     sections_layout_->addWidget(heading("Locations", parent));
     for (const PlaceLocation& location : snapshot_.locations) {
-        auto* row = new PlaceRow(qs("loc-" + location.key), location_icon(location.key), qs(tovimar::tr(location.key)),
-                                 open(location.path), parent);
+        auto* row = new PlaceRow(qs("loc-" + location.key), location_icon(location.key),
+                                 qs(tovimar::tr(location.key)), open(location.path), parent);
         folder_rows_.emplace_back(row, location.path);
         sections_layout_->addWidget(row);
     }
     for (size_t i = 0; i < snapshot_.gtk_bookmarks.size(); ++i) {
         const GtkBookmark& bookmark = snapshot_.gtk_bookmarks[i];
-        auto* row = new PlaceRow(qs("loc-bm-" + std::to_string(i)), StrokeIcon::folder, qs(bookmark.label),
-                                 open(bookmark.path), parent);
+        auto* row = new PlaceRow(qs("loc-bm-" + std::to_string(i)), StrokeIcon::folder,
+                                 qs(bookmark.label), open(bookmark.path), parent);
         folder_rows_.emplace_back(row, bookmark.path);
         sections_layout_->addWidget(row);
     }
@@ -213,21 +223,24 @@ void PlacesPage::rebuild_sections() {
     QObject::connect(remote_add, &IconButton::clicked, remote_add, open("remote:"));
     sections_layout_->addWidget(heading("Remote", parent, remote_add));
     for (const PlaceBookmark& bookmark : snapshot_.remote) {
-        auto* row = new PlaceRow(qs("remote-" + bookmark.host), StrokeIcon::server, qs(bookmark.text),
-                                 [ws, url = bookmark.url] {
-                                     if (ws) ws->update([&](WorkspaceState& s) { s.pane_selection->request_location(url); });
-                                 },
-                                 parent);
+        auto* row = new PlaceRow(
+            qs("remote-" + bookmark.host), StrokeIcon::server, qs(bookmark.text),
+            [ws, url = bookmark.url] {
+                if (ws)
+                    ws->update([&](WorkspaceState& s) { s.pane_selection->request_location(url); });
+            },
+            parent);
         row->set_tag("sftp");
         sections_layout_->addWidget(row);
     }
     sections_layout_->addWidget(spacer(parent));
 
     sections_layout_->addWidget(heading("Other", parent));
-    sections_layout_->addWidget(
-        new PlaceRow("places-trash", StrokeIcon::trash, qs(tovimar::tr("Recycle Bin")), open("trash:"), parent));
+    sections_layout_->addWidget(new PlaceRow(
+        "places-trash", StrokeIcon::trash, qs(tovimar::tr("Recycle Bin")), open("trash:"), parent));
     sections_layout_->addWidget(new PlaceRow("places-saved-search", StrokeIcon::magnifier,
-                                             qs(tovimar::tr("Saved searches")), open("savedsearch:"), parent));
+                                             qs(tovimar::tr("Saved searches")),
+                                             open("savedsearch:"), parent));
     highlight_locations();
 }
 

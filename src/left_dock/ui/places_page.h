@@ -14,6 +14,7 @@
 #include "left_dock/places_snapshot.h"
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace tovimar {
@@ -46,9 +47,12 @@ private:
     QWidget* sections_ = nullptr;
     QVBoxLayout* sections_layout_ = nullptr;
     std::shared_ptr<Channel<PlacesSnapshot>> reading_;
+    bool read_again_ = false;  // asked while a read was on its way
+    QTimer* taking_ = nullptr;
     PlacesSnapshot snapshot_;
     bool has_snapshot_ = false;
-    std::vector<std::pair<PlaceRow*, std::string>> folder_rows_;  // rows that mark the pane's folder
+    std::vector<std::pair<PlaceRow*, std::string>>
+        folder_rows_;  // rows that mark the pane's folder
     std::string active_folder_;
     std::unique_ptr<MountWatch> mount_watch_;
 };
