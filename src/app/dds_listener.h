@@ -32,6 +32,8 @@ public:
     DdsListener& operator=(const DdsListener&) = delete;
 
     uint16_t port() const { return port_; }
+    // The bound socket, for sending from the instance's own port.
+    int socket() const { return socket_.get(); }
     DdsInbox& inbox() { return inbox_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/overlay_commands.h"
+#include "commands/palette_commands.h"
 #include "commands/search_popup_commands.h"
 #include "data/translation.h"
 #include "pane/inline_rename.h"
@@ -33,6 +34,10 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
     }
     if (state.search_popup.open) {
         open_search_popup_selection(state);
+        return true;
+    }
+    if (state.palette_open) {
+        run_palette_selection(state);
         return true;
     }
     if (state.keymap_open) return true;

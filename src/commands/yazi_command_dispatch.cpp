@@ -31,13 +31,6 @@ void open_filter(WorkspaceState& state) {
     say_tr(state, "filter mode: type to filter, Esc clears");
 }
 
-// The view settings changed: yazi.toml is rewritten (a failed write leaves the new value in
-// effect for this run) and the panes follow.
-void store_view_settings(WorkspaceState& state) {
-    (void)write_yazi_overrides(state.yazi_config);
-    apply_view_settings(state);
-}
-
 void cycle_sort(WorkspaceState& state) {
     std::string& sort_by = state.yazi_config.sort_by;
     sort_by = next_sort_key(sort_by);
@@ -46,6 +39,11 @@ void cycle_sort(WorkspaceState& state) {
 }
 
 }  // namespace
+
+void store_view_settings(WorkspaceState& state) {
+    (void)write_yazi_overrides(state.yazi_config);
+    apply_view_settings(state);
+}
 
 std::string next_sort_key(std::string_view sort_by) {
     const std::string key = to_lower_ascii(trim_white_space(sort_by));

@@ -53,6 +53,10 @@ enum class YaziCommand : uint8_t {
 // do not offer yet do nothing.
 void dispatch_yazi_command(WorkspaceState& state, YaziCommand command);
 
+// The view settings changed: yazi.toml is rewritten (a failed write leaves the new value in
+// effect for this run) and the panes follow.
+void store_view_settings(WorkspaceState& state);
+
 // The sort cycle: alphabetical, natural, size, mtime, btime, extension, random and round again;
 // "modified", "created"/"birth" and "ext"/"type"/"kind" are read as their cycle names, anything
 // else restarts at "alphabetical".

@@ -89,13 +89,19 @@ Result<BusListenerSocket> bind_bus_listener() {
 Status send_bus_datagram(std::string_view datagram, std::chrono::milliseconds linger) {
     Result<UniqueFd> socket = bind_loopback_udp(0);
     if (!socket) return socket.error();
-    for (uint16_t i = 0; i < bus_port_count; ++i) {
-        const sockaddr_in target = loopback_address(bus_first_port + i);
-        (void)::sendto(socket->get(), datagram.data(), datagram.size(), MSG_DONTWAIT,
-                       reinterpret_cast<const sockaddr*>(&target), sizeof target);
-    }
+    send_bus_datagram_to_others(socket->get(), datagram, 0);
     std::this_thread::sleep_for(linger);
     return {};
+}
+
+void send_bus_datagram_to_others(int socket, std::string_view datagram, uint16_t own_port) {
+    for (uint16_t i = 0; i < bus_port_count; ++i) {
+        const uint16_t port = bus_first_port + i;
+        if (port == own_port) continue;
+        const sockaddr_in target = loopback_address(port);
+        (void)::sendto(socket, datagram.data(), datagram.size(), MSG_DONTWAIT,
+                       reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    }
 }
 
 std::optional<std::string> receive_bus_datagram(int socket, std::chrono::milliseconds wait) {

@@ -36,6 +36,10 @@ Result<BusListenerSocket> bind_bus_listener();
 Status send_bus_datagram(std::string_view datagram,
                          std::chrono::milliseconds linger = std::chrono::milliseconds(250));
 
+// Sends `datagram` from `socket` (a bound bus socket) to every bus port in rising order except
+// `own_port`, without waiting; send failures are ignored.
+void send_bus_datagram_to_others(int socket, std::string_view datagram, uint16_t own_port);
+
 // Waits up to `wait` for one datagram on `socket`. Gives its bytes when it fitted the limit and
 // came from a socket of one of our users; none on time-out, error or a dropped datagram.
 std::optional<std::string> receive_bus_datagram(int socket, std::chrono::milliseconds wait);

@@ -10,6 +10,7 @@
 
 #include "command_fixture.h"
 #include "commands/handler_table.h"
+#include "commands/palette_commands.h"
 #include "commands/yazi_command_dispatch.h"
 #include "pane/pane_navigation.h"
 
@@ -78,7 +79,8 @@ std::string observe(const WorkspaceState& s) {
         out << "\n" << pane->id << " at " << pane->location.current_location << " cursor="
             << (sel.cursor ? sel.cursor->path : "-") << " selected=" << sel.selection.size()
             << " modes=" << sel.filter_mode << sel.find_mode << sel.visual_mode
-            << " rename=" << pane->rename.target.value_or("-");
+            << " rename=" << pane->rename.target.value_or("-")
+            << " view=" << int(pane->view.view_mode);
     }
     return out.str();
 }
@@ -133,6 +135,38 @@ TEST(ReachTable, EveryYaziCommandValueChangesWhatTheUserSees) {
         } else {
             EXPECT_TRUE(changed) << "value " << int(value) << " changed nothing";
         }
+    }
+}
+
+// Palette command numbers whose work is still to be built, with the issue that builds them.
+const std::map<PaletteCommand, int> kPendingPaletteCommands = {
+    {6, 26},  {7, 26},  {8, 26},  {24, 26}, {30, 26}, {31, 26}, {32, 26}, {33, 26},
+    {34, 26}, {42, 26}, {43, 26}, {44, 26}, {45, 26}, {16, 32}, {57, 32}, {23, 38},
+    {11, 30}, {12, 30}, {22, 30}, {59, 30}, {60, 30},
+};
+
+TEST(ReachTable, EveryPaletteCommandChangesWhatTheUserSees) {
+    for (PaletteCommand command = 0; command < 64; ++command) {
+        ReachFixture f;
+        // "Cancel picker" acts only for a file chooser.
+        if (command == 25) f.state.chooser_args.chooser_file = f.dir / "chosen.txt";
+        f.state.palette_open = true;
+        const std::string before = observe(f.state);
+        f.state.palette_open = false;
+        const std::string closed = observe(f.state);
+        f.state.palette_open = true;
+        dispatch_palette_command(f.state, command);
+        const std::string after = observe(f.state);
+        EXPECT_FALSE(f.state.palette_open) << "command " << int(command);
+        if (const auto pending = kPendingPaletteCommands.find(command);
+            pending != kPendingPaletteCommands.end()) {
+            EXPECT_EQ(after, closed) << "command " << int(command)
+                                     << " works now: take it off the pending list of issue "
+                                     << pending->second;
+        } else {
+            EXPECT_NE(after, closed) << "command " << int(command) << " changed nothing";
+        }
+        EXPECT_NE(after, before);
     }
 }
 

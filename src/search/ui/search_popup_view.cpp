@@ -23,7 +23,6 @@
 #include "search/indexer_client.h"
 #include "search/ui/scope_chip.h"
 #include "search/ui/search_hit_list.h"
-#include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -297,16 +296,8 @@ void SearchPopupView::sync() {
                                .arg(popup.rows.size())
                                .arg(source));
 
-    const OverlayOffset offset = overlay_drag_offset(state.overlay_moves, kOverlayId);
-    set_offset(QPointF(offset.x, offset.y));
-    setGeometry(parentWidget()->rect());
-    panel()->adjustSize();
-    if (!shown_) {
-        shown_ = true;
-        show();
-        if (QWidget* host = parentWidget()) host->update();
-    }
-    raise();
+    shown_ = true;
+    present_overlay(*this, state.overlay_moves, kOverlayId);
     if (input_ && !input_->hasFocus()) input_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <string>
 
+#include "kit/overlay_layer.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -23,6 +24,20 @@ bool begin_overlay_drag(StoryWorkspace* workspace, QObject* handle, QEvent* even
                            static_cast<float>(at.y()));
     });
     return true;
+}
+
+bool present_overlay(OverlayLayer& layer, const OverlayMoves& moves, std::string_view id) {
+    const OverlayOffset offset = overlay_drag_offset(moves, id);
+    layer.set_offset(QPointF(offset.x, offset.y));
+    if (QWidget* host = layer.parentWidget()) layer.setGeometry(host->rect());
+    if (QWidget* panel = layer.panel()) panel->adjustSize();
+    const bool was_hidden = !layer.isVisible();
+    if (was_hidden) {
+        layer.show();
+        if (QWidget* host = layer.parentWidget()) host->update();
+    }
+    layer.raise();
+    return was_hidden;
 }
 
 }  // namespace tovimar

@@ -7,6 +7,7 @@
 #include "preview/ui/preview_panel_view.h"
 #include "preview/ui/quick_look_overlay.h"
 #include "search/ui/search_popup_view.h"
+#include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
@@ -35,6 +36,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
     install_preview_panel(workspace);
     install_search_popup(workspace);
+    install_command_palette(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
     install_status_line(workspace);

@@ -1,0 +1,57 @@
+#include "kit/overlay_foot.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "kit/key_chip.h"
+#include "kit/kit_colors.h"
+#include "kit/kit_theme.h"
+
+namespace tovimar {
+namespace {
+
+QLabel* muted_label(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    label->setFont(font);
+    label->setStyleSheet(QString("color: %1;").arg(palette_qcolor(PaletteToken::Muted).name()));
+    return label;
+}
+
+}  // namespace
+
+OverlayFoot::OverlayFoot(const QString& id, QWidget* parent)
+    : QWidget(parent), row_(new QHBoxLayout(this)) {
+    setObjectName(id);
+    setFixedHeight(32);
+    row_->setContentsMargins(12, 1, 12, 0);
+    row_->setSpacing(14);
+}
+
+void OverlayFoot::add_key_hint(const QString& key, const QString& word) {
+    auto* group = new QWidget(this);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* chip = new KeyChip(key, kit_mono_family, group);
+    chip->set_colors(palette_qcolor(PaletteToken::Bg), palette_qcolor(PaletteToken::Border),
+                     palette_qcolor(PaletteToken::Muted));
+    layout->addWidget(chip);
+    layout->addWidget(muted_label(word, group));
+    row_->addWidget(group);
+}
+
+QLabel* OverlayFoot::add_text(const QString& text) {
+    QLabel* label = muted_label(text, this);
+    row_->addWidget(label);
+    return label;
+}
+
+void OverlayFoot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette_qcolor(PaletteToken::Surface));
+    painter.fillRect(QRect(0, 0, width(), 1), palette_qcolor(PaletteToken::Border));
+}
+
+}  // namespace tovimar
