@@ -144,17 +144,16 @@ TEST(PaletteCommands, BroadcastWithoutASocketWritesTheDropFile) {
 TEST(PaletteBusPorts, BroadcastReachesTheOtherPortsButNeverItsOwn) {
     testing::BusPortsLock ports;
     CommandFixture f;
-    Result<BusListenerSocket> own = bind_bus_listener();
+    Result<std::unique_ptr<DdsListener>> own = start_dds_listener();
     ASSERT_TRUE(own.ok()) << own.error().message;
+    f.state.dds_listener = std::move(own).value();
+    const uint16_t own_port = f.state.dds_listener->port();
     std::vector<BusListenerSocket> others;
     for (uint16_t i = 1; i < bus_port_count; ++i) {
         Result<BusListenerSocket> other = bind_bus_listener();
         ASSERT_TRUE(other.ok()) << other.error().message;
         others.push_back(std::move(other).value());
     }
-    BusListenerSocket mine = std::move(own).value();
-    const uint16_t own_port = mine.port;
-    f.state.dds_listener = std::make_shared<DdsListener>(std::move(mine.socket), own_port);
     dispatch_palette_command(f.state, 62);
     EXPECT_EQ(f.status(), "DDS: refresh broadcast (port " + std::to_string(own_port) + ")");
     const std::string expected =
