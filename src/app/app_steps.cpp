@@ -10,6 +10,7 @@
 #include "app/dds_drop.h"
 #include "app/dds_message.h"
 #include "app/index_console.h"
+#include "app/install_roles.h"
 #include "app/panic.h"
 #include "app/update_leftovers.h"
 #include "data/app_settings.h"
@@ -21,12 +22,6 @@
 
 namespace tovimar {
 namespace {
-
-// Roles this build does not carry yet fail the way their own failures would.
-int not_available(const char* role) {
-    std::cerr << role << " failed: not available in this build" << std::endl;
-    return 1;
-}
 
 std::string working_folder() {
     std::error_code error;
@@ -55,11 +50,10 @@ void remove_update_leftovers_beside_exe() {
 AppSteps standard_app_steps() {
     return {
         .install_panic_hook = install_panic_hooks,
-        .register_install = [] { return not_available("register-install"); },
-        .uninstall = [](bool) { return not_available("uninstall"); },
-        .finish_relocate = [](const std::string&) -> std::optional<int> {
-            return not_available("finish-relocate");
-        },
+        .register_install = [] { return run_register_install(std::cerr); },
+        .uninstall = [](bool remove_user_data) { return run_uninstall(remove_user_data, std::cerr); },
+        .finish_relocate =
+            [](const std::string& old_folder) { return run_finish_relocate(old_folder, std::cerr); },
         .run_indexer = [] { return run_indexer_service(); },
         .index_console =
             [](const std::vector<std::string>& args) { return run_index_console(args, std::cout); },

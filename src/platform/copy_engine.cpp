@@ -86,6 +86,12 @@ private:
         return same_owner ? mode : mode & ~static_cast<mode_t>(S_ISUID | S_ISGID);
     }
 
+    // A copy made by an elevated run belongs to the user who elevated it where the owner rule
+    // says so (set-id bits drop with the change); a move keeps the item's own owner.
+    void hand_over(const std::string& path, int fd = -1) {
+        if (!for_move_) hand_over_created(path, fd);
+    }
+
     void sync_folder(const std::string& path) {
         UniqueFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.valid()) ::fsync(dir.get());
@@ -114,6 +120,7 @@ private:
                 ::fchownat(dst_dir, dst_name.c_str(), st.st_uid, st.st_gid, AT_SYMLINK_NOFOLLOW);
             }
             set_times_at(dst_dir, dst_name, st, AT_SYMLINK_NOFOLLOW);
+            hand_over(dst_path);
             return {};
         }
         if (S_ISFIFO(st.st_mode)) {
@@ -126,6 +133,7 @@ private:
             });
             ::fchmodat(dst_dir, dst_name.c_str(), mode, 0);
             set_times_at(dst_dir, dst_name, st, AT_SYMLINK_NOFOLLOW);
+            hand_over(dst_path);
             return {};
         }
         return Error{"cannot copy a socket or device (" + src_path + ")", ENOTSUP};
@@ -184,6 +192,7 @@ private:
             if (!done.ok()) return done;
         }
         finish_attributes(to.get(), st);
+        hand_over(dst_path, to.get());
         if (for_move_) ::fsync(to.get());
         return {};
     }
@@ -209,6 +218,7 @@ private:
             return copied;
         }
         finish_attributes(out.get(), st);
+        hand_over(dst_path, out.get());
         if (for_move_ && ::fdatasync(out.get()) != 0) return os_error(errno, "flush", dst_path);
         if (::close(out.release()) != 0) return os_error(errno, "close", dst_path);
         return {};

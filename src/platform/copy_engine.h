@@ -49,7 +49,8 @@ struct CopyControl {
 // not exist: a taken target fails with code EEXIST and is left alone. Links are never followed,
 // another mounted file system below a folder is never entered (EBUSY), and a folder is never
 // copied into itself or below itself (EINVAL). A failed or cancelled copy removes everything it
-// created, so no cut-short item stays under the target's name.
+// created, so no cut-short item stays under the target's name. What it creates is handed over
+// by the rule of `set_created_files_owner`.
 CopyResult copy_path_no_replace(const std::string& source, const std::string& target,
                                 const CopyControl& control = {});
 

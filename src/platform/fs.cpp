@@ -85,10 +85,15 @@ Status create_dirs(const std::string& path, unsigned mode) {
     return {};
 }
 
-Status atomic_write(const std::string& path, std::string_view content) {
+Status atomic_write(const std::string& path, std::string_view content,
+                    std::optional<mode_t> wanted_mode) {
     mode_t mode = 0600;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    if (wanted_mode) {
+        mode = *wanted_mode;
+    } else if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        mode = st.st_mode & 07777;
+    }
 
     const std::string temp = temp_name_beside(path);
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));

@@ -15,11 +15,13 @@ namespace tovimar {
 // Creates `path` and every missing parent. An existing folder is success.
 Status create_dirs(const std::string& path, unsigned mode = 0777);
 
-// Writes `content` as the whole new file at `path`: a temp file in the same folder (O_EXCL, the
-// old file's mode or 0600), fsync, rename over the target, fsync of the folder. On failure the
-// old file is untouched and no temp file stays. The folder must exist. After a write, temp files
-// for the same target left by processes that no longer run are removed.
-Status atomic_write(const std::string& path, std::string_view content);
+// Writes `content` as the whole new file at `path`: a temp file in the same folder (O_EXCL;
+// `mode` when given, else the old file's mode or 0600), fsync, rename over the target, fsync of
+// the folder. On failure the old file is untouched and no temp file stays. The folder must
+// exist. After a write, temp files for the same target left by processes that no longer run are
+// removed.
+Status atomic_write(const std::string& path, std::string_view content,
+                    std::optional<mode_t> mode = std::nullopt);
 
 // The whole file, failing when it is not a regular file or larger than `max_bytes`.
 Result<std::string> read_whole_file(const std::string& path, size_t max_bytes = 64u << 20);

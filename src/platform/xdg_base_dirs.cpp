@@ -42,6 +42,10 @@ std::optional<std::string> xdg_data_home() {
     return home_or_default("XDG_DATA_HOME", ".local/share");
 }
 
+std::optional<std::string> xdg_state_home() {
+    return home_or_default("XDG_STATE_HOME", ".local/state");
+}
+
 std::vector<std::string> xdg_config_dirs() { return dir_list("XDG_CONFIG_DIRS", {"/etc/xdg"}); }
 
 std::vector<std::string> xdg_data_dirs() {

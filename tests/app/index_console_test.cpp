@@ -100,11 +100,15 @@ TEST_F(IndexConsoleProgram, TheEntryNeedsNoWindowToolkit) {
 }
 
 TEST_F(IndexConsoleProgram, OtherRolesReachTheFullProgram) {
-    // A role only the full program knows answers with its own text.
+    // A role only the full program knows does its work there.
+    env.set("XDG_STATE_HOME", sandbox.temp() / "state")
+        .set("XDG_DATA_HOME", sandbox.temp() / "data")
+        .set("XDG_CONFIG_HOME", sandbox.temp() / "config");
     const Result<ProcessOutput> handed = run_raw({"--register-install"});
     ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->exit_code, 1);
-    EXPECT_EQ(handed->err, "register-install failed: not available in this build\n");
+    EXPECT_EQ(handed->exit_code, 0) << handed->err;
+    EXPECT_TRUE(std::filesystem::exists(sandbox.temp() / "app/install.json"));
+    EXPECT_TRUE(std::filesystem::exists(sandbox.temp() / "state/tovimar/registration.json"));
 
     std::filesystem::remove(sandbox.temp() / "app/tovimar-app");
     const Result<ProcessOutput> missing = run_raw({"--register-install"});

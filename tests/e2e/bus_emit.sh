@@ -32,8 +32,5 @@ wait "$listener" || fail "listener got nothing"
 ./tovimar --emit || fail "--emit alone exited with $?"
 [[ -f Data/dds-drop/refresh.ping && ! -s Data/dds-drop/refresh.ping ]] || fail "no empty refresh.ping"
 
-err="$(./tovimar --register-install 2>&1 >/dev/null)" && fail "--register-install exited 0"
-[[ "$err" == "register-install failed: not available in this build" ]] || fail "stderr: $err"
-
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e bus emit: passed"

@@ -14,6 +14,7 @@ DesktopHome::DesktopHome() {
         .set("XDG_CONFIG_HOME", root / "config")
         .set("XDG_CONFIG_DIRS", root / "etc-xdg")
         .set("XDG_DATA_HOME", root / "data")
+        .set("XDG_STATE_HOME", root / "state")
         .set("XDG_DATA_DIRS", root / "share" + ":/usr/share")
         .set("XDG_CURRENT_DESKTOP", std::nullopt)
         .set("PATH", root / "bin");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/install_record.h"
 #include "app/main_window_rules.h"
 #include "app/memory_sampler.h"
 #include "app/panic.h"
@@ -30,6 +31,7 @@
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
+#include "platform/threads.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
 #include "workspace/ui/story_workspace.h"
@@ -205,6 +207,9 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     start.chooser = chooser;
     start.notices = runtime->start_notices;
     start.start_bus = hooks.start_bus ? hooks.start_bus : start_workspace_bus;
+    start.record_install = hooks.record_install ? hooks.record_install : [] {
+        spawn_named_thread("install-record", ensure_portable_install_record).detach();
+    };
     StoryWorkspace* workspace = build_story_workspace(std::move(start), window);
     install_workspace_handlers(*workspace, runtime->dispatcher());
     auto* layout = new QVBoxLayout(window);

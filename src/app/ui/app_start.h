@@ -27,6 +27,7 @@ struct AppStartHooks {
     std::function<void()> open_log;                           // default: open_app_log()
     std::function<void()> start_memory_sampler;               // default: the "mem-sampler" thread
     std::function<std::shared_ptr<DdsListener>()> start_bus;  // default: start_workspace_bus()
+    std::function<void()> record_install;  // default: a portable install record, off this thread
 };
 
 // What `init_app` set up, owned by the application. Deleting it removes the key filter, the

@@ -261,17 +261,16 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     make_first_inputs(workspace->inputs(), view);
     const NoteNow now = note_now();
     const auto start_bus = std::move(start.start_bus);
+    if (start.record_install) start.record_install();
     const std::vector<std::string> notices = std::move(start.notices);
     workspace->update([&](WorkspaceState& s) {
         if (start_bus) s.dds_listener = start_bus();
     });
     make_second_inputs(workspace->inputs(), view);
     workspace->update([&](WorkspaceState& s) {
-        if (std::optional<std::string> notice =
-                relocation_notice(std::getenv("PIM_RELOCATE_FROM"))) {
-            s.notes.set_status_message(*notice, now);
-            unsetenv("PIM_RELOCATE_FROM");
-        }
+        const std::optional<std::string> moved_notice =
+            relocation_notice(std::getenv("PIM_RELOCATE_FROM"));
+        unsetenv("PIM_RELOCATE_FROM");
         s.theme_mode = start_theme_mode(kit_theme().dark, s.current_settings.appearance);
         std::optional<SessionState> session = load_session();
         if (s.current_settings.restore_session && session && !session->tabs.empty()) {
@@ -295,6 +294,8 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
                                        now);
         }
         if (!notices.empty()) s.notes.set_status_message(join_notices(notices), now);
+        // Shown once, so it is the one left on the status line.
+        if (moved_notice) s.notes.set_status_message(*moved_notice, now);
     });
 
     install_workspace_parts(*workspace);

@@ -101,6 +101,8 @@ struct WorkspaceStart {
     PaneJobs jobs;  // how panes reach their listing and search jobs
     // Starts the instance-bus listener "tovimar-dds"; none, or none given: no bus.
     std::function<std::shared_ptr<DdsListener>()> start_bus;
+    // Writes a portable install record when none reads; none given: nothing.
+    std::function<void()> record_install;
     std::vector<std::string> notices;  // shown once on the status line at start
 };
 

@@ -1,34 +1,12 @@
 #include "workspace/ui/workspace_pane_link.h"
 
 #include <QFileDialog>
-#include <QTimer>
 
 #include "workspace/archive_tasks.h"
 #include "workspace/ui/story_workspace.h"
+#include "workspace/ui/task_poll.h"
 
 namespace tovimar {
-
-namespace {
-
-constexpr int kPollMs = 80;
-
-// Polls a started task every 80 ms inside the workspace's update until `poll` says it ended.
-template <typename Task, typename Poll>
-void poll_until_done(QPointer<StoryWorkspace> workspace, std::optional<Task> task, Poll poll) {
-    if (!workspace || !task) return;
-    auto* timer = new QTimer(workspace);
-    timer->setInterval(kPollMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [workspace, task = *task, poll, timer] {
-        bool ended = false;
-        if (workspace) {
-            workspace->update([&](WorkspaceState& s) { ended = poll(s, task, note_now()); });
-        }
-        if (ended || !workspace) timer->deleteLater();
-    });
-    timer->start();
-}
-
-}  // namespace
 
 void WorkspacePaneLink::extract_archives(std::vector<ArchiveExtraction> extractions) {
     if (!workspace_) return;

@@ -29,6 +29,7 @@ protected:
         reset_app_log_for_tests();
         hooks.start_memory_sampler = [] {};
         hooks.start_bus = [] { return nullptr; };
+        hooks.record_install = [] {};
     }
     void TearDown() override {
         override_builtin_theme_set_for_tests(std::nullopt);
