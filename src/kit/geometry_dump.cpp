@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <utility>
 
 namespace tovimar {
 
@@ -23,9 +25,11 @@ QRect on_screen(const QWidget* widget, const QRect& rect) {
 
 void dump_widget(QString& out, QWidget* widget) {
     if (!widget->isVisible()) return;
-    if (!widget->objectName().isEmpty()) add_line(out, widget->objectName(), on_screen(widget, widget->rect()));
+    if (!widget->objectName().isEmpty())
+        add_line(out, widget->objectName(), on_screen(widget, widget->rect()));
     if (const auto* painted = dynamic_cast<const PaintedIds*>(widget)) {
-        for (const auto& [id, rect] : painted->painted_ids()) add_line(out, id, on_screen(widget, rect));
+        for (const auto& [id, rect] : painted->painted_ids())
+            add_line(out, id, on_screen(widget, rect));
     }
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
         for (QAction* action : menu->actions()) {
@@ -39,26 +43,63 @@ void dump_widget(QString& out, QWidget* widget) {
     }
 }
 
+// Writes the file a little after anything was painted, shown, hidden, moved or resized, so an
+// idle program never wakes for it.
+class GeometryDumpWriter : public QObject {
+public:
+    GeometryDumpWriter(QString file, QObject* parent) : QObject(parent), file_(std::move(file)) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, &GeometryDumpWriter::write);
+    }
+
+    void write_soon() {
+        if (!timer_.isActive()) timer_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Paint:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+                write_soon();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void write() {
+        QString out;
+        for (QWidget* top : QApplication::topLevelWidgets()) dump_widget(out, top);
+        if (out == last_) return;
+        last_ = out;
+        QFile tmp(file_ + ".tmp");
+        if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        tmp.write(out.toUtf8());
+        tmp.close();
+        QFile::remove(file_);
+        (void)tmp.rename(file_);
+    }
+
+    QString file_;
+    QString last_;
+    QTimer timer_;
+};
+
 }  // namespace
 
 void start_geometry_dump(QObject* owner) {
     const char* path = std::getenv("TOVIMAR_GEOMETRY_DUMP");
     if (!path || !*path) return;
-    auto* timer = new QTimer(owner);
-    auto last = std::make_shared<QString>();
-    QObject::connect(timer, &QTimer::timeout, timer, [file = QString::fromLocal8Bit(path), last] {
-        QString out;
-        for (QWidget* top : QApplication::topLevelWidgets()) dump_widget(out, top);
-        if (out == *last) return;
-        *last = out;
-        QFile tmp(file + ".tmp");
-        if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        tmp.write(out.toUtf8());
-        tmp.close();
-        QFile::remove(file);
-        (void)tmp.rename(file);
-    });
-    timer->start(200);
+    auto* writer = new GeometryDumpWriter(QString::fromLocal8Bit(path), owner);
+    qApp->installEventFilter(writer);
+    writer->write_soon();
 }
 
 }  // namespace tovimar

@@ -1,6 +1,6 @@
 #pragma once
-// For end-to-end scripts: when TOVIMAR_GEOMETRY_DUMP names a file, the program keeps writing
-// there where each visible named element sits on the screen, one "id<TAB>x<TAB>y<TAB>w<TAB>h"
+// For end-to-end scripts: when TOVIMAR_GEOMETRY_DUMP names a file, the program writes there,
+// shortly after each paint, show, hide, move or resize, where each visible named element sits on the screen, one "id<TAB>x<TAB>y<TAB>w<TAB>h"
 // line each: widgets by objectName, entries of open menus by their action's objectName, and the
 // rows of painted lists by their ids.
 
@@ -20,7 +20,7 @@ public:
     virtual std::vector<std::pair<QString, QRect>> painted_ids() const = 0;
 };
 
-// Starts the writer (every 200 ms while `owner` lives) when the variable is set.
+// Starts the writer (while `owner` lives) when the variable is set.
 void start_geometry_dump(QObject* owner);
 
 }  // namespace tovimar

@@ -9,7 +9,7 @@ namespace tovimar {
 namespace {
 
 // Set while a wake of the topic is queued and not yet delivered.
-std::array<std::atomic<bool>, static_cast<size_t>(UiWakeTopic::themes) + 1> queued{};
+std::array<std::atomic<bool>, static_cast<size_t>(UiWakeTopic::places) + 1> queued{};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
@@ -58,9 +59,11 @@ std::optional<std::string> file_uri_path(std::string_view uri) {
     if (!uri.starts_with('/')) return std::nullopt;
     std::string out;
     for (size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+        if (uri[i] == '%' && i + 2 < uri.size() &&
+            std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
-            out.push_back(static_cast<char>(std::stoi(std::string(uri.substr(i + 1, 2)), nullptr, 16)));
+            out.push_back(
+                static_cast<char>(std::stoi(std::string(uri.substr(i + 1, 2)), nullptr, 16)));
             i += 2;
         } else {
             out.push_back(uri[i]);
@@ -110,10 +113,11 @@ std::vector<GtkBookmark> parse_gtk_bookmarks(const std::string& text, const Path
 }
 
 PlaceBookmark place_bookmark(const RemoteBookmark& bookmark) {
-    const std::string path = bookmark.remote_path.starts_with('/') ? bookmark.remote_path
-                                                                  : "/" + bookmark.remote_path;
+    const std::string path =
+        bookmark.remote_path.starts_with('/') ? bookmark.remote_path : "/" + bookmark.remote_path;
     return {bookmark.host, bookmark.label.empty() ? bookmark.host : bookmark.label,
-            "sftp://" + bookmark.user + "@" + bookmark.host + ":" + std::to_string(bookmark.port) + path};
+            "sftp://" + bookmark.user + "@" + bookmark.host + ":" + std::to_string(bookmark.port) +
+                path};
 }
 
 std::string drive_size_text(const DiskSpace& space) {
@@ -125,8 +129,8 @@ std::string drive_size_text(const DiskSpace& space) {
     for (const auto& u : units) {
         if (space.total >= u.divisor) {
             return one_decimal(static_cast<double>(used) / static_cast<double>(u.divisor)) + "/" +
-                   one_decimal(static_cast<double>(space.total) / static_cast<double>(u.divisor)) + " " +
-                   u.unit;
+                   one_decimal(static_cast<double>(space.total) / static_cast<double>(u.divisor)) +
+                   " " + u.unit;
         }
     }
     return std::to_string(used) + "/" + std::to_string(space.total) + " B";
@@ -161,6 +165,17 @@ PlacesSnapshot read_places_snapshot(std::chrono::milliseconds space_timeout) {
         snapshot.remote.push_back(place_bookmark(bookmark));
     }
     return snapshot;
+}
+
+bool same_place_rows(const PlacesSnapshot& a, const PlacesSnapshot& b) {
+    const auto same_drive = [](const PlaceDrive& x, const PlaceDrive& y) {
+        return x.root == y.root && x.display == y.display &&
+               x.space.has_value() == y.space.has_value();
+    };
+    return a.locations == b.locations && a.gtk_bookmarks == b.gtk_bookmarks &&
+           a.remote == b.remote &&
+           std::equal(a.drives.begin(), a.drives.end(), b.drives.begin(), b.drives.end(),
+                      same_drive);
 }
 
 }  // namespace tovimar

@@ -37,7 +37,8 @@ struct PlaceDrive {
         const auto figures = [](const std::optional<DiskSpace>& s) {
             return s ? std::optional(std::pair(s->total, s->free)) : std::nullopt;
         };
-        return root == other.root && display == other.display && figures(space) == figures(other.space);
+        return root == other.root && display == other.display &&
+               figures(space) == figures(other.space);
     }
 };
 
@@ -55,6 +56,9 @@ struct PlacesSnapshot {
     std::vector<PlaceBookmark> remote;
     bool operator==(const PlacesSnapshot&) const = default;
 };
+
+// Both list the same rows; only the drives' figures may differ.
+bool same_place_rows(const PlacesSnapshot& a, const PlacesSnapshot& b);
 
 using PathExists = std::function<bool(const std::string&)>;
 
@@ -75,6 +79,7 @@ double drive_fill(const DiskSpace& space);
 inline bool drive_fill_alarming(double fill) { return fill > 0.85; }
 
 // Reads everything; waits at most `space_timeout` for each drive's free space.
-PlacesSnapshot read_places_snapshot(std::chrono::milliseconds space_timeout = std::chrono::milliseconds(2000));
+PlacesSnapshot read_places_snapshot(
+    std::chrono::milliseconds space_timeout = std::chrono::milliseconds(2000));
 
 }  // namespace tovimar

@@ -36,6 +36,38 @@ TEST(PlacesSnapshot, DriveSizeTextAndBar) {
     }
 }
 
+TEST(PlacesSnapshot, OnlyNewFiguresKeepTheRows) {
+    const PlacesSnapshot before{
+        {{"Home", "/home/u"}},
+        {},
+        {{"/", "/", DiskSpace{100 * GiB, 50 * GiB}}, {"/mnt/net", "/mnt/net (srv)", std::nullopt}},
+        {}};
+    const auto changed = [&](auto change) {
+        PlacesSnapshot after = before;
+        change(after);
+        return after;
+    };
+    const struct {
+        const char* what;
+        PlacesSnapshot after;
+        bool same_rows;
+    } cases[] = {
+        {"free space", changed([](PlacesSnapshot& s) { s.drives[0].space->free -= GiB; }), true},
+        {"space gone", changed([](PlacesSnapshot& s) { s.drives[0].space.reset(); }), false},
+        {"drive added", changed([](PlacesSnapshot& s) {
+             s.drives.push_back({"/media/usb", "/media/usb", {}});
+         }),
+         false},
+        {"label", changed([](PlacesSnapshot& s) { s.drives[1].display = "/mnt/net"; }), false},
+        {"location", changed([](PlacesSnapshot& s) { s.locations.clear(); }), false},
+        {"remote host", changed([](PlacesSnapshot& s) {
+             s.remote.push_back({"h", "h", "sftp://h"});
+         }),
+         false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(same_place_rows(before, c.after), c.same_rows) << c.what;
+}
+
 TEST(PlacesSnapshot, BookmarkUrlsAndTexts) {
     const struct {
         RemoteBookmark bookmark;
@@ -62,7 +94,8 @@ TEST(PlacesSnapshot, GtkBookmarksOfExistingFoldersOnly) {
         "file:///gone Gone\n"
         "sftp://host/path Remote\n"
         "file:///\n";
-    const std::vector<GtkBookmark> expected{{"Work", "/srv/My Files"}, {"music", "/home/u/music"}, {"/", "/"}};
+    const std::vector<GtkBookmark> expected{
+        {"Work", "/srv/My Files"}, {"music", "/home/u/music"}, {"/", "/"}};
     EXPECT_EQ(parse_gtk_bookmarks(text, exists), expected);
 }
 

@@ -2,13 +2,14 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "kit/kit_colors.h"
 
 namespace tovimar {
 
-PlaceRow::PlaceRow(const QString& id, StrokeIcon icon, const QString& label, std::function<void()> on_press,
-                   QWidget* parent)
+PlaceRow::PlaceRow(const QString& id, StrokeIcon icon, const QString& label,
+                   std::function<void()> on_press, QWidget* parent)
     : QWidget(parent), icon_(icon), label_(label), on_press_(std::move(on_press)) {
     setObjectName(id);
     setFixedHeight(28);
@@ -23,6 +24,10 @@ void PlaceRow::set_highlighted(bool on) {
 void PlaceRow::set_muted(bool on) { muted_ = on; }
 
 void PlaceRow::set_usage(const QString& size_text, double fill, bool alarming) {
+    // A change below a tenth of a percent moves no pixel of the bar.
+    if (fill_ && std::abs(*fill_ - fill) < 0.001 && size_text == size_text_ && alarming == alarming_) {
+        return;
+    }
     size_text_ = size_text;
     fill_ = fill;
     alarming_ = alarming;

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "data/translation.h"
+#include "data/ui_wake.h"
 #include "kit/element_builders.h"
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
+#include "kit/ui_wake_relay.h"
 #include "left_dock/dock_places.h"
 #include "left_dock/dock_settings_file.h"
 #include "left_dock/ui/blank_fill.h"
@@ -26,7 +28,6 @@ namespace tovimar {
 namespace {
 
 constexpr int kSnapshotEveryMs = 5000;
-constexpr int kSnapshotPollMs = 60;
 
 StrokeIcon location_icon(const std::string& key) {
     if (key == "Desktop") return StrokeIcon::monitor;
@@ -107,10 +108,9 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
         if (isVisible()) read_snapshot();
     });
     every->start(kSnapshotEveryMs);
-    // Runs only while a read is on its way, so an idle page wakes nobody.
-    taking_ = new QTimer(this);
-    taking_->setInterval(kSnapshotPollMs);
-    connect(taking_, &QTimer::timeout, this, &PlacesPage::take_snapshot);
+    connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, this, [this](UiWakeTopic topic) {
+        if (topic == UiWakeTopic::places) take_snapshot();
+    });
 
     // The mount table changed: read again at once (a stick or image appears within a second).
     mount_watch_ = std::make_unique<MountWatch>([this] {
@@ -131,10 +131,10 @@ void PlacesPage::read_snapshot() {
         return;
     }
     reading_ = std::make_shared<Channel<PlacesSnapshot>>();
-    taking_->start();
     spawn_named_thread("dock-places", [channel = reading_] {
         channel->send(read_places_snapshot());
         channel->close();
+        wake_ui(UiWakeTopic::places);
     }).detach();
 }
 
@@ -146,14 +146,32 @@ void PlacesPage::take_snapshot() {
         return;
     }
     reading_.reset();
-    taking_->stop();
     if (std::exchange(read_again_, false)) read_snapshot();
     if (std::holds_alternative<ChannelState>(got)) return;
     PlacesSnapshot snapshot = std::move(std::get<PlacesSnapshot>(got));
     if (has_snapshot_ && snapshot == snapshot_) return;
+    // Free space changes all the time: the rows take new figures in place, so nothing is
+    // rebuilt (and the window not repainted) while the drives stay the same.
+    const bool same_rows = has_snapshot_ && same_place_rows(snapshot, snapshot_);
     snapshot_ = std::move(snapshot);
     has_snapshot_ = true;
-    rebuild_sections();
+    if (same_rows) {
+        show_drive_usage();
+    } else {
+        rebuild_sections();
+    }
+}
+
+void PlacesPage::show_drive_usage() {
+    for (size_t i = 0; i < drive_rows_.size() && i < snapshot_.drives.size(); ++i) {
+        const std::optional<DiskSpace>& space = snapshot_.drives[i].space;
+        if (space) {
+            const double fill = drive_fill(*space);
+            drive_rows_[i]->set_usage(qs(drive_size_text(*space)), fill, drive_fill_alarming(fill));
+        } else {
+            drive_rows_[i]->set_usage({}, 0, false);
+        }
+    }
 }
 
 void PlacesPage::sync(const LeftDockModel& dock) {
@@ -172,6 +190,7 @@ void PlacesPage::highlight_locations() {
 
 void PlacesPage::rebuild_sections() {
     folder_rows_.clear();
+    drive_rows_.clear();
     while (QLayoutItem* item = sections_layout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -208,14 +227,10 @@ void PlacesPage::rebuild_sections() {
     for (const PlaceDrive& drive : snapshot_.drives) {
         auto* row = new PlaceRow(qs("drv-" + drive.root), StrokeIcon::hard_drive, qs(drive.display),
                                  open(drive.root == "/" ? drive.root : drive.root + "/"), parent);
-        if (drive.space) {
-            const double fill = drive_fill(*drive.space);
-            row->set_usage(qs(drive_size_text(*drive.space)), fill, drive_fill_alarming(fill));
-        } else {
-            row->set_usage({}, 0, false);
-        }
+        drive_rows_.push_back(row);
         sections_layout_->addWidget(row);
     }
+    show_drive_usage();
     sections_layout_->addWidget(spacer(parent));
 
     auto* remote_add = new IconButton("places-remote-add", StrokeIcon::plus, 24, 12,

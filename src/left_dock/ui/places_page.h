@@ -14,7 +14,6 @@
 #include "left_dock/places_snapshot.h"
 
 class QLabel;
-class QTimer;
 class QVBoxLayout;
 
 namespace tovimar {
@@ -39,6 +38,7 @@ protected:
 private:
     void take_snapshot();
     void rebuild_sections();
+    void show_drive_usage();
     void highlight_locations();
 
     QPointer<StoryWorkspace> workspace_;
@@ -48,11 +48,11 @@ private:
     QVBoxLayout* sections_layout_ = nullptr;
     std::shared_ptr<Channel<PlacesSnapshot>> reading_;
     bool read_again_ = false;  // asked while a read was on its way
-    QTimer* taking_ = nullptr;
     PlacesSnapshot snapshot_;
     bool has_snapshot_ = false;
     std::vector<std::pair<PlaceRow*, std::string>>
         folder_rows_;  // rows that mark the pane's folder
+    std::vector<PlaceRow*> drive_rows_;  // one per snapshot drive
     std::string active_folder_;
     std::unique_ptr<MountWatch> mount_watch_;
 };
