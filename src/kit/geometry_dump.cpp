@@ -49,7 +49,7 @@ class GeometryDumpWriter : public QObject {
 public:
     GeometryDumpWriter(QString file, QObject* parent) : QObject(parent), file_(std::move(file)) {
         timer_.setSingleShot(true);
-        timer_.setInterval(50);
+        timer_.setInterval(200);  // no more often than a 200 ms poll would
         connect(&timer_, &QTimer::timeout, this, &GeometryDumpWriter::write);
     }
 
