@@ -151,10 +151,17 @@ TEST_F(StatusLineListeners, NewIconsRedrawEachPaneOnce) {
     workspace->update([&](WorkspaceState&) {
         for (const char* id : {"mid-left", "mid-right"}) navigate_pane(*pane(id), quiet.path());
     });
-    QTest::qWait(600);  // listings and walks of the quiet folder are done
     std::map<QString, int> redraws;
     QObject::connect(workspace, &StoryWorkspace::pane_changed,
                      [&](const QString& id) { ++redraws[id]; });
+    // Listings and walks of the quiet folder are done once half a second passes without a
+    // redraw; a loaded machine may take longer than any fixed wait.
+    for (int round = 0; round < 40; ++round) {
+        redraws.clear();
+        QTest::qWait(500);
+        if (redraws.empty()) break;
+    }
+    ASSERT_TRUE(redraws.empty());
     raise_shell_icons_ready();
     QTest::qWait(500);
     EXPECT_EQ(redraws["mid-left"], 1);
