@@ -11,6 +11,7 @@
 #include "commands/overlay_key_orders.h"
 #include "commands/preview_commands.h"
 #include "commands/recycle_bin_commands.h"
+#include "commands/path_commands.h"
 #include "commands/tab_commands.h"
 #include "commands/yazi_command_dispatch.h"
 #include "workspace/confirm_answer.h"
@@ -32,7 +33,7 @@ StateHandlerRows workspace_handler_rows() {
         command_context_handler_rows(), file_command_handler_rows(), navigation_handler_rows(),
         undo_commands_handler_rows(),   tab_command_handler_rows(),  overlay_command_handler_rows(),
         yazi_letter_handler_rows(),     archive_command_handler_rows(), recycle_bin_handler_rows(),
-        search_popup_handler_rows(),
+        search_popup_handler_rows(),    path_command_handler_rows(),
         preview_command_rows(),
     };
     StateHandlerRows rows;

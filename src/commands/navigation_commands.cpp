@@ -4,6 +4,7 @@
 
 #include "commands/command_context.h"
 #include "commands/overlay_commands.h"
+#include "commands/path_commands.h"
 #include "commands/yazi_command_dispatch.h"
 #include "data/translation.h"
 #include "data/utf8.h"
@@ -125,7 +126,7 @@ void refresh_if_free(WorkspaceState& state) {
 }  // namespace
 
 void activate_selection_or_choose(WorkspaceState& state) {
-    if (state.chooser_args.active()) return;
+    if (state.chooser_args.active()) return write_chooser_output(state, note_now());
     with_pane(state, [&](MidColumnPanel& pane) {
         if (const std::optional<PaneItemRef> item = command_targets(pane).cursor) {
             activate_item(pane, *item);

@@ -11,6 +11,7 @@
 #include "pane/pane_select_ops.h"
 #include "pane/path_edit.h"
 #include "pane/pane_typing_modes.h"
+#include "workspace/clipboard_paste.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/tab_rename.h"
 
@@ -78,6 +79,10 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
     }
     if (state.search_popup.open) {
         close_search_popup(state.search_popup);
+        return true;
+    }
+    if (state.paste.pending) {
+        cancel_pending_paste(state);
         return true;
     }
     const PanePtr pane = active_pane_entity(state);

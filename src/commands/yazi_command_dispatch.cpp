@@ -3,6 +3,7 @@
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
+#include "commands/path_commands.h"
 #include "commands/search_popup_commands.h"
 #include "commands/tab_commands.h"
 #include "data/translation.h"
@@ -13,6 +14,7 @@
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
 #include "pane/pane_typing_modes.h"
+#include "workspace/clipboard_paste.h"
 #include "workspace/tab_strip_actions.h"
 #include "workspace/view_settings.h"
 
@@ -143,6 +145,18 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
             break;
         case YaziCommand::search:
             open_search_popup(state);
+            break;
+        case YaziCommand::yank:
+            stage_selection(state, false, note_now());
+            break;
+        case YaziCommand::yank_cut:
+            stage_selection(state, true, note_now());
+            break;
+        case YaziCommand::paste:
+            paste_clipboard(state, note_now());
+            break;
+        case YaziCommand::unyank:
+            cancel_clipboard_staging(state, note_now());
             break;
         default:
             break;

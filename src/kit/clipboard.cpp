@@ -4,31 +4,49 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/file_uri.h"
-
 namespace tovimar {
 
+namespace {
+
+std::optional<std::string> format_of(const QMimeData& data, const char* mime) {
+    if (!data.hasFormat(mime)) return std::nullopt;
+    return data.data(mime).toStdString();
+}
+
+}  // namespace
+
 Status set_clipboard_files(const std::vector<std::string>& paths, bool cut) {
-    if (paths.empty()) return Error{"no path"};
+    Result<std::map<std::string, std::string>> formats = clipboard_file_formats(paths, cut);
+    if (!formats) return formats.error();
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) return Error{"no clipboard"};
-    std::string uris;
-    std::string gnome = cut ? "cut" : "copy";
-    std::string plain;
-    for (const std::string& path : paths) {
-        const std::string uri = encoded_file_uri(path);
-        uris += uri + "\r\n";
-        gnome += "\n" + uri;
-        if (!plain.empty()) plain += '\n';
-        plain += path;
-    }
+    if (clipboard == nullptr) return Error{"OpenClipboard failed"};
     auto* data = new QMimeData;
-    data->setData("text/uri-list", QByteArray::fromStdString(uris));
-    data->setData("x-special/gnome-copied-files", QByteArray::fromStdString(gnome));
-    data->setData("application/x-kde-cutselection", cut ? "1" : "0");
-    data->setData("text/plain", QByteArray::fromStdString(plain));
+    for (const auto& [mime, bytes] : *formats) {
+        data->setData(QString::fromStdString(mime), QByteArray::fromStdString(bytes));
+    }
     clipboard->setMimeData(data);
     return {};
+}
+
+Status set_clipboard_text(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return Error{"OpenClipboard failed"};
+    clipboard->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return {};
+}
+
+std::optional<ClipboardPayload> read_clipboard_payload() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return std::nullopt;
+    const QMimeData* data = clipboard->mimeData();
+    if (data == nullptr) return std::nullopt;
+    return ClipboardPayload{format_of(*data, "x-special/gnome-copied-files"),
+                            format_of(*data, "text/uri-list"),
+                            format_of(*data, "application/x-kde-cutselection")};
+}
+
+ClipboardPort system_clipboard_port() {
+    return {set_clipboard_files, set_clipboard_text, read_clipboard_payload};
 }
 
 }  // namespace tovimar

@@ -50,6 +50,9 @@ public:
     virtual void extract_archives(std::vector<ArchiveExtraction> extractions) = 0;
     // Starts the background task "Compress" of the items into the archive path.
     virtual void compress_selection(std::vector<std::string> paths, std::string archive) = 0;
+    // Copies or moves items dropped on the pane into the drop's folder, through the paste's
+    // conflict check.
+    virtual void drop_items(std::string pane_id, PaneDrop drop) = 0;
     // Asks for one folder under the title; `chosen` gets none when the prompt was cancelled.
     virtual void prompt_folder(std::string title,
                                std::function<void(std::optional<std::string>)> chosen) = 0;

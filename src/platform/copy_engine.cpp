@@ -305,14 +305,14 @@ private:
     std::vector<char> buffer_;
 };
 
-std::string temp_target_name(const std::string& target) {
+}  // namespace
+
+std::string sibling_temp_path(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = PathRules::parent(target).value_or(".");
     return PathRules::join(
         folder, std::string(kPartialCopyMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
-
-}  // namespace
 
 CopyResult copy_path_no_replace(const std::string& source, const std::string& target,
                                 const CopyControl& control) {
@@ -326,7 +326,7 @@ CopyResult move_path_no_replace(const std::string& source, const std::string& ta
     if (renamed.error().code != EXDEV) return renamed.error();
     if (path_exists_no_follow(target)) return target_taken(target);
     // Under a temp name until whole, so a copy cut short by a kill never passes for the item.
-    const std::string temp = temp_target_name(target);
+    const std::string temp = sibling_temp_path(target);
     CopyResult copied = Copier(control, true).copy(source, temp);
     if (!copied.ok()) return copied;
     if (Status placed = rename_no_replace(temp, target); !placed) {
@@ -341,7 +341,7 @@ Status copy_entry_replacing(const std::string& source, const std::string& target
     struct stat st {};
     if (::lstat(source.c_str(), &st) != 0) return os_error(errno, "stat", source);
     if (S_ISDIR(st.st_mode)) return Error{"is a folder (" + source + ")", EISDIR};
-    const std::string temp = temp_target_name(target);
+    const std::string temp = sibling_temp_path(target);
     if (CopyResult made = copy_path_no_replace(source, temp); !made.ok()) return made.error();
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;

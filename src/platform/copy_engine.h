@@ -62,6 +62,9 @@ CopyResult copy_path_no_replace(const std::string& source, const std::string& ta
 CopyResult move_path_no_replace(const std::string& source, const std::string& target,
                                 const CopyControl& control = {});
 
+// A name for a temp item in `target`'s folder: ".tovimar-copy-<pid>-<n>", new for each call.
+std::string sibling_temp_path(const std::string& target);
+
 // Copies one non-folder entry (file, symlink, FIFO) to `target`, replacing an existing file there
 // through a temp name and rename, so a failed copy never leaves a cut-short target.
 Status copy_entry_replacing(const std::string& source, const std::string& target);

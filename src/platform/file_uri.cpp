@@ -2,6 +2,27 @@
 
 namespace tovimar {
 
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool starts_with_no_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string encoded_file_uri(std::string_view absolute_path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
@@ -18,6 +39,37 @@ std::string encoded_file_uri(std::string_view absolute_path) {
         }
     }
     return uri;
+}
+
+std::optional<std::string> decode_file_uri(std::string_view uri) {
+    if (!starts_with_no_case(uri, "file:")) return std::nullopt;
+    uri.remove_prefix(5);
+    if (uri.starts_with("//")) {
+        uri.remove_prefix(2);
+        const size_t slash = uri.find('/');
+        if (slash == std::string_view::npos) return std::nullopt;
+        const std::string_view host = uri.substr(0, slash);
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        uri.remove_prefix(slash);
+    }
+    if (!uri.starts_with('/')) return std::nullopt;
+    std::string path;
+    path.reserve(uri.size());
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] != '%') {
+            path.push_back(uri[i]);
+            continue;
+        }
+        if (i + 2 >= uri.size()) return std::nullopt;
+        const int high = hex_value(uri[i + 1]);
+        const int low = hex_value(uri[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        const char byte = static_cast<char>(high * 16 + low);
+        if (byte == '\0') return std::nullopt;
+        path.push_back(byte);
+        i += 2;
+    }
+    return path;
 }
 
 }  // namespace tovimar

@@ -1,6 +1,7 @@
 #pragma once
 // Percent-encoded "file://" URIs for other programs (D-Bus, desktop entries, uri-lists).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,10 @@ namespace tovimar {
 
 // "file://" + the absolute path with every byte outside A–Z a–z 0–9 "-._~/" written "%XX".
 std::string encoded_file_uri(std::string_view absolute_path);
+
+// The local path a "file:" URI names, its "%XX" decoded to the exact bytes: "file:///p",
+// "file://localhost/p" and "file:/p". None for another scheme, another host, a path that is not
+// absolute, a malformed escape or a decoded NUL.
+std::optional<std::string> decode_file_uri(std::string_view uri);
 
 }  // namespace tovimar

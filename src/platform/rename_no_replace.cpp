@@ -58,4 +58,12 @@ Status rename_no_replace(const std::string& from, const std::string& to) {
     return rename_without_flag(from, to);
 }
 
+
+
+Status exchange_paths(const std::string& a, const std::string& b) {
+    if (flag_refused_for_tests) return Error{"exchange: not supported", EINVAL};
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return {};
+    return os_error(errno, "exchange", b);
+}
+
 }  // namespace tovimar

@@ -14,6 +14,11 @@ PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, 
                                               const MidColumnPanel* settings_from) {
         auto pane = std::make_shared<MidColumnPanel>(new_mid_column_panel(id, pane_model, jobs));
         pane->workspace = workspace;
+        pane->hooks.start_drop = [workspace](MidColumnPanel& target, PaneDrop drop) {
+            if (const std::shared_ptr<PaneWorkspaceLink> link = workspace.lock()) {
+                link->drop_items(target.id, std::move(drop));
+            }
+        };
         if (settings_from) {
             adopt_pane_settings(*pane, *settings_from, location, true);
         } else {

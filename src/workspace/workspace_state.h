@@ -16,6 +16,7 @@
 #include "data/channel.h"
 #include "data/yazi_config.h"
 #include "left_dock/left_dock_model.h"
+#include "platform/clipboard.h"
 #include "ops/background_tasks.h"
 #include "ops/notifications.h"
 #include "pane/pane_hooks.h"
@@ -31,6 +32,7 @@
 #include "workspace/list_picker.h"
 #include "workspace/op_pump.h"
 #include "workspace/overlay_moves.h"
+#include "workspace/paste_staging.h"
 #include "workspace/pending_confirm.h"
 #include "workspace/recycle_bin_lists.h"
 #include "workspace/spotter_candidates.h"
@@ -66,6 +68,10 @@ struct WorkspaceState {
     BusEchoFilter bus_echo;
 
     LeftDockModel left_dock;
+    // ---- copy, cut and paste ----
+    ClipboardPort clipboard;  // the system clipboard; tests put their own in
+    PasteStagings paste;
+    PasteJobs paste_jobs;
 
     // ---- the window frame ----
     std::optional<std::string> pending_request;  // taken by the next refresh

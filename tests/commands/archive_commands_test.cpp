@@ -33,6 +33,7 @@ struct InlineLink : PaneWorkspaceLink {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    void drop_items(std::string, PaneDrop) override {}
     void prompt_folder(std::string, std::function<void(std::optional<std::string>)>) override {}
 };
 

@@ -24,12 +24,7 @@ const std::set<Action> kNoEffectOfTheirOwn = {Action::WhichKeyC, Action::WhichKe
                                               Action::WhichKeyShiftD, Action::DockToggleZoom};
 
 const std::map<Action, int> kPendingActions = {
-    {Action::CopyFullPath, 26},
-    {Action::CopyParentPath, 26},     {Action::CopyFileName, 26},
-    {Action::CopyFileUrl, 26},        {Action::CopyFiles, 26},
-    {Action::CutFiles, 26},           {Action::PasteFiles, 26},
-    {Action::WiredYank, 26},          {Action::WiredYankCut, 26},
-    {Action::WiredPaste, 26},         {Action::ToggleHelpOverlay, 26},
+    {Action::ToggleHelpOverlay, 26},
     {Action::WiredRunShell, 30},      {Action::WiredRunShellBlock, 30},
     {Action::WiredOpen, 30},          {Action::ReloadYaziConfig, 30},
 };
@@ -37,8 +32,6 @@ const std::map<Action, int> kPendingActions = {
 const std::map<YaziCommand, int> kPendingValues = {
     {YaziCommand::shell, 30},       {YaziCommand::shell_block, 30},
     {YaziCommand::open, 30},        {YaziCommand::open_interactive, 30},
-    {YaziCommand::yank, 26},        {YaziCommand::yank_cut, 26},
-    {YaziCommand::paste, 26},       {YaziCommand::unyank, 26},
     {YaziCommand::toggle_all, 32},
     {YaziCommand::sort_reverse, 32},
 };

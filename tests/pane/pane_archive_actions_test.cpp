@@ -25,6 +25,7 @@ struct FakeWorkspace : PaneWorkspaceLink {
     void compress_selection(std::vector<std::string> paths, std::string archive) override {
         compressions.emplace_back(std::move(paths), std::move(archive));
     }
+    void drop_items(std::string, PaneDrop) override {}
     void prompt_folder(std::string title,
                        std::function<void(std::optional<std::string>)> chosen) override {
         prompt_titles.push_back(std::move(title));

@@ -342,6 +342,9 @@ void PaneView::sync() {
         if (!font.family.empty()) family = qs(font.family);
         rem = ui_text_size(settings);
         settings_open = settings_open || controller_->state().settings_open;
+        const std::optional<ClipboardStaging>& staged = controller_->state().paste.clipboard;
+        cut_paths_.clear();
+        if (staged && staged->cut) cut_paths_.insert(staged->paths.begin(), staged->paths.end());
     }
     MidColumnPanel& pane = *pane_;
     apply_pane_metrics(pane, density);
@@ -374,6 +377,7 @@ void PaneView::sync() {
     ListPaintContext context;
     context.active = active;
     context.settings_open = settings_open;
+    context.cut_paths = &cut_paths_;
     context.list_font_family = family;
     context.rem = rem;
     if (model_) context.drop_folder = drop_target_folder(*model_);

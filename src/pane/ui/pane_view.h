@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "pane/mid_column_panel.h"
 #include "pane/ui/pane_list_view.h"
@@ -94,6 +96,7 @@ private:
     RenameInput* rename_input_;
     ListStateView* state_;
     std::optional<size_t> tree_press_;  // the tree row a left press landed on
+    std::set<std::string> cut_paths_;   // a cut staging's items, drawn faded
     bool syncing_ = false;
 };
 

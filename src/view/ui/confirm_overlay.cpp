@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "data/font_families.h"
@@ -14,6 +12,7 @@
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
+#include "kit/tick_row.h"
 #include "ops/shell_icon_cache.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/confirm_model.h"
@@ -41,67 +40,7 @@ QLabel* text_label(const QString& text, int px, PaletteToken colour, QWidget* pa
     return label;
 }
 
-// A 16 × 16 tick box.
-class TickBox : public QWidget {
-public:
-    explicit TickBox(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
-    void set_ticked(bool ticked) {
-        ticked_ = ticked;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        if (ticked_) {
-            painter.fillPath(path, palette_qcolor(PaletteToken::Accent));
-            painter.setPen(QPen(palette_qcolor(PaletteToken::Accent), 1));
-            painter.drawPath(path);
-            painter.drawPixmap(
-                2, 2,
-                stroke_icon(StrokeIcon::check, 12, palette_qcolor(PaletteToken::AccentFg),
-                            devicePixelRatioF()));
-        } else {
-            painter.setPen(QPen(palette_qcolor(PaletteToken::BorderStrong), 1));
-            painter.drawPath(path);
-        }
-    }
-
-private:
-    bool ticked_ = false;
-};
-
 }  // namespace
-
-// A row that toggles its tick when pressed anywhere on it.
-class TickRow : public QWidget {
-public:
-    TickRow(const QString& id, const QString& text, int px, PaletteToken colour,
-            std::function<void()> toggled, QWidget* parent)
-        : QWidget(parent), toggled_(std::move(toggled)) {
-        setObjectName(id);
-        setCursor(Qt::PointingHandCursor);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(7);
-        box_ = new TickBox(this);
-        row->addWidget(box_);
-        row->addWidget(text_label(text, px, colour, this), 1);
-    }
-    void set_ticked(bool ticked) { box_->set_ticked(ticked); }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) toggled_();
-    }
-
-private:
-    TickBox* box_;
-    std::function<void()> toggled_;
-};
 
 bool ConfirmOverlay::eventFilter(QObject* watched, QEvent* event) {
     // The header is the handle that moves the dialog.

@@ -15,6 +15,7 @@
 #include "kit/kit_theme.h"
 #include "kit/overlay_host.h"
 #include "pane/pane_navigation.h"
+#include "platform/clipboard.h"
 #include "workspace/center_panes.h"
 #include "workspace/left_dock_steps.h"
 #include "workspace/pending_request.h"
@@ -252,6 +253,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     state.yazi_config = std::move(yazi);
     apply_view_settings(state);
     state.chooser_args = std::move(start.chooser);
+    state.clipboard = system_clipboard_port();
     state.current_settings = std::move(start.settings);
 
     auto* workspace = new StoryWorkspace(std::move(state), view);

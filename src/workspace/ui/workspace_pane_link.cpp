@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "workspace/archive_tasks.h"
+#include "workspace/clipboard_paste.h"
 #include "workspace/ui/story_workspace.h"
 #include "workspace/ui/task_poll.h"
 
@@ -24,6 +25,12 @@ void WorkspacePaneLink::compress_selection(std::vector<std::string> paths, std::
         task = begin_compress_task(s, std::move(paths), std::move(archive), note_now());
     });
     poll_until_done(workspace_, std::move(task), poll_compress_task);
+}
+
+void WorkspacePaneLink::drop_items(std::string pane_id, PaneDrop drop) {
+    if (!workspace_) return;
+    workspace_->update(
+        [&](WorkspaceState& s) { drop_items_on_pane(s, pane_id, drop, note_now()); });
 }
 
 void WorkspacePaneLink::prompt_folder(std::string title,

@@ -9,12 +9,14 @@
 #include "search/ui/search_popup_view.h"
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
+#include "view/ui/paste_conflict_overlay.h"
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
 #include "workspace/pane_event_routing.h"
 #include "workspace/tab_rename.h"
 #include "workspace/ui/op_pump_timers.h"
+#include "workspace/ui/paste_job_polling.h"
 #include "workspace/ui/recycle_bin_poll.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/story_workspace.h"
@@ -37,6 +39,8 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     install_preview_panel(workspace);
     install_search_popup(workspace);
     install_command_palette(workspace);
+    workspace.overlays()->add(OverlayKind::paste_conflict,
+                              new PasteConflictOverlay(&workspace, workspace.view()));
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
     install_status_line(workspace);
@@ -45,6 +49,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     start_recycle_bin_poll(workspace);
     install_left_dock(workspace);
     start_geometry_dump(&workspace);
+    start_paste_job_polling(workspace);
 }
 
 }  // namespace tovimar

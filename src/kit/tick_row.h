@@ -1,0 +1,39 @@
+#pragma once
+// A tick box (16 × 16, accent fill with a check mark when ticked) and a row of a tick box and a
+// text that reports a press anywhere on it.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "settings/app_palette.h"
+
+namespace tovimar {
+
+class TickBox : public QWidget {
+public:
+    explicit TickBox(QWidget* parent);
+    void set_ticked(bool ticked);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool ticked_ = false;
+};
+
+class TickRow : public QWidget {
+public:
+    TickRow(const QString& id, const QString& text, int px, PaletteToken colour,
+            std::function<void()> toggled, QWidget* parent);
+    void set_ticked(bool ticked);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TickBox* box_;
+    std::function<void()> toggled_;
+};
+
+}  // namespace tovimar

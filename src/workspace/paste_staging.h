@@ -1,0 +1,82 @@
+#pragma once
+// What the workspace holds between a copy or cut and the paste: the three stagings (one at a
+// time), the paste waiting for the conflict dialog with the dialog's answers, and the copy jobs
+// still running.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/channel.h"
+#include "ops/op_queue.h"
+#include "ops/paste_job.h"
+#include "remote/remote_target.h"
+
+namespace tovimar {
+
+// Local items this program put on the system clipboard.
+struct ClipboardStaging {
+    bool cut = false;
+    std::vector<std::string> paths;
+};
+
+// Entries of an archive pane: they can only be extracted.
+struct ArchiveStaging {
+    std::string archive;             // the archive file
+    std::string inner;               // the folder they were staged from ("" at the root)
+    std::vector<std::string> paths;  // inner paths
+};
+
+struct RemoteStaging {
+    RemoteTarget location;
+    std::vector<std::string> paths;
+};
+
+// A paste held while the conflict dialog asks: sources in clipboard order, the names that
+// already exist in the destination, in source order.
+struct PendingPaste {
+    std::vector<std::string> sources;
+    std::string destination;
+    std::vector<std::string> conflicts;
+};
+
+struct PasteStagings {
+    std::optional<ClipboardStaging> clipboard;
+    std::optional<ArchiveStaging> archive;
+    std::optional<RemoteStaging> remote;
+
+    std::optional<PendingPaste> pending;
+    bool pending_paste_cut = false;
+    std::set<std::string> conflict_excluded;  // unticked conflicting names
+    PasteConflictChoice conflict_choice = PasteConflictChoice::KeepBoth;
+    bool conflict_apply_all = true;
+};
+
+// A paste on its worker; a task row only once the size says the paste is large.
+struct PasteJob {
+    std::shared_ptr<Channel<PasteMessage>> channel;
+    CancelFlag cancel;
+    std::string kind_label;  // "copy" or "move"
+    std::string destination;
+    std::optional<uint64_t> task;
+    uint64_t total = 1;
+    uint64_t bytes = 0;
+};
+
+// Items dropped on a pane, copied or moved on "shell-copy" / "shell-move".
+struct DropJob {
+    std::string pane_id;
+    std::string kind_label;
+    std::shared_ptr<Channel<CopyResult>> channel;
+};
+
+struct PasteJobs {
+    std::vector<PasteJob> pastes;
+    std::vector<DropJob> drops;
+    bool empty() const { return pastes.empty() && drops.empty(); }
+};
+
+}  // namespace tovimar

@@ -1,0 +1,305 @@
+// Copy, cut and paste through the workspace with a stand-in clipboard, on real folders: the
+// conflict check, the dialog's answers, the task threshold and the outcome texts; the path forms
+// and the chooser output.
+
+#include "commands/path_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "command_fixture.h"
+#include "commands/yazi_command_dispatch.h"
+#include "pane/pane_select_ops.h"
+#include "workspace/clipboard_paste.h"
+
+namespace tovimar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandFixture;
+using testing::read_text;
+
+// A clipboard inside the test: what was written, and what a read finds.
+struct FakeClipboard {
+    std::optional<ClipboardFileList> files;
+    std::string text;
+    std::optional<ClipboardPayload> payload;
+
+    ClipboardPort port() {
+        return {[this](const std::vector<std::string>& paths, bool cut) {
+                    files = ClipboardFileList{paths, cut};
+                    return Status();
+                },
+                [this](const std::string& t) {
+                    text = t;
+                    return Status();
+                },
+                [this] { return payload; }};
+    }
+};
+
+struct Paste : CommandFixture, ::testing::Test {
+    FakeClipboard clipboard;
+    Paste() {
+        state.clipboard = clipboard.port();
+        fs::create_directories(dir / "dst");
+    }
+    // Selects the named items of the active pane (the cursor on the first).
+    void select(const std::vector<std::string>& names) {
+        refresh_pane(pane());
+        clear_selection(pane());
+        for (const std::string& name : names) {
+            toggle_entry_selection(pane(), PaneItemRef{dir / name, fs::is_directory(dir / name)});
+        }
+        pane().select.cursor = PaneItemRef{dir / names.front(), false};
+    }
+    void into_dst() { navigate_pane(pane(), dir / "dst"); }
+    void back_to_src() { navigate_pane(pane(), dir.path()); }
+    // Runs the jobs to their end, as the 40 ms poll does.
+    void finish() {
+        while (poll_paste_jobs(state, note_now())) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void paste(bool force = false) {
+        paste_from_system_clipboard(state, force, note_now());
+        finish();
+    }
+    void apply() {
+        resolve_paste_conflicts(state, note_now());
+        finish();
+    }
+};
+
+TEST_F(Paste, ThreeNewFilesAreCopiedAtOnce) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir.write(name, name);
+    select({"a.txt", "b.txt", "c.txt"});
+    ASSERT_TRUE(act(Action::CopyFiles));
+    EXPECT_EQ(status(), "Copied 3 items staged (system clipboard)");
+    EXPECT_EQ(clipboard.files, (ClipboardFileList{{dir / "a.txt", dir / "b.txt", dir / "c.txt"}, false}));
+    into_dst();
+    paste();
+    EXPECT_EQ(status(), "copy finished 3 items");
+    EXPECT_EQ(read_text(dir / "dst/b.txt"), "b.txt");
+    EXPECT_TRUE(state.activity.tasks().empty());
+    paste();  // a staged copy pastes again
+    EXPECT_TRUE(state.paste.pending.has_value());
+}
+
+TEST_F(Paste, OneClashWithTheDefaultsKeepsBoth) {
+    dir.write("notes.txt", "new");
+    dir.write("dst/notes.txt", "old");
+    select({"notes.txt"});
+    act(Action::CopyFiles);
+    into_dst();
+    paste();
+    ASSERT_TRUE(state.paste.pending.has_value());
+    EXPECT_EQ(status(), "paste conflict: choose Skip / Overwrite / Rename");
+    EXPECT_EQ(state.paste.pending->conflicts, std::vector<std::string>{"notes.txt"});
+    apply();
+    EXPECT_EQ(read_text(dir / "dst/notes - Copy.txt"), "new");
+    EXPECT_EQ(read_text(dir / "dst/notes.txt"), "old");
+    EXPECT_FALSE(state.paste.pending.has_value());
+}
+
+TEST_F(Paste, ApplyAllOffDecidesOneClashAtATime) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir.write(name, std::string("new ") + name);
+    dir.write("dst/a.txt", "old a");
+    dir.write("dst/b.txt", "old b");
+    select({"a.txt", "b.txt", "c.txt"});
+    act(Action::CopyFiles);
+    into_dst();
+    paste();
+    state.paste.conflict_apply_all = false;
+    state.paste.conflict_choice = PasteConflictChoice::Replace;
+    apply();
+    EXPECT_EQ(read_text(dir / "dst/a.txt"), "new a.txt");
+    EXPECT_EQ(read_text(dir / "dst/c.txt"), "new c.txt");
+    EXPECT_EQ(read_text(dir / "dst/b.txt"), "old b");
+    ASSERT_TRUE(state.paste.pending.has_value());
+    EXPECT_EQ(state.paste.pending->conflicts, std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(state.paste.pending->sources, std::vector<std::string>{dir / "b.txt"});
+    apply();
+    EXPECT_EQ(read_text(dir / "dst/b.txt"), "new b.txt");
+    EXPECT_FALSE(state.paste.pending.has_value());
+}
+
+TEST_F(Paste, AnUntickedRowIsNeitherPastedNorCounted) {
+    dir.write("a.txt", "new");
+    dir.write("b.txt", "b");
+    dir.write("dst/a.txt", "old");
+    select({"a.txt", "b.txt"});
+    act(Action::CopyFiles);
+    into_dst();
+    paste();
+    state.paste.conflict_excluded.insert("a.txt");
+    state.paste.conflict_choice = PasteConflictChoice::Skip;
+    apply();
+    EXPECT_EQ(status(), "copy finished 1 items");
+    EXPECT_EQ(read_text(dir / "dst/a.txt"), "old");
+    EXPECT_EQ(read_text(dir / "dst/b.txt"), "b");
+}
+
+TEST_F(Paste, ReplaceIfNewerSkipsEqualTimes) {
+    dir.write("a.txt", "new");
+    dir.write("dst/a.txt", "old");
+    const timeval times[2] = {{1000, 0}, {1000, 0}};
+    ::utimes((dir / "a.txt").c_str(), times);
+    ::utimes((dir / "dst/a.txt").c_str(), times);
+    select({"a.txt"});
+    act(Action::CopyFiles);
+    into_dst();
+    paste();
+    state.paste.conflict_choice = PasteConflictChoice::ReplaceIfNewer;
+    apply();
+    EXPECT_EQ(status(), "copy finished 0 items, skipped 1");
+    EXPECT_EQ(read_text(dir / "dst/a.txt"), "old");
+}
+
+TEST_F(Paste, ForcePasteReplaces) {
+    dir.write("a.txt", "new");
+    dir.write("dst/a.txt", "old");
+    select({"a.txt"});
+    act(Action::CopyFiles);
+    into_dst();
+    paste(true);
+    EXPECT_FALSE(state.paste.pending.has_value());
+    EXPECT_EQ(read_text(dir / "dst/a.txt"), "new");
+}
+
+TEST_F(Paste, FortyOneSmallFilesGetATaskRowFortyDoNot) {
+    for (const int count : {40, 41}) {
+        const std::string folder = "set" + std::to_string(count);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            names.push_back(folder + "/f" + std::to_string(i));
+            dir.write(names.back(), std::string(count == 40 ? 1024 : 1, 'x'));
+        }
+        navigate_pane(pane(), dir / folder);
+        refresh_pane(pane());
+        clear_selection(pane());
+        for (const std::string& name : names) toggle_entry_selection(pane(), {dir / name, false});
+        act(Action::CopyFiles);
+        fs::create_directories(dir / ("out" + std::to_string(count)));
+        navigate_pane(pane(), dir / ("out" + std::to_string(count)));
+        paste();
+        EXPECT_EQ(status(), "copy finished " + std::to_string(count) + " items");
+        EXPECT_EQ(state.activity.tasks().size(), count == 40 ? 0u : 1u) << count;
+    }
+}
+
+TEST_F(Paste, ACutIsPastedOnceAndMoves) {
+    dir.write("a.txt", "a");
+    select({"a.txt"});
+    act(Action::CutFiles);
+    EXPECT_EQ(status(), "Cut 1 items staged (system clipboard)");
+    EXPECT_TRUE(clipboard.files->cut);
+    into_dst();
+    paste();
+    EXPECT_EQ(status(), "move finished 1 items");
+    EXPECT_FALSE(fs::exists(dir / "a.txt"));
+    EXPECT_FALSE(state.paste.clipboard.has_value());
+    // The next paste reads the system clipboard, which is empty here.
+    paste();
+    EXPECT_EQ(status(), "clipboard empty (OpenClipboard failed)");
+}
+
+TEST_F(Paste, OtherProgramsListsPasteAsTheySay) {
+    struct Case {
+        ClipboardPayload payload;
+        bool moved;
+    };
+    const std::optional<std::string> none;
+    int n = 0;
+    for (const Case& c : {Case{{"cut\nfile://" + (dir / "s0"), none, none}, true},
+                          Case{{none, "file://" + (dir / "s1") + "\r\n", "1"}, true},
+                          Case{{none, "file://" + (dir / "s2") + "\r\nhttp://x/y\r\n", none}, false}}) {
+        dir.write("s" + std::to_string(n), "s");
+        clipboard.payload = c.payload;
+        into_dst();
+        paste();
+        EXPECT_TRUE(fs::exists(dir / ("dst/s" + std::to_string(n)))) << n << status();
+        EXPECT_EQ(fs::exists(dir / ("s" + std::to_string(n))), !c.moved) << n;
+        ++n;
+    }
+}
+
+TEST_F(Paste, CancelStagingAndTheRefusedTargets) {
+    dir.write("a.txt", "a");
+    select({"a.txt"});
+    dispatch_yazi_command(state, YaziCommand::yank);
+    EXPECT_TRUE(state.paste.clipboard.has_value());
+    dispatch_yazi_command(state, YaziCommand::unyank);
+    EXPECT_EQ(status(), "copy/cut staging cancelled");
+    dispatch_yazi_command(state, YaziCommand::unyank);
+    EXPECT_EQ(status(), "clipboard staging empty");
+    act(Action::CopyFiles);
+    open_search_in_pane(pane(), "a", std::nullopt);
+    paste();
+    EXPECT_EQ(status(), "search results have no target directory; paste in a normal pane");
+}
+
+TEST(PathForms, TheSixForms) {
+    struct Case {
+        const char* path;
+        int form;
+        const char* text;
+    };
+    for (const Case& c : {Case{"/", 1, ""}, Case{"/", 5, ""}, Case{"/w/archive.tar.gz", 4, "archive.tar"},
+                          Case{"/w/a b.txt", 3, "file:///w/a b.txt"}, Case{"/w/a b.txt", 0, "/w/a b.txt"},
+                          Case{"/w/a b.txt", 9, "/w/a b.txt"}, Case{"/w/a b.txt", 1, "/w"},
+                          Case{"/w/a b.txt", 2, "a b.txt"}, Case{"/w/a b.txt", 5, "file:///w"}}) {
+        EXPECT_EQ(path_form_text(c.path, c.form), c.text) << c.path << " " << c.form;
+    }
+}
+
+struct PathCommands : Paste {};
+
+TEST_F(PathCommands, CopyFullPathSaysWhatItCopied) {
+    dir.write("a b.txt", "x");
+    point_at("a b.txt");
+    act(Action::CopyFullPath);
+    EXPECT_EQ(clipboard.text, dir / "a b.txt");
+    EXPECT_EQ(status(), "copied full path: " + (dir / "a b.txt"));
+    act(Action::CopyParentPath);
+    EXPECT_EQ(status(), "copied parent dir: " + dir.path());
+    pane().select.cursor.reset();
+    act(Action::CopyFileName);
+    EXPECT_EQ(status(), "no file selected");
+}
+
+TEST_F(PathCommands, ChooserWritesBothFilesThenQuits) {
+    dir.write("a.txt", "a");
+    dir.write("b.txt", "b");
+    write_chooser_output(state, note_now());
+    EXPECT_EQ(status(), "not in chooser mode");
+    state.chooser_args.chooser_file = dir / "out/chosen.txt";
+    state.chooser_args.chooser_cwd = dir / "out/cwd.txt";
+    select({"a.txt", "b.txt"});
+    act(Action::OpenSelected);
+    EXPECT_EQ(read_text(dir / "out/chosen.txt"), (dir / "a.txt") + "\n" + (dir / "b.txt"));
+    EXPECT_EQ(read_text(dir / "out/cwd.txt"), dir.path());
+    EXPECT_TRUE(state.quit_requested);
+}
+
+TEST_F(PathCommands, ChooserWithNothingSelectedWritesAnEmptyFileAndAnUnwritableOneKeepsRunning) {
+    state.chooser_args.chooser_file = dir / "chosen.txt";
+    clear_selection(pane());
+    pane().select.cursor.reset();
+    write_chooser_output(state, note_now());
+    EXPECT_TRUE(fs::exists(dir / "chosen.txt"));
+    EXPECT_EQ(read_text(dir / "chosen.txt"), "");
+    state.quit_requested = false;
+    state.chooser_args.chooser_file = "/proc/self/no/chosen.txt";
+    write_chooser_output(state, note_now());
+    EXPECT_FALSE(state.quit_requested);
+    EXPECT_TRUE(status().starts_with("chooser failed: create dir failed: ")) << status();
+}
+
+}  // namespace
+}  // namespace tovimar

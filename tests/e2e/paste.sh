@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Copy, cut and paste with real keys and a real X clipboard: Ctrl+C in one pane and Ctrl+V in the
+# other copies; xclip reads our list as a GNOME "copy"; Ctrl+V again opens the conflict dialog and
+# Apply keeps both ("notes - Copy.txt"); Ctrl+X then Ctrl+V moves; a list put on the clipboard by
+# xclip as GNOME "cut" is moved by Ctrl+V; Ctrl+Shift+C copies the full path.
+# Screenshots go to $E2E_SHOTS when it is set.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-paste-XXXXXX")"
+trap 'e2e_cleanup; rm -rf "$root"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+shot() { if [[ -n "${E2E_SHOTS:-}" ]]; then mkdir -p "$E2E_SHOTS" && e2e_shot "$E2E_SHOTS/$1"; fi; }
+src="$root/src"
+dst="$root/dst"
+mkdir -p "$src" "$dst"
+echo notes >"$src/notes.txt"
+echo plan >"$src/plan.txt"
+echo old >"$src/old.txt"
+
+# Two panes: the left on src (active), the right on dst.
+e2e_before_start() {
+    mkdir -p "$E2E_APP_DIR/Data"
+    printf '{"active_tab":1,"next_tab_id":2,"tabs":[{"id":1,"title":"t","left_path":"%s/","right_path":"%s/"}]}' \
+        "$src" "$dst" >"$E2E_APP_DIR/Data/session.json"
+}
+# A left click at a fraction of the window's width and height.
+click_at() {
+    eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+    xdotool mousemove --sync "$(python3 -c "print(int($X + $WIDTH * $1))")" \
+        "$(python3 -c "print(int($Y + $HEIGHT * $2))")" click 1
+    sleep 0.3
+}
+left_pane() { click_at 0.3 0.85; }
+right_pane() { click_at 0.8 0.85; }
+
+e2e_start "$1" "$src/notes.txt"
+sleep 0.5
+e2e_keys ctrl+c
+e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "Ctrl+C staged nothing"
+[[ "$(xclip -o -selection clipboard -t x-special/gnome-copied-files 2>/dev/null)" == \
+    "copy"$'\n'"file://$src/notes.txt" ]] || fail "xclip reads no GNOME copy list"
+[[ "$(xclip -o -selection clipboard -t text/uri-list 2>/dev/null | tr -d '\r')" == \
+    "file://$src/notes.txt" ]] || fail "xclip reads no uri-list"
+right_pane
+e2e_keys ctrl+v
+e2e_wait test -f "$dst/notes.txt" || fail "Ctrl+V copied nothing into dst"
+e2e_wait_said "copy finished 1 items" || fail "no \"copy finished 1 items\""
+[[ -f "$src/notes.txt" ]] || fail "the copy took the source away"
+
+# The same paste again clashes: the dialog opens, Apply keeps both.
+e2e_keys ctrl+v
+e2e_wait_said "paste conflict: choose Skip / Overwrite / Rename" || fail "no conflict status"
+sleep 0.5
+shot conflict-dialog.png
+# Applies the dialog: its primary button is the lowest, rightmost block of one colour 50–200 px
+# wide and at least 5 rows high inside the centred 640 px dialog (screenshots have no ids).
+apply_dialog() {
+    local shot="$root/apply.rgb" geometry
+    eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+    import -window "$E2E_WINDOW" -depth 8 "rgb:$shot"
+    geometry="$(python3 - "$shot" "$WIDTH" "$HEIGHT" <<'PY'
+import sys
+path, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+data = open(path, "rb").read()
+runs = {}
+for y in range(height // 3, height):
+    row = data[y * width * 3:(y + 1) * width * 3]
+    x = 0
+    while x < width:
+        colour = row[x * 3:x * 3 + 3]
+        end = x
+        while end < width and row[end * 3:end * 3 + 3] == colour:
+            end += 1
+        if 50 <= end - x <= 200:
+            runs.setdefault((x, end, colour), []).append(y)
+        x = end
+left, right = width // 2 - 320, width // 2 + 320
+blocks = [(max(ys), x0, x1, min(ys)) for (x0, x1, _), ys in runs.items()
+          if len(ys) >= 5 and max(ys) - min(ys) < 60 and left <= x0 and x1 <= right]
+bottom, x0, x1, top = max(blocks, key=lambda b: (b[0], b[2]))
+print((x0 + x1) // 2, (top + bottom) // 2)
+PY
+)" || return 1
+    xdotool mousemove --window "$E2E_WINDOW" $geometry click 1
+    sleep 0.3
+}
+
+apply_dialog || fail "no apply button found"
+e2e_wait test -f "$dst/notes - Copy.txt" || fail "Apply did not keep both: $(ls "$dst")"
+
+# Cut and paste moves.
+left_pane
+e2e_keys Down ctrl+x
+e2e_wait_said "Cut 1 items staged (system clipboard)" || fail "Ctrl+X staged nothing"
+right_pane
+e2e_keys ctrl+v
+e2e_wait_said "move finished 1 items" || fail "no \"move finished 1 items\""
+[[ -f "$dst/old.txt" && ! -e "$src/old.txt" ]] || fail "Ctrl+X, Ctrl+V did not move old.txt"
+
+# Another program's GNOME "cut" is a move too.
+printf 'cut\nfile://%s/plan.txt' "$src" | xclip -selection clipboard -t x-special/gnome-copied-files
+sleep 0.3
+e2e_keys ctrl+v
+e2e_wait test -f "$dst/plan.txt" || fail "the GNOME cut was not pasted"
+e2e_wait test '!' -e "$src/plan.txt" || fail "the GNOME cut was copied, not moved"
+
+# Ctrl+Shift+C copies the cursor item's full path.
+left_pane
+e2e_keys Home ctrl+shift+c
+sleep 0.3
+[[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$src/notes.txt" ]] ||
+    fail "Ctrl+Shift+C put $(xclip -o -selection clipboard 2>/dev/null) on the clipboard"
+e2e_wait_said "copied full path: $src/notes.txt" || fail "no \"copied full path\" status"
+
+exit "$failures"
