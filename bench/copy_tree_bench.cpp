@@ -11,6 +11,7 @@
 
 #include "ops/copy_tree.h"
 #include "platform/remove_tree.h"
+#include "small_tree.h"
 
 namespace {
 
@@ -19,24 +20,6 @@ namespace fs = std::filesystem;
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// 200 files of 1-64 KiB in 20 folders and one 4 MiB file.
-std::string make_small_tree() {
-    std::string root = (fs::temp_directory_path() / "tovimar-copy-bench-XXXXXX").string();
-    if (!::mkdtemp(root.data())) return {};
-    fs::create_directories(root + "/src");
-    std::string bytes(4u << 20, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 24);
-    std::ofstream(root + "/src/big.bin", std::ios::binary) << bytes;
-    for (int i = 0; i < 200; ++i) {
-        const fs::path folder = fs::path(root) / "src" / ("d" + std::to_string(i % 20));
-        fs::create_directories(folder);
-        const size_t size = 1024 * (1 + i * 37 % 64);
-        std::ofstream(folder / ("f" + std::to_string(i)), std::ios::binary)
-            << bytes.substr(i, size);
-    }
-    return root;
 }
 
 void CopyTree(benchmark::State& state) {
@@ -50,7 +33,7 @@ void CopyTree(benchmark::State& state) {
         }
         return;
     }
-    const std::string root = make_small_tree();
+    const std::string root = tovimar::bench::make_small_tree("copy-bench");
     if (root.empty()) return state.SkipWithError("cannot make the small tree");
     for (auto _ : state) {
         if (const auto copied = tovimar::copy_tree(root + "/src", root + "/copy"); !copied) {

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Our copy_tree against `cp -r` on one big tree: 4 files of 256 MiB and 30,000 files of 1-64 KiB
-# in 1,000 folders, made once and kept. Two rows: a copy on the same file system (the build
-# folder's) and a copy into a tmpfs (across devices). Each row runs 5 times each, alternating,
-# page cache warm, with an untimed sync and removal of the copy between runs; it prints the
-# medians and the ratio ours / cp.
-# Usage: bench/copy_tree_vs_cp.sh [build folder] [tmpfs folder]
+# Our copy_tree (or, with "paste", a whole paste job: conflict check, size walk, worker and
+# outcome) against `cp -r` on one big tree: 4 files of 256 MiB and 30,000 files of 1-64 KiB in
+# 1,000 folders, made once and kept. Two rows: a copy on the same file system (the build folder's)
+# and a copy into a tmpfs (across devices). Each row runs 5 times each, alternating, page cache
+# warm, with an untimed sync and removal of the copy between runs; it prints the medians and the
+# ratio ours / cp.
+# Usage: bench/copy_tree_vs_cp.sh [build folder] [tmpfs folder] [copy|paste]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 tmpfs="${2:-/dev/shm}"
-tool="$build/bin/copy_tree_bench"
+case "${3:-copy}" in
+    copy) tool="$build/bin/copy_tree_bench" filter=CopyTree ;;
+    paste) tool="$build/bin/paste_job_bench" filter=PasteJob ;;
+    *) echo "third argument: copy or paste"; exit 1 ;;
+esac
 source_tree="$build/bench-data/copy-tree-source"
 runs=5
 
@@ -53,7 +58,7 @@ timed() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 ours() {
-    TOVIMAR_COPY_FROM="$source_tree" TOVIMAR_COPY_TO="$1" "$tool" --benchmark_filter=CopyTree 2>&1
+    TOVIMAR_COPY_FROM="$source_tree" TOVIMAR_COPY_TO="$1" "$tool" --benchmark_filter="$filter" 2>&1
 }
 theirs() { cp -r "$source_tree" "$1"; }
 

@@ -4,12 +4,16 @@
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "ops/chooser_file.h"
+#include "platform/desktop.h"
+#include "platform/fs.h"
 #include "platform/paths.h"
 #include "workspace/clipboard_paste.h"
 
 namespace tovimar {
 
 namespace {
+
+constexpr std::string_view kOnlineUserGuide = "https://tovimar.app/guide";
 
 void say(WorkspaceState& state, std::string_view text, NoteNow now) {
     state.notes.set_status_message(text, now);
@@ -142,6 +146,18 @@ void write_chooser_output(WorkspaceState& state, NoteNow now) {
     state.quit_requested = true;
 }
 
+std::string user_guide_url() {
+    const std::string language(language_code(current_language_column()));
+    if (const std::optional<std::string> exe = current_exe_path()) {
+        const std::string guide =
+            PathRules::join(PathRules::parent(*exe).value_or("/"), "help.html");
+        if (path_exists_no_follow(guide)) return "file://" + guide + "?lang=" + language;
+    }
+    return std::string(kOnlineUserGuide) + "?lang=" + language;
+}
+
+void open_user_guide(WorkspaceState&) { (void)open_url_with_desktop(user_guide_url()); }
+
 StateHandlerRows path_command_handler_rows() {
     const auto form = [](int number) {
         return [number](WorkspaceState& state) { copy_path_to_clipboard(state, number, note_now()); };
@@ -161,6 +177,7 @@ StateHandlerRows path_command_handler_rows() {
         letter_handler_row(Action::WiredYank, "y", true, stage(false)),
         letter_handler_row(Action::WiredYankCut, "x", true, stage(true)),
         letter_handler_row(Action::WiredPaste, "p", true, paste),
+        {Action::ToggleHelpOverlay, open_user_guide},
     };
 }
 

@@ -29,7 +29,12 @@ void paste_clipboard(WorkspaceState& state, NoteNow now);
 // then the program quits; "not in chooser mode" otherwise.
 void write_chooser_output(WorkspaceState& state, NoteNow now);
 
-// Ctrl+C/X/V, y/x/p and the copy-path keys.
+// The guide beside the program ("help.html"), else the online one, in the interface language.
+std::string user_guide_url();
+// Hands the guide's address to the desktop; nothing is reported.
+void open_user_guide(WorkspaceState& state);
+
+// Ctrl+C/X/V, y/x/p, the copy-path keys and F1.
 StateHandlerRows path_command_handler_rows();
 
 }  // namespace tovimar

@@ -54,6 +54,16 @@ Status run_xdg_open(const std::string& program, const std::string& path,
     return {};
 }
 
+}  // namespace
+
+Status open_url_with_desktop(const std::string& url) {
+    const std::optional<std::string> program = find_on_path("xdg-open");
+    if (!program) return Error{"xdg-open not found"};
+    return run_xdg_open(*program, url, {});
+}
+
+namespace {
+
 // A private connection per call, so the bus address is read from the environment each time.
 bool show_items_on_bus(const std::string& uri) {
     static std::atomic<unsigned> serial{0};

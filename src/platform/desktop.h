@@ -17,6 +17,9 @@ using LateFailure = std::function<void(const std::string& message)>;
 // "no application for {mime type}".
 Status open_default(const std::string& path, LateFailure on_late_failure = {});
 
+// Hands a URL to `xdg-open`, reaped on a worker; "xdg-open not found" without it.
+Status open_url_with_desktop(const std::string& url);
+
 enum class RevealRoute { FileManager, ParentOpened, Nothing };
 
 // Asks the session bus's org.freedesktop.FileManager1 to show the item; otherwise opens its

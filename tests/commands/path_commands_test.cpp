@@ -15,6 +15,7 @@
 #include "command_fixture.h"
 #include "commands/yazi_command_dispatch.h"
 #include "pane/pane_select_ops.h"
+#include "platform/paths.h"
 #include "workspace/clipboard_paste.h"
 
 namespace tovimar {
@@ -259,6 +260,14 @@ TEST(PathForms, TheSixForms) {
 }
 
 struct PathCommands : Paste {};
+
+TEST_F(PathCommands, TheUserGuideBesideTheProgramElseOnline) {
+    override_exe_path_for_tests(dir / "tovimar");
+    EXPECT_EQ(user_guide_url(), "https://tovimar.app/guide?lang=en");
+    dir.write("help.html", "<p>guide</p>");
+    EXPECT_EQ(user_guide_url(), "file://" + (dir / "help.html") + "?lang=en");
+    clear_exe_path_override();
+}
 
 TEST_F(PathCommands, CopyFullPathSaysWhatItCopied) {
     dir.write("a b.txt", "x");

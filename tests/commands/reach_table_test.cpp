@@ -19,12 +19,13 @@ namespace {
 
 using testing::CommandFixture;
 
-// Routing only (they offer their letter to the prompts), and the dock area refuses zoom.
+// Routing only (they offer their letter to the prompts), the dock area refuses zoom, and F1
+// hands the guide's address to the desktop (the window itself does not change).
 const std::set<Action> kNoEffectOfTheirOwn = {Action::WhichKeyC, Action::WhichKeyE,
-                                              Action::WhichKeyShiftD, Action::DockToggleZoom};
+                                              Action::WhichKeyShiftD, Action::DockToggleZoom,
+                                              Action::ToggleHelpOverlay};
 
 const std::map<Action, int> kPendingActions = {
-    {Action::ToggleHelpOverlay, 26},
     {Action::WiredRunShell, 30},      {Action::WiredRunShellBlock, 30},
     {Action::WiredOpen, 30},          {Action::ReloadYaziConfig, 30},
 };

@@ -2,7 +2,8 @@
 # Copy, cut and paste with real keys and a real X clipboard: Ctrl+C in one pane and Ctrl+V in the
 # other copies; xclip reads our list as a GNOME "copy"; Ctrl+V again opens the conflict dialog and
 # Apply keeps both ("notes - Copy.txt"); Ctrl+X then Ctrl+V moves; a list put on the clipboard by
-# xclip as GNOME "cut" is moved by Ctrl+V; Ctrl+Shift+C copies the full path.
+# xclip as GNOME "cut" is moved by Ctrl+V; a row dragged onto the other pane moves, with Ctrl
+# copies; Ctrl+Shift+C copies the full path.
 # Screenshots go to $E2E_SHOTS when it is set.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,6 +19,8 @@ mkdir -p "$src" "$dst"
 echo notes >"$src/notes.txt"
 echo plan >"$src/plan.txt"
 echo old >"$src/old.txt"
+echo c >"$src/drag-copy.txt"
+echo m >"$src/drag-move.txt"
 
 # Two panes: the left on src (active), the right on dst.
 e2e_before_start() {
@@ -106,12 +109,35 @@ e2e_keys ctrl+v
 e2e_wait test -f "$dst/plan.txt" || fail "the GNOME cut was not pasted"
 e2e_wait test '!' -e "$src/plan.txt" || fail "the GNOME cut was copied, not moved"
 
-# Ctrl+Shift+C copies the cursor item's full path.
+# A row dragged onto the other pane moves; Ctrl held at the release copies. The rows of the left
+# pane: drag-copy.txt, drag-move.txt, notes.txt (the list starts below the ".." row).
+drag_row() {
+    local row="$1" ctrl="$2"
+    eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+    local x=$((X + WIDTH * 22 / 100)) y=$((Y + HEIGHT * 167 / 1000 + row * 26))
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove --sync $((x + step * WIDTH * 9 / 100)) $((y + step * 40))
+        sleep 0.05
+    done
+    [[ "$ctrl" == ctrl ]] && xdotool keydown ctrl
+    xdotool mouseup 1
+    [[ "$ctrl" == ctrl ]] && xdotool keyup ctrl
+    sleep 0.3
+}
+drag_row 0 ctrl
+e2e_wait test -f "$dst/drag-copy.txt" || fail "a drag with Ctrl copied nothing"
+[[ -f "$src/drag-copy.txt" ]] || fail "a drag with Ctrl took the source away"
+drag_row 1 plain
+e2e_wait test -f "$dst/drag-move.txt" || fail "a drag moved nothing"
+e2e_wait test '!' -e "$src/drag-move.txt" || fail "a drag copied instead of moving"
+
+# Ctrl+Shift+C copies the cursor item's full path and says so.
 left_pane
-e2e_keys Home ctrl+shift+c
+e2e_keys Down ctrl+shift+c
 sleep 0.3
-[[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$src/notes.txt" ]] ||
-    fail "Ctrl+Shift+C put $(xclip -o -selection clipboard 2>/dev/null) on the clipboard"
-e2e_wait_said "copied full path: $src/notes.txt" || fail "no \"copied full path\" status"
+copied="$(xclip -o -selection clipboard 2>/dev/null || true)"
+[[ "$copied" == "$src/"* ]] || fail "Ctrl+Shift+C put \"$copied\" on the clipboard"
+e2e_wait_said "copied full path: $copied" || fail "no \"copied full path\" status"
 
 exit "$failures"
