@@ -323,13 +323,12 @@ void PaneListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PaneListView::mouseMoveEvent(QMouseEvent* event) {
-    const auto hit = hit_at(event->position().toPoint());
-    const std::optional<size_t> hovered =
-        hit ? std::optional<size_t>(hit->index) : std::optional<size_t>();
-    if (hovered != hovered_) {
-        hovered_ = hovered;
-        update();
-    }
+    const QPoint point = event->position().toPoint();
+    // A drag keeps sending its moves here after the pointer left for another pane, which says
+    // it is the target; this list would take the drop back.
+    if (!rect().contains(point)) return show_hovered(std::nullopt);
+    const auto hit = hit_at(point);
+    show_hovered(hit ? std::optional<size_t>(hit->index) : std::nullopt);
     if (hit) {
         emit item_hovered(*hit, event);
     } else {
@@ -337,9 +336,11 @@ void PaneListView::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void PaneListView::leaveEvent(QEvent*) {
-    if (!hovered_) return;
-    hovered_.reset();
+void PaneListView::leaveEvent(QEvent*) { show_hovered(std::nullopt); }
+
+void PaneListView::show_hovered(std::optional<size_t> index) {
+    if (index == hovered_) return;
+    hovered_ = index;
     update();
 }
 

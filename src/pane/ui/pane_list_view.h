@@ -89,6 +89,7 @@ protected:
     bool event(QEvent* event) override;  // tooltips
 
 private:
+    void show_hovered(std::optional<size_t> index);
     size_t entry_count() const;
     QRect item_rect(size_t item) const;  // the item's band (row or line)
     QRect tile_rect(size_t entry) const;
