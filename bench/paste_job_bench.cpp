@@ -29,7 +29,8 @@ std::string env(const char* name) {
 std::string paste(const std::string& from, const std::string& into) {
     fs::create_directories(into);
     tovimar::WorkspaceState state;
-    tovimar::check_paste_conflicts(state, {from}, into, false, false, tovimar::note_now());
+    tovimar::check_paste_conflicts(state, tovimar::PendingPaste{{from}, into, {}, {}}, false, false,
+                                   tovimar::note_now());
     while (tovimar::poll_paste_jobs(state, tovimar::note_now())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

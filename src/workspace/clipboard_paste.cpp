@@ -6,6 +6,7 @@
 #include "commands/command_context.h"
 #include "data/text_format.h"
 #include "data/translation.h"
+#include "ops/archive_jobs.h"
 #include "ops/shell_copy_move.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_results.h"
@@ -120,23 +121,56 @@ bool poll_drop_job(WorkspaceState& state, const DropJob& job) {
     return true;
 }
 
-// Where a paste into the pane goes: its folder; none (and the reason said) for panes that cannot
-// take files here.
-std::optional<std::string> local_destination(WorkspaceState& state, const MidColumnPanel& pane,
-                                             NoteNow now) {
+// True when extraction has answered: the staging goes once every entry arrived, and every pane
+// reads its folder again.
+bool poll_archive_paste(WorkspaceState& state, const ArchivePasteJob& job, NoteNow now) {
+    std::variant<ArchivePasteResult, ChannelState> got = job.channel->try_recv();
+    if (const auto* closed = std::get_if<ChannelState>(&got)) {
+        if (*closed == ChannelState::Empty) return false;
+        say(state, tr("extract thread interrupted"), now);
+    } else if (const ArchivePasteResult& result = std::get<ArchivePasteResult>(got);
+               result.errors.empty()) {
+        if (state.paste.archive && state.paste.archive->archive == job.archive) {
+            state.paste.archive.reset();
+        }
+        say(state, tr_named("extracted {n} files", {{"n", std::to_string(result.files)}}), now);
+    } else {
+        say(state, join_failures(result.errors), now);
+    }
+    refresh_every_pane(state);
+    return true;
+}
+
+// Archive and search-result panes take no pastes; the reason is said.
+bool refuses_pastes(WorkspaceState& state, const MidColumnPanel& pane, NoteNow now) {
     if (std::holds_alternative<ArchiveFolderSource>(pane.location.source)) {
         say(state, tr("archives are read-only; paste into a local directory"), now);
-        return std::nullopt;
+        return true;
     }
     if (std::holds_alternative<SearchResultsSource>(pane.location.source)) {
         say(state, tr("search results have no target directory; paste in a normal pane"), now);
-        return std::nullopt;
+        return true;
     }
-    if (std::holds_alternative<RemoteFolderSource>(pane.location.source)) {
-        say(state, tr("remote upload unavailable"), now);
-        return std::nullopt;
-    }
+    return false;
+}
+
+bool is_remote(const MidColumnPanel& pane) {
+    return std::holds_alternative<RemoteFolderSource>(pane.location.source);
+}
+
+std::string pane_folder(const MidColumnPanel& pane) {
     return PathRules::key(pane.location.current_location);
+}
+
+// The held or checked paste starts: archive entries are extracted, local items copied or moved.
+void start_paste(WorkspaceState& state, PendingPaste paste, bool move, PasteConflictChoice choice,
+                 NoteNow now) {
+    if (paste.archive) {
+        return start_archive_paste(state, *paste.archive, std::move(paste.sources),
+                                   std::move(paste.destination), choice, now);
+    }
+    start_paste_job(state, move, std::move(paste.sources), std::move(paste.destination), choice,
+                    now);
 }
 
 }  // namespace
@@ -159,22 +193,22 @@ void paste_from_system_clipboard(WorkspaceState& state, bool force, NoteNow now)
         }
     }
     const PanePtr pane = active_pane_entity(state);
-    if (!pane) return;
-    const std::optional<std::string> destination = local_destination(state, *pane, now);
-    if (!destination) return;
+    if (!pane || refuses_pastes(state, *pane, now)) return;
     if (paste.archive) {
-        say(state, tr("archive paste unavailable"), now);
-        return;
+        // Extraction writes to the local disk only, never to a folder named like the remote one.
+        if (is_remote(*pane)) {
+            return say(state, tr("archive entries can only be pasted into a local folder"), now);
+        }
+        return check_paste_conflicts(
+            state, PendingPaste{paste.archive->paths, pane_folder(*pane), {}, paste.archive->archive},
+            false, force, now);
     }
-    if (paste.remote) {
-        say(state, tr("remote download unavailable"), now);
-        return;
-    }
-    if (sources.empty()) {
-        say(state, tr("clipboard empty"), now);
-        return;
-    }
-    check_paste_conflicts(state, std::move(sources), *destination, cut, force, now);
+    // Remote transfers have no jobs yet: refused rather than half done.
+    if (is_remote(*pane)) return say(state, tr("remote upload unavailable"), now);
+    if (paste.remote) return say(state, tr("remote download unavailable"), now);
+    if (sources.empty()) return say(state, tr("clipboard empty"), now);
+    check_paste_conflicts(state, PendingPaste{std::move(sources), pane_folder(*pane), {}, {}}, cut,
+                          force, now);
 }
 
 void cancel_clipboard_staging(WorkspaceState& state, NoteNow now) {
@@ -186,12 +220,11 @@ void cancel_clipboard_staging(WorkspaceState& state, NoteNow now) {
     say(state, tr(had_local ? "copy/cut staging cancelled" : "clipboard staging empty"), now);
 }
 
-void check_paste_conflicts(WorkspaceState& state, std::vector<std::string> sources,
-                           std::string destination, bool move, bool force, NoteNow now) {
-    std::vector<std::string> conflicts = paste_conflicts(sources, destination);
-    if (!conflicts.empty() && !force) {
-        state.paste.pending = PendingPaste{std::move(sources), std::move(destination),
-                                           std::move(conflicts)};
+void check_paste_conflicts(WorkspaceState& state, PendingPaste paste, bool move, bool force,
+                           NoteNow now) {
+    paste.conflicts = paste_conflicts(paste.sources, paste.destination);
+    if (!paste.conflicts.empty() && !force) {
+        state.paste.pending = std::move(paste);
         state.paste.pending_paste_cut = move;
         state.paste.conflict_excluded.clear();
         say(state, tr("paste conflict: choose Skip / Overwrite / Rename"), now);
@@ -199,7 +232,7 @@ void check_paste_conflicts(WorkspaceState& state, std::vector<std::string> sourc
     }
     const PasteConflictChoice choice =
         force ? PasteConflictChoice::Replace : PasteConflictChoice::KeepBoth;
-    start_paste_job(state, move, std::move(sources), std::move(destination), choice, now);
+    start_paste(state, std::move(paste), move, choice, now);
 }
 
 void start_paste_job(WorkspaceState& state, bool move, std::vector<std::string> sources,
@@ -214,6 +247,17 @@ void start_paste_job(WorkspaceState& state, bool move, std::vector<std::string> 
     job.channel = spawn_paste_worker(
         PasteRequest{std::move(sources), std::move(destination), move, choice}, job.cancel);
     state.paste_jobs.pastes.push_back(std::move(job));
+}
+
+void start_archive_paste(WorkspaceState& state, std::string archive,
+                         std::vector<std::string> staged, std::string destination,
+                         PasteConflictChoice choice, NoteNow now) {
+    say(state,
+        tr_named("extracting {n} archive entries...", {{"n", std::to_string(staged.size())}}),
+        now);
+    std::shared_ptr<Channel<ArchivePasteResult>> channel =
+        spawn_archive_paste({archive, std::move(staged), std::move(destination), choice});
+    state.paste_jobs.archives.push_back({std::move(archive), std::move(channel)});
 }
 
 void resolve_paste_conflicts(WorkspaceState& state, NoteNow now) {
@@ -231,8 +275,7 @@ void resolve_paste_conflicts(WorkspaceState& state, NoteNow now) {
                       [&](const std::string& name) { return excluded.contains(name); });
     }
     if (paste.conflict_apply_all || pending->conflicts.empty()) {
-        start_paste_job(state, move, std::move(pending->sources), pending->destination,
-                        paste.conflict_choice, now);
+        start_paste(state, std::move(*pending), move, paste.conflict_choice, now);
         return;
     }
     const std::string first = pending->conflicts.front();
@@ -244,11 +287,11 @@ void resolve_paste_conflicts(WorkspaceState& state, NoteNow now) {
         (defer ? held : now_batch).push_back(std::move(source));
     }
     if (!held.empty()) {
-        paste.pending = PendingPaste{std::move(held), pending->destination, later};
+        paste.pending = PendingPaste{std::move(held), pending->destination, later, pending->archive};
         paste.pending_paste_cut = move;
     }
-    start_paste_job(state, move, std::move(now_batch), pending->destination, paste.conflict_choice,
-                    now);
+    start_paste(state, PendingPaste{std::move(now_batch), pending->destination, {}, pending->archive},
+                move, paste.conflict_choice, now);
 }
 
 void cancel_pending_paste(WorkspaceState& state) {
@@ -260,12 +303,14 @@ void drop_items_on_pane(WorkspaceState& state, const std::string& pane_id, const
                         NoteNow now) {
     const PanePtr pane = state.center_shell ? state.center_shell->pane_entity_by_id(pane_id)
                                             : nullptr;
-    if (!pane || !local_destination(state, *pane, now)) return;
+    if (!pane || refuses_pastes(state, *pane, now)) return;
+    if (is_remote(*pane)) return say(state, tr("remote upload unavailable"), now);
     std::vector<std::string> sources;
     for (const PaneItemRef& item : drop.items) sources.push_back(item.path);
     const std::string destination = PathRules::key(drop.folder);
     if (!paste_conflicts(sources, destination).empty()) {
-        check_paste_conflicts(state, std::move(sources), destination, drop.move, false, now);
+        check_paste_conflicts(state, PendingPaste{std::move(sources), destination, {}, {}},
+                              drop.move, false, now);
         return;
     }
     DropJob job;
@@ -279,6 +324,8 @@ void drop_items_on_pane(WorkspaceState& state, const std::string& pane_id, const
 bool poll_paste_jobs(WorkspaceState& state, NoteNow now) {
     std::erase_if(state.paste_jobs.pastes, [&](PasteJob& job) { return poll_paste_job(state, job, now); });
     std::erase_if(state.paste_jobs.drops, [&](const DropJob& job) { return poll_drop_job(state, job); });
+    std::erase_if(state.paste_jobs.archives,
+                  [&](const ArchivePasteJob& job) { return poll_archive_paste(state, job, now); });
     return !state.paste_jobs.empty();
 }
 

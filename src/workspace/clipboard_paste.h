@@ -19,14 +19,21 @@ void paste_from_system_clipboard(WorkspaceState& state, bool force, NoteNow now)
 // Drops every staging; the system clipboard keeps what it holds.
 void cancel_clipboard_staging(WorkspaceState& state, NoteNow now);
 
-// The conflict check: clashes without `force` store a pending paste for the dialog; otherwise
-// the job starts (Replace when forced, else Keep both).
-void check_paste_conflicts(WorkspaceState& state, std::vector<std::string> sources,
-                           std::string destination, bool move, bool force, NoteNow now);
+// The conflict check: clashes without `force` store the paste as pending for the dialog;
+// otherwise it starts (Replace when forced, else Keep both).
+void check_paste_conflicts(WorkspaceState& state, PendingPaste paste, bool move, bool force,
+                           NoteNow now);
 
 // Starts the worker; a move clears the clipboard staging (a cut is pasted once).
 void start_paste_job(WorkspaceState& state, bool move, std::vector<std::string> sources,
                      std::string destination, PasteConflictChoice choice, NoteNow now);
+
+// Extracts the staged inner paths of the archive into the destination on "archive-extract";
+// once all arrived the archive staging is dropped ("extracted {n} files"), else it stays and the
+// failures are said.
+void start_archive_paste(WorkspaceState& state, std::string archive,
+                         std::vector<std::string> staged, std::string destination,
+                         PasteConflictChoice choice, NoteNow now);
 
 // The dialog's apply: unticked names leave the paste; with apply-all off only the first
 // conflict is decided now and the dialog comes back for the rest.

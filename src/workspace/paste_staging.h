@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/channel.h"
+#include "ops/archive_paste.h"
 #include "ops/op_queue.h"
 #include "ops/paste_job.h"
 #include "remote/remote_target.h"
@@ -36,11 +37,13 @@ struct RemoteStaging {
 };
 
 // A paste held while the conflict dialog asks: sources in clipboard order, the names that
-// already exist in the destination, in source order.
+// already exist in the destination, in source order. With `archive` the sources are inner paths
+// of that archive, extracted by the paste.
 struct PendingPaste {
     std::vector<std::string> sources;
     std::string destination;
     std::vector<std::string> conflicts;
+    std::optional<std::string> archive;
 };
 
 struct PasteStagings {
@@ -73,10 +76,17 @@ struct DropJob {
     std::shared_ptr<Channel<CopyResult>> channel;
 };
 
+// Staged archive entries extracted into a folder on "archive-extract".
+struct ArchivePasteJob {
+    std::string archive;
+    std::shared_ptr<Channel<ArchivePasteResult>> channel;
+};
+
 struct PasteJobs {
     std::vector<PasteJob> pastes;
     std::vector<DropJob> drops;
-    bool empty() const { return pastes.empty() && drops.empty(); }
+    std::vector<ArchivePasteJob> archives;
+    bool empty() const { return pastes.empty() && drops.empty() && archives.empty(); }
 };
 
 }  // namespace tovimar

@@ -16,6 +16,8 @@
 #include "commands/yazi_command_dispatch.h"
 #include "pane/pane_select_ops.h"
 #include "platform/paths.h"
+#include "support/zip_fixtures.h"
+#include "view/model/paste_conflict.h"
 #include "workspace/clipboard_paste.h"
 
 namespace tovimar {
@@ -243,6 +245,61 @@ TEST_F(Paste, CancelStagingAndTheRefusedTargets) {
     open_search_in_pane(pane(), "a", std::nullopt);
     paste();
     EXPECT_EQ(status(), "search results have no target directory; paste in a normal pane");
+}
+
+// Entries staged in a ZIP pane land in the destination relative to the folder they were staged
+// from, all files below a staged folder included; a staged path the archive lacks keeps the
+// staging; a remote pane takes none.
+TEST_F(Paste, ArchiveEntriesAreExtractedIntoTheFolder) {
+    const std::string zip = dir / "a.zip";
+    ASSERT_TRUE(testing::write_zip(
+        zip, {{"docs/a.txt", "A"}, {"docs/sub/b.txt", "B"}, {"x.txt", "X"}, {"docsy.txt", "Y"}}));
+    struct Case {
+        std::string inner;
+        std::vector<std::string> staged;
+        std::vector<std::string> landed;  // below dst
+        std::string status;
+    };
+    for (const Case& c :
+         {Case{"", {"docs"}, {"docs/a.txt", "docs/sub/b.txt"}, "extracted 2 files"},
+          Case{"docs/sub", {"docs/sub/b.txt"}, {"b.txt"}, "extracted 1 files"},
+          Case{"", {"x.txt", "missing"}, {}, "not found in archive: missing"}}) {
+        fs::remove_all(dir / "dst");
+        fs::create_directories(dir / "dst");
+        state.paste.archive = ArchiveStaging{zip, c.inner, c.staged};
+        into_dst();
+        paste();
+        EXPECT_EQ(status(), c.status);
+        for (const std::string& path : c.landed) EXPECT_TRUE(fs::exists(dir / ("dst/" + path))) << path;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path() + "/dst")) {
+            if (!entry.is_directory()) names.push_back(entry.path().string());
+        }
+        EXPECT_EQ(names.size(), c.landed.size()) << c.status;
+        EXPECT_EQ(state.paste.archive.has_value(), c.landed.empty()) << c.status;
+    }
+    state.paste.archive = ArchiveStaging{zip, "", {"x.txt"}};
+    pane().location.source = RemoteFolderSource{RemoteTarget{.host = "h", .user = "u", .remote_path = "/srv/"}};
+    paste_from_system_clipboard(state, false, note_now());
+    EXPECT_EQ(status(), "archive entries can only be pasted into a local folder");
+    EXPECT_TRUE(state.paste_jobs.empty());
+}
+
+TEST_F(Paste, AnArchiveEntryClashOpensTheDialog) {
+    const std::string zip = dir / "a.zip";
+    ASSERT_TRUE(testing::write_zip(zip, {{"notes.txt", "new"}}));
+    dir.write("dst/notes.txt", "old");
+    state.paste.archive = ArchiveStaging{zip, "", {"notes.txt"}};
+    into_dst();
+    paste();
+    ASSERT_TRUE(state.paste.pending.has_value());
+    EXPECT_EQ(state.paste.pending->conflicts, std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(paste_conflict_rows(*state.paste.pending).front().incoming, "\u2014");
+    apply();
+    EXPECT_EQ(status(), "extracted 1 files");
+    EXPECT_EQ(read_text(dir / "dst/notes.txt"), "old");
+    EXPECT_EQ(read_text(dir / "dst/notes - Copy.txt"), "new");
+    EXPECT_FALSE(state.paste.archive.has_value());
 }
 
 TEST(PathForms, TheSixForms) {

@@ -3,7 +3,8 @@
 # other copies; xclip reads our list as a GNOME "copy"; Ctrl+V again opens the conflict dialog and
 # Apply keeps both ("notes - Copy.txt"); Ctrl+X then Ctrl+V moves; a list put on the clipboard by
 # xclip as GNOME "cut" is moved by Ctrl+V; a row dragged onto the other pane moves, with Ctrl
-# copies; Ctrl+Shift+C copies the full path.
+# copies; Ctrl+Shift+C and its sister keys copy the path forms; y and p copy; F1 opens the
+# guide; an entry copied in a ZIP pane is extracted by the paste.
 # Screenshots go to $E2E_SHOTS when it is set.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -139,5 +140,41 @@ sleep 0.3
 copied="$(xclip -o -selection clipboard 2>/dev/null || true)"
 [[ "$copied" == "$src/"* ]] || fail "Ctrl+Shift+C put \"$copied\" on the clipboard"
 e2e_wait_said "copied full path: $copied" || fail "no \"copied full path\" status"
+# The other path forms of the same item, each by its key.
+for form in "ctrl+shift+alt+c|parent dir: $src" "ctrl+shift+n|file name: ${copied##*/}" \
+    "ctrl+shift+u|file URL: file://$copied"; do
+    e2e_keys "${form%%|*}"
+    e2e_wait_said "copied ${form#*|}" || fail "${form%%|*} did not say \"copied ${form#*|}\""
+done
+
+# A second start, its desktop opener a stand-in that notes the address it was given: F1 opens
+# the user guide; y and p copy the revealed pack.zip; in the ZIP pane Enter opens, Ctrl+C stages
+# its entry and Ctrl+V in the other pane extracts it there.
+e2e_cleanup
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w").writestr("inside.txt", "zipped")' \
+    "$src/pack.zip"
+mkdir -p "$root/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$root" >"$root/bin/xdg-open"
+chmod +x "$root/bin/xdg-open"
+E2E_APP_PATH="$root/bin:$PATH" e2e_start "$1" "$src/pack.zip"
+sleep 0.5
+e2e_keys F1
+e2e_wait grep -q "^https://tovimar.app/guide?lang=en$" "$root/opened" ||
+    fail "F1 opened: $(cat "$root/opened" 2>&1)"
+e2e_keys y
+e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "y staged nothing"
+right_pane
+e2e_keys p
+e2e_wait test -f "$dst/pack.zip" || fail "p pasted nothing"
+left_pane
+e2e_keys Return
+sleep 1
+e2e_keys Down ctrl+c
+e2e_wait_said "staged 1 archive entries (paste in a local pane to extract)" ||
+    fail "Ctrl+C in the archive staged nothing"
+right_pane
+e2e_keys ctrl+v
+e2e_wait_said "extracted 1 files" || fail "no \"extracted 1 files\""
+[[ "$(cat "$dst/inside.txt" 2>/dev/null)" == zipped ]] || fail "the entry did not land in dst"
 
 exit "$failures"

@@ -53,7 +53,8 @@ std::vector<ConflictRow> paste_conflict_rows(const PendingPaste& pending) {
         const auto source = std::find_if(
             pending.sources.begin(), pending.sources.end(),
             [&](const std::string& path) { return PathRules::last_component(path) == name; });
-        const bool matched = source != pending.sources.end();
+        // Archive entries are not on disk until the paste extracts them.
+        const bool matched = source != pending.sources.end() && !pending.archive;
         const ItemFacts incoming = matched ? facts_of(*source) : ItemFacts{};
         rows.push_back({name, info_text(existing), matched ? info_text(incoming) : "\u2014",
                         existing.folder, compare_times(incoming, existing)});
