@@ -9,6 +9,7 @@
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/overlay_commands.h"
+#include "commands/path_commands.h"
 #include "commands/preview_commands.h"
 #include "commands/recycle_bin_commands.h"
 #include "commands/search_popup_commands.h"
@@ -21,6 +22,7 @@
 #include "pane/pane_select_ops.h"
 #include "platform/desktop.h"
 #include "workspace/center_session.h"
+#include "workspace/clipboard_paste.h"
 #include "workspace/tab_cycle.h"
 #include "workspace/tab_rename.h"
 #include "workspace/tab_strip_actions.h"
@@ -160,11 +162,22 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
                 broadcast_refresh(state, pane.location.current_location);
             });
         case 63: return show_file_details(state);
-        // Built with the clipboard (6–8, 24, 30–34, 42–45), the toolbar (16, 57), the remote
-        // form (23) and the openers and run command (11, 12, 22, 59, 60).
-        case 6: case 7: case 8: case 11: case 12: case 16: case 22: case 23: case 24: case 30:
-        case 31: case 32: case 33: case 34: case 42: case 43: case 44: case 45: case 57: case 59:
-        case 60:
+        case 6: return stage_selection(state, false, now);
+        case 7: return stage_selection(state, true, now);
+        case 8: return paste_clipboard(state, now);
+        case 24: return write_chooser_output(state, now);
+        case 30: return copy_path_to_clipboard(state, 0, now);
+        case 31: return copy_path_to_clipboard(state, 1, now);
+        case 32: return copy_path_to_clipboard(state, 2, now);
+        case 33: return copy_path_to_clipboard(state, 3, now);
+        case 34: return open_user_guide(state);
+        case 42: return cancel_clipboard_staging(state, now);
+        case 43: return paste_from_system_clipboard(state, true, now);
+        case 44: return copy_path_to_clipboard(state, 4, now);
+        case 45: return copy_path_to_clipboard(state, 5, now);
+        // Built with the toolbar (16, 57), the remote form (23) and the openers and run command
+        // (11, 12, 22, 59, 60).
+        case 11: case 12: case 16: case 22: case 23: case 57: case 59: case 60:
             return;
         default: return add_workspace_tab(state);
     }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "command_fixture.h"
+#include "commands/palette_commands.h"
 #include "commands/yazi_command_dispatch.h"
 #include "pane/pane_select_ops.h"
 #include "platform/paths.h"
@@ -164,15 +165,20 @@ TEST_F(Paste, ReplaceIfNewerSkipsEqualTimes) {
     EXPECT_EQ(read_text(dir / "dst/a.txt"), "old");
 }
 
+// Through the palette's rows "Copy", "Force paste (overwrite)" and "Cancel copy/cut staging".
 TEST_F(Paste, ForcePasteReplaces) {
     dir.write("a.txt", "new");
     dir.write("dst/a.txt", "old");
     select({"a.txt"});
-    act(Action::CopyFiles);
+    dispatch_palette_command(state, 6);
+    EXPECT_EQ(status(), "Copied 1 items staged (system clipboard)");
     into_dst();
-    paste(true);
+    dispatch_palette_command(state, 43);
+    finish();
     EXPECT_FALSE(state.paste.pending.has_value());
     EXPECT_EQ(read_text(dir / "dst/a.txt"), "new");
+    dispatch_palette_command(state, 42);
+    EXPECT_EQ(status(), "copy/cut staging cancelled");
 }
 
 TEST_F(Paste, FortyOneSmallFilesGetATaskRowFortyDoNot) {
