@@ -134,10 +134,11 @@ TEST(ReachTable, EveryYaziCommandValueChangesWhatTheUserSees) {
 
 // Palette command numbers whose work is still to be built, with the issue that builds them.
 const std::map<PaletteCommand, int> kPendingPaletteCommands = {
-    {6, 26},  {7, 26},  {8, 26},  {24, 26}, {30, 26}, {31, 26}, {32, 26}, {33, 26},
-    {34, 26}, {42, 26}, {43, 26}, {44, 26}, {45, 26}, {16, 32}, {57, 32}, {23, 38},
-    {11, 30}, {12, 30}, {22, 30}, {59, 30}, {60, 30},
+    {16, 32}, {57, 32}, {23, 38}, {11, 30}, {12, 30}, {22, 30}, {59, 30}, {60, 30},
 };
+
+// "User guide" hands its address to the desktop; the window itself does not change.
+constexpr PaletteCommand kUserGuide = 34;
 
 TEST(ReachTable, EveryPaletteCommandChangesWhatTheUserSees) {
     for (PaletteCommand command = 0; command < 64; ++command) {
@@ -157,7 +158,7 @@ TEST(ReachTable, EveryPaletteCommandChangesWhatTheUserSees) {
             EXPECT_EQ(after, closed) << "command " << int(command)
                                      << " works now: take it off the pending list of issue "
                                      << pending->second;
-        } else {
+        } else if (command != kUserGuide) {
             EXPECT_NE(after, closed) << "command " << int(command) << " changed nothing";
         }
         EXPECT_NE(after, before);
