@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ inline std::string make_temp_root(const char* stem) {
     std::string root = std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX");
     if (!::mkdtemp(root.data())) std::abort();
     return root;
+}
+
+// The first three fields of /proc/loadavg and a line break.
+inline std::string load_average() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen + "\n";
 }
 
 }  // namespace tovimar::bench

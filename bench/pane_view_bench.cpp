@@ -85,7 +85,7 @@ ScrollRun scroll_through(size_t row_count, int passes) {
     pane->location.current_location = "/bench/";
     pane->listing.local.folder = "/bench/";
     pane->listing.local.stale = false;
-    pane->listing.local.entries = make_rows(row_count);
+    pane->listing.local.entries = std::make_shared<std::vector<PaneEntry>>(make_rows(row_count));
     model->set_active_pane("mid-left");
     rebuild_pane_rows(*pane);  // sorted and filtered once, as the program does
     pane->select.cursor = PaneItemRef{pane->listing.rows[1].path, false};

@@ -39,12 +39,16 @@ std::vector<PaneItemRef> CommandTargets::items() const {
     return {*cursor};
 }
 
-void keep_cursor_on_shown_row(MidColumnPanel& pane, const std::vector<PaneEntry>& before) {
+void keep_cursor_on_shown_row(MidColumnPanel& pane, const ShownRows& before) {
     std::optional<PaneItemRef>& cursor = pane.select.cursor;
     if (!cursor || is_up_item(*cursor)) return;
+    // Mostly the cursor row is still shown: one pass finds it without hashing every row.
+    if (std::ranges::any_of(pane.listing.rows,
+                            [&](const PaneEntry& row) { return item_matches_row(*cursor, row); })) {
+        return;
+    }
     std::unordered_set<std::string> after;  // path and folder flag
     for (const PaneEntry& row : pane.listing.rows) after.insert(row_key(item_of_row(row)));
-    if (after.count(row_key(*cursor))) return;
     const auto was = std::ranges::find_if(
         before, [&](const PaneEntry& row) { return item_matches_row(*cursor, row); });
     if (was == before.end()) return;  // a new item the listing has not reached yet

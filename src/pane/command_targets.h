@@ -23,6 +23,6 @@ CommandTargets command_targets(MidColumnPanel& pane);
 
 // After the rows were rebuilt from the same source: a cursor whose row the new rows no longer
 // show moves to the nearest row that stays, looking below first; to none when none stays.
-void keep_cursor_on_shown_row(MidColumnPanel& pane, const std::vector<PaneEntry>& before);
+void keep_cursor_on_shown_row(MidColumnPanel& pane, const ShownRows& before);
 
 }  // namespace tovimar

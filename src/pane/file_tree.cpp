@@ -126,7 +126,8 @@ void rebuild_tree_rows(MidColumnPanel& pane) {
 
     std::vector<PaneEntry> root_children;
     if (PathRules::key(pane.location.current_location) == root_key) {
-        root_children = pane.listing.rows;  // the pane's filter narrows the top level
+        // The pane's filter narrows the top level.
+        root_children.assign(pane.listing.rows.begin(), pane.listing.rows.end());
     } else if (const auto cached = tree.children_cache.find(root_key);
                cached != tree.children_cache.end()) {
         root_children = cached->second;

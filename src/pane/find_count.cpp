@@ -6,7 +6,7 @@
 
 namespace tovimar {
 
-std::string find_count_text(const std::vector<PaneEntry>& rows,
+std::string find_count_text(const ShownRows& rows,
                             const std::optional<PaneItemRef>& cursor, std::string_view find_text) {
     const std::string needle = to_lower_unicode(trim_white_space(find_text));
     size_t matches = 0;

@@ -1,5 +1,7 @@
 #include "pane/inline_rename.h"
 
+#include <algorithm>
+
 #include "data/typed_text.h"
 #include "data/utf8.h"
 #include "ops/item_name.h"
@@ -31,12 +33,36 @@ void give_new_name(PaneEntry& entry, const std::string& to) {
     entry.hidden = named.hidden;
 }
 
+// The renamed entry at `at` moves to its place in the reader's name order, which the shaping of
+// the rows takes the listing to keep.
+void keep_name_order(std::vector<PaneEntry>& entries, size_t at) {
+    const auto by_name = [](const PaneEntry& a, const PaneEntry& b) {
+        return a.name_lower < b.name_lower;
+    };
+    const auto it = entries.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto up = std::upper_bound(entries.begin(), it, *it, by_name);
+    if (up != it) {
+        std::rotate(up, it, it + 1);
+    } else {
+        std::rotate(it, it + 1, std::lower_bound(it + 1, entries.end(), *it, by_name));
+    }
+}
+
 // The listed entry takes its new name at once; the re-read that follows confirms it.
 void show_renamed_entry(MidColumnPanel& pane, const std::string& from, const std::string& to) {
     const auto rename_in = [&](PaneEntry& entry) {
         if (entry.path == from) give_new_name(entry, to);
     };
-    for (PaneEntry& entry : pane.listing.local.entries) rename_in(entry);
+    std::shared_ptr<std::vector<PaneEntry>>& listed = pane.listing.local.entries;
+    // Held by more than the shown rows: a shaping job may be reading it right now.
+    const long holders = pane.listing.rows.entries() == listed ? 2 : 1;
+    if (listed.use_count() > holders) listed = std::make_shared<std::vector<PaneEntry>>(*listed);
+    for (size_t i = 0; i < listed->size(); ++i) {
+        if ((*listed)[i].path != from) continue;
+        give_new_name((*listed)[i], to);
+        keep_name_order(*listed, i);
+        break;
+    }
     for (auto& [folder, children] : pane.tree.children_cache) {
         for (PaneEntry& entry : children) rename_in(entry);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace tovimar {
 
@@ -114,24 +115,89 @@ int compare_natural(std::string_view a, std::string_view b) {
     return a_done ? -1 : 1;
 }
 
-void sort_listing_entries(std::vector<PaneEntry>& rows, SortMode mode, bool ascending,
-                          bool folders_first, bool case_sensitive, uint64_t seed) {
-    std::vector<SortKey> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const PaneEntry& row = rows[i];
-        keys[i].base = case_sensitive ? std::string_view(row.name) : row.name_lower;
-        if (mode == SortMode::type) keys[i].type = type_sort_key(row);
-        if (mode == SortMode::random) keys[i].hash = hash_bytes_fnv(row.name, seed);
+namespace {
+
+bool ranks_by_name(SortMode mode) {
+    return mode == SortMode::name || mode == SortMode::size || mode == SortMode::modified ||
+           mode == SortMode::created;
+}
+
+// The name, size and time orders of rows taken in name order: a row's place among distinct
+// lower-case names stands in for comparing them, so the sort moves small records and never
+// touches a name.
+void sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order,
+                       SortMode mode, bool ascending, bool folders_first) {
+    struct Record {
+        bool file = false;  // after the folders when folders come first
+        bool has = false;   // the time is known (the size always is)
+        uint64_t value = 0;
+        uint32_t rank = 0;      // of the lower-case name
+        uint32_t position = 0;  // in `order`, which keeps ties stable
+    };
+    std::vector<Record> records(order.size());
+    uint32_t rank = 0;
+    for (size_t p = 0; p < order.size(); ++p) {
+        const PaneEntry& row = rows[order[p]];
+        if (p > 0 && row.name_lower != rows[order[p - 1]].name_lower) ++rank;
+        Record& r = records[p];
+        r.file = folders_first && !row.is_dir;
+        r.rank = rank;
+        r.position = static_cast<uint32_t>(p);
+        const std::optional<uint64_t> value =
+            mode == SortMode::size       ? std::optional<uint64_t>(row.size)
+            : mode == SortMode::modified ? row.modified
+            : mode == SortMode::created  ? row.created
+                                         : std::optional<uint64_t>(0);
+        r.has = value.has_value();
+        r.value = value.value_or(0);
     }
-    std::vector<uint32_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
-        const PaneEntry& a = rows[x];
-        const PaneEntry& b = rows[y];
+    std::sort(records.begin(), records.end(), [ascending](const Record& a, const Record& b) {
+        if (a.file != b.file) return b.file;
+        if (a.has != b.has) return ascending ? b.has : a.has;
+        if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;
+        if (a.rank != b.rank) return ascending ? a.rank < b.rank : a.rank > b.rank;
+        return a.position < b.position;
+    });
+    std::vector<uint32_t> sorted(order.size());
+    for (size_t p = 0; p < records.size(); ++p) sorted[p] = order[records[p].position];
+    order = std::move(sorted);
+}
+
+}  // namespace
+
+void sort_listing_order(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order,
+                        SortMode mode, bool ascending, bool folders_first, bool case_sensitive,
+                        bool name_ordered, uint64_t seed) {
+    if (name_ordered && !case_sensitive && ranks_by_name(mode) &&
+        std::ranges::is_sorted(order)) {
+        sort_by_name_rank(rows, order, mode, ascending, folders_first);
+        return;
+    }
+    std::vector<SortKey> keys(order.size());
+    for (size_t p = 0; p < order.size(); ++p) {
+        const PaneEntry& row = rows[order[p]];
+        keys[p].base = case_sensitive ? std::string_view(row.name) : row.name_lower;
+        if (mode == SortMode::type) keys[p].type = type_sort_key(row);
+        if (mode == SortMode::random) keys[p].hash = hash_bytes_fnv(row.name, seed);
+    }
+    std::vector<uint32_t> positions(order.size());
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::stable_sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) {
+        const PaneEntry& a = rows[order[x]];
+        const PaneEntry& b = rows[order[y]];
         if (folders_first && a.is_dir != b.is_dir) return a.is_dir;
         const int c = compare_mode(mode, a, keys[x], b, keys[y]);
         return ascending ? c < 0 : c > 0;
     });
+    for (uint32_t& p : positions) p = order[p];
+    order = std::move(positions);
+}
+
+void sort_listing_entries(std::vector<PaneEntry>& rows, SortMode mode, bool ascending,
+                          bool folders_first, bool case_sensitive, uint64_t seed) {
+    std::vector<uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    sort_listing_order(rows, order, mode, ascending, folders_first, case_sensitive, false, seed);
     std::vector<PaneEntry> sorted;
     sorted.reserve(rows.size());
     for (uint32_t i : order) sorted.push_back(std::move(rows[i]));

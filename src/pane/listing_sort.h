@@ -28,6 +28,14 @@ std::string_view type_sort_key(const PaneEntry& row);
 // largest 64-bit value), other characters by code point; a name that ends first comes first.
 int compare_natural(std::string_view a, std::string_view b);
 
+// Sorts `order` (indices into `rows`) in place as sort_listing_entries sorts those rows; the
+// rows themselves are not moved. `name_ordered`: the rows are in the reader's name order (the
+// lower-case names ascending), which lets the name, size and time orders skip comparing names.
+void sort_listing_order(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order,
+                        SortMode mode, bool ascending, bool folders_first, bool case_sensitive,
+                        bool name_ordered,
+                        uint64_t seed = random_sort_seed(std::chrono::system_clock::now()));
+
 // Sorts in place, computing each row's keys (and in random order its hash, with `seed`) once.
 // Rows must carry `name_lower` (make_pane_entry and the listings fill it).
 void sort_listing_entries(std::vector<PaneEntry>& rows, SortMode mode, bool ascending,

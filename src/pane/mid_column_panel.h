@@ -23,6 +23,7 @@
 #include "pane/pane_jobs.h"
 #include "pane/pane_selection.h"
 #include "pane/pane_source.h"
+#include "pane/shown_rows.h"
 #include "pane/sort_mode.h"
 #include "platform/mounts.h"
 #include "remote/remote_target.h"
@@ -46,7 +47,9 @@ struct PaneLocationState {
 // one, so that filter, sort and flag changes never read the folder again.
 struct LocalListingCache {
     std::string folder;              // the location it was read for; "" before the first read
-    std::vector<PaneEntry> entries;  // hidden ones included, in name order
+    // Hidden ones included, in name order; shared with a running shaping job (copied before a
+    // change while one holds it).
+    std::shared_ptr<std::vector<PaneEntry>> entries = std::make_shared<std::vector<PaneEntry>>();
     bool stale = true;               // a new read is wanted
     uint64_t generation = 0;         // of the listing job last started
     TaskHandle task;                 // the running listing job, if any
@@ -63,9 +66,18 @@ struct PaneScrollRequest {
     bool operator==(const PaneScrollRequest&) const = default;
 };
 
+// The off-thread filter and sort of a large local listing that the pane waits for.
+struct RowsShapingJob {
+    std::string rows_key;  // what it shapes for; "" when none runs
+    const std::vector<PaneEntry>* entries = nullptr;  // the listing it shapes
+    uint64_t generation = 0;
+    TaskHandle task;
+};
+
 struct PaneListingState {
-    std::vector<PaneEntry> rows;  // filtered and sorted
+    ShownRows rows;               // filtered and sorted
     std::string rows_key;         // "" forces a rebuild
+    RowsShapingJob shaping;
     std::string source_key;
     std::vector<RemoteEntry> remote_rows;
     std::vector<ArchiveListingRow> archive_rows;

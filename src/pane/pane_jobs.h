@@ -15,8 +15,11 @@
 #include "ops/archive_listing.h"
 #include "platform/result.h"
 #include "ops/shell_icon_cache.h"
+#include "pane/listing_filter.h"
 #include "pane/pane_entry.h"
 #include "pane/path_completions.h"
+#include "pane/shown_rows.h"
+#include "pane/sort_mode.h"
 #include "remote/remote_target.h"
 
 namespace tovimar {
@@ -49,6 +52,36 @@ struct LocalListing {
     bool tree_children = false;
     std::vector<PaneEntry> entries;
     std::optional<Error> error;  // the folder could not be read
+};
+
+// How the rows of a local listing are kept and ordered (see shape_local_rows).
+struct RowsShape {
+    FilterSettings filter;
+    bool show_hidden = true;
+    bool folders_first = true;
+    SortMode sort_mode = SortMode::name;
+    bool ascending = true;
+    bool case_sensitive = false;
+};
+
+// The filter and sort of a large local listing, run off the UI thread. The entries are shared
+// with the pane's listing cache, never copied for the job.
+struct RowsShapingRequest {
+    std::string pane_id;
+    std::string rows_key;  // the rows key the shaped rows answer
+    uint64_t generation = 0;
+    TaskLink task;
+    std::shared_ptr<const std::vector<PaneEntry>> entries;
+    RowsShape shape;
+};
+
+struct ShapedRows {
+    std::string pane_id;
+    std::string rows_key;
+    uint64_t generation = 0;
+    TaskLink task;
+    ShownRows rows;
+    uint64_t passed_hidden = 0;  // rows the hidden rule let through, before the filter
 };
 
 struct RemoteListingRequest {
@@ -137,6 +170,7 @@ struct PathCompletionAnswer {
 // starts nothing.
 struct PaneJobs {
     std::function<void(LocalListingRequest)> list_local;
+    std::function<void(RowsShapingRequest)> shape_rows;
     std::function<void(RemoteListingRequest)> list_remote;
     std::function<void(PaneSearchRequest)> search;
     std::function<void(FolderSizeRequest)> folder_size;

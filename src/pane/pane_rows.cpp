@@ -14,6 +14,7 @@
 #include "pane/file_tree.h"
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
+#include "pane/rows_shaping.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 
@@ -70,7 +71,7 @@ void ensure_local_listing(MidColumnPanel& pane) {
     }
 }
 
-uint64_t selected_size(const std::vector<PaneEntry>& rows,
+uint64_t selected_size(const ShownRows& rows,
                        const std::vector<PaneItemRef>& selection) {
     if (selection.empty()) return 0;
     std::unordered_set<std::string> files, folders;
@@ -126,44 +127,43 @@ bool entry_matches_filter(const MidColumnPanel& pane, std::string_view name) {
     return entry_matches_filter(pane_filter(pane), name);
 }
 
-void rebuild_pane_rows(MidColumnPanel& pane) {
+namespace {
+
+RowsShape pane_rows_shape(const MidColumnPanel& pane) {
+    const PaneViewSettings& v = pane.view;
+    return {pane_filter(pane), v.show_hidden,    v.folders_first, v.sort_mode,
+            v.ascending,       v.case_sensitive_sort};
+}
+
+// A large listing is shaped off the UI thread; the rows stay as they are until the job answers.
+// True when a job for `key` runs (or was just started).
+bool shape_off_thread(MidColumnPanel& pane, const std::string& key) {
+    const LocalListingCache& cache = pane.listing.local;
+    RowsShapingJob& job = pane.listing.shaping;
+    if (!pane.jobs.shape_rows || cache.folder != pane.location.current_location ||
+        cache.entries->size() <= kShapeOffThreadRows) {
+        job = RowsShapingJob{"", nullptr, job.generation, nullptr};
+        return false;
+    }
+    if (job.task && job.rows_key == key && job.entries == cache.entries.get()) return true;
+    job.rows_key = key;
+    job.entries = cache.entries.get();
+    job.generation += 1;
+    job.task = std::make_shared<TaskToken>();
+    pane.jobs.shape_rows({pane.id, key, job.generation, job.task, cache.entries,
+                          pane_rows_shape(pane)});
+    return true;
+}
+
+// The rows answer `key` from now on.
+void install_pane_rows(MidColumnPanel& pane, std::string key, ShownRows rows,
+                       uint64_t passed_hidden) {
     const bool local = is_local_source(pane.location.source);
-    if (pane.view.view_mode == PaneViewMode::file_tree && !local) {
-        pane.view.view_mode = PaneViewMode::details;
-    }
-    std::string key = pane_rows_key(pane);
-    if (key == pane.listing.rows_key) return;
-
-    const CompiledFilter filter(pane_filter(pane));
-    const bool show_hidden = pane.view.show_hidden;
-    std::vector<PaneEntry> rows;
-    uint64_t passed_hidden = 0;
-    if (local) {
-        ensure_local_listing(pane);  // an inline runner may fill the cache right here
-        const LocalListingCache& cache = pane.listing.local;
-        if (cache.folder == pane.location.current_location) {
-            for (const PaneEntry& entry : cache.entries) {
-                if (entry.hidden && !show_hidden) continue;
-                ++passed_hidden;
-                if (filter.matches(entry.name, entry.name_lower)) rows.push_back(entry);
-            }
-        }
-        apply_listing_rules(rows, true, pane.view.folders_first);
-    } else {
-        for (PaneEntry& entry : stored_rows(pane)) {
-            if (entry.hidden && !show_hidden) continue;
-            ++passed_hidden;
-            if (filter.matches(entry.name, entry.name_lower)) rows.push_back(std::move(entry));
-        }
-    }
-
-    sort_listing_entries(rows, pane.view.sort_mode, pane.view.ascending, pane.view.folders_first,
-                         pane.view.case_sensitive_sort);
     pane.listing.selected_bytes = selected_size(rows, pane.select.selection);
     pane.listing.hidden_by_filter = passed_hidden > rows.size() ? passed_hidden - rows.size() : 0;
     if (local && pane.jobs.icons.memory) prefetch_row_icons(rows, pane.jobs.icons);
 
-    std::vector<PaneEntry> before = std::exchange(pane.listing.rows, std::move(rows));
+    ShownRows before = std::exchange(pane.listing.rows, std::move(rows));
     pane.listing.rows_key = std::move(key);
     std::string source_key = pane_source_key(pane);
     if (pane.view.view_mode == PaneViewMode::file_tree) {
@@ -176,6 +176,50 @@ void rebuild_pane_rows(MidColumnPanel& pane) {
     } else {
         keep_cursor_on_shown_row(pane, before);
     }
+    ShownRows::Entries dropped = before.entries();
+    before.clear();
+    release_rows(std::move(dropped));
+}
+
+}  // namespace
+
+void rebuild_pane_rows(MidColumnPanel& pane) {
+    const bool local = is_local_source(pane.location.source);
+    if (pane.view.view_mode == PaneViewMode::file_tree && !local) {
+        pane.view.view_mode = PaneViewMode::details;
+    }
+    std::string key = pane_rows_key(pane);
+    if (key == pane.listing.rows_key) return;
+
+    if (local) {
+        ensure_local_listing(pane);  // an inline runner may fill the cache right here
+        if (shape_off_thread(pane, key)) return;
+    }
+    ShownRows::Entries entries;
+    if (!local) {
+        entries = std::make_shared<const std::vector<PaneEntry>>(stored_rows(pane));
+    } else if (pane.listing.local.folder == pane.location.current_location) {
+        entries = pane.listing.local.entries;
+    } else {
+        entries = std::make_shared<const std::vector<PaneEntry>>();
+    }
+    ShapedOrder shaped = shape_rows(*entries, pane_rows_shape(pane), local);
+    install_pane_rows(pane, std::move(key), ShownRows(std::move(entries), std::move(shaped.order)),
+                      shaped.passed_hidden);
+}
+
+bool apply_shaped_rows(MidColumnPanel& pane, ShapedRows shaped) {
+    RowsShapingJob& job = pane.listing.shaping;
+    // Rows of a listing or of settings the pane has left are never shown.
+    if (shaped.generation != job.generation || !task_is_held(job.task, shaped.task) ||
+        shaped.rows_key != pane_rows_key(pane) || job.entries != pane.listing.local.entries.get()) {
+        return false;
+    }
+    job = RowsShapingJob{"", nullptr, job.generation, nullptr};
+    install_pane_rows(pane, std::move(shaped.rows_key), std::move(shaped.rows),
+                      shaped.passed_hidden);
+    pane.changed();
+    return true;
 }
 
 void request_local_reread(MidColumnPanel& pane) {
@@ -221,7 +265,8 @@ bool apply_local_listing(MidColumnPanel& pane, LocalListing listing) {
     cache.task.reset();
     cache.reading.clear();
     cache.folder = std::move(listing.folder);
-    cache.entries = std::move(listing.entries);
+    release_rows(std::exchange(
+        cache.entries, std::make_shared<std::vector<PaneEntry>>(std::move(listing.entries))));
     cache.stale = false;
     // A folder that cannot be read never looks like an empty one.
     pane.listing.listing_notice.reset();
@@ -381,7 +426,7 @@ std::vector<std::string> selected_paths_or(MidColumnPanel& pane, const std::stri
     return paths;
 }
 
-void prefetch_row_icons(const std::vector<PaneEntry>& rows, const ShellIconService& icons,
+void prefetch_row_icons(const ShownRows& rows, const ShellIconService& icons,
                         const std::function<PaneClock::time_point()>& now) {
     if (!icons.memory) return;
     const PaneClock::time_point start = now();

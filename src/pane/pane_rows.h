@@ -29,8 +29,14 @@ bool entry_matches_filter(const MidColumnPanel& pane, std::string_view name);
 
 // Brings the rows up to date; every reader of the rows calls it first. A local folder whose
 // listing is missing or stale starts one listing job; until it answers the rows come from the
-// last listing of the same folder (none for another folder).
+// last listing of the same folder (none for another folder). A listing of more than
+// kShapeOffThreadRows entries is filtered and sorted by a shaping job (when the pane has a
+// runner for it); the rows keep their old order until it answers.
 void rebuild_pane_rows(MidColumnPanel& pane);
+
+// Installs the rows a shaping job made, on the UI thread; false when they are late (another
+// generation, a job the pane no longer holds, or the rows key moved on) and were dropped.
+bool apply_shaped_rows(MidColumnPanel& pane, ShapedRows shaped);
 
 // The folder must be read again (refresh, watcher); the next rebuild starts the job.
 void request_local_reread(MidColumnPanel& pane);
@@ -97,7 +103,7 @@ inline constexpr uint32_t kRowIconSize = 16;
 
 // Makes the 16 px icons of the first rows ready: memory cache, else disk cache, else resolved
 // right away and stored; each key it fetched leaves the pending set.
-void prefetch_row_icons(const std::vector<PaneEntry>& rows, const ShellIconService& icons,
+void prefetch_row_icons(const ShownRows& rows, const ShellIconService& icons,
                         const std::function<PaneClock::time_point()>& now = PaneClock::now);
 
 }  // namespace tovimar

@@ -22,7 +22,7 @@ public:
     size_t cursor_index(const MidColumnPanel& pane) const;
 
 private:
-    const std::vector<PaneEntry>* rows_ = nullptr;
+    const ShownRows* rows_ = nullptr;
     const std::vector<PaneTreeRow>* tree_ = nullptr;
 };
 

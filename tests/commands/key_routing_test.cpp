@@ -44,7 +44,7 @@ struct KeyRig : CommandFixture {
 
     void press(Action action) { handlers.at(action)(state); }
     size_t cursor_row() {
-        const std::vector<PaneEntry>& rows = pane().listing.rows;
+        const ShownRows& rows = pane().listing.rows;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (pane().select.cursor && item_matches_row(*pane().select.cursor, rows[i])) return i;
         }

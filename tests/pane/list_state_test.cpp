@@ -25,7 +25,7 @@ TEST(ListState, FirstStateThatApplies) {
     EXPECT_EQ(pane_list_state(pane), ListState::none);
     pane.view.view_mode = PaneViewMode::details;
 
-    pane.listing.rows = {row("a")};
+    pane.listing.rows = std::vector<PaneEntry>{row("a")};
     EXPECT_EQ(pane_list_state(pane), ListState::none);
     pane.listing.listing_notice = "Cannot read local directory: denied";
     EXPECT_EQ(pane_list_state(pane), ListState::error);  // even with rows

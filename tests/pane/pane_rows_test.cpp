@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "pane/pane_navigation.h"
+#include "pane/rows_shaping.h"
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +28,7 @@ struct PaneHarness {
     std::vector<LocalListingRequest> local_jobs;
     std::vector<RemoteListingRequest> remote_jobs;
     std::vector<PaneSearchRequest> search_jobs;
+    std::vector<RowsShapingRequest> shaping_jobs;
     int changes = 0;
     std::shared_ptr<PaneSelection> shared = std::make_shared<PaneSelection>();
     MidColumnPanel pane;
@@ -39,6 +41,7 @@ struct PaneHarness {
         };
         jobs.list_remote = [this](RemoteListingRequest r) { remote_jobs.push_back(r); };
         jobs.search = [this](PaneSearchRequest r) { search_jobs.push_back(r); };
+        jobs.shape_rows = [this](RowsShapingRequest r) { shaping_jobs.push_back(r); };
         pane = new_mid_column_panel("mid-left", shared, std::move(jobs), {"/"});
         pane.on_change = [this] { ++changes; };
     }
@@ -110,7 +113,7 @@ TEST(PaneRowsLocal, OnlyNavigationOrRefreshReadsTheFolderAgain) {
         SCOPED_TRACE(c.name);
         const std::string before = h.pane.listing.rows_key;
         c.apply(h.pane);
-        h.pane.listing.rows.push_back(make_pane_entry("marker", "/marker", 0, false));
+        h.pane.listing.rows = std::vector<PaneEntry>{make_pane_entry("marker", "/marker", 0, false)};
         rebuild_pane_rows(h.pane);
         EXPECT_NE(h.pane.listing.rows_key, before);
         EXPECT_NE(h.pane.listing.rows.back().name, "marker");  // rebuilt
@@ -120,7 +123,7 @@ TEST(PaneRowsLocal, OnlyNavigationOrRefreshReadsTheFolderAgain) {
     // Nothing that shapes the rows changed: they stand as they are.
     h.pane.select.find_text = "x";
     h.pane.select.cursor = PaneItemRef{dir / "b.txt", false};
-    h.pane.listing.rows.push_back(make_pane_entry("marker", "/marker", 0, false));
+    h.pane.listing.rows = std::vector<PaneEntry>{make_pane_entry("marker", "/marker", 0, false)};
     rebuild_pane_rows(h.pane);
     EXPECT_EQ(h.pane.listing.rows.back().name, "marker");
 
@@ -197,6 +200,62 @@ TEST(PaneRowsLocal, LateListingsAreDropped) {
     LocalListing late = run_local_listing(h.local_jobs[2]);
     h.pane.listing.local.task.reset();
     EXPECT_FALSE(apply_local_listing(h.pane, std::move(late)));
+}
+
+// Past 50,000 entries the filter and sort run as a job; the rows keep their order until its answer,
+// and an answer for settings the pane has left is dropped.
+TEST(PaneRowsLocal, LargeListingsAreShapedByAJob) {
+    PaneHarness h;
+    h.list_inline = false;
+    h.go("/big");
+    rebuild_pane_rows(h.pane);
+    ASSERT_EQ(h.local_jobs.size(), 1u);
+    const auto big_listing = [&](const LocalListingRequest& request, size_t count) {
+        LocalListing listing{h.pane.id, "/big/", request.generation, request.task};
+        for (size_t i = 0; i < count; ++i) {
+            const std::string name = "f" + std::to_string(1'000'000 + i);
+            listing.entries.push_back(make_pane_entry(name, "/big/" + name, i % 1000, false));
+        }
+        return listing;
+    };
+    ASSERT_TRUE(apply_local_listing(h.pane, big_listing(h.local_jobs[0], kShapeOffThreadRows + 1)));
+    rebuild_pane_rows(h.pane);
+    ASSERT_EQ(h.shaping_jobs.size(), 1u);
+    EXPECT_TRUE(h.pane.listing.rows.empty());
+    rebuild_pane_rows(h.pane);  // the job for these settings runs: no second one
+    ASSERT_EQ(h.shaping_jobs.size(), 1u);
+    ASSERT_TRUE(apply_shaped_rows(h.pane, run_rows_shaping(h.shaping_jobs[0])));
+    ASSERT_EQ(h.pane.listing.rows.size(), kShapeOffThreadRows + 1);
+    EXPECT_EQ(h.pane.listing.rows.front().name, "f1000000");
+
+    h.pane.view.sort_mode = SortMode::size;
+    h.pane.view.ascending = false;
+    rebuild_pane_rows(h.pane);
+    h.pane.select.filter_text = "f100000";
+    rebuild_pane_rows(h.pane);
+    ASSERT_EQ(h.shaping_jobs.size(), 3u);
+    EXPECT_EQ(h.pane.listing.rows.front().name, "f1000000");  // the old order meanwhile
+    EXPECT_FALSE(apply_shaped_rows(h.pane, run_rows_shaping(h.shaping_jobs[1])));
+    ASSERT_TRUE(apply_shaped_rows(h.pane, run_rows_shaping(h.shaping_jobs[2])));
+    EXPECT_EQ(row_names(h.pane), (std::vector<std::string>{"f1000009", "f1000008", "f1000007",
+                                                           "f1000006", "f1000005", "f1000004",
+                                                           "f1000003", "f1000002", "f1000001",
+                                                           "f1000000"}));
+    EXPECT_EQ(h.pane.listing.hidden_by_filter, kShapeOffThreadRows + 1 - 10);
+    rebuild_pane_rows(h.pane);
+    EXPECT_EQ(h.shaping_jobs.size(), 3u);
+
+    // A listing that arrives while a job shapes the one before: that job's rows are never shown.
+    request_local_reread(h.pane);
+    rebuild_pane_rows(h.pane);
+    ASSERT_EQ(h.local_jobs.size(), 2u);
+    ASSERT_EQ(h.shaping_jobs.size(), 4u);
+    ASSERT_TRUE(apply_local_listing(h.pane, big_listing(h.local_jobs[1], kShapeOffThreadRows + 5)));
+    EXPECT_FALSE(apply_shaped_rows(h.pane, run_rows_shaping(h.shaping_jobs[3])));
+    rebuild_pane_rows(h.pane);
+    ASSERT_EQ(h.shaping_jobs.size(), 5u);
+    ASSERT_TRUE(apply_shaped_rows(h.pane, run_rows_shaping(h.shaping_jobs[4])));
+    EXPECT_EQ(h.pane.listing.hidden_by_filter, kShapeOffThreadRows + 5 - 10);
 }
 
 TEST(PaneRowsLocal, BackAtTheCachedFolderDropsTheReadOfTheOtherOne) {

@@ -36,6 +36,7 @@
 #include "pane/ui/archive_listing_runner.h"
 #include "pane/ui/local_listing_runner.h"
 #include "pane/ui/pane_search_runner.h"
+#include "pane/ui/rows_shaping_runner.h"
 #include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
 #include "pane/file_tree.h"
@@ -617,6 +618,7 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
                         std::shared_ptr<PaneSelection> model, QWidget* parent) {
     auto* view = new PaneView(pane, std::move(model), parent);
     attach_local_listing_runner(pane, view);
+    attach_rows_shaping_runner(pane, view);
     attach_remote_listing_runner(pane, view);
     attach_folder_size_runner(pane, view);
     attach_icon_refresh_poll(pane, view);
