@@ -10,6 +10,17 @@
 
 namespace tovimar {
 
+void set_up_painted_list(QListView& list) {
+    list.setFocusPolicy(Qt::NoFocus);
+    list.setUniformItemSizes(true);
+    list.setSelectionMode(QAbstractItemView::NoSelection);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setFrameShape(QFrame::NoFrame);
+    list.setMouseTracking(true);
+    list.viewport()->setAutoFillBackground(false);
+    list.setStyleSheet("QListView { background: transparent; border: none; }");
+}
+
 class ChoiceModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -90,14 +101,7 @@ ChoiceList::ChoiceList(const QString& id, int row_height, int max_height, QWidge
     setObjectName(id);
     setModel(model_);
     setItemDelegate(new ChoiceDelegate(model_, row_height, this));
-    setFocusPolicy(Qt::NoFocus);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet("QListView { background: transparent; border: none; }");
+    set_up_painted_list(*this);
     setFixedHeight(0);
 }
 

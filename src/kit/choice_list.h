@@ -15,6 +15,10 @@ struct ChoiceRow {
     bool operator==(const ChoiceRow&) const = default;
 };
 
+// A list that draws only what its delegate paints: no frame, background, selection or focus,
+// hover tracked for the delegate.
+void set_up_painted_list(QListView& list);
+
 class ChoiceModel;
 
 class ChoiceList : public QListView {

@@ -10,6 +10,7 @@
 
 #include "data/text_format.h"
 #include "data/utf8.h"
+#include "kit/choice_list.h"
 #include "kit/element_builders.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
@@ -146,14 +147,7 @@ SearchHitList::SearchHitList(QWidget* parent) : QListView(parent), model_(new Se
     setObjectName("search-pop-list");
     setModel(model_);
     setItemDelegate(new SearchHitDelegate(model_, this));
-    setFocusPolicy(Qt::NoFocus);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet("QListView { background: transparent; border: none; }");
+    set_up_painted_list(*this);
 }
 
 void SearchHitList::set_rows(std::vector<SearchPopupRow> rows, size_t selected, std::string query) {
