@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "commands/run_command_commands.h"
 #include "data/data_paths.h"
 #include "data/typed_text.h"
 #include "pane/command_targets.h"
@@ -177,7 +178,9 @@ bool route_prompt_key(WorkspaceState& state, std::string_view key) {
         return true;
     }
     if (state.run_command_open) {
-        edit_prompt_text(state.run_command_text, key, false);
+        std::string text = state.run_command_text;
+        edit_prompt_text(text, key, false);
+        set_run_command_text(state, std::move(text));
         return true;
     }
     if (state.opener_rules_open) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/command_context.h"
+#include "commands/opener_commands.h"
 #include "commands/overlay_commands.h"
 #include "commands/path_commands.h"
 #include "commands/yazi_command_dispatch.h"
@@ -89,9 +90,9 @@ void step_unbounded(size_t& index, bool next) {
 }
 
 // The first open list takes the arrow key; the pane's cursor moves when none is open. The
-// picker and the search popup hold the key until their rows are modelled.
+// search popup holds the key: its own input moves its rows.
 void arrow(WorkspaceState& state, bool next) {
-    if (state.list_picker) return;
+    if (state.list_picker) return step_picker_selection(state, next);
     if (state.spotter_open) return step_unbounded(state.spotter_selected, next);
     if (state.search_popup.open) return;
     if (state.palette_open) return step_unbounded(state.palette_selected, next);

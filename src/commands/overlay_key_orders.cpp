@@ -4,7 +4,9 @@
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/overlay_commands.h"
+#include "commands/opener_commands.h"
 #include "commands/palette_commands.h"
+#include "commands/run_command_commands.h"
 #include "commands/search_popup_commands.h"
 #include "data/translation.h"
 #include "pane/inline_rename.h"
@@ -51,10 +53,20 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
         return true;
     }
     if (confirm_take_yes(state, now)) return true;
-    // The list picker confirms its own row; nothing behind it opens.
-    if (state.list_picker) return true;
+    if (state.list_picker) {
+        confirm_picker(state);
+        return true;
+    }
     if (state.bulk_create_open) {
         apply_bulk_create(state, now);
+        return true;
+    }
+    if (state.run_command_open) {
+        submit_run_command(state);
+        return true;
+    }
+    if (state.opener_rules_open) {
+        add_opener_rule(state);
         return true;
     }
     const PanePtr pane = active_pane_entity(state);

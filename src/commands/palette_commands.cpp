@@ -8,10 +8,12 @@
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
+#include "commands/opener_commands.h"
 #include "commands/overlay_commands.h"
 #include "commands/path_commands.h"
 #include "commands/preview_commands.h"
 #include "commands/recycle_bin_commands.h"
+#include "commands/run_command_commands.h"
 #include "commands/search_popup_commands.h"
 #include "commands/tab_commands.h"
 #include "commands/yazi_command_dispatch.h"
@@ -118,6 +120,11 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
         case 4: return dispatch_yazi_command(state, YaziCommand::select_all);
         case 5: return with_pane(state, [](MidColumnPanel& p) { clear_selection(p); });
         case 9: return confirm_recycle_selection(state, now);
+        case 11: return open_with_default_opener(state);
+        case 12: return open_opener_picker(state);
+        case 22: return open_opener_rules_prompt(state);
+        case 59: return open_run_command_prompt(state, false);
+        case 60: return open_run_command_prompt(state, true);
         case 10: return start_inline_rename(state, now);
         case 13: return create_links(state, false, false, now);
         case 14: return create_links(state, true, false, now);
@@ -175,9 +182,8 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
         case 43: return paste_from_system_clipboard(state, true, now);
         case 44: return copy_path_to_clipboard(state, 4, now);
         case 45: return copy_path_to_clipboard(state, 5, now);
-        // Built with the toolbar (16, 57), the remote form (23) and the openers and run command
-        // (11, 12, 22, 59, 60).
-        case 11: case 12: case 16: case 22: case 23: case 57: case 59: case 60:
+        // Built with the toolbar (16, 57) and the remote form (23).
+        case 16: case 23: case 57:
             return;
         default: return add_workspace_tab(state);
     }

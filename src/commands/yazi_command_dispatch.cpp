@@ -4,6 +4,8 @@
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/path_commands.h"
+#include "commands/opener_commands.h"
+#include "commands/run_command_commands.h"
 #include "commands/search_popup_commands.h"
 #include "commands/tab_commands.h"
 #include "data/translation.h"
@@ -157,6 +159,18 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
             break;
         case YaziCommand::unyank:
             cancel_clipboard_staging(state, note_now());
+            break;
+        case YaziCommand::shell:
+            open_run_command_prompt(state, false);
+            break;
+        case YaziCommand::shell_block:
+            open_run_command_prompt(state, true);
+            break;
+        case YaziCommand::open:
+            open_with_default_opener(state);
+            break;
+        case YaziCommand::open_interactive:
+            open_opener_picker(state);
             break;
         default:
             break;

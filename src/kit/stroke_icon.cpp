@@ -40,6 +40,15 @@ const char* icon_body(StrokeIcon icon) {
                    "<path d='M9 12l2 2 4-4'/>";
         case StrokeIcon::plus:
             return "<path d='M12 5v14M5 12h14'/>";
+        case StrokeIcon::history:
+            return "<path d='M3.5 12a8.5 8.5 0 1 0 2.5-6'/><path d='M3.5 3.5V8H8'/>"
+                   "<path d='M12 7.5V12l3 2'/>";
+        case StrokeIcon::grip:
+            return "<circle cx='9' cy='6' r='1'/><circle cx='15' cy='6' r='1'/>"
+                   "<circle cx='9' cy='12' r='1'/><circle cx='15' cy='12' r='1'/>"
+                   "<circle cx='9' cy='18' r='1'/><circle cx='15' cy='18' r='1'/>";
+        case StrokeIcon::pencil:
+            return "<path d='M4 20l4-1 10.5-10.5a2.1 2.1 0 0 0-3-3L5 16z'/><path d='M13.5 6.5l3 3'/>";
         case StrokeIcon::cross:
             return "<path d='M6 6l12 12M18 6L6 18'/>";
         case StrokeIcon::pin:

@@ -47,6 +47,9 @@ enum class StrokeIcon {
     picture,        // a framed picture with a sun and a hill
     music,          // two notes
     folder,
+    history,  // a clock with an arrow turning back
+    grip,     // six dots in two columns
+    pencil,
 };
 
 // Cached per icon, size, colour and device pixel ratio.

@@ -10,6 +10,7 @@
 #include "platform/file_uri.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/terminal_launch.h"
 #include "platform/threads.h"
 #include "platform/xdg_apps.h"
 
@@ -23,12 +24,13 @@ Status launch_entry(const DesktopEntry& entry, const std::string& path) {
     if (!argv) return argv.error();
     ProcessSpec spec;
     spec.working_dir = entry.working_dir;
-    if (entry.terminal) {
-        const auto terminal = find_terminal_emulator();
-        if (!terminal) return Error{"no terminal emulator found"};
-        spec.argv = {*terminal, "-e"};
+    if (!entry.terminal) {
+        spec.argv = std::move(argv).value();
+        return spawn_detached(spec);
     }
-    spec.argv.insert(spec.argv.end(), argv->begin(), argv->end());
+    Result<std::vector<std::string>> wrapped = in_terminal(*argv);
+    if (!wrapped) return wrapped.error();
+    spec.argv = std::move(wrapped).value();
     return spawn_detached(spec);
 }
 

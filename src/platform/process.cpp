@@ -170,7 +170,61 @@ Status spawn_detached(const ProcessSpec& spec) {
     return {};
 }
 
+namespace {
+
+// A child with no output to read: waited for, and ended on cancel or time-out.
+Result<ProcessOutput> wait_silent_child(const ProcessSpec& spec, const RunOptions& options) {
+    const Result<pid_t> spawned = spawn_with(spec, ChildStreams{.null_output = true});
+    if (!spawned) return spawned.error();
+    const pid_t pid = *spawned;
+    ProcessOutput result;
+    const auto started = std::chrono::steady_clock::now();
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            result.exit_code = exit_code_of(status);
+            return result;
+        }
+        if (done < 0 && errno != EINTR) return os_error(errno, "wait for child");
+        result.cancelled = options.cancel && options.cancel->load();
+        result.timed_out =
+            options.timeout && std::chrono::steady_clock::now() - started > *options.timeout;
+        if (result.cancelled || result.timed_out) {
+            if (const std::optional<int> code = end_child(pid, spec.new_session)) {
+                result.exit_code = *code;
+                return result;
+            }
+            const Result<int> code = wait_process(pid);
+            if (!code) return code.error();
+            result.exit_code = *code;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Appends `n` read bytes to a stream's text within the limit: the first bytes, or the newest.
+void keep_read_bytes(std::string& text, const char* bytes, size_t n, const RunOptions& options,
+                     bool& truncated) {
+    const size_t limit = options.max_output_bytes;
+    if (options.keep_tail) {
+        text.append(bytes, n);
+        if (text.size() > limit) {
+            text.erase(0, text.size() - limit);
+            truncated = true;
+        }
+        return;
+    }
+    const size_t room = limit - std::min(limit, text.size());
+    text.append(bytes, std::min(room, n));
+    if (n > room) truncated = true;
+}
+
+}  // namespace
+
 Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& options) {
+    if (options.discard_output) return wait_silent_child(spec, options);
     int out_pipe[2], err_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0) return os_error(errno, "pipe");
     UniqueFd out_read(out_pipe[0]), out_write(out_pipe[1]);
@@ -211,11 +265,8 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
                 order[i]->fd->reset();
                 continue;
             }
-            std::string& text = *order[i]->text;
-            const size_t room =
-                options.max_output_bytes - std::min(options.max_output_bytes, text.size());
-            text.append(buffer, std::min(room, static_cast<size_t>(n)));
-            if (static_cast<size_t>(n) > room) result.truncated = true;
+            keep_read_bytes(*order[i]->text, buffer, static_cast<size_t>(n), options,
+                            result.truncated);
         }
         const bool cancelled = options.cancel && options.cancel->load();
         const bool timed_out =

@@ -54,6 +54,8 @@ Result<std::shared_ptr<const ChildExit>> spawn_detached_watched(const ProcessSpe
 
 struct RunOptions {
     size_t max_output_bytes = 16u << 20;  // per stream; the rest is read and dropped
+    bool keep_tail = false;        // past the limit the newest bytes stay, not the first
+    bool discard_output = false;   // both streams go to /dev/null; the child is only waited for
     std::optional<std::chrono::milliseconds> timeout;
     const std::atomic<bool>* cancel = nullptr;  // set: the child is ended
 };

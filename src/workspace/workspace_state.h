@@ -28,6 +28,7 @@
 #include "workspace/bus_orders.h"
 #include "workspace/center_session.h"
 #include "workspace/center_shell.h"
+#include "workspace/command_runs.h"
 #include "workspace/dock_layout.h"
 #include "workspace/list_picker.h"
 #include "workspace/op_pump.h"
@@ -136,6 +137,8 @@ struct WorkspaceState {
     bool run_command_focus_pending = false;
     std::string run_command_text;
     std::vector<std::string> run_command_history;
+    std::vector<std::string> run_command_completions;  // program names for the first word
+    CommandRuns command_runs;  // what started commands and the configuration reload send back
     // bulk create
     bool bulk_create_open = false;
     bool bulk_create_folders = false;

@@ -26,13 +26,9 @@ const std::set<Action> kNoEffectOfTheirOwn = {Action::WhichKeyC, Action::WhichKe
                                               Action::ToggleHelpOverlay};
 
 const std::map<Action, int> kPendingActions = {
-    {Action::WiredRunShell, 30},      {Action::WiredRunShellBlock, 30},
-    {Action::WiredOpen, 30},          {Action::ReloadYaziConfig, 30},
 };
 
 const std::map<YaziCommand, int> kPendingValues = {
-    {YaziCommand::shell, 30},       {YaziCommand::shell_block, 30},
-    {YaziCommand::open, 30},        {YaziCommand::open_interactive, 30},
     {YaziCommand::toggle_all, 32},
     {YaziCommand::sort_reverse, 32},
 };
@@ -61,7 +57,7 @@ std::string observe(const WorkspaceState& s) {
           s.quit_requested, s.pending_confirm.has_value(), s.list_picker.has_value(),
           s.spotter_listing != nullptr, s.recent_dirs_listing != nullptr,
           s.tab_rename_target.has_value(), s.pending_request.has_value(),
-          s.pane_selection->tab_close_request.has_value()}) {
+          s.pane_selection->tab_close_request.has_value(), s.command_runs.pending()}) {
         out << flag;
     }
     out << "\nops=" << s.tracked_ops.tasks.size() << " sort=" << s.yazi_config.sort_by
@@ -134,7 +130,7 @@ TEST(ReachTable, EveryYaziCommandValueChangesWhatTheUserSees) {
 
 // Palette command numbers whose work is still to be built, with the issue that builds them.
 const std::map<PaletteCommand, int> kPendingPaletteCommands = {
-    {16, 32}, {57, 32}, {23, 38}, {11, 30}, {12, 30}, {22, 30}, {59, 30}, {60, 30},
+    {16, 32}, {57, 32}, {23, 38},
 };
 
 // "User guide" hands its address to the desktop; the window itself does not change.

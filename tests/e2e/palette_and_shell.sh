@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The command palette in the running program: Ctrl+P, "new tab", Enter opens a second tab;
-# Ctrl+P, "zzz", Enter runs nothing and leaves the palette open, so what is typed next still
-# goes to it. Tabs are read from session.json.
+# The command palette, the run-command prompt and the openers in the running program: Ctrl+P,
+# "new tab", Enter opens a second tab; Ctrl+P, "zzz", Enter runs nothing and leaves the palette
+# open, so what is typed next still goes to it; ":" with `cp $0 copied.txt` copies "a b.txt";
+# the palette's "Opener rules" takes "t;txt;touch {}.opened" into yazi.toml, "o" on x.txt runs
+# it and so does the first row of "Open with..."; Ctrl+Shift+R reloads the one rule. Tabs are
+# read from session.json, statuses from the app log.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
@@ -20,6 +23,7 @@ shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png
 work="$E2E_DIR/work"
 mkdir -p "$work"
 echo a >"$work/a b.txt"
+echo x >"$work/x.txt"
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
 sleep 1
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
@@ -46,6 +50,42 @@ e2e_keys ctrl+p
 type_text "url"
 e2e_keys Down
 shot palette-url
+
+e2e_keys Escape Escape
+# ":" opens the captured prompt; the line runs on the cursor item, quoted.
+e2e_keys j
+e2e_keys colon
+type_text 'cp $0 copied.txt'
+shot shell-prompt
+e2e_keys Return
+e2e_wait test -f "$work/copied.txt" || fail "\":\" cp \$0 made no copied.txt"
+e2e_wait_said "command finished" || fail "no \"command finished\""
+
+# An opener rule typed into the palette's "Opener rules" editor, then "o" on x.txt runs it.
+e2e_keys ctrl+p
+type_text "opener rules"
+e2e_keys Return
+type_text "t;txt;touch {}.opened"
+shot opener-rules-typed
+e2e_keys Return
+e2e_wait grep -q 'touch {}.opened' Data/yazi/yazi.toml || fail "the rule is not in yazi.toml"
+shot opener-rules
+e2e_keys Escape
+e2e_keys j j
+e2e_keys o
+e2e_wait test -f "$work/x.txt.opened" || fail "\"o\" on x.txt did not run the rule"
+
+# "Open with..." lists the rule first, then the system default; Enter runs the rule again.
+rm -f "$work/x.txt.opened"
+e2e_keys ctrl+p
+type_text "open with"
+e2e_keys Return
+sleep 0.5
+shot open-with
+e2e_keys Return
+e2e_wait test -f "$work/x.txt.opened" || fail "the picker's first row did not run the rule"
+e2e_keys ctrl+shift+r
+e2e_wait_said "config reloaded - 1 opener(s)" || fail "no \"config reloaded - 1 opener(s)\""
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e palette and shell: passed"

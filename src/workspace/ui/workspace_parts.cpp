@@ -10,11 +10,15 @@
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/paste_conflict_overlay.h"
+#include "view/ui/list_picker_view.h"
+#include "view/ui/opener_rules_view.h"
+#include "view/ui/shell_command_view.h"
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
 #include "workspace/pane_event_routing.h"
 #include "workspace/tab_rename.h"
+#include "workspace/ui/command_run_poll.h"
 #include "workspace/ui/op_pump_timers.h"
 #include "workspace/ui/paste_job_polling.h"
 #include "workspace/ui/recycle_bin_poll.h"
@@ -41,6 +45,10 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     install_command_palette(workspace);
     workspace.overlays()->add(OverlayKind::paste_conflict,
                               new PasteConflictOverlay(&workspace, workspace.view()));
+    install_shell_command_view(workspace);
+    install_list_picker_view(workspace);
+    install_opener_rules_view(workspace);
+    install_command_run_poll(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
     install_status_line(workspace);

@@ -1,0 +1,166 @@
+#include "commands/opener_commands.h"
+
+#include <algorithm>
+
+#include "commands/command_context.h"
+#include "commands/navigation_commands.h"
+#include "commands/opener_rules.h"
+#include "data/translation.h"
+#include "data/utf8.h"
+#include "data/worker_read.h"
+#include "pane/pane_navigation.h"
+#include "platform/desktop.h"
+#include "platform/process.h"
+#include "workspace/view_settings.h"
+
+namespace tovimar {
+namespace {
+
+// The rule's line for the file, through /bin/sh, detached and reaped; never in a terminal.
+Status start_opener(const OpenerRule& rule, const std::string& path) {
+    ProcessSpec spec;
+    spec.argv = {"/bin/sh", "-c", expand_opener_template(rule.run, path)};
+    return spawn_detached(spec);
+}
+
+void launch_rule(WorkspaceState& state, OpenerRule rule, std::string path, std::string done,
+                 std::string failed) {
+    launch_on_worker(state.command_runs, "opener-launch",
+                     [rule = std::move(rule), path = std::move(path), done = std::move(done),
+                      failed = std::move(failed)] {
+                         const Status started = start_opener(rule, path);
+                         if (!started) return tr_named(failed, {{"e", started.error().message}});
+                         return done;
+                     });
+}
+
+void launch_default(WorkspaceState& state, std::string path, std::string done) {
+    launch_on_worker(state.command_runs, "open-default",
+                     [path = std::move(path), done = std::move(done)] {
+                         const Status opened = open_default(path);
+                         if (!opened) return tr_named("open failed: {e}", {{"e", opened.error().message}});
+                         return done;
+                     });
+}
+
+}  // namespace
+
+void open_with_default_opener(WorkspaceState& state) {
+    const std::optional<std::string> path = hovered_path(state);
+    if (!path) return show_command_status(state, tr("no file selected"));
+    const std::vector<OpenerRule> rules = matching_opener_rules(state.yazi_config.openers, *path);
+    if (!rules.empty()) {
+        return launch_rule(state, rules.front(), *path,
+                           tr_positional("opened with opener [{}]", {rules.front().name}),
+                           "opener launch failed: {e}");
+    }
+    launch_default(state, *path, tr_positional("opened: {}", {*path}));
+}
+
+void open_opener_picker(WorkspaceState& state) {
+    const PanePtr pane = active_pane_entity(state);
+    const std::optional<std::string> path = hovered_path(state);
+    if (!pane || !path) return show_command_status(state, tr("no file selected"));
+    if (pane->select.cursor && pane->select.cursor->is_dir) {
+        return show_command_status(state, tr("press Enter to enter directories"));
+    }
+    open_opener_picker_for(state, *path);
+}
+
+void open_opener_picker_for(WorkspaceState& state, const std::string& path) {
+    state.list_picker = opener_picker_for(state.yazi_config.openers, path);
+    state.picker_filter.clear();
+    state.picker_always_use = false;
+    state.picker_selected = 0;
+}
+
+std::vector<size_t> picker_filtered_indices(const WorkspaceState& state) {
+    if (!state.list_picker) return {};
+    return filtered_picker_rows(*state.list_picker, state.picker_filter);
+}
+
+void step_picker_selection(WorkspaceState& state, bool next) {
+    const size_t count = picker_filtered_indices(state).size();
+    size_t& at = state.picker_selected;
+    if (next) {
+        if (at + 1 < count) ++at;
+        return;
+    }
+    if (count > 0 && at > count - 1) at = count - 1;
+    if (at > 0) --at;
+}
+
+void confirm_picker(WorkspaceState& state) {
+    const std::vector<size_t> rows = picker_filtered_indices(state);
+    std::optional<ListPicker> taken = std::exchange(state.list_picker, std::nullopt);
+    if (!taken || taken->labels.empty()) return;
+    size_t row = rows.empty() ? 0 : rows[std::min(state.picker_selected, rows.size() - 1)];
+    row = std::min(row, taken->labels.size() - 1);
+    if (!taken->target) {
+        if (const PanePtr pane = active_pane_entity(state)) navigate_pane(*pane, taken->labels[row]);
+        state.center_change.workspace_save = true;
+        return show_command_status(state, tr("jumped to the chosen path"));
+    }
+    const std::string& target = *taken->target;
+    if (row >= taken->rules.size()) {
+        launch_default(state, target, tr("handed to the system default"));
+        return;
+    }
+    const OpenerRule& chosen = taken->rules[row];
+    const std::string ext = opener_extension(target);
+    if (state.picker_always_use && !ext.empty()) {
+        std::vector<OpenerRule>& rules = state.yazi_config.openers;
+        rules.insert(rules.begin(), OpenerRule{chosen.name, chosen.run, {ext}});
+        (void)write_yazi_overrides(state.yazi_config);
+    }
+    launch_rule(state, chosen, target, tr_named("opened with opener '{name}'", {{"name", chosen.name}}),
+                "opener launch failed");
+}
+
+void open_opener_rules_prompt(WorkspaceState& state) {
+    state.opener_rules_open = true;
+    state.opener_rule_input.clear();
+    show_command_status(
+        state, "Opener rules: 'name;exts;command template' Enter adds ({} is the path placeholder)");
+}
+
+void add_opener_rule(WorkspaceState& state) {
+    if (!state.opener_rules_open) return;
+    const std::string line(trim_white_space(state.opener_rule_input));
+    state.opener_rule_input.clear();
+    if (line.empty()) return;
+    std::optional<OpenerRule> rule = parse_opener_rule_line(line);
+    if (!rule) {
+        return show_command_status(
+            state, "format: name;exts;command template ({} is the path placeholder)");
+    }
+    state.yazi_config.openers.push_back(std::move(*rule));
+    const Result<std::string> written = write_yazi_overrides(state.yazi_config);
+    show_command_status(state, written ? tr("added opener rule and wrote yazi.toml")
+                                       : tr_named("rule added in memory; write failed: {e}",
+                                                  {{"e", written.error().message}}));
+}
+
+void reload_yazi_config(WorkspaceState& state) {
+    state.command_runs.config_reload =
+        read_on_worker<YaziConfig>("yazi-reload", [] { return load_yazi_config(); });
+}
+
+bool take_yazi_reload(WorkspaceState& state) {
+    std::optional<YaziConfig> config = take_worker_read(state.command_runs.config_reload);
+    if (!config) return false;
+    state.yazi_config = std::move(*config);
+    apply_view_settings(state);
+    show_command_status(state, tr_positional("config reloaded - {} opener(s)",
+                                             {std::to_string(state.yazi_config.openers.size())}));
+    return true;
+}
+
+StateHandlerRows opener_handler_rows() {
+    return {
+        letter_handler_row(Action::WiredOpen, "o", true, open_with_default_opener),
+        {Action::ReloadYaziConfig, reload_yazi_config},
+    };
+}
+
+}  // namespace tovimar

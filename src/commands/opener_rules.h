@@ -1,0 +1,36 @@
+#pragma once
+// Opener rules as the commands use them: which rules serve a file, the picker's rows and filter,
+// and a rule read from the one-line "name;exts;command template" prompt.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/yazi_config.h"
+#include "workspace/list_picker.h"
+
+namespace tovimar {
+
+// The lower-cased text after the last "." of the file name; empty without one.
+std::string opener_extension(std::string_view path);
+
+// The rules, in order, whose extensions hold the file's extension or "*"; a file without an
+// extension matches none.
+std::vector<OpenerRule> matching_opener_rules(const std::vector<OpenerRule>& rules,
+                                              std::string_view path);
+
+// The "Open with" picker of `path`: a "{name} — {run}" row per matching rule, then the
+// translated "Open with system default".
+ListPicker opener_picker_for(const std::vector<OpenerRule>& rules, const std::string& path);
+
+// The rows whose lower-cased label holds the lower-cased (untrimmed) filter; every row for an
+// empty filter.
+std::vector<size_t> filtered_picker_rows(const ListPicker& picker, std::string_view filter);
+
+// "name;exts;command": the name trimmed, the extensions split at "," and blanks with "*." and
+// leading dots removed and lower-cased, the rest (which may hold ";") trimmed. None without a
+// name or without an extension.
+std::optional<OpenerRule> parse_opener_rule_line(std::string_view line);
+
+}  // namespace tovimar

@@ -1,0 +1,299 @@
+#include "view/ui/opener_rules_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "commands/navigation_commands.h"
+#include "commands/opener_commands.h"
+#include "data/font_families.h"
+#include "data/translation.h"
+#include "kit/dialog_parts.h"
+#include "kit/kit_button.h"
+#include "kit/kit_colors.h"
+#include "kit/kit_theme.h"
+#include "kit/overlay_foot.h"
+#include "kit/overlay_host.h"
+#include "kit/plain_parts.h"
+#include "kit/qt_text.h"
+#include "kit/stroke_icon.h"
+#include "kit/text_lines.h"
+#include "platform/desktop.h"
+#include "workspace/overlay_moves.h"
+#include "workspace/ui/overlay_drag.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar {
+namespace {
+
+constexpr std::string_view kOverlayId = "opener-overlay";
+
+QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
+
+QString joined_exts(const std::vector<std::string>& exts) {
+    if (exts.empty()) return trq("(all files)");
+    QStringList parts;
+    for (const std::string& ext : exts) parts << qs(ext);
+    return parts.join(", ");
+}
+
+// The typed line's pieces at ";", at most three, untrimmed.
+std::array<std::string, 3> line_pieces(const std::string& line) {
+    std::array<std::string, 3> pieces;
+    const size_t first = line.find(';');
+    pieces[0] = line.substr(0, first);
+    if (first == std::string::npos) return pieces;
+    const size_t second = line.find(';', first + 1);
+    pieces[1] = line.substr(first + 1, second == std::string::npos ? std::string::npos
+                                                                   : second - first - 1);
+    if (second != std::string::npos) pieces[2] = line.substr(second + 1);
+    return pieces;
+}
+
+QWidget* icon_cell(StrokeIcon icon, PaletteToken colour, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFixedSize(14, 14);
+    label->setPixmap(stroke_icon(icon, 14, palette_qcolor(colour), label->devicePixelRatioF()));
+    return label;
+}
+
+}  // namespace
+
+OpenerRulesView::OpenerRulesView(StoryWorkspace* workspace, QWidget* parent)
+    : OverlayLayer(qs(std::string(kOverlayId)), Placement::centred, parent),
+      workspace_(workspace) {
+    connect(this, &OverlayLayer::pressed_outside, this, &OpenerRulesView::close_silently);
+    connect(workspace, &StoryWorkspace::refreshed, this, &OpenerRulesView::sync);
+    build();
+    hide();
+}
+
+void OpenerRulesView::close_silently() {
+    if (!workspace_) return;
+    workspace_->update([](WorkspaceState& s) {
+        s.opener_rules_open = false;
+        s.opener_rule_input.clear();
+    });
+}
+
+void OpenerRulesView::build() {
+    const int rem = static_cast<int>(ui_text_size(workspace_->state().current_settings));
+    const QPointer<StoryWorkspace> handle = workspace_;
+    auto* panel = new OverlayPanel("opener-panel", 10);
+    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
+    panel->setFixedSize(640, 480);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    header_ = make_dialog_header({}, panel);
+    header_->setObjectName("opener-dlg-h");
+    header_->installEventFilter(this);
+    title_ = header_->findChild<QLabel*>();
+    auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
+    close->setObjectName("opener-x");
+    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
+                                devicePixelRatioF()));
+    connect(close, &QAbstractButton::clicked, this, &OpenerRulesView::close_silently);
+    header_->layout()->addWidget(close);
+    column->addWidget(header_);
+
+    QWidget* body = make_dialog_body(rem, panel);
+    auto* body_column = static_cast<QVBoxLayout*>(body->layout());
+    empty_ = plain_text(trq("No rules yet; or configure [opener.*] in yazi.toml."), 12,
+                        PaletteToken::Muted, body);
+    body_column->addWidget(empty_);
+
+    frame_ = new QWidget(body);
+    frame_->setObjectName("opener-frame");
+    frame_->setAttribute(Qt::WA_StyledBackground);
+    frame_->setStyleSheet(QString("#opener-frame { border: 1px solid %1; border-radius: 6px; }")
+                              .arg(palette_qcolor(PaletteToken::Border).name()));
+    frame_->setMaximumHeight(260);
+    auto* frame_column = new QVBoxLayout(frame_);
+    frame_column->setContentsMargins(1, 1, 1, 1);
+    frame_column->setSpacing(0);
+    auto* heads = new QWidget(frame_);
+    heads->setFixedHeight(28);
+    auto* head_row = new QHBoxLayout(heads);
+    head_row->setContentsMargins(rem / 2, 0, rem / 2, 0);
+    head_row->setSpacing(rem / 2);
+    head_row->addSpacing(14);
+    for (const auto& [title, width] : {std::pair{"Name", 110}, std::pair{"Match", 140},
+                                      std::pair{"Run", 0}}) {
+        QLabel* head = plain_text(trq(title), 12, PaletteToken::Muted, heads);
+        if (width > 0) head->setFixedWidth(width);
+        head_row->addWidget(head, width > 0 ? 0 : 1);
+    }
+    head_row->addSpacing(24);
+    frame_column->addWidget(heads);
+    auto* scroll = new QScrollArea(frame_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget;
+    list->setObjectName("opener-rules");
+    rule_rows_ = new QVBoxLayout(list);
+    rule_rows_->setContentsMargins(0, 0, 0, 0);
+    rule_rows_->setSpacing(0);
+    scroll->setWidget(list);
+    frame_column->addWidget(scroll, 1);
+    body_column->addWidget(frame_, 1);
+
+    auto* input_row = new QHBoxLayout;
+    input_row->setSpacing(rem / 2);
+    const std::array<int, 3> widths = {120, 140, 0};
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i] = plain_text({}, 12, PaletteToken::Text, body);
+        fields_[i]->setObjectName(QString("opener-field-%1").arg(i));
+        fields_[i]->setFixedHeight(28);
+        if (widths[i] > 0) fields_[i]->setFixedWidth(widths[i]);
+        fields_[i]->setMinimumWidth(widths[i]);
+        if (i == 2) {
+            QFont mono = fields_[i]->font();
+            mono.setFamily(kit_mono_family);
+            fields_[i]->setFont(mono);
+            fields_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        }
+        input_row->addWidget(fields_[i], widths[i] > 0 ? 0 : 1);
+    }
+    auto* add = new KitButton(trq("Add"), ButtonStyle::plain, ButtonSize::small, body);
+    add->setObjectName("opener-add");
+    connect(add, &QAbstractButton::clicked, this, [handle] {
+        if (handle) handle->update(add_opener_rule);
+    });
+    input_row->addWidget(add);
+    body_column->addLayout(input_row);
+    body_column->addWidget(plain_text(trq("Type name;exts;command \u2014 Enter adds the rule."), 12,
+                                      PaletteToken::Muted, body));
+    column->addWidget(body, 1);
+
+    auto* footer = new OverlayFoot("opener-foot", panel);
+    footer->setFixedHeight(52);
+    auto* open_toml = new KitButton(trq("Open yazi.toml"), ButtonStyle::ghost, ButtonSize::small,
+                                    footer);
+    open_toml->setObjectName("opener-open-toml");
+    connect(open_toml, &QAbstractButton::clicked, this, [handle] {
+        reveal_in_file_manager(yazi_toml_path());
+        if (handle) {
+            handle->update([](WorkspaceState& s) { show_command_status(s, tovimar::tr("revealed yazi.toml")); });
+        }
+    });
+    footer->row()->addWidget(open_toml);
+    footer->row()->addStretch(1);
+    auto* close_button = new KitButton(trq("Close"), ButtonStyle::ghost, ButtonSize::small, footer);
+    close_button->setObjectName("opener-close");
+    connect(close_button, &QAbstractButton::clicked, this, &OpenerRulesView::close_silently);
+    footer->row()->addWidget(close_button);
+    column->addWidget(footer);
+    set_panel(panel);
+}
+
+void OpenerRulesView::show_rules(const std::vector<OpenerRule>& rules) {
+    if (shown_rules_ == rules) return;
+    shown_rules_ = rules;
+    clear_layout(rule_rows_);
+    const int rem = static_cast<int>(ui_text_size(workspace_->state().current_settings));
+    const QPointer<StoryWorkspace> handle = workspace_;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        auto* row = new QWidget;
+        row->setObjectName(QString("opener-rule-%1").arg(i));
+        row->setMinimumHeight(32);
+        if (i + 1 < rules.size()) {
+            row->setAttribute(Qt::WA_StyledBackground);
+            row->setStyleSheet(QString("#opener-rule-%1 { border-bottom: 1px solid %2; }")
+                                   .arg(i)
+                                   .arg(palette_qcolor(PaletteToken::Border).name()));
+        }
+        auto* cells = new QHBoxLayout(row);
+        cells->setContentsMargins(rem / 2, 0, rem / 2, 0);
+        cells->setSpacing(rem / 2);
+        cells->addWidget(icon_cell(StrokeIcon::grip, PaletteToken::Faint, row));
+        auto* name = new CutLine(qs(rules[i].name), font().family(), 12.5,
+                                 palette_qcolor(PaletteToken::Text), row);
+        QFont bold = name->font();
+        bold.setWeight(QFont::DemiBold);
+        name->setFont(bold);
+        name->setFixedWidth(110);
+        cells->addWidget(name);
+        auto* match = new CutLine(joined_exts(rules[i].exts), kit_mono_family, 11.5,
+                                  palette_qcolor(PaletteToken::Muted), row);
+        match->setFixedWidth(140);
+        cells->addWidget(match);
+        cells->addWidget(new CutLine(qs(rules[i].run), kit_mono_family, 11.5,
+                                     palette_qcolor(PaletteToken::Muted), row),
+                         1);
+        auto* edit = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, row);
+        edit->setObjectName(QString("opener-edit-%1").arg(i));
+        edit->set_icon(stroke_icon(StrokeIcon::pencil, 14, palette_qcolor(PaletteToken::Muted),
+                                   devicePixelRatioF()));
+        connect(edit, &QAbstractButton::clicked, this, [handle] {
+            reveal_in_file_manager(yazi_toml_path());
+            if (handle) {
+                handle->update(
+                    [](WorkspaceState& s) { show_command_status(s, tovimar::tr("Edit rules in yazi.toml")); });
+            }
+        });
+        cells->addWidget(edit);
+        rule_rows_->addWidget(row);
+    }
+    rule_rows_->addStretch(1);
+}
+
+void OpenerRulesView::sync() {
+    if (!workspace_) return;
+    const WorkspaceState& state = workspace_->state();
+    if (!state.opener_rules_open) {
+        if (shown_) {
+            shown_ = false;
+            hide();
+            workspace_->view()->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    const std::vector<OpenerRule>& rules = state.yazi_config.openers;
+    if (title_) {
+        title_->setText(QString("%1 (%2)").arg(trq("Opener rules")).arg(rules.size()));
+    }
+    empty_->setVisible(rules.empty());
+    frame_->setVisible(!rules.empty());
+    show_rules(rules);
+    const std::array<std::string, 3> pieces = line_pieces(state.opener_rule_input);
+    const std::array<const char*, 3> placeholders = {"name", "*.ext, *.ext", "command \"$@\""};
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const bool empty = pieces[i].empty();
+        fields_[i]->setText(empty ? trq(placeholders[i]) : qs(pieces[i]));
+        fields_[i]->setStyleSheet(
+            QString("color: %1; border: 1px solid %2; border-radius: 6px; padding: 0 %3px;")
+                .arg(palette_qcolor(empty ? PaletteToken::Muted : PaletteToken::Text).name(),
+                     palette_qcolor(PaletteToken::Border).name())
+                .arg(ui_text_size(state.current_settings) / 2));
+    }
+
+    const OverlayOffset offset = overlay_drag_offset(state.overlay_moves, kOverlayId);
+    set_offset(QPointF(offset.x, offset.y));
+    setGeometry(parentWidget()->rect());
+    if (!shown_) {
+        shown_ = true;
+        show();
+        // Keys type into the line through the workspace, which holds the keyboard meanwhile.
+        workspace_->view()->setFocus(Qt::OtherFocusReason);
+    }
+    raise();
+}
+
+bool OpenerRulesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header_ && begin_overlay_drag(workspace_, watched, event, kOverlayId)) {
+        return true;
+    }
+    return OverlayLayer::eventFilter(watched, event);
+}
+
+void install_opener_rules_view(StoryWorkspace& workspace) {
+    workspace.overlays()->add(OverlayKind::opener_rules,
+                              new OpenerRulesView(&workspace, workspace.view()));
+}
+
+}  // namespace tovimar
