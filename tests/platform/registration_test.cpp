@@ -65,7 +65,9 @@ void put_recording_exe(const std::string& folder, const std::string& record) {
     fs::create_directories(folder);
     const std::string exe = folder + "/tovimar";
     std::FILE* file = std::fopen(exe.c_str(), "w");
-    std::fprintf(file, "#!/bin/sh\nprintf '%%s' \"$0\" > '%s'\n", record.c_str());
+    // Renamed into place, so a waiter never reads the file before the path is in it.
+    std::fprintf(file, "#!/bin/sh\nprintf '%%s' \"$0\" > '%s.part' && mv '%s.part' '%s'\n",
+                 record.c_str(), record.c_str(), record.c_str());
     std::fclose(file);
     ::chmod(exe.c_str(), 0755);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "commands/action_dispatcher.h"
+#include "commands/command_context.h"
 #include "commands/key_map.h"
 #include "commands/opener_commands.h"
 #include "commands/run_command_commands.h"
@@ -40,7 +41,8 @@ protected:
             }
             s.yazi_config.openers = {{"a", "echo a {}", {"*"}}, {"b", "echo b {}", {"pdf"}}};
         });
-        settle();
+        // The listing arrives from a worker; the prompts act on its cursor row.
+        QTRY_VERIFY(hovered_path(state()).has_value());
         workspace->view()->setFocus();
     }
     void TearDown() override { qApp->removeEventFilter(filter.get()); }
