@@ -91,6 +91,8 @@ bool is_ext_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '.';
 }
 
+constexpr std::string_view kExtsNote = "# exts:";
+
 // Every run of letters, digits, "*" and "." beginning with "*.", lower-cased, without "*.".
 void add_star_extensions(std::string_view line, std::vector<std::string>& exts) {
     size_t i = 0;
@@ -295,6 +297,13 @@ void read_second_pass(std::string_view text, YaziConfig& config) {
         block.reset();
     };
     for_each_line(text, [&](std::string_view raw) {
+        // Our own writer keeps a rule's extensions in this comment, where Yazi does not look;
+        // without reading it back, a rule added here would match nothing after a restart.
+        if (const std::string_view note = trim_white_space(raw);
+            block && note.starts_with(kExtsNote)) {
+            add_star_extensions(note.substr(kExtsNote.size()), block->exts);
+            return;
+        }
         const std::string_view line = clean_line(raw);
         if (line.starts_with("[[opener.") && line.ends_with("]]")) {
             close();
@@ -565,7 +574,7 @@ Result<std::string> write_yazi_overrides(const YaziConfig& config) {
         line("[[opener." + name + "]]");
         entry("run", quote_escaped(opener.run));
         if (!opener.exts.empty()) {
-            std::string exts = "# exts:";
+            std::string exts(kExtsNote);
             for (const std::string& ext : opener.exts) exts += " *." + ext;
             line(exts);
         }

@@ -151,9 +151,9 @@ TEST(YaziConfigWriter, WritesTheExactLinesAndReadsThemBack) {
     YaziConfig read_defaults = load_yazi_config();
     EXPECT_EQ(read_defaults.source, "built-in default + user " + yazi_toml_path());
     read_defaults.source = YaziConfig{}.source;
-    YaziConfig without_exts = config;
-    without_exts.openers[0] = {"my_view", "feh \"$@\"", {}};
-    EXPECT_EQ(read_defaults, without_exts);
+    YaziConfig renamed = config;
+    renamed.openers[0].name = "my_view";
+    EXPECT_EQ(read_defaults, renamed) << "the extensions come back from their comment line";
 
     config.sort_by = "size";
     config.sort_reverse = true;
@@ -169,7 +169,7 @@ TEST(YaziConfigWriter, WritesTheExactLinesAndReadsThemBack) {
     EXPECT_FALSE(read.sort_dir_first);
     EXPECT_EQ(read.linemode, "mtime");
     EXPECT_EQ(read.ratio, "1,4,3");
-    const std::vector<OpenerRule> expected = {{"edit", "nvim", {}}, {"view", "feh %s", {}}};
+    const std::vector<OpenerRule> expected = {{"edit", "nvim", {"txt"}}, {"view", "feh %s", {}}};
     EXPECT_EQ(read.openers, expected);
 }
 
