@@ -12,6 +12,7 @@ enum class UiWakeTopic : uint8_t {
     pump,    // operation events, undo outcomes, bus messages and drop files
     icons,   // shell icons became ready
     themes,  // the themes folder changed
+    folders, // a folder shown by a pane changed
     places,  // the left dock's Places snapshot was read (keep last: the relay counts to it)
 };
 

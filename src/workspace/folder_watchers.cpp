@@ -55,4 +55,25 @@ void run_watcher_upkeep(FolderWatchers& watchers, const CenterShell& shell, uint
     }
 }
 
+bool watcher_upkeep_settled(const FolderWatchers& watchers, const CenterShell& shell) {
+    const auto watching = [](const std::optional<SlotWatcher>& watcher, const MidColumnPanel& pane)
+        -> const SlotWatcher* {
+        if (!running(watcher) || watcher->folder != pane.location.current_location) return nullptr;
+        return &*watcher;
+    };
+    for (const PanePtr& pane : shell.pane_entities_in_tree_order()) {
+        if (!is_local_source(pane->location.source)) continue;
+        const SlotWatcher* watcher = pane == shell.left_slot    ? watching(watchers.left, *pane)
+                                     : pane == shell.right_slot ? watching(watchers.right, *pane)
+                                                                : nullptr;
+        const PaneBackgroundWork& work = pane->work;
+        if (!watcher || watcher->change_count() != work.watcher_change_count ||
+            work.watch_change_unsent || work.folder_fingerprint == 0 || work.refresh_pending ||
+            !work.fingerprint_job.expired()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace tovimar

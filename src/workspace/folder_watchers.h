@@ -38,4 +38,9 @@ void run_watcher_upkeep(FolderWatchers& watchers, const CenterShell& shell, uint
                         const FingerprintStarter& start,
                         const DirWatchSpawner& spawn = spawn_dir_watch);
 
+// True when no pane of the centre needs the next upkeep cycle: every local pane is watched by
+// its slot's running watcher on its own folder, has seen that watcher's last change, holds a
+// fingerprint and has no check or refresh on its way. Only the periodic check is then due.
+bool watcher_upkeep_settled(const FolderWatchers& watchers, const CenterShell& shell);
+
 }  // namespace tovimar

@@ -113,6 +113,7 @@ TEST(FolderWatchers, AFailedStartCountsAsNotRunningSoThePaneIsCheckedEveryCycle)
     EXPECT_TRUE(h.watchers.left);
     EXPECT_FALSE(h.watchers.left->running());
     EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "it needs every cycle";
 }
 
 TEST(FolderWatchers, AChangeInTheFolderReachesTheSlotPaneThroughTheUpkeep) {
@@ -123,18 +124,26 @@ TEST(FolderWatchers, AChangeInTheFolderReachesTheSlotPaneThroughTheUpkeep) {
     const FingerprintStarter keep = [&](FingerprintRequest r) { asked.push_back(std::move(r)); };
     run_watcher_upkeep(h.watchers, h.center.shell, 1, keep);
     ASSERT_EQ(asked.size(), 2u);  // first sight of both
+    EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "checks on their way";
     for (const FingerprintRequest& r : std::exchange(asked, {})) {
         apply_pane_fingerprint(*h.center.shell.pane_entity_by_id(r.pane_id), compute_fingerprint(r),
                                PaneClock::now());
     }
     run_watcher_upkeep(h.watchers, h.center.shell, 2, keep);
     EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(watcher_upkeep_settled(h.watchers, h.center.shell));
     h.a.write("new.txt", "x");
     ASSERT_TRUE(wait_for([&] { return h.watchers.left->change_count() > 0; }, 2s));
+    EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "an unseen change";
     run_watcher_upkeep(h.watchers, h.center.shell, 3, keep);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].pane_id, "mid-left");
     EXPECT_TRUE(asked[0].changed);
+    EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "its check is on its way";
+
+    asked.clear();
+    h.show("mid-right", h.a.path());
+    EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "a watcher on the old folder";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "data/ui_wake.h"
+#include "kit/ui_wake_relay.h"
 #include "pane/fingerprint_worker.h"
+#include "platform/dir_watch.h"
 #include "workspace/folder_watchers.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -19,21 +22,43 @@ public:
         cycle_timer_.start(kUpkeepFirstDelayMs);
         results_timer_.setInterval(kFingerprintPollMs);
         connect(&results_timer_, &QTimer::timeout, this, &WatcherUpkeep::take_results);
+        connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, this, [this](UiWakeTopic topic) {
+            if (topic == UiWakeTopic::folders) pace_up();
+        });
+        connect(&workspace, &StoryWorkspace::refreshed, this, &WatcherUpkeep::pace_up);
     }
 
 private:
     void run_cycle() {
         if (!workspace_ || !workspace_->view() || !workspace_->view()->window()) return;
-        cycle_ += 1;
-        workspace_->update_local([this](WorkspaceState& state) {
-            run_watcher_upkeep(watchers_, *state.center_shell, cycle_,
-                               [this](FingerprintRequest request) {
-                                   worker_.submit(std::move(request));
-                                   in_flight_ += 1;
-                                   results_timer_.start();
-                               });
+        cycle_ = next_cycle_;
+        bool settled = false;
+        workspace_->update_local([&](WorkspaceState& state) {
+            run_watcher_upkeep(
+                watchers_, *state.center_shell, cycle_,
+                [this](FingerprintRequest request) {
+                    worker_.submit(std::move(request));
+                    in_flight_ += 1;
+                    results_timer_.start();
+                },
+                spawn_folder_watch);
+            settled = watcher_upkeep_settled(watchers_, *state.center_shell);
         });
+        // While every pane is watched and up to date, only the periodic check is due: the cycles
+        // before it would do nothing but wake the process. A change or any refresh brings the
+        // normal pace back.
+        next_cycle_ = settled ? (cycle_ / kWatchedCheckEvery + 1) * kWatchedCheckEvery : cycle_ + 1;
+        cycle_timer_.start(static_cast<int>(next_cycle_ - cycle_) * kUpkeepCycleMs);
+    }
+
+    void pace_up() {
+        if (cycle_timer_.remainingTime() <= kUpkeepCycleMs) return;
+        next_cycle_ = cycle_ + 1;
         cycle_timer_.start(kUpkeepCycleMs);
+    }
+
+    static Result<DirWatch> spawn_folder_watch(const std::string& folder) {
+        return spawn_waking_dir_watch(folder, [] { wake_ui(UiWakeTopic::folders); });
     }
 
     void take_results() {
@@ -56,6 +81,7 @@ private:
     QTimer cycle_timer_;
     QTimer results_timer_;
     uint64_t cycle_ = 0;
+    uint64_t next_cycle_ = 1;
     size_t in_flight_ = 0;
 };
 
