@@ -130,17 +130,6 @@ bool is_modal_input_active(const WorkspaceState& state) {
            pane->select.find_mode;
 }
 
-void close_settings_window(WorkspaceState& state) {
-    if (!state.settings_open) return;
-    state.settings_open = false;
-    state.settings_page = 0;
-    if (!state.center_shell) return;
-    for (const PanePtr& pane : state.center_shell->pane_entities_in_tree_order()) {
-        pane->app.settings_window_open = false;
-        pane->changed();
-    }
-}
-
 void close_overlays(WorkspaceState& state) {
     state.palette_open = false;
     state.keymap_open = false;

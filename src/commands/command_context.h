@@ -12,6 +12,7 @@
 
 #include "commands/state_handlers.h"
 #include "workspace/center_shell.h"
+#include "workspace/settings_window.h"
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
@@ -29,9 +30,6 @@ std::vector<std::string> selected_paths(const WorkspaceState& state);
 
 // True while something other than the file pane owns the keyboard.
 bool is_modal_input_active(const WorkspaceState& state);
-
-// The settings window closes on its first page; the panes stop showing it as open.
-void close_settings_window(WorkspaceState& state);
 
 // Closes every overlay and prompt at once, emptying their texts; the Recycle Bin overlay, the
 // activity popover and the panes' own inputs stay as they are.

@@ -16,6 +16,7 @@
 #include "commands/run_command_commands.h"
 #include "commands/search_popup_commands.h"
 #include "commands/tab_commands.h"
+#include "commands/workspace_commands.h"
 #include "commands/yazi_command_dispatch.h"
 #include "data/translation.h"
 #include "data/unicode_case.h"
@@ -28,6 +29,7 @@
 #include "workspace/tab_cycle.h"
 #include "workspace/tab_rename.h"
 #include "workspace/tab_strip_actions.h"
+#include "workspace/theme_mode.h"
 
 namespace tovimar {
 namespace {
@@ -135,7 +137,7 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
         case 20:
             state.keymap_open = true;
             return;
-        case 21: return open_settings_window(state, 0);
+        case 21: return open_settings_window(state, 0, now);
         case 25:
             // A cancelled chooser answers nothing: no output file is written.
             if (state.chooser_args.active()) state.quit_requested = true;
@@ -150,7 +152,7 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
         case 38: return open_bulk_create_prompt(state, now);
         case 39: return extract_selected_archives(state, now);
         case 40: return open_spotter(state);
-        case 41: return with_pane(state, invert_selection);
+        case 41: return invert_pane_selection(state);
         case 46: return follow_link_target(state);
         case 47: return reveal_cursor_item(state);
         case 48: return begin_tab_rename(state, state.center_shell->active);
@@ -182,8 +184,10 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
         case 43: return paste_from_system_clipboard(state, true, now);
         case 44: return copy_path_to_clipboard(state, 4, now);
         case 45: return copy_path_to_clipboard(state, 5, now);
-        // Built with the toolbar (16, 57) and the remote form (23).
-        case 16: case 23: case 57:
+        case 16: return toggle_theme_mode(state, now);
+        case 57: return toggle_sort_order(state);
+        // Built with the remote form (23).
+        case 23:
             return;
         default: return add_workspace_tab(state);
     }

@@ -8,6 +8,7 @@
 #include "commands/run_command_commands.h"
 #include "commands/search_popup_commands.h"
 #include "commands/tab_commands.h"
+#include "commands/workspace_commands.h"
 #include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
@@ -171,6 +172,12 @@ void dispatch_yazi_command(WorkspaceState& state, YaziCommand command) {
             break;
         case YaziCommand::open_interactive:
             open_opener_picker(state);
+            break;
+        case YaziCommand::toggle_all:
+            invert_pane_selection(state);
+            break;
+        case YaziCommand::sort_reverse:
+            toggle_sort_order(state);
             break;
         default:
             break;

@@ -34,7 +34,11 @@ void dump_widget(QString& out, QWidget* widget) {
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
         for (QAction* action : menu->actions()) {
             if (!action->objectName().isEmpty() && action->isVisible()) {
-                add_line(out, action->objectName(), on_screen(menu, menu->actionGeometry(action)));
+                const QRect rect = on_screen(menu, menu->actionGeometry(action));
+                add_line(out, action->objectName(), rect);
+                // Check marks and disabled entries, for scripts that cannot see them.
+                if (action->isChecked()) add_line(out, action->objectName() + "#checked", rect);
+                if (!action->isEnabled()) add_line(out, action->objectName() + "#disabled", rect);
             }
         }
     }

@@ -115,6 +115,61 @@ const char* icon_body(StrokeIcon icon) {
         case StrokeIcon::folder:
             return "<path d='M3 6.5A1.5 1.5 0 0 1 4.5 5H9l2 2.5h8.5A1.5 1.5 0 0 1 21 9v9.5A1.5 1.5 "
                    "0 0 1 19.5 20h-15A1.5 1.5 0 0 1 3 18.5z'/>";
+        case StrokeIcon::arrow_left:
+            return "<path d='M19 12H5M12 5l-7 7 7 7'/>";
+        case StrokeIcon::arrow_right:
+            return "<path d='M5 12h14M12 5l7 7-7 7'/>";
+        case StrokeIcon::refresh:
+            return "<path d='M20 11a8 8 0 1 0-2.3 5.7'/><path d='M20 4v7h-7'/>";
+        case StrokeIcon::scissors:
+            return "<circle cx='6' cy='7' r='2.5'/><circle cx='6' cy='17' r='2.5'/>"
+                   "<path d='M8.2 8.3L20 18M8.2 15.7L20 6'/>";
+        case StrokeIcon::two_sheets:
+            return "<rect x='9' y='9' width='11' height='11' rx='1.5'/>"
+                   "<path d='M5 15H4.5A1.5 1.5 0 0 1 3 13.5v-9A1.5 1.5 0 0 1 4.5 3h9A1.5 1.5 0 0 1 15 "
+                   "4.5V5'/>";
+        case StrokeIcon::clipboard:
+            return "<path d='M9 4.5H6.5A1.5 1.5 0 0 0 5 6v13.5A1.5 1.5 0 0 0 6.5 21h11a1.5 1.5 0 0 "
+                   "0 1.5-1.5V6a1.5 1.5 0 0 0-1.5-1.5H15'/><rect x='9' y='3' width='6' height='3' "
+                   "rx='1'/>";
+        case StrokeIcon::undo:
+            return "<path d='M9 14L4 9l5-5'/><path d='M4 9h10.5a5.5 5.5 0 0 1 0 11H11'/>";
+        case StrokeIcon::redo:
+            return "<path d='M15 14l5-5-5-5'/><path d='M20 9H9.5a5.5 5.5 0 0 0 0 11H13'/>";
+        case StrokeIcon::four_squares:
+            return "<rect x='4' y='4' width='6.5' height='6.5' rx='1'/><rect x='13.5' y='4' "
+                   "width='6.5' height='6.5' rx='1'/><rect x='4' y='13.5' width='6.5' height='6.5' "
+                   "rx='1'/><rect x='13.5' y='13.5' width='6.5' height='6.5' rx='1'/>";
+        case StrokeIcon::eye_off:
+            return "<path d='M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z'/>"
+                   "<circle cx='12' cy='12' r='3'/><path d='M4 4l16 16'/>";
+        case StrokeIcon::chain_link:
+            return "<path d='M10 14a4 4 0 0 0 5.7 0l3-3a4 4 0 0 0-5.7-5.7l-1 1'/>"
+                   "<path d='M14 10a4 4 0 0 0-5.7 0l-3 3a4 4 0 0 0 5.7 5.7l1-1'/>";
+        case StrokeIcon::terminal:
+            return "<rect x='3' y='4' width='18' height='16' rx='2'/><path d='M7 9l3 3-3 3M12 "
+                   "15h5'/>";
+        case StrokeIcon::disk_usage:
+            return "<path d='M12 3v9h9'/><path d='M19.8 15.5A9 9 0 1 1 8.5 3.7'/>";
+        case StrokeIcon::remote:
+            return "<circle cx='12' cy='12' r='9'/><path d='M3 12h18'/>"
+                   "<path d='M12 3c2.5 2.5 3.5 5.5 3.5 9s-1 6.5-3.5 9c-2.5-2.5-3.5-5.5-3.5-9s1-6.5 "
+                   "3.5-9z'/>";
+        case StrokeIcon::pane_add_left:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M9 4v16M13 12h5M15.5 "
+                   "9.5v5'/>";
+        case StrokeIcon::pane_add_right:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M15 4v16M6 12h5M8.5 "
+                   "9.5v5'/>";
+        case StrokeIcon::pane_add_up:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M4 9h16M9.5 15.5h5M12 "
+                   "13v5'/>";
+        case StrokeIcon::pane_add_down:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M4 15h16M9.5 8.5h5M12 "
+                   "6v5'/>";
+        case StrokeIcon::equalize:
+            return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M12 4v16M7 12h2M15 "
+                   "12h2'/>";
     }
     return "";
 }

@@ -50,6 +50,25 @@ enum class StrokeIcon {
     history,  // a clock with an arrow turning back
     grip,     // six dots in two columns
     pencil,
+    arrow_left,
+    arrow_right,
+    refresh,       // a circular arrow
+    scissors,
+    two_sheets,    // one page over another
+    clipboard,
+    undo,          // an arrow bending back to the left
+    redo,
+    four_squares,
+    eye_off,       // an eye crossed out
+    chain_link,
+    terminal,      // a prompt sign and a cursor line
+    disk_usage,    // a pie with one slice out
+    remote,        // a globe
+    pane_add_left,   // a square with a bar on its left and a plus
+    pane_add_right,
+    pane_add_up,
+    pane_add_down,
+    equalize,        // two equal halves of a square
 };
 
 // Cached per icon, size, colour and device pixel ratio.

@@ -49,6 +49,16 @@ void sort_by_header_click(PaneViewSettings& view, size_t column) {
     view.ascending = kColumnStartsAscending[column];
 }
 
+void sort_by_menu_choice(PaneViewSettings& view, size_t column, std::optional<size_t> captured) {
+    if (column >= kColumnSort.size()) return;
+    if (captured == column) {
+        view.ascending = !view.ascending;
+        return;
+    }
+    view.sort_mode = kColumnSort[column];
+    view.ascending = column == kNameColumn;
+}
+
 ViewModeButton view_mode_button(const MidColumnPanel& pane) {
     ViewModeButton button;
     const bool tree = pane.view.view_mode == PaneViewMode::file_tree;

@@ -3,6 +3,7 @@
 // the sort, and the view-mode button's state.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "pane/mid_column_panel.h"
@@ -19,6 +20,10 @@ std::string column_title(const PaneViewSettings& view, size_t column);
 // A click on a title: the same column flips the direction; another column sorts by it, Size and
 // Modified largest and newest first, Name and Type ascending.
 void sort_by_header_click(PaneViewSettings& view, size_t column);
+
+// A choice in the toolbar's Sort menu, against the column the menu found when it opened: that
+// column flips the direction; another sorts by it, Name ascending, the others descending.
+void sort_by_menu_choice(PaneViewSettings& view, size_t column, std::optional<size_t> captured);
 
 struct ViewModeButton {
     bool enabled = true;

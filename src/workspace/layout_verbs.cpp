@@ -52,6 +52,10 @@ bool run_layout_verb(WorkspaceState& state, std::string_view verb, NoteNow now) 
         toggle_side_dock(state, DockPlacement::right, "right preview toggled", now);
         return true;
     }
+    if (verb == "layout-toggle-bottom") {
+        defer_layout_change(state);
+        return true;
+    }
     const std::optional<PaneLayoutOp> op = pane_layout_op(verb);
     if (!op) return false;
     run_pane_layout_op(state, *op);

@@ -2,11 +2,6 @@
 
 namespace tovimar {
 
-void open_settings_window(WorkspaceState& state, uint8_t page) {
-    state.settings_page = page;
-    state.settings_open = true;
-}
-
 void remember_float_geometry(WorkspaceState& state) {
     AppSettings& settings = state.current_settings;
     if (state.settings_geometry) settings.settings_float = state.settings_geometry;

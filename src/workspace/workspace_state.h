@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ struct WorkspaceState {
     AppSettings current_settings;
     YaziConfig yazi_config;
     std::string theme_mode = "dark";  // "dark" or "light", the mode applied
+    // Hands a mode to the widget kit and the palette, rewriting the settings' chrome colours;
+    // none where no window is themed (tests).
+    std::function<void(AppSettings&, const std::string& mode)> apply_theme_mode;
     ChooserArgs chooser_args;
 
     // ---- operation state; `notes` also holds the status line's text ----
@@ -159,14 +163,13 @@ struct WorkspaceState {
     // ---- settings window ----
     uint8_t settings_page = 0;
     bool settings_open = false;
+    bool settings_closing = false;               // for 150 ms after a close began
+    std::optional<MonoTime> settings_opened_at;  // outside clicks just after opening are ignored
 
     // ---- floating windows: where the user left them ----
     std::optional<FloatGeom> settings_geometry;
     std::optional<FloatGeom> remote_geometry;
 };
-
-// Records the page and opens the settings window.
-void open_settings_window(WorkspaceState& state, uint8_t page);
 
 // The settings and remote windows' geometry into the settings, saved; when either window closes.
 void remember_float_geometry(WorkspaceState& state);

@@ -104,8 +104,11 @@ TEST(CommandContextClose, EveryOverlayClosesButTheRecycleBinPopoverAndPaneInputs
     EXPECT_FALSE(s.pending_confirm.has_value());
     EXPECT_FALSE(s.bulk_create_open || s.run_command_open || s.opener_rules_open);
     EXPECT_EQ(s.bulk_create_text + s.run_command_text + s.opener_rule_input, "");
+    // The settings window closes 150 ms later, keeping its page.
+    EXPECT_TRUE(s.settings_closing);
+    finish_settings_close(s);
     EXPECT_FALSE(s.settings_open);
-    EXPECT_EQ(s.settings_page, 0);
+    EXPECT_EQ(s.settings_page, 3);
     for (const PanePtr& pane : s.center_shell->pane_entities_in_tree_order()) {
         EXPECT_FALSE(pane->app.settings_window_open);
     }

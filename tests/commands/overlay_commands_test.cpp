@@ -85,7 +85,8 @@ TEST(OverlayCommands, PaletteAndActivityToggles) {
     EXPECT_TRUE(f.state.palette_open && f.state.palette_focus_pending);
     EXPECT_EQ(f.state.palette_query, "");
     EXPECT_EQ(f.state.palette_selected, 0u);
-    EXPECT_FALSE(f.state.keymap_open || f.state.remote_form_open || f.state.settings_open);
+    EXPECT_FALSE(f.state.keymap_open || f.state.remote_form_open);
+    EXPECT_TRUE(f.state.settings_closing);  // the settings window closes 150 ms later
     f.act(Action::ToggleCommandPalette);
     EXPECT_FALSE(f.state.palette_open);
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "command_fixture.h"
+#include "reach_fixture.h"
 #include "commands/handler_table.h"
 #include "commands/palette_commands.h"
 #include "commands/yazi_command_dispatch.h"
@@ -17,7 +17,8 @@
 namespace tovimar {
 namespace {
 
-using testing::CommandFixture;
+using testing::observe;
+using testing::ReachFixture;
 
 // Routing only (they offer their letter to the prompts), the dock area refuses zoom, and F1
 // hands the guide's address to the desktop (the window itself does not change).
@@ -25,55 +26,9 @@ const std::set<Action> kNoEffectOfTheirOwn = {Action::WhichKeyC, Action::WhichKe
                                               Action::WhichKeyShiftD, Action::DockToggleZoom,
                                               Action::ToggleHelpOverlay};
 
-const std::map<Action, int> kPendingActions = {
-};
+const std::map<Action, int> kPendingActions = {};
 
-const std::map<YaziCommand, int> kPendingValues = {
-    {YaziCommand::toggle_all, 32},
-    {YaziCommand::sort_reverse, 32},
-};
-
-// Two tabs, two panes on a temp folder, the cursor on a folder, a frecency file.
-struct ReachFixture : CommandFixture {
-    ReachFixture() {
-        dir.write("a.txt", "a");
-        dir.write("b.txt", "b");
-        dir.write("sub/c.txt", "c");
-        data.write("frecency.json", R"([{"path": ")" + dir.path() + R"("}])");
-        shell().new_workspace_tab();
-        point_at("sub", true);
-    }
-    // Recycling runs on the operation worker: it ends before the folder goes.
-    ~ReachFixture() { pump(); }
-};
-
-std::string observe(const WorkspaceState& s) {
-    std::ostringstream out;
-    out << "status=" << s.notes.status_message() << '\n';
-    for (const bool flag :
-         {s.goto_prefix_pending, s.spotter_open, s.palette_open, s.keymap_open, s.bulk_rename_open,
-          s.bulk_create_open, s.run_command_open, s.opener_rules_open, s.remote_form_open,
-          s.quick_look_open, s.search_popup.open, s.activity_open, s.trash_open, s.settings_open,
-          s.quit_requested, s.pending_confirm.has_value(), s.list_picker.has_value(),
-          s.spotter_listing != nullptr, s.recent_dirs_listing != nullptr,
-          s.tab_rename_target.has_value(), s.pending_request.has_value(),
-          s.pane_selection->tab_close_request.has_value(), s.command_runs.pending()}) {
-        out << flag;
-    }
-    out << "\nops=" << s.tracked_ops.tasks.size() << " sort=" << s.yazi_config.sort_by
-        << " hidden=" << s.yazi_config.show_hidden << "\ntabs=";
-    for (const WorkspaceTab& tab : s.center_shell->tabs) out << tab.label << ',';
-    out << " active=" << s.center_shell->active << " pane=" << s.pane_selection->active_pane_id;
-    for (const PanePtr& pane : s.center_shell->pane_entities_in_tree_order()) {
-        const PaneSelectionState& sel = pane->select;
-        out << "\n" << pane->id << " at " << pane->location.current_location << " cursor="
-            << (sel.cursor ? sel.cursor->path : "-") << " selected=" << sel.selection.size()
-            << " modes=" << sel.filter_mode << sel.find_mode << sel.visual_mode
-            << " rename=" << pane->rename.target.value_or("-")
-            << " view=" << int(pane->view.view_mode);
-    }
-    return out.str();
-}
+const std::map<YaziCommand, int> kPendingValues = {};
 
 TEST(ReachTable, EveryActionWithAListenerChangesWhatTheUserSees) {
     std::map<Action, StateHandlerRow> rows;
@@ -129,9 +84,7 @@ TEST(ReachTable, EveryYaziCommandValueChangesWhatTheUserSees) {
 }
 
 // Palette command numbers whose work is still to be built, with the issue that builds them.
-const std::map<PaletteCommand, int> kPendingPaletteCommands = {
-    {16, 32}, {57, 32}, {23, 38},
-};
+const std::map<PaletteCommand, int> kPendingPaletteCommands = {{23, 38}};
 
 // "User guide" hands its address to the desktop; the window itself does not change.
 constexpr PaletteCommand kUserGuide = 34;

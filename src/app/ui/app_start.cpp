@@ -34,6 +34,8 @@
 #include "platform/threads.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
+#include "workspace/settings_window.h"
+#include "workspace/ui/kit_theme_mode.h"
 #include "workspace/ui/story_workspace.h"
 #include "workspace/ui/workspace_handlers.h"
 #include "workspace/window_title.h"
@@ -94,9 +96,7 @@ void set_up_window(QWidget& window, StoryWorkspace& workspace, const ChooserArgs
     AppSettings settings = workspace.state().current_settings;
     const std::string mode = workspace.state().theme_mode;
     kit_theme().font_size = ui_text_size(settings);
-    kit_theme().dark = mode == "dark";
-    apply_kami_theme_set(mode);
-    apply_theme(settings);
+    apply_kit_theme_mode(settings, mode);
     workspace.update(
         [&](WorkspaceState& state) { state.current_settings.colors = settings.colors; });
     window.setWindowTitle(QString::fromStdString(window_title(chooser.active(), {}, {})));
@@ -217,7 +217,7 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     layout->addWidget(workspace->view());
     if (const std::optional<uint8_t> page =
             settings_page_from_environment(std::getenv("PIM_OPEN_SETTINGS"))) {
-        workspace->update([page](WorkspaceState& state) { open_settings_window(state, *page); });
+        workspace->update([page](WorkspaceState& state) { open_settings_window(state, *page, note_now()); });
     }
 
     set_up_window(*window, *workspace, chooser);

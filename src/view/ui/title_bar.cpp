@@ -18,6 +18,7 @@
 #include "view/model/update_state.h"
 #include "view/ui/tab_menu.h"
 #include "view/ui/tab_strip.h"
+#include "workspace/settings_window.h"
 #include "workspace/tab_rename.h"
 #include "workspace/ui/story_workspace.h"
 #include "workspace/window_chrome.h"
@@ -189,7 +190,9 @@ TitleBar::TitleBar(StoryWorkspace* workspace, QWidget* parent)
     settings->on_press = [this] {
         commit_rename();
         if (workspace_) {
-            workspace_->update([](WorkspaceState& s) { open_settings_window(s, s.settings_page); });
+            workspace_->update([](WorkspaceState& s) {
+                open_settings_window(s, s.settings_page, note_now());
+            });
         }
     };
     right_row->addWidget(logo_);

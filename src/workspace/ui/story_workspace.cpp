@@ -19,8 +19,10 @@
 #include "workspace/center_panes.h"
 #include "workspace/left_dock_steps.h"
 #include "workspace/pending_request.h"
+#include "workspace/settings_window.h"
 #include "workspace/start_rules.h"
 #include "workspace/ui/center_split_view.h"
+#include "workspace/ui/kit_theme_mode.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/session_save_timer.h"
 #include "workspace/ui/workspace_pane_link.h"
@@ -74,9 +76,11 @@ StoryWorkspace::StoryWorkspace(WorkspaceState state, QWidget* view)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     title_slot_ = make_slot(view, "title-bar-slot");
+    toolbar_slot_ = make_slot(view, "toolbar-slot");
     dock_area_ = new DockArea(view);
     status_slot_ = make_slot(view, "status-line-slot");
     layout->addWidget(title_slot_);
+    layout->addWidget(toolbar_slot_);
     layout->addWidget(dock_area_, 1);
     layout->addWidget(status_slot_);
 
@@ -130,6 +134,8 @@ void StoryWorkspace::request_refresh() {
 }
 
 void StoryWorkspace::set_title_bar(QWidget* widget) { fill_slot(title_slot_, widget); }
+
+void StoryWorkspace::set_toolbar(QWidget* widget) { fill_slot(toolbar_slot_, widget); }
 
 void StoryWorkspace::set_status_line(QWidget* widget) { fill_slot(status_slot_, widget); }
 
@@ -185,6 +191,7 @@ void StoryWorkspace::refresh() {
         s.dock_layout.left->size = *width.left_dock_width;
 
     if (std::exchange(s.bottom_dock_toggle_deferred, false)) toggle_bottom_dock(s.dock_layout);
+    follow_settings_close();
 
     // Every pane change ends in a refresh, so the dock's folder follows the active pane here.
     refresh_active_folder(s.left_dock, dock_panes(s));
@@ -192,6 +199,19 @@ void StoryWorkspace::refresh() {
     dock_area_->sync(s.dock_layout);
     center_view_->sync();
     emit refreshed();
+}
+
+void StoryWorkspace::follow_settings_close() {
+    // A close ends 150 ms after it began; opening again meanwhile drops it.
+    if (!state_.settings_closing) {
+        settings_close_.clear();
+        return;
+    }
+    if (settings_close_.pending()) return;
+    QPointer<StoryWorkspace> self(this);
+    settings_close_.start(this, 150, [self] {
+        if (self) self->update(finish_settings_close);
+    });
 }
 
 void StoryWorkspace::schedule_session_saves() {
@@ -255,6 +275,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     state.chooser_args = std::move(start.chooser);
     state.clipboard = system_clipboard_port();
     state.current_settings = std::move(start.settings);
+    state.apply_theme_mode = apply_kit_theme_mode;
 
     auto* workspace = new StoryWorkspace(std::move(state), view);
     link->bind(workspace);

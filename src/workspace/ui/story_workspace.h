@@ -6,12 +6,13 @@
 // the views and emits `refreshed`. Child views keep a QPointer to the controller and forward what
 // the user does; they own no state.
 //
-// The root view, top to bottom: the title-bar slot, the dock area "main-dock" (left dock,
+// The root view, top to bottom: the title-bar slot, the toolbar slot, the dock area "main-dock" (left dock,
 // "center-shell", preview, bottom dock) and the status-line slot.
 //
 // Plugging in (one line each in src/workspace/ui/workspace_parts.cpp, which runs at the end of
 // construction):
 //   workspace.set_title_bar(new TitleBar(&workspace));      // into the title-bar slot
+//   workspace.set_toolbar(new Toolbar(&workspace));         // into the toolbar slot
 //   workspace.set_status_line(new StatusLine(&workspace));  // into the status-line slot
 //   workspace.center_view()->set_leaf_factory(...);          // the pane view of each leaf
 //   workspace.dock_area()->set_panel("preview", widget);     // a dock panel by its name
@@ -27,6 +28,7 @@
 #include <functional>
 
 #include "pane/pane_jobs.h"
+#include "workspace/ui/root_timers.h"
 #include "workspace/ui/workspace_inputs.h"
 #include "workspace/workspace_state.h"
 
@@ -63,6 +65,7 @@ public:
 
     // Puts `widget` into its slot, replacing (and deleting) what was there.
     void set_title_bar(QWidget* widget);
+    void set_toolbar(QWidget* widget);
     void set_status_line(QWidget* widget);
 
     // Runs inside `update` each time the pane model raises an event.
@@ -80,11 +83,13 @@ private:
     void refresh();
     void request_refresh();
     void schedule_session_saves();
+    void follow_settings_close();
     void on_pane_changed(const std::string& pane_id);
 
     WorkspaceState state_;
     QPointer<QWidget> view_;
     QWidget* title_slot_ = nullptr;
+    QWidget* toolbar_slot_ = nullptr;
     QWidget* status_slot_ = nullptr;
     DockArea* dock_area_ = nullptr;
     CenterSplitView* center_view_ = nullptr;
@@ -93,6 +98,7 @@ private:
     WorkspaceInputs inputs_;
     std::function<void(WorkspaceState&)> pane_event_route_;
     bool refresh_queued_ = false;
+    TaskSlot settings_close_;
 };
 
 struct WorkspaceStart {

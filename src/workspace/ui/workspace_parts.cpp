@@ -16,8 +16,10 @@
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
+#include "view/ui/toolbar.h"
 #include "workspace/pane_event_routing.h"
 #include "workspace/tab_rename.h"
+#include "workspace/theme_mode.h"
 #include "workspace/ui/command_run_poll.h"
 #include "workspace/ui/op_pump_timers.h"
 #include "workspace/ui/paste_job_polling.h"
@@ -33,6 +35,10 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     auto* title_bar = new TitleBar(&workspace);
     title_bar->set_rename_input(workspace.inputs().tab_rename_input);
     workspace.set_title_bar(title_bar);
+    QObject::connect(title_bar, &TitleBar::theme_toggle_requested, &workspace, [&workspace] {
+        workspace.update([](WorkspaceState& s) { toggle_theme_mode(s, note_now()); });
+    });
+    install_toolbar(workspace);
     workspace.overlays()->add(OverlayKind::recycle_bin,
                               new RecycleBinDialog(&workspace, workspace.view()));
     workspace.overlays()->add(OverlayKind::confirm,

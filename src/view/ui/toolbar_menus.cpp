@@ -1,0 +1,121 @@
+#include "view/ui/toolbar_menus.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QWidgetAction>
+#include <functional>
+
+#include "commands/toolbar_commands.h"
+#include "commands/ui/organize_menu_popup.h"
+#include "data/translation.h"
+#include "kit/element_builders.h"
+#include "kit/kit_colors.h"
+#include "view/model/toolbar_model.h"
+#include "view/ui/toolbar_button.h"
+#include "workspace/ui/deferred_layout_verb.h"
+#include "workspace/ui/story_workspace.h"
+
+namespace tovimar {
+namespace {
+
+using Handle = QPointer<StoryWorkspace>;
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+void add_label(QMenu& menu, const std::string& label) {
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(render_section_heading(qtext(tr(label))));
+    action->setEnabled(false);
+    menu.addAction(action);
+}
+
+// One entry: a heading, a separator, or an action running `run`.
+QAction* add_entry(QMenu& menu, const ToolbarMenuEntry& entry, std::function<void()> run) {
+    if (entry.is_label) {
+        add_label(menu, entry.label);
+        return nullptr;
+    }
+    if (entry.label.empty()) {
+        menu.addSeparator();
+        return nullptr;
+    }
+    QAction* action = entry.icon_id.empty()
+                          ? menu.addAction(qtext(tr(entry.label)))
+                          : popup_menu_item_with_icon(menu, entry.label, entry.id);
+    action->setObjectName(qtext(entry.id));
+    action->setEnabled(entry.enabled);
+    action->setCheckable(entry.checkable);
+    action->setChecked(entry.checked);
+    // The kit's menus draw no check box beside an icon: a checked entry shows a check instead.
+    if (entry.checked) {
+        action->setIcon(
+            QIcon(stroke_icon(StrokeIcon::check, 16, palette_qcolor(PaletteToken::Accent))));
+    }
+    QObject::connect(action, &QAction::triggered, &menu, std::move(run));
+    return action;
+}
+
+void run_entry(Handle handle, std::string id) {
+    if (handle) handle->update([&](WorkspaceState& s) { run_toolbar_menu_entry(s, id); });
+}
+
+void fill_new_menu(QMenu& menu, Handle handle) {
+    for (const ToolbarMenuEntry& entry : new_menu_entries()) {
+        add_entry(menu, entry, [handle, id = entry.id] { run_entry(handle, id); });
+    }
+}
+
+void fill_sort_menu(QMenu& menu, Handle handle) {
+    const std::optional<size_t> captured = active_column_sort_key(handle->state());
+    size_t column = 0;
+    for (const ToolbarMenuEntry& entry : sort_menu_entries(captured)) {
+        add_entry(menu, entry, [handle, column, captured] {
+            if (handle) {
+                handle->update([&](WorkspaceState& s) { choose_sort_column(s, column, captured); });
+            }
+        });
+        ++column;
+    }
+}
+
+void fill_layout_menu(QMenu& menu, Handle handle) {
+    const WorkspaceState& state = handle->state();
+    const LayoutMenuCapture capture =
+        capture_layout_menu(active_tab_pane_count(state), state.dock_layout);
+    for (const ToolbarMenuEntry& entry : layout_menu_entries(capture)) {
+        // The verb runs after the click, once the menu has closed.
+        add_entry(menu, entry, [handle, id = entry.id] {
+            if (handle) defer_layout_verb(*handle, id);
+        });
+    }
+}
+
+void fill_more_menu(QMenu& menu, Handle handle) {
+    add_label(menu, "Organize");
+    build_organize_menu(menu, *handle);
+    menu.addSeparator();
+    for (const ToolbarMenuEntry& entry : more_menu_tool_entries()) {
+        QAction* action = add_entry(menu, entry, [handle, id = entry.id] { run_entry(handle, id); });
+        action->setIcon(QIcon(stroke_icon(toolbar_button_icon(entry.icon_id), 16,
+                                          palette_qcolor(PaletteToken::Text))));
+    }
+}
+
+}  // namespace
+
+QMenu* open_toolbar_menu(StoryWorkspace& workspace, const QString& button_id, QWidget* button) {
+    auto* menu = new QMenu(button);
+    menu->setObjectName("dropdown-menu:" + button_id);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const Handle handle(&workspace);
+    if (button_id == "tb-create-more") fill_new_menu(*menu, handle);
+    else if (button_id == "tb-organize") build_organize_menu(*menu, workspace);
+    else if (button_id == "sort-menu") fill_sort_menu(*menu, handle);
+    else if (button_id == "layout") fill_layout_menu(*menu, handle);
+    else if (button_id == "tb-more") fill_more_menu(*menu, handle);
+    menu->popup(button->mapToGlobal(QPoint(0, button->height() + 2)));
+    return menu;
+}
+
+}  // namespace tovimar

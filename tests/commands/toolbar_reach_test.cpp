@@ -1,0 +1,94 @@
+// Every toolbar button and every entry of its menus does something the user can see on a
+// workspace. Entries whose work is still to be built sit in one pending list naming who builds
+// them; until then they say on the status line that they are unavailable, and nothing else.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "commands/organize_menu.h"
+#include "commands/toolbar_commands.h"
+#include "reach_fixture.h"
+#include "view/model/toolbar_model.h"
+#include "workspace/layout_verbs.h"
+
+namespace tovimar {
+namespace {
+
+using testing::observe;
+using testing::ReachFixture;
+
+const std::map<std::string, int> kPendingButtons = {{"remote", 38}, {"scan", 36}};
+const std::map<std::string, std::string> kPendingLabels = {{"remote", "Remote / SFTP"},
+                                                           {"scan", "Disk usage"}};
+
+bool opens_menu(const std::string& id) {
+    return id == "tb-create-more" || id == "tb-organize" || id == "sort-menu" ||
+           id == "layout" || id == "tb-more";
+}
+
+void expect_visible_change(const std::string& what, const std::function<void(ReachFixture&)>& run,
+                           const std::function<void(ReachFixture&)>& before = {}) {
+    ReachFixture f;
+    if (before) before(f);
+    const std::string seen = observe(f.state);
+    run(f);
+    EXPECT_NE(observe(f.state), seen) << what << " changed nothing";
+}
+
+TEST(ToolbarReach, EveryButtonChangesWhatTheUserSees) {
+    std::vector<ToolbarButtonSpec> buttons = toolbar_buttons(true, true);
+    for (const ToolbarButtonSpec& spec : buttons) {
+        if (opens_menu(spec.id)) continue;
+        if (const auto pending = kPendingButtons.find(spec.id); pending != kPendingButtons.end()) {
+            ReachFixture f;
+            const std::string seen = observe(f.state);
+            ASSERT_TRUE(run_toolbar_button(f.state, spec.id));
+            EXPECT_EQ(f.state.notes.status_message(), kPendingLabels.at(spec.id) + " unavailable")
+                << spec.id << " works now: take it off the pending list of issue "
+                << pending->second;
+            continue;
+        }
+        // Grid and tree are shown from Details; Details is reached back from Grid.
+        const auto set_up = [&](ReachFixture& f) {
+            if (spec.id == "view-details") run_toolbar_button(f.state, "view-grid");
+        };
+        expect_visible_change(spec.id, [&](ReachFixture& f) {
+            EXPECT_TRUE(run_toolbar_button(f.state, spec.id)) << spec.id;
+        }, set_up);
+    }
+}
+
+TEST(ToolbarReach, EveryMenuEntryChangesWhatTheUserSees) {
+    for (const ToolbarMenuEntry& entry : new_menu_entries()) {
+        if (entry.id.empty()) continue;
+        expect_visible_change(entry.id, [&](ReachFixture& f) {
+            EXPECT_TRUE(run_toolbar_menu_entry(f.state, entry.id)) << entry.id;
+        });
+    }
+    for (const ToolbarMenuEntry& entry : more_menu_tool_entries()) {
+        expect_visible_change(entry.id, [&](ReachFixture& f) {
+            EXPECT_TRUE(run_toolbar_menu_entry(f.state, entry.id)) << entry.id;
+        });
+    }
+    for (size_t column = 0; column < 4; ++column) {
+        expect_visible_change("sort " + std::to_string(column), [&](ReachFixture& f) {
+            choose_sort_column(f.state, column, active_column_sort_key(f.state));
+        });
+    }
+    for (const ToolbarMenuEntry& entry : layout_menu_entries({})) {
+        if (entry.id.empty()) continue;
+        // Closing a pane needs a second one in the tab; a fresh tab has two.
+        expect_visible_change(entry.id, [&](ReachFixture& f) {
+            EXPECT_TRUE(run_layout_verb(f.state, entry.id, note_now())) << entry.id;
+        });
+    }
+    for (const OrganizeEntry& entry : organize_menu_entries()) {
+        // The guide's address goes to the desktop; the window itself does not change.
+        if (entry.label == "User guide") continue;
+        expect_visible_change(entry.label, [&](ReachFixture& f) { entry.run(f.state); });
+    }
+}
+
+}  // namespace
+}  // namespace tovimar
