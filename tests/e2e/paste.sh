@@ -111,11 +111,12 @@ e2e_wait test -f "$dst/plan.txt" || fail "the GNOME cut was not pasted"
 e2e_wait test '!' -e "$src/plan.txt" || fail "the GNOME cut was copied, not moved"
 
 # A row dragged onto the other pane moves; Ctrl held at the release copies. The rows of the left
-# pane: drag-copy.txt, drag-move.txt, notes.txt (the list starts below the ".." row).
+# pane: drag-copy.txt, drag-move.txt, notes.txt (the list starts below the toolbar and the ".."
+# row).
 drag_row() {
     local row="$1" ctrl="$2"
     eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
-    local x=$((X + WIDTH * 22 / 100)) y=$((Y + HEIGHT * 167 / 1000 + row * 26))
+    local x=$((X + WIDTH * 22 / 100)) y=$((Y + 40 + HEIGHT * 167 / 1000 + row * 26))
     xdotool mousemove --sync "$x" "$y" mousedown 1
     for step in 1 2 3 4 5 6; do
         xdotool mousemove --sync $((x + step * WIDTH * 9 / 100)) $((y + step * 40))

@@ -25,7 +25,7 @@ e2e_start "$1" "$work/alpha/beta"
 sleep 0.5
 # Where the left pane's path bar is drawn in a window of the default size.
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
-bar_y=$((Y + 57))
+bar_y=$((Y + 97))
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
 typed() { xdotool type --delay 40 "$1"; sleep 0.3; }
 
@@ -54,7 +54,7 @@ wait_nav "to=$work" || fail "after Escape a new edit did not open $work"
 e2e_keys g space
 typed "$work/z"
 sleep 1
-click $((X + 300)) $((Y + 90))
+click $((X + 300)) $((Y + 130))
 wait_nav "to=$work/zeta" || fail "the completion row did not open zeta"
 
 # ---- the first chevron lists the folders beside /tmp; Down Enter opens the first ----
@@ -82,7 +82,7 @@ click $((X + 777)) "$bar_y"
 e2e_keys Down Down Down Return
 sleep 1
 shot tree.png
-list="530x690+$((X + 235))+$((Y + 115))"
+list="530x690+$((X + 235))+$((Y + 155))"
 import -window root -crop "$list" "$root/open.png"
 differs_from_open() {
     import -window root -crop "$list" "$root/now.png"

@@ -46,7 +46,7 @@ click_at() {
 }
 # Where the status bar, the dock header and the actions row draw their buttons.
 toggle_right=($((WIDTH - 19)) $((HEIGHT - 14)))
-pv_close=($((WIDTH - 18)) 58)
+pv_close=($((WIDTH - 18)) 98)
 pv_act_ql=($((WIDTH - 85)) $((HEIGHT - 54)))
 details_resizer_y=$((HEIGHT - 248))
 
