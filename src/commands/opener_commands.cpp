@@ -8,6 +8,7 @@
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "data/worker_read.h"
+#include "ops/open_with.h"
 #include "pane/pane_navigation.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -43,6 +44,13 @@ void launch_default(WorkspaceState& state, std::string path, std::string done) {
                      });
 }
 
+void show_list_picker(WorkspaceState& state, ListPicker picker) {
+    state.list_picker = std::move(picker);
+    state.picker_filter.clear();
+    state.picker_always_use = false;
+    state.picker_selected = 0;
+}
+
 }  // namespace
 
 void open_with_default_opener(WorkspaceState& state) {
@@ -68,10 +76,19 @@ void open_opener_picker(WorkspaceState& state) {
 }
 
 void open_opener_picker_for(WorkspaceState& state, const std::string& path) {
-    state.list_picker = opener_picker_for(state.yazi_config.openers, path);
-    state.picker_filter.clear();
-    state.picker_always_use = false;
-    state.picker_selected = 0;
+    show_list_picker(state, opener_picker_for(state.yazi_config.openers, path));
+}
+
+void open_application_picker(WorkspaceState& state, const std::string& path,
+                             const std::vector<DesktopEntry>& entries) {
+    ListPicker picker;
+    for (const DesktopEntry& entry : entries) {
+        picker.labels.push_back(entry.name);
+        picker.applications.push_back(entry.id);
+    }
+    picker.title = open_with_title(path);
+    picker.target = path;
+    show_list_picker(state, std::move(picker));
 }
 
 std::vector<size_t> picker_filtered_indices(const WorkspaceState& state) {
@@ -102,6 +119,10 @@ void confirm_picker(WorkspaceState& state) {
         return show_command_status(state, tr("jumped to the chosen path"));
     }
     const std::string& target = *taken->target;
+    if (row < taken->applications.size()) {
+        invoke_open_with(taken->applications[row], target);
+        return show_command_status(state, tr_positional("opened: {}", {target}));
+    }
     if (row >= taken->rules.size()) {
         launch_default(state, target, tr("handed to the system default"));
         return;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/state_handlers.h"
+#include "platform/xdg_apps.h"
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
@@ -18,6 +19,10 @@ void open_with_default_opener(WorkspaceState& state);
 void open_opener_picker(WorkspaceState& state);
 // The same for any file: the entry point of "Choose another app..." elsewhere.
 void open_opener_picker_for(WorkspaceState& state, const std::string& path);
+
+// The application picker for a file or folder: a row per application entry.
+void open_application_picker(WorkspaceState& state, const std::string& path,
+                             const std::vector<DesktopEntry>& entries);
 
 // The rows the picker's filter keeps, as indices into its labels.
 std::vector<size_t> picker_filtered_indices(const WorkspaceState& state);

@@ -37,10 +37,14 @@ ListPicker opener_picker_for(const std::vector<OpenerRule>& rules, const std::st
         picker.labels.push_back(rule.name + " \u2014 " + rule.run);
     }
     picker.labels.push_back(tr("Open with system default"));
-    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    picker.title = tr_positional("Open with: {}", {is_valid_utf8(name) ? name : ""});
+    picker.title = open_with_title(path);
     picker.target = path;
     return picker;
+}
+
+std::string open_with_title(const std::string& path) {
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    return tr_positional("Open with: {}", {is_valid_utf8(name) ? name : ""});
 }
 
 std::vector<size_t> filtered_picker_rows(const ListPicker& picker, std::string_view filter) {

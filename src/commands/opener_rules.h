@@ -24,6 +24,9 @@ std::vector<OpenerRule> matching_opener_rules(const std::vector<OpenerRule>& rul
 // translated "Open with system default".
 ListPicker opener_picker_for(const std::vector<OpenerRule>& rules, const std::string& path);
 
+// "Open with: {file name}" (an empty name where it is not valid UTF-8).
+std::string open_with_title(const std::string& path);
+
 // The rows whose lower-cased label holds the lower-cased (untrimmed) filter; every row for an
 // empty filter.
 std::vector<size_t> filtered_picker_rows(const ListPicker& picker, std::string_view filter);

@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include "data/translation.h"
+#include "kit/kit_colors.h"
 #include "kit/kit_resources.h"
+#include "kit/menu_item_icon.h"
 #include "ops/shell_icon_cache.h"
 #include "view/anchor_map.h"
 
@@ -63,8 +65,9 @@ private:
 
 QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
                                    const std::string& item_id) {
-    ensure_kit_resources();
-    QAction* action = menu.addAction(QIcon(":/icons/file.svg"), QString::fromStdString(tr(label)));
+    const QIcon icon(stroke_icon(menu_item_icon(item_id), 16,
+                                 palette_qcolor(PaletteToken::Text), menu.devicePixelRatioF()));
+    QAction* action = menu.addAction(icon, QString::fromStdString(tr(label)));
     action->setObjectName(QString::fromStdString(item_id));
     return action;
 }

@@ -18,8 +18,8 @@ namespace tovimar {
 
 class ShellIconMemoryCache;
 
-// Adds an entry to `menu`: the label translated, the item id as its objectName, and its icon
-// (the generic menu icon until item icons exist). Gives the new entry.
+// Adds an entry to `menu`: the label translated, the item id as its objectName, and the line icon
+// of the item id. Gives the new entry.
 QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
                                    const std::string& item_id);
 

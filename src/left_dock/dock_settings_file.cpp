@@ -25,11 +25,15 @@ std::optional<AppSettings> settings_to_write_over(const std::string& path) {
     return std::move(parsed).value();
 }
 
-bool write_settings(const std::string& path, const AppSettings& settings) {
+Status write_settings_file(const std::string& path, const AppSettings& settings) {
     if (const auto folder = PathRules::parent(path)) {
-        if (!create_dirs(*folder)) return false;
+        if (Status made = create_dirs(*folder); !made) return made;
     }
-    return static_cast<bool>(atomic_write(path, app_settings_json_text(settings)));
+    return atomic_write(path, app_settings_json_text(settings));
+}
+
+bool write_settings(const std::string& path, const AppSettings& settings) {
+    return static_cast<bool>(write_settings_file(path, settings));
 }
 
 // Loads the file for a change of the trees; logs and gives none when it must not be written.
@@ -91,6 +95,15 @@ void add_dock_group(LeftDockModel& dock, DockTab which) {
     (void)write_settings(path, *settings);
     reload_dock_trees(dock);
     begin_dock_node_rename(dock, id, "New group");
+}
+
+Status append_settings_shortcut(DockTab which, SidebarNode shortcut) {
+    const std::string path = app_settings_path();
+    std::optional<AppSettings> settings = settings_to_write_over(path);
+    if (!settings) return Error{"app-settings.json cannot be read as settings"};
+    (which == DockTab::Apps ? settings->apps_tree : settings->places_tree)
+        .push_back(std::move(shortcut));
+    return write_settings_file(path, *settings);
 }
 
 }  // namespace tovimar

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "left_dock/left_dock_model.h"
+#include "platform/result.h"
 
 namespace tovimar {
 
@@ -27,5 +28,10 @@ bool reload_dock_if_settings_changed(LeftDockModel& dock);
 // Appends a group "New group" to the end of the tree's top level in the file and starts its
 // rename. Nothing when the file exists but does not parse.
 void add_dock_group(LeftDockModel& dock, DockTab which);
+
+// Appends the shortcut to the end of the tree's top level in the file (missing file: the
+// defaults with it). Fails, writing nothing, when the file exists but does not parse or the
+// write fails.
+Status append_settings_shortcut(DockTab which, SidebarNode shortcut);
 
 }  // namespace tovimar

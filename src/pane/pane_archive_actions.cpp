@@ -53,6 +53,14 @@ void compress_items(MidColumnPanel& pane, const std::string& clicked, const std:
     }
 }
 
+void compress_folder_beside(MidColumnPanel& pane, const std::string& folder) {
+    const std::shared_ptr<PaneWorkspaceLink> workspace = pane.workspace.lock();
+    if (!workspace) return;
+    std::string stem = PathRules::last_component(folder);
+    if (stem.empty()) stem = "archive";
+    workspace->compress_selection({folder}, unique_child_path(folder_of(folder), stem, "zip"));
+}
+
 void compress_to_prompt(MidColumnPanel& pane, const std::string& clicked, const std::string& name) {
     const std::shared_ptr<PaneWorkspaceLink> workspace = pane.workspace.lock();
     if (!workspace) return;

@@ -18,6 +18,8 @@ void extract_to_folder(MidColumnPanel& pane, const std::string& clicked);
 void extract_to_prompt(MidColumnPanel& pane, const std::string& clicked);
 // The items into the archive path the menu entry carries.
 void compress_items(MidColumnPanel& pane, const std::string& clicked, const std::string& archive);
+// The folder alone into "{name}.zip" (or the next free name) beside it.
+void compress_folder_beside(MidColumnPanel& pane, const std::string& folder);
 // The items into "{name}.zip" (or the next free "{name} (n).zip") in a folder the user picks
 // ("Compress to...").
 void compress_to_prompt(MidColumnPanel& pane, const std::string& clicked, const std::string& name);

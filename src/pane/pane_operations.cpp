@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "data/menu_schemes.h"
 #include "ops/line_mode.h"
@@ -80,10 +81,17 @@ void apply_view_settings_to_pane(MidColumnPanel& pane, const YaziConfig& config)
 }
 
 void apply_menu_settings(MidColumnPanel& pane, const AppSettings& settings) {
-    pane.app.single_click_opens = settings.pane_click == PaneClick::Open;
-    pane.app.use_system_menu = settings.use_system_menu;
-    pane.app.context_menu_items = visible_custom_menu_items(settings);
-    pane.app.middle_click_other_pane = settings.middle_click_folder == "other_pane";
+    PaneAppSettings app = pane.app;
+    app.single_click_opens = settings.pane_click == PaneClick::Open;
+    app.use_system_menu = settings.use_system_menu;
+    app.context_menu_items = visible_custom_menu_items(settings);
+    app.middle_click_other_pane = settings.middle_click_folder == "other_pane";
+    const auto menu_fields = [](const PaneAppSettings& a) {
+        return std::tie(a.single_click_opens, a.use_system_menu, a.context_menu_items,
+                        a.middle_click_other_pane);
+    };
+    if (menu_fields(app) == menu_fields(pane.app)) return;
+    pane.app = std::move(app);
     pane.changed();
 }
 

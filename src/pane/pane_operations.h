@@ -40,7 +40,8 @@ inline constexpr float kWideLineModeColumn = 96.0f;
 // The Yazi view settings; the permissions, owner and "all" line modes widen the fourth column.
 void apply_view_settings_to_pane(MidColumnPanel& pane, const YaziConfig& config);
 
-// Click behaviour, the system-menu flag, the custom menu's items and the middle-click target.
+// Click behaviour, the system-menu flag, the custom menu's items and the middle-click target;
+// the pane is told only when one of them changed.
 void apply_menu_settings(MidColumnPanel& pane, const AppSettings& settings);
 
 void set_settings_open(MidColumnPanel& pane, bool open);

@@ -15,11 +15,8 @@
 #include "platform/xdg_apps.h"
 
 namespace tovimar {
-namespace {
 
-constexpr int bus_timeout_ms = 5000;
-
-Status launch_entry(const DesktopEntry& entry, const std::string& path) {
+Status launch_desktop_entry(const DesktopEntry& entry, const std::string& path) {
     auto argv = expand_exec(entry, {path});
     if (!argv) return argv.error();
     ProcessSpec spec;
@@ -33,6 +30,10 @@ Status launch_entry(const DesktopEntry& entry, const std::string& path) {
     spec.argv = std::move(wrapped).value();
     return spawn_detached(spec);
 }
+
+namespace {
+
+constexpr int bus_timeout_ms = 5000;
 
 Status run_xdg_open(const std::string& program, const std::string& path,
                     LateFailure on_late_failure) {
@@ -95,7 +96,9 @@ bool show_items_on_bus(const std::string& uri) {
 
 Status open_default(const std::string& path, LateFailure on_late_failure) {
     const std::string mime_type = mime_type_of_file(path);
-    if (const auto entry = default_application_for(mime_type)) return launch_entry(*entry, path);
+    if (const auto entry = default_application_for(mime_type)) {
+        return launch_desktop_entry(*entry, path);
+    }
     if (const auto xdg_open = find_on_path("xdg-open")) {
         return run_xdg_open(*xdg_open, path, std::move(on_late_failure));
     }

@@ -17,6 +17,12 @@ using LateFailure = std::function<void(const std::string& message)>;
 // "no application for {mime type}".
 Status open_default(const std::string& path, LateFailure on_late_failure = {});
 
+struct DesktopEntry;
+
+// Starts the application on the file, detached: its Exec line as an argv, in the terminal
+// emulator when it asks for one, in its Path= folder.
+Status launch_desktop_entry(const DesktopEntry& entry, const std::string& path);
+
 // Hands a URL to `xdg-open`, reaped on a worker; "xdg-open not found" without it.
 Status open_url_with_desktop(const std::string& url);
 

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "platform/file_uri.h"
 #include "platform/fs.h"
@@ -141,6 +144,58 @@ Result<std::vector<std::string>> split_exec(std::string_view exec) {
     return args;
 }
 
+// The entry in the file, when it is usable: not hidden and its TryExec installed.
+std::optional<DesktopEntry> usable_entry_at(const std::string& path, const std::string& id) {
+    auto text = read_whole_file(path, max_entry_bytes);
+    if (!text) return std::nullopt;
+    auto entry = parse_desktop_entry(*text);
+    if (!entry || entry->hidden) return std::nullopt;
+    if (!entry->try_exec.empty() && !program_installed(entry->try_exec)) return std::nullopt;
+    entry->id = id;
+    entry->file_path = path;
+    return entry;
+}
+
+// Every entry by id; the first applications folder holding an id wins, usable or not.
+std::vector<DesktopEntry> usable_entries() {
+    std::set<std::string> seen;
+    std::vector<DesktopEntry> entries;
+    for (const auto& dir : application_dirs()) {
+        std::error_code error;
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(dir, error)) {
+            const std::string name = item.path().filename().string();
+            if (name.size() > 8 && name.ends_with(".desktop")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        for (const auto& name : names) {
+            if (!seen.insert(name).second) continue;
+            if (auto entry = usable_entry_at(PathRules::join(dir, name), name)) {
+                entries.push_back(std::move(*entry));
+            }
+        }
+    }
+    return entries;
+}
+
+std::vector<std::string> mime_and_ancestors(const std::string& mime_type) {
+    std::vector<std::string> types = {mime_type};
+    const QMimeDatabase database;
+    for (const auto& ancestor :
+         database.mimeTypeForName(QString::fromStdString(mime_type)).allAncestors()) {
+        types.push_back(ancestor.toStdString());
+    }
+    return types;
+}
+
+std::vector<std::string> mimeapps_texts() {
+    std::vector<std::string> lists;
+    for (const auto& file : mimeapps_list_chain()) {
+        if (auto text = read_whole_file(file, max_entry_bytes)) lists.push_back(std::move(*text));
+    }
+    return lists;
+}
+
 }  // namespace
 
 std::optional<DesktopEntry> parse_desktop_entry(std::string_view text) {
@@ -155,6 +210,7 @@ std::optional<DesktopEntry> parse_desktop_entry(std::string_view text) {
         if (key == "Path") entry.working_dir = unescape_value(value);
         if (key == "Terminal") entry.terminal = value == "true";
         if (key == "Hidden") entry.hidden = value == "true";
+        if (key == "NoDisplay") entry.no_display = value == "true";
         if (key == "MimeType") entry.mime_types = split_list(value);
     }
     if (type != "Application" || entry.exec.empty()) return std::nullopt;
@@ -167,14 +223,7 @@ std::optional<DesktopEntry> find_desktop_entry(const std::string& id) {
         const std::string path = PathRules::join(dir, id);
         if (!path_exists_no_follow(path)) continue;
         // The first file with the id hides any later one, even when it is not usable.
-        auto text = read_whole_file(path, max_entry_bytes);
-        if (!text) return std::nullopt;
-        auto entry = parse_desktop_entry(*text);
-        if (!entry || entry->hidden) return std::nullopt;
-        if (!entry->try_exec.empty() && !program_installed(entry->try_exec)) return std::nullopt;
-        entry->id = id;
-        entry->file_path = path;
-        return entry;
+        return usable_entry_at(path, id);
     }
     return std::nullopt;
 }
@@ -211,16 +260,8 @@ std::string mime_type_of_file(const std::string& path) {
 }
 
 std::optional<DesktopEntry> default_application_for(const std::string& mime_type) {
-    std::vector<std::string> types = {mime_type};
-    const QMimeDatabase database;
-    for (const auto& ancestor :
-         database.mimeTypeForName(QString::fromStdString(mime_type)).allAncestors()) {
-        types.push_back(ancestor.toStdString());
-    }
-    std::vector<std::string> lists;
-    for (const auto& file : mimeapps_list_chain()) {
-        if (auto text = read_whole_file(file, max_entry_bytes)) lists.push_back(std::move(*text));
-    }
+    const std::vector<std::string> types = mime_and_ancestors(mime_type);
+    const std::vector<std::string> lists = mimeapps_texts();
     for (const auto& type : types) {
         for (const auto& text : lists) {
             for (const auto& [key, value] : ini_group(text, "Default Applications")) {
@@ -232,6 +273,52 @@ std::optional<DesktopEntry> default_application_for(const std::string& mime_type
         }
     }
     return std::nullopt;
+}
+
+std::vector<OpenWithHandler> list_open_with_handlers(const std::string& path) {
+    const std::optional<std::string> extension =
+        PathRules::extension(PathRules::last_component(path));
+    if (!extension || extension->empty()) return {};
+    const std::string mime_type = mime_type_of_file(path);
+    const std::vector<std::string> types = mime_and_ancestors(mime_type);
+    const auto declares = [&](const std::vector<std::string>& listed) {
+        return std::any_of(listed.begin(), listed.end(), [&](const std::string& type) {
+            return std::find(types.begin(), types.end(), type) != types.end();
+        });
+    };
+    std::set<std::string> added;
+    std::set<std::string> removed;
+    for (const auto& text : mimeapps_texts()) {
+        for (const auto& [group, into] : {std::pair{"Added Associations", &added},
+                                          std::pair{"Removed Associations", &removed}}) {
+            for (const auto& [key, value] : ini_group(text, group)) {
+                if (!declares({key})) continue;
+                for (const auto& id : split_list(value)) into->insert(id);
+            }
+        }
+    }
+    std::vector<OpenWithHandler> handlers;
+    for (const DesktopEntry& entry : usable_entries()) {
+        if (removed.count(entry.id)) continue;
+        if (added.count(entry.id) || declares(entry.mime_types)) {
+            handlers.push_back({entry.name, entry.id, entry.icon, false});
+        }
+    }
+    std::stable_sort(handlers.begin(), handlers.end(),
+                     [](const OpenWithHandler& a, const OpenWithHandler& b) { return a.name < b.name; });
+    if (const auto chosen = default_application_for(mime_type)) {
+        std::erase_if(handlers, [&](const OpenWithHandler& h) { return h.id == chosen->id; });
+        handlers.insert(handlers.begin(), {chosen->name, chosen->id, chosen->icon, true});
+    }
+    return handlers;
+}
+
+std::vector<DesktopEntry> list_application_entries() {
+    std::vector<DesktopEntry> entries = usable_entries();
+    std::erase_if(entries, [](const DesktopEntry& entry) { return entry.no_display; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const DesktopEntry& a, const DesktopEntry& b) { return a.name < b.name; });
+    return entries;
 }
 
 Result<std::vector<std::string>> expand_exec(const DesktopEntry& entry,

@@ -21,6 +21,7 @@ struct DesktopEntry {
     std::string working_dir;  // Path=
     bool terminal = false;
     bool hidden = false;
+    bool no_display = false;
     std::vector<std::string> mime_types;
 };
 
@@ -45,6 +46,24 @@ std::optional<DesktopEntry> default_application_for(const std::string& mime_type
 // (%f %F paths, %u %U encoded file URIs, %i %c %k, "%%"); fails for an Exec that cannot be split.
 Result<std::vector<std::string>> expand_exec(const DesktopEntry& entry,
                                              const std::vector<std::string>& files);
+
+// One application that can open a file, as the open-with list shows it.
+struct OpenWithHandler {
+    std::string name;  // the entry's Name
+    std::string id;    // desktop-file id, what invoking it is asked with
+    std::string icon;  // Icon=: a theme name or an absolute path; "" for none
+    bool is_default = false;
+    bool operator==(const OpenWithHandler&) const = default;
+};
+
+// The applications that declare the file's MIME type or one of its ancestors (MimeType= and
+// [Added Associations], less [Removed Associations]), hidden entries and those whose TryExec is
+// missing left out; the default application first, the others by name. Empty for a name without
+// an extension.
+std::vector<OpenWithHandler> list_open_with_handlers(const std::string& path);
+
+// Every usable application entry (not hidden, not NoDisplay, TryExec installed), by name.
+std::vector<DesktopEntry> list_application_entries();
 
 // The terminal emulator to run console programs in: x-terminal-emulator, $TERMINAL or xterm.
 std::optional<std::string> find_terminal_emulator();

@@ -1,5 +1,6 @@
 #include "workspace/center_panes.h"
 
+#include "ops/open_with.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_operations.h"
 #include "platform/mounts.h"
@@ -18,6 +19,9 @@ PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, 
             if (const std::shared_ptr<PaneWorkspaceLink> link = workspace.lock()) {
                 link->drop_items(target.id, std::move(drop));
             }
+        };
+        pane->hooks.invoke_open_with = [](const std::string& handler, const std::string& path) {
+            invoke_open_with(handler, path);
         };
         if (settings_from) {
             adopt_pane_settings(*pane, *settings_from, location, true);

@@ -46,4 +46,11 @@ void apply_view_settings(WorkspaceState& state) {
     }
 }
 
+void follow_menu_settings(WorkspaceState& state) {
+    if (!state.center_shell) return;
+    for (const auto& [id, pane] : state.center_shell->panes) {
+        apply_menu_settings(*pane, state.current_settings);
+    }
+}
+
 }  // namespace tovimar

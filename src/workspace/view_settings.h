@@ -17,4 +17,8 @@ PreviewSettings preview_settings_from_yazi(const YaziConfig& config);
 // and mouse values into every pane in split-tree order.
 void apply_view_settings(WorkspaceState& state);
 
+// The menu, click and use-system-menu settings into every pane of the shown tab that does not
+// hold them yet (a pane just built, or settings just saved). Each refresh runs it.
+void follow_menu_settings(WorkspaceState& state);
+
 }  // namespace tovimar

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/scoped_env.h"
@@ -128,6 +129,66 @@ TEST(XdgAppsDefaults, MimeappsChainOrderAndAncestors) {
     home.env.set("XDG_CURRENT_DESKTOP", std::nullopt);
     EXPECT_EQ(default_application_for("text/plain")->id, "plain.desktop");
     EXPECT_FALSE(default_application_for("image/png"));
+}
+
+std::vector<std::string> handler_ids(const std::vector<OpenWithHandler>& handlers) {
+    std::vector<std::string> ids;
+    for (const auto& handler : handlers) ids.push_back(handler.id);
+    return ids;
+}
+
+bool holds(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST(XdgAppsOpenWith, DefaultFirstAssociationsAddAndRemoveUnusableLeftOut) {
+    XdgAppsHome home;
+    TempDir files;
+    // C source: every text/plain association reaches it through its ancestor.
+    const std::string source = files.write("main.c", "int main() {}\n");
+    home.entry("data", "zed.desktop", "Name=Zed\\sEditor\nExec=zed %f\nMimeType=text/plain;\nIcon=zed\n");
+    home.entry("data", "alpha.desktop", "Name=Alpha\nExec=alpha %f\nMimeType=text/plain;\n");
+    home.entry("data", "added.desktop", "Name=Added\nExec=added %f\n");
+    home.entry("data", "removed.desktop", "Name=Removed\nExec=removed %f\nMimeType=text/plain;\n");
+    home.entry("data", "hidden.desktop", "Name=Hidden\nExec=h %f\nMimeType=text/plain;\nHidden=true\n");
+    home.entry("data", "gone.desktop",
+               "Name=Gone\nExec=g %f\nMimeType=text/plain;\nTryExec=/nonexistent/g\n");
+    home.entry("data", "images.desktop", "Name=Images\nExec=i %f\nMimeType=image/png;\n");
+    home.root.write("config/mimeapps.list",
+                    "[Added Associations]\ntext/plain=added.desktop;\n"
+                    "[Removed Associations]\ntext/plain=removed.desktop;\n"
+                    "[Default Applications]\ntext/plain=zed.desktop;\n");
+
+    const std::vector<OpenWithHandler> handlers = list_open_with_handlers(source);
+    ASSERT_FALSE(handlers.empty());
+    EXPECT_EQ(handlers.front(), (OpenWithHandler{"Zed Editor", "zed.desktop", "zed", true}));
+    const std::vector<std::string> ids = handler_ids(handlers);
+    for (const char* id : {"alpha.desktop", "added.desktop"}) EXPECT_TRUE(holds(ids, id)) << id;
+    for (const char* id : {"removed.desktop", "hidden.desktop", "gone.desktop", "images.desktop"}) {
+        EXPECT_FALSE(holds(ids, id)) << id;
+    }
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "zed.desktop"), 1);
+    for (size_t i = 2; i < handlers.size(); ++i) {
+        EXPECT_LE(handlers[i - 1].name, handlers[i].name);  // the others by name
+        EXPECT_FALSE(handlers[i].is_default);
+    }
+
+    EXPECT_TRUE(list_open_with_handlers(files.write("README", "plain words")).empty());
+    EXPECT_TRUE(list_open_with_handlers(files.write("trailing.", "x")).empty());
+}
+
+TEST(XdgAppsOpenWith, EveryUsableApplicationByName) {
+    XdgAppsHome home;
+    home.env.set("XDG_DATA_DIRS", home.root / "share");
+    home.entry("data", "b.desktop", "Name=Bravo\nExec=b\n");
+    home.entry("share", "b.desktop", "Name=Shadowed\nExec=b2\n");
+    home.entry("share", "a.desktop", "Name=Alpha\nExec=a\n");
+    home.entry("share", "quiet.desktop", "Name=Quiet\nExec=q\nNoDisplay=true\n");
+    home.entry("share", "hidden.desktop", "Name=Hidden\nExec=h\nHidden=true\n");
+    home.root.write("share/applications/link.desktop", "[Desktop Entry]\nType=Link\nURL=x\n");
+    std::vector<std::string> names;
+    for (const DesktopEntry& entry : list_application_entries()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Bravo"}));
 }
 
 TEST(XdgAppsDefaults, MimeTypeOfFilesByNameAndContent) {

@@ -68,12 +68,12 @@ TEST(LayoutVerbs, CloseEqualizeTogglesAndUnknownTexts) {
 
 TEST(PaneMenuVerbs, OpenTabAsksTheDeleteQuestionAndLeavesOthers) {
     WorkspaceFixture f;
-    ASSERT_TRUE(run_pane_menu_verb(f.state, "opentab", f.now));
+    ASSERT_TRUE(run_workspace_menu_verb(f.state, "opentab", f.now));
     EXPECT_EQ(f.shell().tabs.size(), 2u);
-    ASSERT_TRUE(run_pane_menu_verb(f.state, "shiftdelete", f.now));
+    ASSERT_TRUE(run_workspace_menu_verb(f.state, "shiftdelete", f.now));
     EXPECT_EQ(status_message(f.state), "no file selected");  // nothing is selected
-    ASSERT_TRUE(run_pane_menu_verb(f.state, "undo", f.now));
-    EXPECT_FALSE(run_pane_menu_verb(f.state, "layout-close", f.now));
+    ASSERT_TRUE(run_workspace_menu_verb(f.state, "undo", f.now));
+    EXPECT_FALSE(run_workspace_menu_verb(f.state, "layout-close", f.now));
     EXPECT_EQ(f.shell().tabs.size(), 2u);
 }
 

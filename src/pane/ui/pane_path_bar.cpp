@@ -123,6 +123,10 @@ void PanePathBar::add_piece(const QString& name, const BreadcrumbSegment& piece,
     connect(button, &QToolButton::clicked, this, [this, opens] {
         act_([opens](MidColumnPanel& pane) { navigate_from_pane_menu(pane, opens); });
     });
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, this, [this, button, opens](QPoint at) {
+        if (on_folder_menu) on_folder_menu(opens, button->mapToGlobal(at));
+    });
     crumbs_layout_->addWidget(button);
 }
 

@@ -33,6 +33,8 @@ public:
 
     void sync(bool active, float window_width);
     KitLineEdit* path_input() const { return input_; }
+    // A right click on the root label or a folder piece: its folder and the pointer's position.
+    std::function<void(const std::string& folder, QPoint global)> on_folder_menu;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

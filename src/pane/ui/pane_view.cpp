@@ -39,6 +39,7 @@
 #include "pane/ui/rows_shaping_runner.h"
 #include "pane/ui/remote_listing_runner.h"
 #include "pane/ui/pane_bars.h"
+#include "pane/ui/pane_context_menu.h"
 #include "pane/file_tree.h"
 #include "pane/path_edit.h"
 #include "pane/ui/pane_path_bar.h"
@@ -160,6 +161,9 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
         pane_, [this](std::function<void(MidColumnPanel&)> change) { act(change); }, this);
     filter_bar_ = new FilterBar(pane_, this);
     find_bar_ = new FindBar(pane_, this);
+    path_bar_->on_folder_menu = [this](const std::string& folder, QPoint global) {
+        popup_folder_menu(menu_host(), folder, global);
+    };
     files_ = new QWidget(this);
     files_->setObjectName("files-" + id);
     root->addWidget(path_bar_);
@@ -480,6 +484,12 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const QPointF scene = event->scenePosition();
     if (pane.view.view_mode == PaneViewMode::file_tree) {
+        if (event->button() == Qt::RightButton) {
+            const PaneEntry entry = pane.tree.rows[hit.index].entry;
+            act(announce_active_pane);
+            open_row_menu(entry.path, entry.is_dir, event->globalPosition().toPoint());
+            return;
+        }
         if (!pane.view.mouse_click || event->button() != Qt::LeftButton) return;
         tree_press_ = hit.disclosure ? std::nullopt : std::optional<size_t>(hit.index);
         const std::string folder = pane.tree.rows[hit.index].entry.path;
@@ -513,6 +523,7 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
             }
             announce_active_pane(pane);
         });
+        open_row_menu(item.path, item.is_dir, event->globalPosition().toPoint());
         return;
     }
     if (event->button() != Qt::LeftButton) return;
@@ -611,7 +622,24 @@ void PaneView::on_background(QMouseEvent* event) {
             pane.select.background_click = true;
             announce_active_pane(pane);
         });
+        const QPoint global = event->globalPosition().toPoint();
+        if (pane_->app.use_system_menu) {
+            show_shell_background_menu(menu_host(), pane_->location.current_location, global);
+            return;
+        }
+        pane_->select.background_click = false;
+        popup_background_menu(menu_host(), global);
     }
+}
+
+PaneMenuHost PaneView::menu_host() { return {pane_, controller_, this}; }
+
+void PaneView::open_row_menu(const std::string& path, bool is_dir, QPoint global) {
+    if (!pane_->app.use_system_menu) return popup_row_menu(menu_host(), path, is_dir, global);
+    std::vector<std::string> paths;
+    for (const PaneItemRef& item : command_targets(*pane_).selected) paths.push_back(item.path);
+    if (paths.empty()) paths.push_back(path);
+    show_shell_context_menu(menu_host(), paths, global);
 }
 
 QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,

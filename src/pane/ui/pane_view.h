@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pane/mid_column_panel.h"
+#include "pane/ui/pane_context_menu.h"
 #include "pane/ui/pane_list_view.h"
 
 class QLabel;
@@ -74,6 +75,9 @@ private:
     void on_item_released(ListHit hit, QMouseEvent* event);
     void on_item_hovered(ListHit hit, QMouseEvent* event);
     void on_background(QMouseEvent* event);
+    PaneMenuHost menu_host();
+    // The row menu, or the system menu of the selection while the system menu is chosen.
+    void open_row_menu(const std::string& path, bool is_dir, QPoint global);
     void on_pointer_move(QMouseEvent* event);
     void on_pointer_release(QMouseEvent* event);
     bool is_active() const;

@@ -193,6 +193,7 @@ void StoryWorkspace::refresh() {
     if (std::exchange(s.bottom_dock_toggle_deferred, false)) toggle_bottom_dock(s.dock_layout);
     follow_settings_close();
 
+    follow_menu_settings(s);
     // Every pane change ends in a refresh, so the dock's folder follows the active pane here.
     refresh_active_folder(s.left_dock, dock_panes(s));
     schedule_session_saves();

@@ -1,0 +1,101 @@
+#include "ops/shell_verbs.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "data/unicode_case.h"
+#include "platform/desktop.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/terminal_launch.h"
+#include "platform/threads.h"
+#include "platform/xdg_apps.h"
+
+namespace tovimar {
+namespace {
+
+const Error kUnsupported{"unsupported on this system"};
+
+// The program started detached when it is installed.
+Status start_program(const std::string& program, std::vector<std::string> args,
+                     const std::string& folder = {}) {
+    const std::optional<std::string> found = find_on_path(program);
+    if (!found) return Error{program + " not found"};
+    ProcessSpec spec;
+    spec.argv = {*found};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.working_dir = folder;
+    return spawn_detached(spec);
+}
+
+std::string folder_of(const std::string& path) {
+    if (is_folder_on_disk(path)) return path;
+    return PathRules::parent(path).value_or(path);
+}
+
+Status edit(const std::string& path) {
+    if (const auto editor = default_application_for("text/plain")) {
+        return launch_desktop_entry(*editor, path);
+    }
+    for (const char* name : {"VISUAL", "EDITOR"}) {
+        const char* program = std::getenv(name);
+        if (program && *program) return start_in_terminal({program, path}, folder_of(path));
+    }
+    return Error{"no editor"};
+}
+
+Status run_verb(const std::string& path, const std::string& verb) {
+    const std::string lower = to_lower_ascii(verb);
+    if (lower == "open" || lower == "opennewwindow") return open_default(path);
+    if (lower == "edit") return edit(path);
+    if (lower == "print") return start_program("lp", {"--", path});
+    if (lower == "runas") {
+        if (::access(path.c_str(), X_OK) != 0 || is_folder_on_disk(path)) return kUnsupported;
+        return start_program("pkexec", {path}, folder_of(path));
+    }
+    if (lower == "opencontainercmdhere") {
+        const std::optional<std::string> terminal = find_terminal_emulator();
+        if (!terminal) return Error{"no terminal emulator found"};
+        ProcessSpec spec;
+        spec.argv = {*terminal};
+        spec.working_dir = folder_of(path);
+        return spawn_detached(spec);
+    }
+    if (lower == "openpowershellhere") {
+        if (!find_on_path("pwsh")) return Error{"pwsh not found"};
+        return start_in_terminal({"pwsh"}, folder_of(path));
+    }
+    if (lower == "manage") return start_program("gnome-disks", {});
+    if (lower == "eject") return start_program("eject", {path});
+    return kUnsupported;
+}
+
+}  // namespace
+
+void invoke_shell_verb(const std::string& path, const std::string& verb, std::ostream& errors) {
+    if (path.empty() || verb.empty()) {
+        errors << "[invoke_shell_verb] empty path or verb\n";
+        return;
+    }
+    try {
+        spawn_named_thread("shell-verb", [path, verb, &errors] {
+            const Status done = run_verb(path, verb);
+            if (!done) {
+                errors << "[invoke_shell_verb] " << verb << " " << path << ": "
+                       << done.error().message << "\n";
+            }
+        }).detach();
+    } catch (const std::system_error& error) {
+        errors << "[invoke_shell_verb] " << verb << " " << path << ": " << error.what() << "\n";
+    }
+}
+
+void invoke_shell_verb(const std::string& path, const std::string& verb) {
+    invoke_shell_verb(path, verb, std::cerr);
+}
+
+}  // namespace tovimar
