@@ -43,7 +43,9 @@ void invoke_open_with(const std::string& handler_id, const std::string& path,
             const std::optional<DesktopEntry> entry = find_desktop_entry(handler_id);
             const Status started =
                 entry ? launch_desktop_entry(*entry, path) : Status(Error{"handler not found"});
-            if (!started) errors << "[win_open_with] invoke failed: " << started.error().message << "\n";
+            if (!started) {
+                errors << "[win_open_with] invoke failed: " << started.error().message << std::endl;
+            }
         }).detach();
     } catch (const std::system_error& error) {
         errors << "[win_open_with] invoke failed: " << error.what() << "\n";

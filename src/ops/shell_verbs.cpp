@@ -86,7 +86,7 @@ void invoke_shell_verb(const std::string& path, const std::string& verb, std::os
             const Status done = run_verb(path, verb);
             if (!done) {
                 errors << "[invoke_shell_verb] " << verb << " " << path << ": "
-                       << done.error().message << "\n";
+                       << done.error().message << std::endl;
             }
         }).detach();
     } catch (const std::system_error& error) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The pane's context menus in the running program: a right click on a .txt row shows "Open with"
 # with the desktop's default application first, and choosing it starts that application on the
-# file; Compress → Compress to "x.zip" on a folder row makes x.zip; New folder on the background
-# makes "New folder" and opens its rename; with the system menu chosen, a right click shows it
-# and its Properties opens the dialog. Screenshots go to $TOVIMAR_E2E_SHOTS when it is set.
+# file, and "Choose another app..." shows the application picker; Compress → Compress to "x.zip"
+# on a folder row makes x.zip, Compress on the path bar's folder compresses it beside it; New
+# folder on the background makes "New folder" and opens its rename; with the system menu chosen,
+# a right click shows it and its Properties opens the dialog. Screenshots go to $TOVIMAR_E2E_SHOTS when it is set.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
@@ -80,6 +81,20 @@ e2e_wait e2e_shown pane-row-menu || fail "a right click on x opened no menu"
 hover compress || fail "the row menu has no Compress"
 e2e_click compress-to-zip || fail "no Compress to \"x.zip\""
 e2e_wait test -f "$work/x.zip" || fail "Compress to \"x.zip\" made no x.zip"
+
+click_row 1 3
+hover open-with || fail "no Open with the second time"
+e2e_click open-with-choose || fail "no \"Choose another app...\""
+e2e_wait e2e_shown pick-list || fail "\"Choose another app...\" showed no application picker"
+shot application-picker
+e2e_shown pick-always && fail "the application picker offers an \"Always use\" tick it cannot keep"
+e2e_click pick-cancel
+
+# The current folder's piece of the path bar: its Compress makes work.zip beside it.
+e2e_click path-seg-mid-left-2 3 || fail "no path piece for work"
+e2e_wait e2e_shown path-folder-menu || fail "a right click on the path piece opened no menu"
+e2e_click compress || fail "the folder menu has no Compress"
+e2e_wait test -f "$root/work.zip" || fail "the folder menu's Compress made no work.zip"
 
 click_background
 e2e_wait e2e_shown pane-background-menu || fail "a right click on the background opened no menu"

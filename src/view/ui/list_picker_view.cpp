@@ -248,7 +248,8 @@ void ListPickerView::sync() {
     const size_t lit = rows.empty() ? SIZE_MAX : std::min(state.picker_selected, rows.size() - 1);
     show_rows(picker, rows, lit);
     const std::string ext = picker.target ? opener_extension(*picker.target) : std::string();
-    always_->setVisible(!ext.empty());
+    // An application picker stores no rule, so it offers no "always".
+    always_->setVisible(!ext.empty() && picker.applications.empty());
     always_box_->setPixmap(
         state.picker_always_use
             ? stroke_icon(StrokeIcon::check, 14, palette_qcolor(PaletteToken::Accent),
