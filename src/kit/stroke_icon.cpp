@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <string>
+
+#include "ops/icon_style.h"
 
 namespace tovimar {
 namespace {
@@ -178,20 +181,23 @@ const char* icon_body(StrokeIcon icon) {
 
 QPixmap stroke_icon(StrokeIcon icon, int px, const QColor& color, qreal device_ratio) {
     static QHash<QString, QPixmap> cache;
-    const QString key = QStringLiteral("%1:%2:%3:%4")
+    const IconStyle style = current_icon_style();
+    const QString key = QStringLiteral("%1:%2:%3:%4:%5:%6")
                             .arg(static_cast<int>(icon))
                             .arg(px)
                             .arg(color.name(QColor::HexArgb))
-                            .arg(device_ratio);
+                            .arg(device_ratio)
+                            .arg(style.stroke)
+                            .arg(style.round);
     if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
-    const QByteArray svg =
-        QByteArray(
-            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' "
-            "stroke='") +
-        color.name(QColor::HexRgb).toLatin1() + "' stroke-opacity='" +
-        QByteArray::number(color.alphaF()) +
-        "' stroke-width='1.75' stroke-linecap='round' stroke-linejoin='round'>" + icon_body(icon) +
-        "</svg>";
+    // The attributes stay literal so that the icon style can rewrite them.
+    const std::string text =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"" +
+        color.name(QColor::HexRgb).toStdString() + "\" stroke-opacity=\"" +
+        std::to_string(color.alphaF()) +
+        "\" stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\">" +
+        icon_body(icon) + "</svg>";
+    const QByteArray svg = QByteArray::fromStdString(styled_svg_text(text));
     const int side = qRound(px * device_ratio);
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);

@@ -14,6 +14,7 @@
 #include "kit/dock_area.h"
 #include "kit/kit_theme.h"
 #include "kit/overlay_host.h"
+#include "ops/icon_style.h"
 #include "pane/pane_navigation.h"
 #include "platform/clipboard.h"
 #include "workspace/center_panes.h"
@@ -193,6 +194,7 @@ void StoryWorkspace::refresh() {
     if (std::exchange(s.bottom_dock_toggle_deferred, false)) toggle_bottom_dock(s.dock_layout);
     follow_settings_close();
 
+    apply_icon_style(s.current_settings.icon_config);
     follow_menu_settings(s);
     // Every pane change ends in a refresh, so the dock's folder follows the active pane here.
     refresh_active_folder(s.left_dock, dock_panes(s));
