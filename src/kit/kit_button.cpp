@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "kit/kit_colors.h"
+#include "kit/kit_theme.h"
 
 namespace tovimar {
 
@@ -52,30 +53,31 @@ void KitButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool hover = underMouse() && isEnabled();
+    const QString state = isDown() ? ".active" : hover ? ".hover" : "";
+    // The kit's role group of the style: "button", "button.primary" …
+    const auto role = [](const QString& key) { return to_qcolor(kit_color(key.toStdString())); };
     QColor fill = Qt::transparent;
     QColor border = Qt::transparent;
-    QColor ink = palette_qcolor(PaletteToken::Text);
+    QColor ink = role("button.foreground");
     switch (style_) {
         case ButtonStyle::plain:
-            fill = palette_qcolor(hover ? PaletteToken::Hover : PaletteToken::Raised);
-            border = palette_qcolor(PaletteToken::Border);
+            fill = role("button" + state + ".background");
+            border = role("border");
             break;
         case ButtonStyle::primary:
-            fill = palette_qcolor(PaletteToken::Accent);
-            ink = palette_qcolor(PaletteToken::AccentFg);
+        case ButtonStyle::danger: {
+            const QString group = style_ == ButtonStyle::primary ? "button.primary" : "button.danger";
+            fill = role(group + state + ".background");
+            ink = role(group + ".foreground");
+            // The kit's hover and active fills equal the resting one: the state shows as a tint.
+            if (hover) fill = fill.lighter(isDown() ? 95 : 110);
             break;
-        case ButtonStyle::danger:
-            fill = palette_qcolor(PaletteToken::Danger);
-            ink = QColor(Qt::white);
-            break;
+        }
         case ButtonStyle::ghost:
-            if (hover) fill = palette_qcolor(isDown() ? PaletteToken::Press : PaletteToken::Hover);
+            if (hover) fill = role("button.secondary" + state + ".background");
             break;
     }
     if (ink_.isValid()) ink = ink_;
-    if (hover && (style_ == ButtonStyle::primary || style_ == ButtonStyle::danger)) {
-        fill = fill.lighter(110);
-    }
     if (!isEnabled()) painter.setOpacity(0.5);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);

@@ -47,23 +47,16 @@ void apply_kit_theme_config(const KitThemeConfig& config) {
 
 void propagate_kit_theme(const AppPalette& palette) {
     const KitTheme& theme = kit_theme();
-    StyleInputs inputs{palette,
-                       kit_color("background"),
-                       kit_color("foreground"),
-                       kit_color("border"),
-                       kit_color("accent.background"),
-                       kit_color("muted.foreground"),
-                       kit_color("ring"),
-                       kit_color("skeleton.background"),
-                       kit_mono_family,
-                       theme.radius,
-                       theme.radius_large};
     if (!theme.font_family.empty()) {
         QFont font(QString::fromStdString(theme.font_family));
         font.setPixelSize(static_cast<int>(theme.font_size));
-        QApplication::setFont(font);
+        // Every font or sheet change re-polishes every widget: only real changes are handed on.
+        if (font != QApplication::font()) QApplication::setFont(font);
     }
-    qApp->setStyleSheet(QString::fromStdString(app_style_sheet(inputs)));
+    const StyleInputs inputs{palette, kit_color, kit_mono_family, theme.radius,
+                             theme.radius_large};
+    const QString sheet = QString::fromStdString(app_style_sheet(inputs));
+    if (sheet != qApp->styleSheet()) qApp->setStyleSheet(sheet);
 }
 
 }  // namespace tovimar

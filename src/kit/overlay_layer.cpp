@@ -8,18 +8,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "settings/shadows.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 namespace {
 
 constexpr int popup_top_padding = 72;
-
-struct ShadowPass {
-    float alpha;
-    int y;
-    int blur;
-};
 
 // One black rounded rect blurred like a CSS shadow (sigma = blur / 2), drawn at a quarter of the
 // size, where three box passes approximate the Gaussian cheaply, and scaled back up.
@@ -72,16 +67,16 @@ QPixmap overlay_shadow(QSize panel, int radius, bool dark) {
                             .arg(dark);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached;
-    static const std::vector<ShadowPass> dark_passes = {{0.6f, 20, 56}};
-    static const std::vector<ShadowPass> light_passes = {{0.18f, 16, 48}, {0.10f, 4, 12}};
+    AppPalette mode;
+    mode.dark = dark;
     const int margin = kOverlayShadowMargin;
     QImage image(panel + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        for (const ShadowPass& pass : dark ? dark_passes : light_passes) {
-            painter.setOpacity(pass.alpha);
-            painter.drawImage(QPoint(0, pass.y), blurred_shape(panel, radius, pass.blur));
+        for (const ShadowLayer& layer : shadow_large(mode)) {
+            painter.setOpacity(layer.alpha);
+            painter.drawImage(QPoint(0, layer.y), blurred_shape(panel, radius, layer.blur));
         }
     }
     cached = QPixmap::fromImage(std::move(image));

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "kit/box_shadow.h"
 #include "kit/kit_colors.h"
+#include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 namespace {
@@ -46,9 +48,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (current_) {
+            paint_box_shadow(painter, box, 5, shadow_small(current_palette()));
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 40));
-            painter.drawRoundedRect(box.translated(0, 1), 5, 5);  // the small shadow
             painter.setBrush(palette_qcolor(PaletteToken::Bg));
             painter.drawRoundedRect(box, 5, 5);
         } else if (underMouse()) {

@@ -3,7 +3,9 @@
 // whenever the theme or the text size changes. Widgets are addressed by objectName and by the
 // dynamic property `kitRole`.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "settings/app_palette.h"
 
@@ -11,8 +13,8 @@ namespace tovimar {
 
 struct StyleInputs {
     AppPalette palette;
-    // The kit roles the sheet reads, by their theme-file keys.
-    Color background, foreground, border, accent, muted, ring, skeleton;
+    // A kit role's colour by its theme-file key ("button.primary.background" …).
+    std::function<Color(std::string_view)> role;
     std::string mono_family;
     int radius = 6;
     int radius_large = 8;

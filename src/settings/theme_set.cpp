@@ -76,6 +76,15 @@ Status ThemeRegistry::load_theme_set(std::string_view text) {
     return {};
 }
 
+Status ThemeRegistry::load_missing_themes(std::string_view text) {
+    Result<ThemeSet> set = parse_theme_set(text);
+    if (!set) return set.error();
+    for (KitThemeConfig& theme : set.value().themes) {
+        if (!themes_.contains(theme.name)) themes_.emplace(theme.name, std::move(theme));
+    }
+    return {};
+}
+
 void ThemeRegistry::reload_folder(const std::string& folder) {
     themes_.clear();
     std::error_code error;

@@ -33,6 +33,8 @@ class ThemeRegistry {
 public:
     // Adds the set's themes; on an error nothing changes.
     Status load_theme_set(std::string_view text);
+    // The same, but a theme whose name is registered already is kept (a user's own "Kami").
+    Status load_missing_themes(std::string_view text);
 
     // Forgets the themes loaded from a folder before and loads every "*.json" file of `folder`
     // (files that do not parse are skipped).

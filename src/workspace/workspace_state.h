@@ -26,6 +26,7 @@
 #include "preview/quick_look.h"
 #include "search/search_popup.h"
 #include "view/model/update_state.h"
+#include "workspace/appearance_port.h"
 #include "workspace/bus_orders.h"
 #include "workspace/center_session.h"
 #include "workspace/center_shell.h"
@@ -62,6 +63,7 @@ struct WorkspaceState {
     // Hands a mode to the widget kit and the palette, rewriting the settings' chrome colours;
     // none where no window is themed (tests).
     std::function<void(AppSettings&, const std::string& mode)> apply_theme_mode;
+    AppearancePort appearance;
     ChooserArgs chooser_args;
 
     // ---- operation state; `notes` also holds the status line's text ----

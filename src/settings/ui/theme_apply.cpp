@@ -5,6 +5,7 @@
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
 #include "settings/chrome_colors.h"
+#include "settings/kit_roles.h"
 
 namespace tovimar {
 namespace {
@@ -36,17 +37,11 @@ std::string hex_of(const AppPalette& palette, PaletteToken token) {
     return color_to_hex(palette[token]);
 }
 
-// The kit roles the palette decides.
 void write_palette_roles(const AppPalette& palette) {
-    using T = PaletteToken;
     auto& roles = kit_theme().colors;
-    roles.insert_or_assign("accent.background", palette[T::Accent]);
-    roles.insert_or_assign("background", palette[T::Bg]);
-    roles.insert_or_assign("border", palette[T::Border]);
-    roles.insert_or_assign("foreground", palette[T::Text]);
-    roles.insert_or_assign("muted.foreground", palette[T::Muted]);
-    roles.insert_or_assign("ring", palette[T::AccentSoft]);
-    roles.insert_or_assign("skeleton.background", palette[T::Hover]);
+    for (const KitRoleSource& role : palette_kit_roles()) {
+        roles.insert_or_assign(std::string(role.key), kit_role_color(palette, role));
+    }
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ void apply_theme(AppSettings& settings) {
 Status load_builtin_theme_set() {
     Result<std::string> text = builtin_theme_set_text();
     if (!text) return text.error();
-    return kit_theme_registry().load_theme_set(*text);
+    return kit_theme_registry().load_missing_themes(*text);
 }
 
 void apply_kami_theme_set(std::string_view appearance) {

@@ -29,7 +29,7 @@ const AppPalette& current_palette();
 // kit's roles and publishes it with the chrome colours.
 void apply_theme(AppSettings& settings);
 
-// Loads the built-in theme set into the kit's registry.
+// Loads the built-in theme set into the kit's registry, keeping themes of the same name.
 Status load_builtin_theme_set();
 
 // Registers the built-in set when the registry has no "Kami", makes "Kami" the dark and

@@ -13,6 +13,7 @@
 
 #include "data/translation.h"
 #include "kit/icon_button.h"
+#include "kit/box_shadow.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/number_badge.h"
@@ -526,16 +527,7 @@ QPixmap TabStrip::drag_ghost(const WsTabDrag& drag, int width, qreal ratio) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect box(kShadow, kShadow - 2, w, kTabHeight);
-    // Two soft black layers at 10 %, 4 px and 2 px down.
-    for (const auto& [dy, blur] : {std::pair{4, 6}, std::pair{2, 4}}) {
-        for (int step = blur; step > 0; step -= 2) {
-            QPainterPath shadow;
-            shadow.addRoundedRect(QRectF(box).adjusted(-step / 2.0 + 1, dy - step / 2.0 + 1,
-                                                       step / 2.0 - 1, dy + step / 2.0 - 1),
-                                  6 + step / 2.0, 6 + step / 2.0);
-            painter.fillPath(shadow, QColor(0, 0, 0, 26 / (blur / 2)));
-        }
-    }
+    paint_box_shadow(painter, QRectF(box), 6, shadow_medium(current_palette()));
     QPainterPath card;
     card.addRoundedRect(QRectF(box), 6, 6);
     painter.fillPath(card, palette_qcolor(PaletteToken::Raised));

@@ -279,6 +279,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
     state.clipboard = system_clipboard_port();
     state.current_settings = std::move(start.settings);
     state.apply_theme_mode = apply_kit_theme_mode;
+    state.appearance = kit_appearance_port(view);
 
     auto* workspace = new StoryWorkspace(std::move(state), view);
     link->bind(workspace);
@@ -315,6 +316,8 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
             s.theme_mode = *mode;
             s.current_settings.appearance = *mode;
         }
+        // The stored family, mode and overrides draw the window from its first frame.
+        apply_kit_theme_mode(s.current_settings, s.theme_mode);
         if (s.chooser_args.active()) {
             s.notes.set_status_message(tr("Chooser mode: Enter confirms selection / Esc cancels"),
                                        now);

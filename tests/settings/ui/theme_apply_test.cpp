@@ -6,6 +6,11 @@
 
 #include "kit/kit_fonts.h"
 #include "kit/kit_theme.h"
+#include "settings/style_sheet.h"
+#include "settings/theme_families.h"
+#include "settings/ui/themes_folder_watch.h"
+#include "support/kit_role_fixture.h"
+#include "support/temp_data_dir.h"
 
 namespace tovimar {
 namespace {
@@ -49,6 +54,76 @@ TEST(SettingsThemeApply, PureDarkPublishesPaletteChromeAndSettingsColours) {
     // The dark selection #7896ff42 has lightness above 0.55.
     EXPECT_EQ(selected_row_text_color(), chrome_text_color());
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
+}
+
+Color fixture_color(const AppPalette& palette, std::string_view source) {
+    constexpr std::string_view contrast = "contrast:";
+    if (source.starts_with(contrast)) {
+        return contrast_text_color(*palette_token(palette, source.substr(contrast.size())));
+    }
+    return *palette_token(palette, source);
+}
+
+TEST(SettingsThemeApply, EveryPaletteRoleReachesTheKitInEveryFamilyAndMode) {
+    for (const ThemeFamily& family : theme_families()) {
+        for (const bool dark : {false, true}) {
+            // Another theme of the kit first: every role must be written, none left over.
+            apply_kami_theme_set(dark ? "light" : "dark");
+            AppSettings settings;
+            settings.theme_family = std::string(family.id);
+            settings.appearance = dark ? "dark" : "light";
+            apply_theme(settings);
+            const AppPalette palette = build_palette(family.id, dark);
+            for (const auto& [key, source] : test::palette_role_fixture) {
+                const auto it = kit_theme().colors.find(key);
+                ASSERT_NE(it, kit_theme().colors.end()) << key;
+                EXPECT_EQ(color_to_hex_alpha(it->second),
+                          color_to_hex_alpha(fixture_color(palette, source)))
+                    << family.id << (dark ? " dark " : " light ") << key;
+            }
+        }
+    }
+}
+
+TEST(SettingsThemeApply, PureDarkRolesAndTheStyleSheetThatReadsThem) {
+    AppSettings settings;
+    settings.appearance = "dark";
+    apply_theme(settings);
+    EXPECT_EQ(color_to_hex(kit_color("button.primary.foreground")), "#0E1330");
+    EXPECT_EQ(color_to_hex(kit_color("danger.foreground")), "#FFFFFF");
+    EXPECT_EQ(color_to_hex(kit_color("success.foreground")), "#121216");
+    EXPECT_EQ(color_to_hex(kit_color("tab.active.background")), "#202026");
+    const std::string sheet = qApp->styleSheet().toStdString();
+    const std::pair<const char*, const char*> reads[] = {
+        {"QPushButton[kitRole=\"button-primary\"] {", "button.primary.background"},
+        {"QPushButton[kitRole=\"button-danger\"] {", "button.danger.foreground"},
+        {"QScrollBar::handle:vertical {", "scrollbar.thumb.background"},
+        {"QTabBar::tab:selected {", "tab.active.background"},
+        {"QMenu {", "popover.background"},
+    };
+    for (const auto& [selector, key] : reads) {
+        const size_t at = sheet.find(selector);
+        ASSERT_NE(at, std::string::npos) << selector;
+        const std::string rule = sheet.substr(at, sheet.find('}', at) - at);
+        EXPECT_NE(rule.find(css_color(kit_color(key))), std::string::npos) << rule;
+    }
+}
+
+TEST(SettingsThemeApply, AUserKamiFromTheThemesFolderIsKept) {
+    testing::TempDataDir data;
+    const std::string folder = data.exe_dir() + "/themes";
+    data.write("../themes/mine.json",
+               R"({"name": "Mine", "themes": [{"name": "Kami", "mode": "dark",)"
+               R"( "colors": {"title_bar.background": "#123456"}}]})");
+    ThemesFolderWatch watch(folder, nullptr);
+    ASSERT_TRUE(kit_theme_registry().find("Kami Light"));
+    EXPECT_EQ(color_to_hex(kit_theme_registry().find("Kami")->colors.at("title_bar.background")),
+              "#123456");
+    apply_kami_theme_set("dark");
+    EXPECT_EQ(color_to_hex(kit_theme_registry().find("Kami")->colors.at("title_bar.background")),
+              "#123456");
+    kit_theme_registry().reload_folder(data.exe_dir() + "/none");
+    ASSERT_TRUE(load_builtin_theme_set());
 }
 
 TEST(SettingsThemeApply, UiFontSizeIsClamped) {
