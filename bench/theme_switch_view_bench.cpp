@@ -1,4 +1,5 @@
-// A switch of colour mode (the kit theme set, then the palette, roles and style sheet) in the real
+// A switch of colour mode (the kit theme set, then the palette, roles and style sheet; the saving
+// of the settings left out) in the real
 // workspace at 1440 x 900, timed to the end of the next repaint: with two panes listing 100,000
 // rows each and with two empty panes (offscreen). Median of ten switches each; goals: at most
 // 100 ms, and the 100,000-row time at most 1.2 times the empty-pane time.
@@ -18,7 +19,7 @@
 #include "pane/pane_navigation.h"
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
-#include "workspace/theme_mode.h"
+#include "workspace/ui/kit_theme_mode.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace {
@@ -35,8 +36,9 @@ QApplication& app() {
     static char name[] = "theme_switch_view_bench";
     static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: the process ends with the workspace's input devices still registered.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 void fill_folder(const std::string& folder, size_t files) {
@@ -79,7 +81,11 @@ double switch_ms(const std::string& folder, size_t rows, int switches) {
     std::vector<double> times;
     for (int i = 0; i < switches; ++i) {
         const Clock::time_point start = Clock::now();
-        workspace->update([](WorkspaceState& s) { toggle_theme_mode(s, note_now()); });
+        workspace->update([](WorkspaceState& s) {
+            s.theme_mode = s.theme_mode == "dark" ? "light" : "dark";
+            s.current_settings.appearance = s.theme_mode;
+            apply_kit_theme_mode(s.current_settings, s.theme_mode);
+        });
         QCoreApplication::processEvents();
         window.repaint();
         times.push_back(ms_since(start));
