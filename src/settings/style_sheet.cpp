@@ -102,18 +102,13 @@ std::string app_style_sheet(const StyleInputs& in) {
         rule(s, selector + ":hover", {{"background", role(key + ".hover.background")}});
         rule(s, selector + ":pressed", {{"background", role(key + ".active.background")}});
     }
-    rule(s, "QToolButton[kitRole=\"kit-flat\"]",
+    rule(s, "QToolButton[kitRole=\"kit-flat\"], QToolButton[kitRole=\"path-seg\"]",
          {{"background", "transparent"},
           {"color", role("foreground")},
           {"border", "none"},
           {"border-radius", "4px"},
           {"padding", "0 6px"}});
-    rule(s, "QToolButton[kitRole=\"path-seg\"]",
-         {{"background", "transparent"},
-          {"color", role("foreground")},
-          {"border", "none"},
-          {"border-radius", "4px"},
-          {"padding", "0 3px"}});
+    rule(s, "QToolButton[kitRole=\"path-seg\"]", {{"padding", "0 3px"}});
     rule(s, "QToolButton[kitRole=\"path-seg\"]:hover, QToolButton[kitRole=\"kit-flat\"]:hover",
          {{"background", role("secondary.hover.background")}});
     // Text boxes and lists inside cards show the card through them.
