@@ -70,6 +70,71 @@ bool is_folder(unsigned char d_type, mode_t mode) {
     return S_ISDIR(mode);
 }
 
+// One entry as the folder gave it; its name and lower-case name live in NameBuffers.
+struct ReadEntry {
+    EntryStat stat;
+    size_t raw_offset = 0;
+    uint32_t raw_size = 0;
+    size_t lower_offset = 0;
+    uint32_t lower_size = 0;
+    uint64_t lower_prefix = 0;  // the lower-case name's first 8 bytes, big-endian, zero padded
+    unsigned char d_type = DT_UNKNOWN;
+    bool valid_utf8 = true;
+};
+
+class NameBuffers {
+public:
+    void add(std::string_view raw, ReadEntry& entry) {
+        entry.raw_offset = raw_.size();
+        entry.raw_size = static_cast<uint32_t>(raw.size());
+        raw_.append(raw);
+        entry.valid_utf8 = is_valid_utf8(raw);
+        entry.lower_offset = lower_.size();
+        if (entry.valid_utf8 && is_ascii(raw)) {
+            for (const char c : raw) lower_.push_back(c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+        } else {
+            lower_.append(to_lower_unicode(entry.valid_utf8 ? std::string(raw)
+                                                            : to_valid_utf8(raw)));
+        }
+        entry.lower_size = static_cast<uint32_t>(lower_.size() - entry.lower_offset);
+        uint64_t prefix = 0;
+        const std::string_view lower = lower_of(entry);
+        for (size_t i = 0; i < 8; ++i) {
+            prefix = (prefix << 8) | (i < lower.size() ? static_cast<unsigned char>(lower[i]) : 0);
+        }
+        entry.lower_prefix = prefix;
+    }
+    std::string_view raw_of(const ReadEntry& entry) const {
+        return std::string_view(raw_).substr(entry.raw_offset, entry.raw_size);
+    }
+    std::string_view lower_of(const ReadEntry& entry) const {
+        return std::string_view(lower_).substr(entry.lower_offset, entry.lower_size);
+    }
+
+private:
+    static bool is_ascii(std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    }
+    std::string raw_;
+    std::string lower_;
+};
+
+// Lower-case names ascending as bytes, ties in the folder's order. The leading bytes decide
+// most comparisons without touching the names (a name holds no NUL, so zero padding sorts a
+// prefix first).
+std::vector<uint32_t> name_order(const std::vector<ReadEntry>& read, const NameBuffers& names) {
+    std::vector<uint32_t> order(read.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const ReadEntry& x = read[a];
+        const ReadEntry& y = read[b];
+        if (x.lower_prefix != y.lower_prefix) return x.lower_prefix < y.lower_prefix;
+        const int c = names.lower_of(x).compare(names.lower_of(y));
+        return c != 0 ? c < 0 : a < b;
+    });
+    return order;
+}
+
 }  // namespace
 
 Result<std::vector<PaneEntry>> read_local_folder(const std::string& folder) {
@@ -79,39 +144,43 @@ Result<std::vector<PaneEntry>> read_local_folder(const std::string& folder) {
     if (!dir) return os_error(errno, "open folder", folder);
     fd.release();  // the DIR owns it now
     const int dir_fd = ::dirfd(dir);
-    const std::string base = PathRules::folder_location(folder);
 
-    std::vector<PaneEntry> entries;
+    // First every name and stat into flat buffers, so that a large folder costs no allocation
+    // per entry until its rows are made, once and in their final order.
+    std::vector<ReadEntry> read;
+    NameBuffers names;
     while (const dirent* ent = ::readdir(dir)) {
         const std::string_view raw = ent->d_name;
         if (raw == "." || raw == "..") continue;
-        EntryStat st;
-        if (!stat_entry(dir_fd, ent->d_name, st)) continue;
-        PaneEntry entry;
-        entry.name = is_valid_utf8(raw) ? std::string(raw) : to_valid_utf8(raw);
-        entry.name_lower = to_lower_unicode(entry.name);
-        entry.path.reserve(base.size() + raw.size());
-        entry.path.append(base).append(raw);
-        entry.is_dir = is_folder(ent->d_type, st.mode);
-        entry.size = entry.is_dir ? 0 : st.size;
-        entry.modified = st.modified;
-        entry.created = st.created;
-        entry.mode = st.mode;
-        entry.uid = st.uid;
-        entry.hidden = raw.starts_with('.');
-        entries.push_back(std::move(entry));
+        ReadEntry entry;
+        if (!stat_entry(dir_fd, ent->d_name, entry.stat)) continue;
+        entry.d_type = ent->d_type;
+        names.add(raw, entry);
+        read.push_back(entry);
     }
     ::closedir(dir);
 
-    std::vector<uint32_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return entries[a].name_lower < entries[b].name_lower;
-    });
-    std::vector<PaneEntry> sorted;
-    sorted.reserve(entries.size());
-    for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
-    return sorted;
+    const std::vector<uint32_t> order = name_order(read, names);
+    const std::string base = PathRules::folder_location(folder);
+    std::vector<PaneEntry> rows;
+    rows.reserve(read.size());
+    for (const uint32_t i : order) {
+        const ReadEntry& entry = read[i];
+        const std::string_view raw = names.raw_of(entry);
+        PaneEntry& row = rows.emplace_back();
+        row.name = entry.valid_utf8 ? std::string(raw) : to_valid_utf8(raw);
+        row.name_lower = names.lower_of(entry);
+        row.path.reserve(base.size() + raw.size());
+        row.path.append(base).append(raw);
+        row.is_dir = is_folder(entry.d_type, entry.stat.mode);
+        row.size = row.is_dir ? 0 : entry.stat.size;
+        row.modified = entry.stat.modified;
+        row.created = entry.stat.created;
+        row.mode = static_cast<uint16_t>(entry.stat.mode);
+        row.uid = entry.stat.uid;
+        row.hidden = raw.starts_with('.');
+    }
+    return rows;
 }
 
 void apply_listing_rules(std::vector<PaneEntry>& rows, bool show_hidden, bool folders_first) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
-#include <optional>
 
 namespace tovimar {
 
@@ -38,7 +37,7 @@ struct SortKey {
     uint64_t hash = 0;
 };
 
-int compare_times(const std::optional<uint64_t>& a, const std::optional<uint64_t>& b) {
+int compare_times(FileTime a, FileTime b) {
     if (a.has_value() != b.has_value()) return a.has_value() ? 1 : -1;
     return a ? compare_values(*a, *b) : 0;
 }
@@ -143,13 +142,11 @@ void sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>
         r.file = folders_first && !row.is_dir;
         r.rank = rank;
         r.position = static_cast<uint32_t>(p);
-        const std::optional<uint64_t> value =
-            mode == SortMode::size       ? std::optional<uint64_t>(row.size)
-            : mode == SortMode::modified ? row.modified
-            : mode == SortMode::created  ? row.created
-                                         : std::optional<uint64_t>(0);
-        r.has = value.has_value();
-        r.value = value.value_or(0);
+        const FileTime time = mode == SortMode::modified ? row.modified
+                              : mode == SortMode::created  ? row.created
+                                                           : FileTime(uint64_t{0});
+        r.has = mode == SortMode::size || time.has_value();
+        r.value = mode == SortMode::size ? row.size : time.value_or(0);
     }
     std::sort(records.begin(), records.end(), [ascending](const Record& a, const Record& b) {
         if (a.file != b.file) return b.file;

@@ -2,9 +2,10 @@
 // One listed row of a pane, whatever it lists, and the reference to one item of a pane.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "pane/file_time.h"
 
 namespace tovimar {
 
@@ -12,12 +13,12 @@ struct PaneEntry {
     std::string name;  // shown and sorted: valid UTF-8 (U+FFFD for bytes that are not)
     std::string path;  // the item itself: local paths keep the name's original bytes
     uint64_t size = 0;
-    std::optional<uint64_t> modified;  // 100 ns ticks since 1601-01-01 UTC; local rows only
-    std::optional<uint64_t> created;
+    FileTime modified;  // local rows only
+    FileTime created;
+    uint32_t uid = 0;
+    uint16_t mode = 0;    // st_mode of a local row (type and permission bits); 0 when unknown
     bool is_dir = false;  // a symbolic link is never a folder
     bool hidden = false;
-    uint32_t mode = 0;  // st_mode of a local row; 0 when unknown
-    uint32_t uid = 0;
     // The name's full Unicode lower case, made once with the row so that sorting and filtering
     // never lower-case per comparison. make_pane_entry fills it.
     std::string name_lower;

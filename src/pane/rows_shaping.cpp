@@ -1,22 +1,67 @@
 #include "pane/rows_shaping.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "pane/listing_sort.h"
 #include "platform/threads.h"
 
 namespace tovimar {
 
-ShapedOrder shape_rows(const std::vector<PaneEntry>& entries, const RowsShape& shape,
-                       bool name_ordered) {
-    const CompiledFilter filter(shape.filter);
-    ShapedOrder shaped;
-    for (uint32_t i = 0; i < entries.size(); ++i) {
+namespace {
+
+// Below this many entries one thread filters faster than several start.
+constexpr size_t kSplitFilterRows = 200'000;
+
+void filter_slice(const std::vector<PaneEntry>& entries, const RowsShape& shape,
+                  const CompiledFilter& filter, size_t begin, size_t end, ShapedOrder& out) {
+    for (size_t i = begin; i < end; ++i) {
         const PaneEntry& entry = entries[i];
         if (entry.hidden && !shape.show_hidden) continue;
-        ++shaped.passed_hidden;
-        if (filter.matches(entry.name, entry.name_lower)) shaped.order.push_back(i);
+        ++out.passed_hidden;
+        if (filter.matches(entry.name, entry.name_lower)) {
+            out.order.push_back(static_cast<uint32_t>(i));
+        }
     }
+}
+
+// The hidden rule and the filter in entry order; a large listing is split over the cores, as
+// a keystroke in the filter must not wait on one core walking a million names.
+ShapedOrder filter_entries(const std::vector<PaneEntry>& entries, const RowsShape& shape) {
+    const CompiledFilter filter(shape.filter);
+    const size_t workers =
+        entries.size() < kSplitFilterRows
+            ? 1
+            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<ShapedOrder> slices(workers);
+    const size_t step = (entries.size() + workers - 1) / workers;
+    const auto run_slice = [&](size_t w) {
+        const size_t begin = std::min(entries.size(), w * step);
+        filter_slice(entries, shape, filter, begin, std::min(entries.size(), begin + step),
+                     slices[w]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) {
+        threads.push_back(spawn_named_thread("pane-filter", [&run_slice, w] { run_slice(w); }));
+    }
+    run_slice(0);
+    for (std::thread& thread : threads) thread.join();
+
+    ShapedOrder shaped = std::move(slices[0]);
+    for (size_t w = 1; w < workers; ++w) {
+        shaped.passed_hidden += slices[w].passed_hidden;
+        shaped.order.insert(shaped.order.end(), slices[w].order.begin(), slices[w].order.end());
+    }
+    // The order lives as long as the rows: no growth slack kept per row.
+    shaped.order.shrink_to_fit();
+    return shaped;
+}
+
+}  // namespace
+
+ShapedOrder shape_rows(const std::vector<PaneEntry>& entries, const RowsShape& shape,
+                       bool name_ordered) {
+    ShapedOrder shaped = filter_entries(entries, shape);
     const bool kept_order = name_ordered && shape.sort_mode == SortMode::name &&
                             shape.ascending && !shape.case_sensitive;
     if (!kept_order) {

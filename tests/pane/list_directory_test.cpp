@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "data/text_format.h"
+#include "data/unicode_case.h"
+#include "data/utf8.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -127,6 +130,36 @@ TEST(ListDirectoryRead, GreekNamesOrderByTheirFullLowerCase) {
         dir.write(name, "");
     EXPECT_EQ(names_of(list_directory(dir.path(), true, true)),
               (std::vector<std::string>{"\xCE\x91\xCE\xA3", "\xCE\xB1\xCF\x83", "\xCE\x92"}));
+}
+
+TEST(ListDirectoryRead, NamesSharingLongPrefixesOrderByTheWholeLowerCaseTiesInFolderOrder) {
+    TempDir dir;
+    // Prefixes of eight bytes and more, a name that is another's prefix, case twins, a byte
+    // above ASCII right after a shared prefix, and an invalid byte.
+    for (const char* name :
+         {"abcdefgh", "abcdefghij", "ABCDEFGHI", "abcdefgh.txt", "abcdefg", "a", "A.b",
+          "abcdefghÃ©", "ABCDEFGHÃx", "abcdefghÿ", "abcdefgz", "README", "readme",
+          "ReadMe", "readme2"}) {
+        dir.write(name, "");
+    }
+    // The folder's own order, then a stable sort by the lower case of the shown name.
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
+        const std::string raw = item.path().filename().string();
+        expected.emplace_back(to_lower_unicode(to_valid_utf8(raw)), dir / raw);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> expected_paths;
+    for (const auto& [lower, path] : expected) expected_paths.push_back(path);
+
+    const std::vector<PaneEntry> rows = list_directory(dir.path(), true, false);
+    std::vector<std::string> listed_paths;
+    for (const PaneEntry& row : rows) {
+        listed_paths.push_back(row.path);
+        EXPECT_EQ(row.name_lower, to_lower_unicode(row.name)) << row.path;
+    }
+    EXPECT_EQ(listed_paths, expected_paths);
 }
 
 TEST(ListDirectoryRead, TimesAreFileTimeTicks) {

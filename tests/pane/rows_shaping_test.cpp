@@ -89,5 +89,19 @@ TEST(RowsShaping, EveryOrderIsTheOneTheFullSortGives) {
     }
 }
 
+TEST(RowsShaping, AFilterSplitOverCoresKeepsTheOrderAndCounts) {
+    const std::vector<PaneEntry> entries = generated_listing(250'001);
+    for (const SortMode mode : {SortMode::name, SortMode::size}) {
+        RowsShape shape;
+        shape.sort_mode = mode;
+        shape.show_hidden = false;
+        shape.filter.text = "ärger1";
+        const ShapedOrder shaped = shape_rows(entries, shape, true);
+        EXPECT_EQ(paths(entries, shaped.order), paths(sorted_the_old_way(entries, shape)));
+        EXPECT_EQ(shaped.passed_hidden,
+                  entries.size() - std::ranges::count_if(entries, [](auto& e) { return e.hidden; }));
+    }
+}
+
 }  // namespace
 }  // namespace tovimar
