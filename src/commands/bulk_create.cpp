@@ -1,5 +1,6 @@
 #include "commands/bulk_create.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -39,35 +40,51 @@ std::string bulk_create_name(uint64_t i, bool folder) {
     return tr_named(folder ? "New folder_{i}" : "New file_{i}.txt", {{"i", number}});
 }
 
-BulkCreatePlan plan_bulk_create(std::string_view text, bool folders) {
-    BulkCreatePlan plan;
+BulkCreateEntries bulk_create_entries(std::string_view text, bool folders) {
+    BulkCreateEntries result;
     text = trim_white_space(text);
-    if (text.empty()) {
-        plan.stop = tr("bulk create cancelled");
-        return plan;
-    }
-    if (const auto count = parse_count(text)) {
-        if (*count < 1 || *count > kMaxBulkCreateCount) {
-            plan.stop = tr("count must be within 1..=500");
-            return plan;
+    if (text.empty()) return result;
+    if ((result.count = parse_count(text))) {
+        const uint32_t made = std::min(*result.count, kMaxBulkCreateCount);
+        result.entries.reserve(made);
+        for (uint32_t i = 1; i <= made; ++i) {
+            result.entries.push_back({{bulk_create_name(i, folders), folders}, {}});
         }
-        for (uint32_t i = 1; i <= *count; ++i)
-            plan.items.push_back({bulk_create_name(i, folders), folders});
-        return plan;
+        return result;
     }
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = trim_white_space(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty()) continue;
-        const bool folder = folders || line.find('/') != std::string_view::npos;
         std::string_view name = line;
         while (name.ends_with('/')) name.remove_suffix(1);
+        BulkCreateEntry entry{{std::string(name), folders || line.ends_with('/')}, {}};
         if (PathRules::is_absolute(line) || !components_valid(name)) {
-            plan.refused.push_back(invalid_name_text(line));
-            continue;
+            entry.refusal = invalid_name_text(line);
         }
-        plan.items.push_back({std::string(name), folder});
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+BulkCreatePlan plan_bulk_create(std::string_view text, bool folders) {
+    BulkCreatePlan plan;
+    BulkCreateEntries entries = bulk_create_entries(text, folders);
+    if (!entries.count && entries.entries.empty()) {
+        plan.stop = tr("bulk create cancelled");
+        return plan;
+    }
+    if (entries.count && (*entries.count < 1 || *entries.count > kMaxBulkCreateCount)) {
+        plan.stop = tr("count must be within 1..=500");
+        return plan;
+    }
+    for (BulkCreateEntry& entry : entries.entries) {
+        if (entry.refusal.empty()) {
+            plan.items.push_back(std::move(entry.item));
+        } else {
+            plan.refused.push_back(std::move(entry.refusal));
+        }
     }
     return plan;
 }

@@ -176,6 +176,8 @@ bool route_prompt_key(WorkspaceState& state, std::string_view key) {
         edit_prompt_text(state.opener_rule_input, key, false);
         return true;
     }
+    // Shift+Enter types a line break into a prompt alone; else the key map has it.
+    if (key == "\n") return false;
     const PanePtr pane = active_pane_entity(state);
     if (!pane) return false;
     if (pane->select.find_mode) {

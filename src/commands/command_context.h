@@ -36,7 +36,8 @@ bool is_modal_input_active(const WorkspaceState& state);
 void close_overlays(WorkspaceState& state);
 
 // Offers a one-character key to the go-to layer (which takes every key and then closes), the
-// open prompt, or the active pane's find or filter typing; true when one of them took it.
+// open prompt, or the active pane's find or filter typing; true when one of them took it. A line
+// break ("\n", Shift+Enter) goes to the go-to layer and the prompts only.
 bool route_prompt_key(WorkspaceState& state, std::string_view key);
 
 // Types the key into the active pane's inline rename; true exactly when one is open.

@@ -16,6 +16,14 @@ bool types_one_character(const KeyPress& press, const Keystroke& stroke) {
     return lead_bytes == 1;
 }
 
+// What the key offers to an open prompt as typing; Shift+Enter breaks the line of a prompt
+// that holds several lines.
+std::optional<std::string> offered_text(const KeyPress& press, const Keystroke& stroke) {
+    if (types_one_character(press, stroke)) return press.typed;
+    if (stroke.key == "enter" && stroke.shift && !stroke.ctrl && !stroke.alt) return "\n";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Action> dispatch_key(const KeyMap& key_map, const ActionDispatcher& dispatcher,
@@ -36,8 +44,9 @@ std::optional<Action> dispatch_key(const KeyMap& key_map, const ActionDispatcher
     log_line("key", format_key_line(record));
 
     std::optional<Action> action;
+    const std::optional<std::string> offered = offered_text(press, stroke);
     if (press.key_map_window && !press.kept_by_input &&
-        !(types_one_character(press, stroke) && dispatcher.offer_text(*press.typed))) {
+        !(offered && dispatcher.offer_text(*offered))) {
         action = key_map.resolve(stroke, press.contexts);
     }
     if (action) dispatcher.dispatch(*action);

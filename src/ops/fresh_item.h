@@ -14,7 +14,7 @@ namespace tovimar {
 enum class FreshItemKind : uint8_t { file, folder };
 
 // Tries candidate(0), candidate(1), ... inside the folder `base` and returns the path made. A
-// folder's missing parents below `base` are created first; `base` itself never is, so a folder
+// missing parents below `base` are created first; `base` itself never is, so a folder
 // that vanished is not brought back. Fails with the first error that is not a taken name.
 Result<std::string> create_fresh_item(FreshItemKind kind, const std::string& base,
                                       const std::function<std::string(uint64_t)>& candidate);

@@ -25,7 +25,7 @@ TEST(BulkCreatePlan, CountsLinesAndRefusals) {
         {"4294967296", false, {{"4294967296", false}}, 0, ""},
         {"docs/\nnotes.txt\n\n a/b \n",
          false,
-         {{"docs", true}, {"notes.txt", false}, {"a/b", true}},
+         {{"docs", true}, {"notes.txt", false}, {"a/b", false}},
          0,
          ""},
         {"x\r\ny", true, {{"x", true}, {"y", true}}, 0, ""},
@@ -39,6 +39,15 @@ TEST(BulkCreatePlan, CountsLinesAndRefusals) {
         EXPECT_EQ(plan.stop, c.stop) << c.text;
     }
     EXPECT_EQ(plan_bulk_create("500", false).items.size(), 500u);
+    // The entries behind the plan: a count past 500 still names 500, refused lines keep their
+    // place.
+    const BulkCreateEntries many = bulk_create_entries(" 600 ", true);
+    EXPECT_EQ(many.count, 600u);
+    EXPECT_EQ(many.entries.size(), 500u);
+    const BulkCreateEntries lines = bulk_create_entries("a\n/etc/x\nb/", false);
+    ASSERT_EQ(lines.entries.size(), 3u);
+    EXPECT_EQ(lines.entries[1].refusal, "invalid name: /etc/x");
+    EXPECT_EQ(lines.entries[2].item, (BulkCreateItem{"b", true}));
     EXPECT_EQ(bulk_create_name(3, false), "New file_3.txt");
     EXPECT_EQ(bulk_create_name(3, true), "New folder_3");
 }

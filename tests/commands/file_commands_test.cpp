@@ -98,20 +98,21 @@ TEST(FileCommandsBulkCreate, MakesWhatTheTextAsksWithoutReplacing) {
     f.dir.write("report.txt", "r");
     open_bulk_create_prompt(f.state, note_now());
     EXPECT_TRUE(f.state.bulk_create_open);
-    f.state.bulk_create_text = "docs/\na/b\nx\nreport.txt\n/etc/x\n../x\nnotes.txt";
+    f.state.bulk_create_text = "docs/\na/b\nc/d/\nx\nreport.txt\n/etc/x\n../x\nnotes.txt";
     apply_bulk_create(f.state, note_now());
 
     EXPECT_FALSE(f.state.bulk_create_open);
     EXPECT_EQ(f.state.bulk_create_text, "");
     EXPECT_TRUE(fs::is_directory(f.dir / "docs"));
-    EXPECT_TRUE(fs::is_directory(f.dir / "a/b"));
+    EXPECT_TRUE(fs::is_regular_file(f.dir / "a/b"));  // its folder is made first
+    EXPECT_TRUE(fs::is_directory(f.dir / "c/d"));
     EXPECT_TRUE(fs::is_regular_file(f.dir / "x_2"));
     EXPECT_TRUE(fs::is_regular_file(f.dir / "report.txt_1"));
     EXPECT_TRUE(fs::is_regular_file(f.dir / "notes.txt"));
     EXPECT_EQ(read_text(f.dir / "x") + read_text(f.dir / "x_1") + read_text(f.dir / "report.txt"),
               "x0x1r");
     EXPECT_FALSE(fs::exists("/etc/x"));
-    EXPECT_TRUE(f.status().starts_with("bulk create partially failed (5): ")) << f.status();
+    EXPECT_TRUE(f.status().starts_with("bulk create partially failed (6): ")) << f.status();
     EXPECT_EQ(f.pane().select.selection, (std::vector<PaneItemRef>{{f.dir / "notes.txt", false}}));
 }
 

@@ -92,7 +92,13 @@ TEST_F(KeyDispatchLog, TypedCharactersAreOfferedBeforeTheirBindings) {
     EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "f2"}, std::nullopt, pane}),
               Action::RenameFile);
     EXPECT_TRUE(dispatch_key(map, dispatcher, {{true, false, false, "a"}, "\x01", pane}));
-    EXPECT_EQ(offered, (std::vector<std::string>{"j", "q", "\u00e9"}));
+    // Shift+Enter offers a line break; Enter and Ctrl+Shift+Enter offer nothing.
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, true, false, "enter"}, "\r", pane}),
+              std::nullopt);
+    EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "enter"}, "\r", pane}),
+              Action::OpenSelected);
+    dispatch_key(map, dispatcher, {{true, true, false, "enter"}, "\r", pane});
+    EXPECT_EQ(offered, (std::vector<std::string>{"j", "q", "\u00e9", "\n"}));
     taking = false;
     EXPECT_EQ(dispatch_key(map, dispatcher, {{false, false, false, "j"}, "j", pane}),
               Action::ArrowNextFile);

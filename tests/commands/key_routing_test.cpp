@@ -221,6 +221,8 @@ TEST(CommandContextKeys, FindAndFilterTypingTakeKeysAfterThePrompts) {
     EXPECT_TRUE(route_prompt_key(rig.state, "c"));
     EXPECT_EQ(rig.pane().select.filter_text, "c");
     EXPECT_EQ(rig.pane().listing.rows.size(), 1u);
+    EXPECT_FALSE(route_prompt_key(rig.state, "\n"));  // a line break is no filter text
+    EXPECT_EQ(rig.pane().select.filter_text, "c");
     rig.state.run_command_open = true;
     EXPECT_TRUE(route_prompt_key(rig.state, "d"));
     EXPECT_EQ(rig.pane().select.filter_text, "c");
