@@ -15,6 +15,7 @@
 #include "commands/palette_catalogue.h"
 #include "commands/run_command_line.h"
 #include "kit/choice_list.h"
+#include "offscreen_app.h"
 #include "platform/path_executables.h"
 #include "platform/process.h"
 #include "support/temp_dir.h"
@@ -33,16 +34,8 @@ double p99(std::vector<double> values) {
     return values[std::min(values.size() - 1, values.size() * 99 / 100)];
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 void PaletteKeystroke(benchmark::State& state) {
-    app();
+    tovimar::bench::offscreen_app();
     tovimar::ChoiceList list("palette-list", 32, 360);
     const std::string query = "copy file url";
     std::vector<double> times;

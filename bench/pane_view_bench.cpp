@@ -20,6 +20,7 @@
 
 #include "app/memory_sampler.h"
 #include "data/text_format.h"
+#include "offscreen_app.h"
 #include "pane/mid_column_panel.h"
 #include "pane/pane_rows.h"
 #include "pane/ui/pane_view.h"
@@ -36,15 +37,6 @@ double thread_cpu_ms() {
 }
 
 bool small_run() { return std::getenv("TOVIMAR_BENCH_SMALL") != nullptr; }
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "pane_view_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 uint64_t rss_mib() {
     const auto status = read_whole_file("/proc/self/status");
@@ -77,7 +69,7 @@ struct ScrollRun {
 std::map<size_t, ScrollRun> runs;
 
 ScrollRun scroll_through(size_t row_count, int passes) {
-    app();
+    tovimar::bench::offscreen_app();
     auto model = std::make_shared<PaneSelection>();
     auto pane = std::make_shared<MidColumnPanel>();
     pane->id = "mid-left";

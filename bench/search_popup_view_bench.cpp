@@ -15,6 +15,7 @@
 
 #include "bench_timing.h"
 #include "commands/search_popup_commands.h"
+#include "offscreen_app.h"
 #include "pane/pane_navigation.h"
 #include "quiet_child.h"
 #include "support/temp_data_dir.h"
@@ -25,15 +26,6 @@ namespace {
 using tovimar::bench::Clock;
 using tovimar::bench::median;
 using tovimar::bench::ms_since;
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "search_popup_view_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -69,7 +61,7 @@ void PopupAgainstPlocate(benchmark::State& state) {
         }
         return;
     }
-    app();
+    tovimar::bench::offscreen_app();
     tovimar::testing::TempDataDir data;
     QWidget window;
     window.resize(1440, 900);

@@ -1,5 +1,6 @@
 #include "data/app_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -241,6 +242,9 @@ AppSettings default_app_settings() { return AppSettings{}; }
 std::string app_settings_json_text(const AppSettings& settings) {
     Json out = Json::object();
     visit_fields(settings, [&](const char* key, const auto& field) { out[key] = json_of(field); });
+    for (const auto& [key, value] : settings.unknown_members.items()) {
+        if (!out.contains(key)) out[key] = value;
+    }
     return dump_json_pretty(out);
 }
 
@@ -254,8 +258,15 @@ Result<AppSettings> parse_app_settings(std::string_view text) {
     settings.menu_schemes.clear();
     settings.font_custom_enabled = true;
     JsonObjectReader reader(*json, "app-settings.json");
-    visit_fields(settings, [&](const char* key, auto& field) { reader.optional(key, field); });
+    std::vector<std::string_view> known;
+    visit_fields(settings, [&](const char* key, auto& field) {
+        reader.optional(key, field);
+        known.emplace_back(key);
+    });
     if (!reader.ok()) return Error{reader.error()};
+    for (const auto& [key, value] : json->items()) {
+        if (std::ranges::find(known, key) == known.end()) settings.unknown_members[key] = value;
+    }
     return settings;
 }
 

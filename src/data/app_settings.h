@@ -81,6 +81,9 @@ struct AppSettings {
     bool pim_countdown = false;
     bool pim_huffed = false;
     bool auto_update = true;
+    // Members this version does not know (a newer one wrote them), in file order; written back
+    // after the known keys so a save never drops them.
+    Json unknown_members = Json::object();
 
     bool operator==(const AppSettings&) const = default;
 };
@@ -90,7 +93,7 @@ AppSettings default_app_settings();
 // The file's text: every key in order, absent values as null.
 std::string app_settings_json_text(const AppSettings& settings);
 
-// The reading rules: any key order, unknown keys ignored, missing keys defaulted (a missing
+// The reading rules: any key order, unknown keys kept aside as they are, missing keys defaulted (a missing
 // `language` is "", `themes` and `menu_schemes` empty, `active_theme` none, `font_custom_enabled`
 // true). Bad JSON, a repeated key, a wrong type or an unknown click or drag word is an error.
 Result<AppSettings> parse_app_settings(std::string_view text);

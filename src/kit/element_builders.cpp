@@ -15,6 +15,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_resources.h"
 #include "kit/menu_item_icon.h"
+#include "kit/settings_table.h"
 #include "ops/shell_icon_cache.h"
 #include "view/anchor_map.h"
 
@@ -72,14 +73,6 @@ QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
     return action;
 }
 
-QLabel* render_key_hint(const QString& label, QWidget* parent) {
-    auto* hint = new QLabel(label, parent);
-    hint->setProperty("kitRole", "key-hint");
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setMinimumSize(20, 20);
-    return hint;
-}
-
 QLabel* render_section_heading(const QString& text, QWidget* parent) {
     auto* heading = new QLabel(text, parent);
     heading->setProperty("kitRole", "section-heading");
@@ -98,12 +91,7 @@ QLabel* column_header_cell(const QString& title, std::optional<int> width, bool 
     cell->setContentsMargins(8, 0, 8, 0);
     cell->setAlignment((at_right_end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     cell->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    if (width) {
-        cell->setFixedWidth(*width);
-    } else {
-        cell->setMinimumWidth(0);
-        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
+    size_table_cell(cell, width);
     return cell;
 }
 

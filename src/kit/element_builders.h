@@ -1,5 +1,5 @@
 #pragma once
-// Small elements many views share: a popup-menu entry with an icon, a keycap, a section heading,
+// Small elements many views share: a popup-menu entry with an icon, a section heading,
 // the icon of a path, a row of a path and the invisible anchor that tells the mascot where it was
 // painted. Colours come from the application style sheet (by `kitRole`) and the palette.
 
@@ -22,10 +22,6 @@ class ShellIconMemoryCache;
 // of the item id. Gives the new entry.
 QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
                                    const std::string& item_id);
-
-// A keycap showing `label`: at least 20 by 20 px, 5 px inner space left and right, 4 px corners,
-// the kit's monospace family at 11 px.
-QLabel* render_key_hint(const QString& label, QWidget* parent = nullptr);
 
 // A full-width heading row 28 px high: the already translated text at 11 px, weight 600, in the
 // palette's `faint`.

@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "kit/kit_colors.h"
+#include "kit/kit_theme.h"
+
 namespace tovimar {
 namespace {
 
@@ -14,39 +17,43 @@ constexpr int chip_radius = 4;
 
 }  // namespace
 
-KeyChip::KeyChip(const QString& label, const QString& mono_family, QWidget* parent)
-    : QWidget(parent), label_(label) {
-    QFont chip_font(mono_family);
+KeyChip::KeyChip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+    QFont chip_font(kit_mono_family);
     chip_font.setPixelSize(11);
     setFont(chip_font);
     setFixedSize(sizeHint());
 }
 
 void KeyChip::set_colors(QColor background, QColor border, QColor text) {
-    background_ = background;
-    border_ = border;
-    text_ = text;
+    fixed_ = Colors{background, border, text};
     update();
 }
 
 QSize KeyChip::sizeHint() const {
-    const int text_width = QFontMetrics(font()).horizontalAdvance(label_);
+    const int text_width = QFontMetrics(font()).horizontalAdvance(text_);
     return {std::max(chip_height, text_width + 2 * chip_padding), chip_height};
 }
 
 void KeyChip::paintEvent(QPaintEvent*) {
+    const Colors colors = fixed_.value_or(Colors{palette_qcolor(PaletteToken::Bg),
+                                                 palette_qcolor(PaletteToken::Border),
+                                                 palette_qcolor(PaletteToken::Muted)});
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The border is 1 px on top and sides and 2 px at the bottom: the border colour fills the
-    // cap and the face is drawn over it, inset.
+    // The border colour fills the cap and the face is drawn over it, inset 1 px on top and
+    // sides and 2 px at the bottom.
     QPainterPath outer;
     outer.addRoundedRect(QRectF(rect()), chip_radius, chip_radius);
-    painter.fillPath(outer, border_);
+    painter.fillPath(outer, colors.border);
     QPainterPath face;
     face.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -2), chip_radius - 1, chip_radius - 1);
-    painter.fillPath(face, background_);
-    painter.setPen(text_);
-    painter.drawText(rect().adjusted(0, 0, 0, -1), Qt::AlignCenter, label_);
+    painter.fillPath(face, colors.background);
+    painter.setPen(colors.text);
+    painter.drawText(rect().adjusted(0, 0, 0, -1), Qt::AlignCenter, text_);
+}
+
+KeyChip* render_key_chip(const QString& text, QWidget* parent) {
+    return new KeyChip(text.isEmpty() ? QStringLiteral("—") : text, parent);
 }
 
 }  // namespace tovimar

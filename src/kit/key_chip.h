@@ -1,8 +1,11 @@
 #pragma once
-// A key cap: 20 px high, at least 20 px wide, 5 px either side of the label, monospace 11 px.
+// The kit's one key cap: 20 px high, at least 20 px wide, 5 px either side of the text, 4 px
+// corners, a 1 px border widened to 2 px at the bottom, the kit's monospace font at 11 px, one
+// line. It paints in `bg`, `border` and `muted` of the palette applied at the time.
 
 #include <QColor>
 #include <QWidget>
+#include <optional>
 
 namespace tovimar {
 
@@ -10,8 +13,10 @@ class KeyChip : public QWidget {
     Q_OBJECT
 
 public:
-    KeyChip(const QString& label, const QString& mono_family, QWidget* parent = nullptr);
+    explicit KeyChip(const QString& text, QWidget* parent = nullptr);
 
+    const QString& text() const { return text_; }
+    // Fixed colours instead of the palette's (a cap on a raised panel).
     void set_colors(QColor background, QColor border, QColor text);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -20,10 +25,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString label_;
-    QColor background_;
-    QColor border_;
-    QColor text_;
+    QString text_;
+    struct Colors {
+        QColor background, border, text;
+    };
+    std::optional<Colors> fixed_;
 };
+
+// A key cap showing `text` as given; "—" (nothing bound) for an empty text.
+KeyChip* render_key_chip(const QString& text, QWidget* parent = nullptr);
 
 }  // namespace tovimar

@@ -34,10 +34,7 @@ void OverlayFoot::add_key_hint(const QString& key, const QString& word) {
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* chip = new KeyChip(key, kit_mono_family, group);
-    chip->set_colors(palette_qcolor(PaletteToken::Bg), palette_qcolor(PaletteToken::Border),
-                     palette_qcolor(PaletteToken::Muted));
-    layout->addWidget(chip);
+    layout->addWidget(render_key_chip(key, group));
     layout->addWidget(muted_label(word, group));
     row_->addWidget(group);
 }

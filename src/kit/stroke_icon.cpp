@@ -152,6 +152,13 @@ const char* icon_body(StrokeIcon icon) {
         case StrokeIcon::terminal:
             return "<rect x='3' y='4' width='18' height='16' rx='2'/><path d='M7 9l3 3-3 3M12 "
                    "15h5'/>";
+        case StrokeIcon::vertical_sliders:
+            return "<path d='M6 4v16M12 4v16M18 4v16'/><path d='M4 14h4M10 8h4M16 16h4'/>";
+        case StrokeIcon::keyboard:
+            return "<rect x='2.5' y='6' width='19' height='12' rx='2'/>"
+                   "<path d='M6.5 10h.01M10 10h.01M14 10h.01M17.5 10h.01M8 14h8'/>";
+        case StrokeIcon::info:
+            return "<circle cx='12' cy='12' r='9'/><path d='M12 11v5M12 8h.01'/>";
         case StrokeIcon::disk_usage:
             return "<path d='M12 3v9h9'/><path d='M19.8 15.5A9 9 0 1 1 8.5 3.7'/>";
         case StrokeIcon::remote:

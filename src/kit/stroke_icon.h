@@ -69,6 +69,9 @@ enum class StrokeIcon {
     pane_add_up,
     pane_add_down,
     equalize,        // two equal halves of a square
+    vertical_sliders,  // three upright sliders, each with its knob
+    keyboard,
+    info,              // a circle holding a dot over a short stroke
 };
 
 // Cached per icon, size, colour and device pixel ratio.

@@ -1,15 +1,13 @@
 #include "platform/desktop.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
-#include <atomic>
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/file_uri.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/session_bus_call.h"
 #include "platform/terminal_launch.h"
 #include "platform/threads.h"
 #include "platform/xdg_apps.h"
@@ -67,29 +65,12 @@ Status open_url_with_desktop(const std::string& url) {
 
 namespace {
 
-// A private connection per call, so the bus address is read from the environment each time.
 bool show_items_on_bus(const std::string& uri) {
-    static std::atomic<unsigned> serial{0};
-    const QString name = QStringLiteral("tovimar-reveal-%1").arg(serial.fetch_add(1));
-    bool shown = false;
-    {
-        // libdbus remembers the session address it saw first; ours follows the environment.
-        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        QDBusConnection bus =
-            address && *address ? QDBusConnection::connectToBus(QString::fromUtf8(address), name)
-                                : QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-        if (bus.isConnected()) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.FileManager1"),
-                QStringLiteral("/org/freedesktop/FileManager1"),
-                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-            call << QStringList{QString::fromStdString(uri)} << QString();
-            const QDBusMessage reply = bus.call(call, QDBus::Block, bus_timeout_ms);
-            shown = reply.type() == QDBusMessage::ReplyMessage;
-        }
-    }
-    QDBusConnection::disconnectFromBus(name);
-    return shown;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QString::fromStdString(uri)} << QString();
+    return call_session_bus(call, bus_timeout_ms).type() == QDBusMessage::ReplyMessage;
 }
 
 }  // namespace

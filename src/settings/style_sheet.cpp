@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "settings/settings_style_sheet.h"
+
 namespace tovimar {
 namespace {
 
@@ -61,14 +63,6 @@ std::string app_style_sheet(const StyleInputs& in) {
     rule(s, "QMenu::item", {{"padding", "4px 16px 4px 8px"}, {"border-radius", px(in.radius)}});
     rule(s, "QMenu::item:selected", {{"background", role("list.hover.background")}});
     rule(s, "QMenu::separator", {{"height", "1px"}, {"background", border}, {"margin", "4px 0"}});
-    rule(s, "QLabel[kitRole=\"key-hint\"]",
-         {{"background", role("skeleton.background")},
-          {"color", role("foreground")},
-          {"border", line},
-          {"border-radius", "4px"},
-          {"padding", "0 5px"},
-          {"font-family", "\"" + in.mono_family + "\""},
-          {"font-size", "11px"}});
     rule(s, "QLabel[kitRole=\"section-heading\"]",
          {{"color", token(T::Faint)}, {"font-size", "11px"}, {"font-weight", "600"}});
     rule(s, "QFrame[kitRole=\"summary-card\"]",
@@ -164,6 +158,7 @@ std::string app_style_sheet(const StyleInputs& in) {
     }
     rule(s, "QToolTip",
          {{"background", token(T::TooltipBg)}, {"color", token(T::TooltipFg)}, {"border", "none"}});
+    s += settings_style_rules(in);
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "data/font_settings.h"
 #include "data/named_themes.h"
 #include "data/translation.h"
+#include "settings/settings_save.h"
 #include "settings/theme_families.h"
 #include "settings/theme_file.h"
 #include "workspace/workspace_state.h"
@@ -16,9 +17,10 @@ constexpr float min_font_size = 14;
 constexpr float max_font_size = 22;
 constexpr uint8_t appearance_page = 0;
 
+// A failed save also stays in the settings window's footer until a save succeeds.
 void save(WorkspaceState& state) {
-    if (const Status saved = save_app_settings(state.current_settings); !saved) {
-        state.notes.set_status_message(saved.error().message, note_now());
+    if (!save_workspace_settings(state)) {
+        state.notes.set_status_message(*state.settings_save_error, note_now());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "workspace/settings_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "data/translation.h"
 #include "pane/pane_operations.h"
@@ -10,10 +11,20 @@ namespace tovimar {
 
 FloatGeom clamp_settings_window(FloatGeom geometry) {
     if (geometry.w < 200) geometry.w = 880;
-    geometry.w = std::clamp(geometry.w, 420.0f, 1200.0f);
     if (geometry.h < 160) geometry.h = 600;
+    return settings_panel_size(geometry);
+}
+
+FloatGeom settings_panel_size(FloatGeom geometry) {
+    geometry.w = std::clamp(geometry.w, 420.0f, 1200.0f);
     geometry.h = std::clamp(geometry.h, 320.0f, 900.0f);
     return geometry;
+}
+
+void press_settings_scrim(WorkspaceState& state, MonoTime now) {
+    using std::chrono::milliseconds;
+    if (state.settings_opened_at && now - *state.settings_opened_at < milliseconds(400)) return;
+    close_settings_window(state);
 }
 
 void open_settings_window(WorkspaceState& state, uint8_t page, NoteNow now) {

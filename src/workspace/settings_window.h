@@ -16,6 +16,13 @@ struct WorkspaceState;
 // Width below 200 → 880, then 420..1200; height below 160 → 600, then 320..900.
 FloatGeom clamp_settings_window(FloatGeom geometry);
 
+// The size the panel is drawn at: width 420..1200, height 320..900.
+FloatGeom settings_panel_size(FloatGeom geometry);
+
+// A left press on the scrim closes the window, unless it came within 400 ms of the opening (the
+// press that opened it may still be on its way).
+void press_settings_scrim(WorkspaceState& state, MonoTime now);
+
 // Records the page and opens the window (also while it is closing: the close is dropped).
 void open_settings_window(WorkspaceState& state, uint8_t page, NoteNow now);
 

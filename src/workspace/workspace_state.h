@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "preview/preview_panel.h"
 #include "preview/quick_look.h"
 #include "search/search_popup.h"
+#include "settings/menu_row_drag.h"
 #include "view/model/update_state.h"
 #include "workspace/appearance_port.h"
 #include "workspace/bus_orders.h"
@@ -167,6 +169,14 @@ struct WorkspaceState {
     bool settings_open = false;
     bool settings_closing = false;               // for 150 ms after a close began
     std::optional<MonoTime> settings_opened_at;  // outside clicks just after opening are ignored
+    std::string settings_search;  // filters the navigation rows only
+    // The last settings save's error, shown in the window's footer until a save succeeds.
+    std::optional<std::string> settings_save_error;
+    // Texts typed into settings controls that were refused, by control name, until a good one.
+    std::map<std::string, std::string, std::less<>> settings_field_errors;
+    bool token_editor_open = false;
+    std::optional<std::string> token_picker;  // the palette token whose colour picker is open
+    std::optional<MenuRowDrag> menu_row_drag;
 
     // ---- floating windows: where the user left them ----
     std::optional<FloatGeom> settings_geometry;

@@ -146,12 +146,27 @@ TEST_F(AppSettingsFile, LoadingRepairsInMemoryAndRewritesOnlyWhenARepairAsks) {
     }
 }
 
-TEST_F(AppSettingsFile, UnknownKeyIsDroppedAtTheNextWrite) {
-    write_settings(R"({"language": "fr", "retired_key": true})");
+// Members a newer version wrote survive our saves, after the known keys and in file order.
+TEST_F(AppSettingsFile, UnknownMembersSurviveASaveAfterTheKnownKeys) {
+    write_settings(R"({"zeta_option": [1, 2], "language": "fr",
+                       "future_option": {"nested": {"deep": "x"}, "n": 1.5}})");
     AppSettings settings = load_app_settings();
+    settings.language = "de";
     ASSERT_TRUE(save_app_settings(settings));
-    EXPECT_EQ(settings_text().find("retired_key"), std::string::npos);
-    EXPECT_EQ(load_app_settings().language, "fr");
+    const std::string text = settings_text();
+    const size_t last_known = text.find("\"auto_update\"");
+    const size_t zeta = text.find("\"zeta_option\"");
+    const size_t future = text.find("\"future_option\"");
+    ASSERT_NE(zeta, std::string::npos);
+    ASSERT_NE(future, std::string::npos);
+    EXPECT_LT(last_known, zeta);
+    EXPECT_LT(zeta, future);
+
+    const AppSettings again = load_app_settings();
+    EXPECT_EQ(again.language, "de");
+    EXPECT_EQ(again.unknown_members["future_option"]["nested"]["deep"], "x");
+    EXPECT_EQ(again.unknown_members["zeta_option"], Json::parse("[1, 2]"));
+    EXPECT_EQ(again, settings);
 }
 
 TEST_F(AppSettingsFile, ChineseNamesOfTopLevelFolderShortcutsBecomeEnglish) {

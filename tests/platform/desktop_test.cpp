@@ -12,6 +12,7 @@
 
 #include "platform/process.h"
 #include "support/desktop_home.h"
+#include "support/private_bus.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +20,8 @@ namespace tovimar {
 namespace {
 
 using testing::DesktopHome;
+using testing::FakeBusService;
+using testing::PrivateBus;
 using testing::read_text;
 using testing::TempDir;
 using testing::wait_for_file;
@@ -57,44 +60,9 @@ TEST(DesktopOpen, NeitherEntryNorXdgOpenNamesTheType) {
     EXPECT_EQ(status.error().message, "no application for text/plain");
 }
 
-// A private session bus (no activatable services) for one test.
-class PrivateBus {
-public:
-    explicit PrivateBus(const TempDir& root) {
-        const std::string config = root.write(
-            "bus.conf",
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>session</type><listen>unix:dir=" +
-                root.path() +
-                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                "<allow own=\"*\"/></policy></busconfig>\n");
-        ProcessSpec spec;
-        spec.argv = {"/usr/bin/dbus-daemon", "--config-file=" + config, "--fork",
-                     "--print-address=1", "--print-pid=1"};
-        const auto started = run_process(spec);
-        if (!started || started->exit_code != 0) return;
-        const auto& out = started->out;
-        const auto newline = out.find('\n');
-        address_ = out.substr(0, newline);
-        pid_ = std::stoi(out.substr(newline + 1));
-    }
-    ~PrivateBus() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-    }
-    const std::string& address() const { return address_; }
-
-private:
-    std::string address_;
-    pid_t pid_ = -1;
-};
-
 // Owns org.freedesktop.FileManager1 and writes each ShowItems call's arguments to `record`.
-class FakeFileManager {
-public:
-    FakeFileManager(const TempDir& root, const std::string& record) {
-        const std::string script = root.write("fake_file_manager.py", R"PY(
+FakeBusService fake_file_manager(const TempDir& root, const std::string& record) {
+    return FakeBusService(root, "fake_file_manager.py", R"PY(
 import os, sys
 from gi.repository import Gio, GLib
 XML = """<node><interface name="org.freedesktop.FileManager1"><method name="ShowItems">
@@ -113,34 +81,15 @@ def acquired(conn, name):
 Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.FileManager1",
                  Gio.BusNameOwnerFlags.NONE, acquired, None, lambda *a: loop.quit())
 loop.run()
-)PY");
-        ProcessSpec spec;
-        spec.argv = {"/usr/bin/python3", script, record};
-        if (auto pid = spawn_process(spec)) pid_ = *pid;
-        ProcessSpec wait;
-        wait.argv = {"/usr/bin/gdbus", "wait", "--session",
-                     "--timeout",      "30",   "org.freedesktop.FileManager1"};
-        const auto waited = run_process(wait);
-        ready_ = waited && waited->exit_code == 0;
-    }
-    ~FakeFileManager() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        (void)wait_process(pid_);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
+)PY", "org.freedesktop.FileManager1", {record});
+}
 
 TEST(DesktopReveal, FileManagerReceivesTheEncodedUri) {
     DesktopHome home;
     PrivateBus bus(home.root);
     ASSERT_FALSE(bus.address().empty());
     home.env.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    FakeFileManager manager(home.root, home.root / "shown");
+    const FakeBusService manager = fake_file_manager(home.root, home.root / "shown");
     ASSERT_TRUE(manager.ready());
     const std::pair<std::string, std::string> cases[] = {
         {"/tmp/x y", "file:///tmp/x%20y"},

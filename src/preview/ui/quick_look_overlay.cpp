@@ -91,7 +91,7 @@ QWidget* key_hint(const QString& key, const QString& text, QWidget* parent) {
     auto* row = new QHBoxLayout(hint);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* chip = new KeyChip(key, kit_mono_family, hint);
+    auto* chip = render_key_chip(key, hint);
     chip->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border),
                      palette_qcolor(PaletteToken::Text));
     row->addWidget(chip);

@@ -61,13 +61,6 @@ private:
     int angle_ = 0;
 };
 
-KeyChip* key_chip(const QString& label, QWidget* parent) {
-    auto* chip = new KeyChip(label, kit_mono_family, parent);
-    chip->set_colors(palette_qcolor(PaletteToken::Bg), palette_qcolor(PaletteToken::Border),
-                     palette_qcolor(PaletteToken::Muted));
-    return chip;
-}
-
 QLabel* small_text(const QString& text, int px, PaletteToken colour, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
@@ -161,7 +154,7 @@ void SearchPopupView::build() {
     header_row->addWidget(context_);
     spinner_ = new Spinner(header);
     header_row->addWidget(spinner_);
-    esc_chip_ = key_chip("Esc", header);
+    esc_chip_ = render_key_chip("Esc", header);
     header_row->addWidget(esc_chip_);
     column->addWidget(header);
 
@@ -235,7 +228,7 @@ void SearchPopupView::build() {
     for (const auto& [key, word] : {std::pair{"Enter", "reveal"}, std::pair{"Ctrl Enter", "open as pane"},
                                     std::pair{"Alt Enter", "open"}}) {
         footer_row->addSpacing(8);
-        footer_row->addWidget(key_chip(key, footer_));
+        footer_row->addWidget(render_key_chip(key, footer_));
         footer_row->addWidget(small_text(qs(tovimar::tr(word)), 11, PaletteToken::Muted, footer_));
     }
     column->addWidget(footer_);

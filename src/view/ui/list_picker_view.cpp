@@ -67,10 +67,7 @@ public:
         }
         row->addLayout(texts, 1);
         if (i < 9) {
-            auto* chip = new KeyChip(QString::number(i + 1), kit_mono_family, this);
-            chip->set_colors(palette_qcolor(PaletteToken::Bg), palette_qcolor(PaletteToken::Border),
-                             palette_qcolor(PaletteToken::Muted));
-            row->addWidget(chip);
+            row->addWidget(render_key_chip(QString::number(i + 1), this));
         }
     }
 

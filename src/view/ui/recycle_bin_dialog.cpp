@@ -15,7 +15,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_line_edit.h"
 #include "kit/qt_text.h"
-#include "kit/segmented_tabs.h"
+#include "kit/segmented_control.h"
 #include "kit/stroke_icon.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/recycle_bin_rows.h"
@@ -90,8 +90,8 @@ void RecycleBinDialog::build() {
     auto* body_column = static_cast<QVBoxLayout*>(body->layout());
     auto* tools = new QHBoxLayout;
     tools->setSpacing(rem / 2);
-    tabs_ = new SegmentedTabs("trash-tab", {QString(), QString()}, body);
-    connect(tabs_, &SegmentedTabs::selected, this, [handle](int tab) {
+    tabs_ = new SegmentedControl("trash-tab", {QString(), QString()}, body);
+    connect(tabs_, &SegmentedControl::selected, this, [handle](int tab) {
         if (handle) handle->update([tab](WorkspaceState& s) { s.trash_tab = uint8_t(tab); });
     });
     tools->addWidget(tabs_);

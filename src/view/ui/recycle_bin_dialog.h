@@ -14,7 +14,7 @@ namespace tovimar {
 
 class KitLineEdit;
 class RecycleBinTable;
-class SegmentedTabs;
+class SegmentedControl;
 class StoryWorkspace;
 
 class RecycleBinDialog : public OverlayLayer {
@@ -33,7 +33,7 @@ private:
     void build();
 
     QPointer<StoryWorkspace> workspace_;
-    SegmentedTabs* tabs_ = nullptr;
+    SegmentedControl* tabs_ = nullptr;
     QPointer<KitLineEdit> filter_;
     RecycleBinTable* table_ = nullptr;
     QAbstractButton* purge_ = nullptr;

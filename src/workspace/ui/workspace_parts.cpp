@@ -7,6 +7,7 @@
 #include "preview/ui/preview_panel_view.h"
 #include "preview/ui/quick_look_overlay.h"
 #include "search/ui/search_popup_view.h"
+#include "settings/ui/settings_window_view.h"
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/paste_conflict_overlay.h"
@@ -46,6 +47,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     auto* quick_look = new QuickLookOverlay(&workspace, workspace.view());
     workspace.overlays()->add(OverlayKind::quick_look, quick_look);
     QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
+    install_settings_window(workspace);
     install_preview_panel(workspace);
     install_search_popup(workspace);
     install_command_palette(workspace);

@@ -15,12 +15,7 @@
 namespace tovimar {
 namespace {
 
-TEST(KitElementBuilders, KeyHintAndSectionHeading) {
-    std::unique_ptr<QLabel> hint(render_key_hint("Ctrl"));
-    EXPECT_EQ(hint->text(), "Ctrl");
-    EXPECT_EQ(hint->property("kitRole").toString(), "key-hint");
-    EXPECT_EQ(hint->minimumSize(), QSize(20, 20));
-
+TEST(KitElementBuilders, SectionHeading) {
     std::unique_ptr<QLabel> heading(render_section_heading("Pinned"));
     EXPECT_EQ(heading->text(), "Pinned");
     EXPECT_EQ(heading->property("kitRole").toString(), "section-heading");

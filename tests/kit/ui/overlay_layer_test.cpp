@@ -84,9 +84,9 @@ TEST(OverlayLayer, OffsetMovesThePanelAndPopupsSitAtTheTop) {
 }
 
 TEST(KeyChip, Sizes) {
-    KeyChip one("g", "Geist Mono");
+    KeyChip one("g");
     EXPECT_EQ(one.size(), QSize(20, 20));
-    KeyChip longer("Ctrl Enter", "Geist Mono");
+    KeyChip longer("Ctrl Enter");
     EXPECT_EQ(longer.height(), 20);
     EXPECT_GT(longer.width(), 20);
     EXPECT_EQ(longer.width(), QFontMetrics(longer.font()).horizontalAdvance("Ctrl Enter") + 10);

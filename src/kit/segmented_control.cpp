@@ -1,4 +1,4 @@
-#include "kit/segmented_tabs.h"
+#include "kit/segmented_control.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -19,9 +19,9 @@ QFont segment_font(const QFont& base, bool current) {
     return font;
 }
 
-class Segment : public QWidget {
+class SegmentItem : public QWidget {
 public:
-    Segment(const QString& id, int index, SegmentedTabs* owner)
+    SegmentItem(const QString& id, int index, SegmentedControl* owner)
         : QWidget(owner), index_(index), owner_(owner) {
         setObjectName(id);
         setFixedHeight(24);
@@ -35,6 +35,7 @@ public:
     }
     void set_current(bool current) {
         current_ = current;
+        setProperty("selected", current);
         updateGeometry();
         update();
     }
@@ -72,12 +73,12 @@ private:
     QString label_;
     bool current_ = false;
     int index_;
-    SegmentedTabs* owner_;
+    SegmentedControl* owner_;
 };
 
 }  // namespace
 
-SegmentedTabs::SegmentedTabs(const QString& name, const QStringList& labels, QWidget* parent)
+SegmentedControl::SegmentedControl(const QString& name, const QStringList& labels, QWidget* parent)
     : QWidget(parent) {
     setObjectName("seg-" + name);
     setFixedHeight(28);
@@ -85,28 +86,28 @@ SegmentedTabs::SegmentedTabs(const QString& name, const QStringList& labels, QWi
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
     for (int i = 0; i < labels.size(); ++i) {
-        auto* segment = new Segment(QStringLiteral("seg-%1-%2").arg(name).arg(i), i, this);
+        auto* segment = new SegmentItem(QStringLiteral("seg-%1-%2").arg(name).arg(i), i, this);
         row->addWidget(segment);
-        segments_.push_back(segment);
+        items_.push_back(segment);
     }
     set_labels(labels);
-    set_current(0);
 }
 
-void SegmentedTabs::set_labels(const QStringList& labels) {
-    for (size_t i = 0; i < segments_.size() && i < size_t(labels.size()); ++i) {
-        static_cast<Segment*>(segments_[i])->set_label(labels[int(i)]);
+void SegmentedControl::set_labels(const QStringList& labels) {
+    for (size_t i = 0; i < items_.size() && i < size_t(labels.size()); ++i) {
+        static_cast<SegmentItem*>(items_[i])->set_label(labels[int(i)]);
     }
 }
 
-void SegmentedTabs::set_current(int index) {
+void SegmentedControl::set_current(int index) {
     current_ = index;
-    for (size_t i = 0; i < segments_.size(); ++i) {
-        static_cast<Segment*>(segments_[i])->set_current(int(i) == index);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        static_cast<SegmentItem*>(items_[i])->set_current(int(i) == index);
     }
+    update();
 }
 
-void SegmentedTabs::paintEvent(QPaintEvent*) {
+void SegmentedControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -1,0 +1,103 @@
+#include "settings/settings_controls.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/translation.h"
+#include "platform/appearance.h"
+#include "settings/settings_save.h"
+#include "workspace/theme_mode.h"
+#include "workspace/workspace_state.h"
+
+namespace tovimar {
+namespace {
+
+void choose_color_mode(WorkspaceState& state, uint32_t index) {
+    AppSettings& settings = state.current_settings;
+    write_segment(settings, SettingsSegment::appearance_mode, index);
+    std::string mode = index == 1 ? "dark" : "light";
+    if (index == 2) {
+        const std::optional<SystemAppearance> system = read_system_appearance();
+        if (!system) mode = settings.appearance == "dark" ? "dark" : "light";
+        else mode = *system == SystemAppearance::dark ? "dark" : "light";
+    }
+    set_theme_mode(state, mode);
+    (void)save_workspace_settings(state);
+}
+
+bool menu_locked(const WorkspaceState& state) { return state.current_settings.use_system_menu; }
+
+// Saves and applies a change of the custom menu.
+void menu_changed(WorkspaceState& state) { save_settings_and_apply(state); }
+
+uint64_t nanoseconds_since_1970() {
+    using namespace std::chrono;
+    const auto since = system_clock::now().time_since_epoch();
+    return since.count() < 0 ? 0 : static_cast<uint64_t>(duration_cast<nanoseconds>(since).count());
+}
+
+}  // namespace
+
+void choose_settings_segment(WorkspaceState& state, SettingsSegment segment, uint32_t index,
+                             NoteNow now) {
+    if (segment == SettingsSegment::appearance_mode) {
+        choose_color_mode(state, index);
+        return;
+    }
+    write_segment(state.current_settings, segment, index);
+    save_settings_and_apply(state);
+    if (segment == SettingsSegment::keys_profile)
+        state.notes.set_status_message(tr("Key profile applies after restart"), now);
+}
+
+void insert_menu_separator_below(WorkspaceState& state, const std::string& id, NoteNow now) {
+    if (menu_locked(state)) return;
+    MenuScheme* scheme = custom_menu_scheme_mut(state.current_settings);
+    if (!scheme) return;
+    auto& items = scheme->items;
+    const auto found = std::ranges::find(items, id, &MenuItem::id);
+    if (found == items.end()) return;
+    MenuItem separator;
+    separator.id = "sep-" + std::to_string(nanoseconds_since_1970());
+    separator.label = "menu separator";
+    separator.kind.tag = MenuItemKind::Tag::Separator;
+    separator.visible = true;
+    separator.scope = MenuItemScope::Universal;
+    items.insert(found + 1, std::move(separator));
+    menu_changed(state);
+    state.notes.set_status_message(tr("Separator added below"), now);
+}
+
+void move_menu_item(WorkspaceState& state, const std::string& id, int offset) {
+    if (menu_locked(state)) return;
+    if (swap_menu_item(state.current_settings, id, offset)) menu_changed(state);
+}
+
+void delete_menu_separator(WorkspaceState& state, const std::string& id, NoteNow now) {
+    if (menu_locked(state)) return;
+    MenuScheme* scheme = custom_menu_scheme_mut(state.current_settings);
+    if (!scheme || std::erase_if(scheme->items, [&](const MenuItem& i) { return i.id == id; }) == 0)
+        return;
+    menu_changed(state);
+    state.notes.set_status_message(tr("Separator deleted"), now);
+}
+
+void toggle_menu_item(WorkspaceState& state, const std::string& id) {
+    if (menu_locked(state)) return;
+    const MenuScheme* shown = custom_menu_scheme(state.current_settings);
+    bool visible = true;
+    if (shown) {
+        if (const auto item = std::ranges::find(shown->items, id, &MenuItem::id);
+            item != shown->items.end()) {
+            visible = !item->visible;
+        }
+    }
+    MenuScheme* scheme = custom_menu_scheme_mut(state.current_settings);
+    if (!scheme) return;
+    const auto item = std::ranges::find(scheme->items, id, &MenuItem::id);
+    if (item == scheme->items.end() || item->visible == visible) return;
+    item->visible = visible;
+    menu_changed(state);
+}
+
+}  // namespace tovimar

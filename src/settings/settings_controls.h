@@ -1,0 +1,35 @@
+#pragma once
+// What the controls of the settings pages do: each writes its setting into the workspace's
+// settings and ends with the common save-and-apply tail, unless it says otherwise. The Menus
+// page's handlers do nothing while the system menu is in use.
+
+#include <cstdint>
+#include <string>
+
+#include "ops/notifications.h"
+#include "settings/settings_segments.h"
+
+namespace tovimar {
+
+struct WorkspaceState;
+
+// A press on item `index` of a segmented control. The colour mode: "Light" and "Dark" clear
+// `follow_system`; "Follow system" sets it and takes the desktop's preference once (unknown:
+// the stored appearance stays); the mode goes through `set_theme_mode`, then a save. The key
+// profile says it applies after a restart.
+void choose_settings_segment(WorkspaceState& state, SettingsSegment segment, uint32_t index,
+                             NoteNow now);
+
+// A new separator "sep-{nanoseconds since 1970}" right below the custom menu's item `id`.
+void insert_menu_separator_below(WorkspaceState& state, const std::string& id, NoteNow now);
+
+// The item `id` trades places with its neighbour above (-1) or below (+1).
+void move_menu_item(WorkspaceState& state, const std::string& id, int offset);
+
+// Removes every item of the custom menu with the separator's id.
+void delete_menu_separator(WorkspaceState& state, const std::string& id, NoteNow now);
+
+// The "On" switch of the custom menu's item `id`: shows it when hidden, hides it when shown.
+void toggle_menu_item(WorkspaceState& state, const std::string& id);
+
+}  // namespace tovimar
