@@ -79,15 +79,36 @@ std::vector<SpotterCandidate> spotter_candidates(const WorkspaceState& state) {
     return build_spotter_candidates(source, state.spotter_query, unix_time_now());
 }
 
+namespace {
+
+std::optional<SpotterCandidate> chosen_spotter_row(const WorkspaceState& state) {
+    std::vector<SpotterCandidate> rows = spotter_candidates(state);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows[std::min(state.spotter_selected, rows.size() - 1)]);
+}
+
+}  // namespace
+
 void open_spotter_selection(WorkspaceState& state) {
-    const std::vector<SpotterCandidate> rows = spotter_candidates(state);
-    if (rows.empty()) return;
-    const SpotterCandidate& chosen = rows[std::min(state.spotter_selected, rows.size() - 1)];
-    const std::string path = chosen.path;
-    const bool is_dir = chosen.is_dir;
+    const std::optional<SpotterCandidate> chosen = chosen_spotter_row(state);
+    if (!chosen) return;
     close_spotter(state);
-    if (const PanePtr pane = active_pane_entity(state)) open_pane_entry(*pane, path, is_dir);
+    if (const PanePtr pane = active_pane_entity(state)) {
+        open_pane_entry(*pane, chosen->path, chosen->is_dir);
+    }
     note_center_change(state, {.workspace_save = true});
+}
+
+void open_spotter_selection_elsewhere(WorkspaceState& state, bool new_tab) {
+    const std::optional<SpotterCandidate> chosen = chosen_spotter_row(state);
+    if (!chosen) return;
+    close_spotter(state);
+    if (!state.pane_selection) return;
+    if (new_tab) {
+        state.pane_selection->request_open_in_active(chosen->path);
+    } else {
+        state.pane_selection->request_open_in_other(chosen->path);
+    }
 }
 
 void open_recent_dirs_picker(WorkspaceState& state) {

@@ -21,6 +21,9 @@ bool take_overlay_reads(WorkspaceState& state);
 std::vector<SpotterCandidate> spotter_candidates(const WorkspaceState& state);
 // The selected row (clamped to the last) opens in the active pane and the spotter closes.
 void open_spotter_selection(WorkspaceState& state);
+// Ctrl+Enter and Shift+Enter: the spotter closes and the pane model is asked to open the
+// selected row in a new tab or in the other pane. Nothing happens with no rows.
+void open_spotter_selection_elsewhere(WorkspaceState& state, bool new_tab);
 
 // The most visited folders in the list picker; with no history yet, the spotter instead.
 void open_recent_dirs_picker(WorkspaceState& state);

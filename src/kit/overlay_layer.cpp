@@ -15,6 +15,7 @@ namespace tovimar {
 namespace {
 
 constexpr int popup_top_padding = 72;
+constexpr int bottom_padding = 40;
 
 // One black rounded rect blurred like a CSS shadow (sigma = blur / 2), drawn at a quarter of the
 // size, where three box passes approximate the Gaussian cheaply, and scaled back up.
@@ -161,8 +162,9 @@ void OverlayLayer::place_panel() {
     const QSize size = panel_->sizeHint().boundedTo(this->size()).expandedTo(panel_->minimumSize());
     panel_->resize(size);
     const int x = (width() - size.width()) / 2;
-    const int y =
-        placement_ == Placement::centred ? (height() - size.height()) / 2 : popup_top_padding;
+    int y = popup_top_padding;
+    if (placement_ == Placement::centred) y = (height() - size.height()) / 2;
+    if (placement_ == Placement::bottom) y = height() - bottom_padding - size.height();
     panel_->move(x + qRound(offset_.x()), y + qRound(offset_.y()));
     update();  // the shadow moves with the panel
 }

@@ -52,11 +52,12 @@ class OverlayLayer : public MouseSink {
     Q_OBJECT
 
 public:
-    enum class Placement { centred, top };
+    enum class Placement { centred, top, bottom };
 
     OverlayLayer(const QString& id, Placement placement, QWidget* parent);
 
-    // The layer's only child; placed centred (or at the top, 72 px down) plus `offset`.
+    // The layer's only child; placed centred (or at the top, 72 px down, or at the bottom, 40 px
+    // up) plus `offset`.
     void set_panel(OverlayPanel* panel);
     OverlayPanel* panel() const { return panel_; }
     void set_offset(QPointF offset);

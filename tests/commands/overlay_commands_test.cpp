@@ -46,6 +46,51 @@ TEST(OverlayCommands, TheSpotterReadsOnAWorkerThenOpensTheChosenRow) {
     EXPECT_FALSE(f.state.spotter_open);
 }
 
+TEST(OverlayCommands, TheSpotterOpensAnyRowOfTheFullListAndIgnoresEntersWithoutRows) {
+    CommandFixture f;
+    for (int i = 0; i < 20; ++i) f.dir.write("row" + std::to_string(100 + i) + "/x", "");
+    f.dir.write("a.zip", "");
+    f.dir.write("plain.txt", "");
+    std::vector<std::string> opened;
+    f.pane().hooks.open_with_system = [&](const auto& request) { opened.push_back(request.path); };
+    open_spotter(f.state);
+    take_reads(f.state);
+    f.state.spotter_query = "row";
+    const std::vector<SpotterCandidate> rows = spotter_candidates(f.state);
+    ASSERT_GT(rows.size(), 16u);
+    f.state.spotter_selected = 18;
+    open_spotter_selection(f.state);
+    EXPECT_EQ(f.pane().location.current_location, rows[18].path + "/");
+    navigate_pane(f.pane(), f.dir.path());
+
+    // No rows: none of the three Enters acts and the spotter stays open.
+    open_spotter(f.state);
+    take_reads(f.state);
+    f.state.spotter_query = "nothing like it";
+    open_spotter_selection(f.state);
+    open_spotter_selection_elsewhere(f.state, true);
+    open_spotter_selection_elsewhere(f.state, false);
+    EXPECT_TRUE(f.state.spotter_open);
+    EXPECT_FALSE(f.state.pane_selection->take_open_requests().open_in_active);
+
+    // Ctrl+Enter asks for a new tab; a file opens with the system, a ".zip" as an archive.
+    f.state.spotter_query = "plain";
+    open_spotter_selection_elsewhere(f.state, true);
+    EXPECT_FALSE(f.state.spotter_open);
+    EXPECT_EQ(f.state.pane_selection->take_open_requests().open_in_active, f.dir / "plain.txt");
+    open_spotter(f.state);
+    take_reads(f.state);
+    f.state.spotter_query = "plain";
+    open_spotter_selection(f.state);
+    EXPECT_EQ(opened, std::vector<std::string>{f.dir / "plain.txt"});
+    open_spotter(f.state);
+    take_reads(f.state);
+    f.state.spotter_query = "a.zip";
+    open_spotter_selection(f.state);
+    EXPECT_EQ(f.pane().work.archive_open.archive, f.dir / "a.zip");  // listed as an archive
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST(OverlayCommands, RecentFoldersPickerOrTheSpotterWithoutHistory) {
     CommandFixture f;
     f.act(Action::ZoxideJump);

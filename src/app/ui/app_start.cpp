@@ -14,6 +14,7 @@
 #include "app/main_window_rules.h"
 #include "app/memory_sampler.h"
 #include "app/panic.h"
+#include "commands/installed_keys.h"
 #include "commands/key_map.h"
 #include "commands/ui/key_event_filter.h"
 #include "data/app_log.h"
@@ -174,7 +175,10 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     kit_theme().radius = 6;
     kit_theme().radius_large = 8;
 
-    app.installEventFilter(new KeyEventFilter(load_key_map(), runtime->dispatcher(), runtime));
+    std::vector<KeyHint> hints = load_key_hints();
+    KeyMap key_map = build_key_map(hints);
+    install_keys({key_map, std::move(hints)});
+    app.installEventFilter(new KeyEventFilter(std::move(key_map), runtime->dispatcher(), runtime));
     return runtime;
 }
 

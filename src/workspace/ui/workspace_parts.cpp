@@ -8,6 +8,7 @@
 #include "preview/ui/quick_look_overlay.h"
 #include "search/ui/search_popup_view.h"
 #include "settings/ui/settings_window_view.h"
+#include "view/ui/bulk_rename_view.h"
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/paste_conflict_overlay.h"
@@ -55,6 +56,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
                               new PasteConflictOverlay(&workspace, workspace.view()));
     install_shell_command_view(workspace);
     install_list_picker_view(workspace);
+    install_bulk_rename_view(workspace);
     install_opener_rules_view(workspace);
     install_command_run_poll(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });

@@ -81,6 +81,12 @@ TEST(OverlayLayer, OffsetMovesThePanelAndPopupsSitAtTheTop) {
     card->setMinimumSize(200, 100);
     popup->set_panel(card);
     EXPECT_EQ(card->y(), 72);
+    auto* low = new OverlayLayer("whichkey-layer", OverlayLayer::Placement::bottom, &f.window);
+    auto* low_card = new OverlayPanel("whichkey-panel", 12);
+    low_card->setMinimumSize(200, 100);
+    low->set_panel(low_card);
+    EXPECT_EQ(low_card->geometry().bottom() + 1, low->height() - 40);
+    EXPECT_EQ(low_card->geometry().center().x(), low->rect().center().x());
 }
 
 TEST(KeyChip, Sizes) {
