@@ -15,6 +15,15 @@ SpotterCandidate pool_row(const PaneEntry& entry) {
     return {.name = entry.name, .path = entry.path, .is_dir = entry.is_dir};
 }
 
+// Whether `text`, ASCII lower-cased, holds `lower_needle`; without copying the text.
+bool holds_folded(std::string_view text, std::string_view lower_needle) {
+    const auto folded = [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    };
+    return std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(),
+                       folded) != text.end();
+}
+
 uint32_t whole_score(double score) {
     constexpr double kMax = std::numeric_limits<uint32_t>::max();
     if (!(score > 0.0)) return 0;
@@ -56,8 +65,7 @@ std::vector<SpotterCandidate> build_spotter_candidates(const SpotterSource& sour
     size_t taken = 0;
     for (const SpotterCandidate& row : source.pool) {
         if (taken == kSpotterPoolRows) break;
-        if (!wanted.empty() && to_lower_ascii(row.name).find(wanted) == std::string::npos &&
-            to_lower_ascii(row.path).find(wanted) == std::string::npos) {
+        if (!wanted.empty() && !holds_folded(row.name, wanted) && !holds_folded(row.path, wanted)) {
             continue;
         }
         out.push_back(row);

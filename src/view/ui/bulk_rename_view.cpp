@@ -1,6 +1,5 @@
 #include "view/ui/bulk_rename_view.h"
 
-#include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,52 +25,13 @@
 #include "kit/stroke_icon.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/bulk_rename_preview.h"
+#include "view/ui/bulk_rename_model.h"
 #include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
-
-// The preview rows; the view keeps the names, the delegate paints them.
-class BulkRenameModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    // The row's id, as a widget row would carry it.
-    static constexpr int kIdRole = Qt::UserRole;
-    static constexpr int kNewNameRole = Qt::UserRole + 1;
-    static constexpr int kConflictRole = Qt::UserRole + 2;
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(old_names.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto i = static_cast<size_t>(index.row());
-        if (i >= old_names.size()) return {};
-        switch (role) {
-            case Qt::DisplayRole:
-                return qs(old_names[i]);
-            case kIdRole:
-                return QString("bulk-row-%1").arg(i);
-            case kNewNameRole:
-                return qs(preview.new_names[i]);
-            case kConflictRole:
-                return static_cast<bool>(preview.in_conflict[i]);
-            default:
-                return {};
-        }
-    }
-    void replace(std::vector<std::string> names, BulkRenamePreview next) {
-        beginResetModel();
-        old_names = std::move(names);
-        preview = std::move(next);
-        endResetModel();
-    }
-
-    std::vector<std::string> old_names;
-    BulkRenamePreview preview;
-};
 
 namespace {
 
@@ -107,10 +67,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const auto i = static_cast<size_t>(index.row());
-        if (i >= model_->old_names.size()) return;
+        if (i >= model_->old_names().size()) return;
         painter->save();
         const QRect row = option.rect;
-        if (i + 1 < model_->old_names.size()) {
+        if (i + 1 < model_->old_names().size()) {
             painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1),
                               palette_qcolor(PaletteToken::Border));
         }
@@ -122,7 +82,7 @@ public:
         painter->setPen(palette_qcolor(PaletteToken::Text));
         painter->drawText(QRect(x, row.top(), kOldWidth, row.height()),
                           Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(qs(model_->old_names[i]), Qt::ElideRight, kOldWidth));
+                          metrics.elidedText(qs(model_->old_names()[i]), Qt::ElideRight, kOldWidth));
         x += kOldWidth + kGap;
         painter->drawPixmap(x, row.center().y() - 7, chevron_);
         x += 14 + kGap;
@@ -133,9 +93,9 @@ public:
         painter->setPen(palette_qcolor(PaletteToken::Ok));
         painter->drawText(QRect(x, row.top(), new_width, row.height()),
                           Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(bold).elidedText(qs(model_->preview.new_names[i]),
+                          QFontMetrics(bold).elidedText(qs(model_->preview().new_names[i]),
                                                         Qt::ElideRight, new_width));
-        if (model_->preview.in_conflict[i]) {
+        if (model_->preview().in_conflict[i]) {
             QFont badge_font = option.font;
             badge_font.setPixelSize(10);
             const QString word = trq("conflict");
