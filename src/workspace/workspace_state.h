@@ -163,6 +163,9 @@ struct WorkspaceState {
 
     // ---- self-update ----
     UpdateState update_state;
+    bool update_check_running = false;
+    std::string update_status;  // the update's own status text (title bar, About page)
+    uint64_t update_task = 0;   // the one current update task; polls of older ones stop
 
     // ---- settings window ----
     uint8_t settings_page = 0;

@@ -36,6 +36,7 @@ struct UpdateDownloading {
 struct UpdateReady {
     std::string version;
     std::string file;
+    uint64_t size = 0;  // as verified; a file of another size never goes in
     bool operator==(const UpdateReady&) const = default;
 };
 struct UpdateInstalling {

@@ -258,7 +258,12 @@ void TitleBar::sync() {
     const bool green = update_logo_highlighted(state.update_state);
     static_cast<IconButton*>(logo_)->set_icon_colour(green ? QColor(0x22, 0xC5, 0x5E)
                                                            : window_text_);
-    logo_->setToolTip(QString::fromStdString(update_logo_tooltip(state.update_state)));
+    std::string tip = update_logo_tooltip(state.update_state);
+    // At rest the last check's outcome is worth a line: up to date, or no release source.
+    if (std::holds_alternative<UpdateIdle>(state.update_state) && !state.update_status.empty()) {
+        tip += "\n" + state.update_status;
+    }
+    logo_->setToolTip(QString::fromStdString(tip));
     for (IconButton* button : chrome_buttons_) button->set_icon_colour(window_text_);
     const bool frameless = window()->windowFlags() & Qt::FramelessWindowHint;
     for (QAbstractButton* button : window_buttons_) button->setVisible(frameless);

@@ -1,5 +1,6 @@
 #include "workspace/ui/workspace_parts.h"
 
+#include "app/ui/update_actions.h"
 #include "kit/geometry_dump.h"
 #include "kit/overlay_host.h"
 #include "left_dock/ui/left_dock_install.h"
@@ -40,6 +41,11 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     QObject::connect(title_bar, &TitleBar::theme_toggle_requested, &workspace, [&workspace] {
         workspace.update([](WorkspaceState& s) { toggle_theme_mode(s, note_now()); });
     });
+    QObject::connect(title_bar, &TitleBar::update_download_requested, &workspace,
+                     [&workspace] { download_update(workspace); });
+    QObject::connect(title_bar, &TitleBar::update_apply_requested, &workspace,
+                     [&workspace] { install_update(workspace); });
+    start_update_timers(workspace);
     install_toolbar(workspace);
     workspace.overlays()->add(OverlayKind::recycle_bin,
                               new RecycleBinDialog(&workspace, workspace.view()));
