@@ -13,53 +13,50 @@
 namespace tovimar {
 namespace {
 
-template <typename Fill>
-Result<Json> read_object(std::string_view text, std::string_view what, Fill fill) {
+template <typename T, typename Fill>
+Result<T> read_fields(const Json& value, std::string_view what, Fill fill) {
+    if (!value.is_object()) return Error{std::string(what) + " is not an object"};
+    T out;
+    JsonObjectReader reader(value, std::string(what));
+    fill(reader, out);
+    if (!reader.ok()) return Error{reader.error()};
+    return out;
+}
+
+template <typename T, typename Fill>
+Result<T> parse_fields(std::string_view text, std::string_view what, Fill fill) {
     Result<Json> json = parse_json_strict(text);
     if (!json) return json.error();
-    if (!json->is_object()) return Error{std::string(what) + " is not an object"};
-    JsonObjectReader reader(*json, std::string(what));
-    fill(reader);
-    if (!reader.ok()) return Error{reader.error()};
-    return json;
+    return read_fields<T>(*json, what, fill);
 }
 
 }  // namespace
 
 template <>
 Result<GhAsset> json_as<GhAsset>(const Json& value) {
-    if (!value.is_object()) return Error{std::string("expected object, found ") + value.type_name()};
-    GhAsset asset;
-    JsonObjectReader reader(value, "asset");
-    reader.required("name", asset.name);
-    reader.required("browser_download_url", asset.browser_download_url);
-    reader.optional("size", asset.size);
-    if (!reader.ok()) return Error{reader.error()};
-    return asset;
+    return read_fields<GhAsset>(value, "asset", [](JsonObjectReader& r, GhAsset& asset) {
+        r.required("name", asset.name);
+        r.required("browser_download_url", asset.browser_download_url);
+        r.optional("size", asset.size);
+    });
 }
 
 Result<SiteManifest> parse_site_manifest(std::string_view text) {
-    SiteManifest manifest;
-    Result<Json> read = read_object(text, "manifest", [&](JsonObjectReader& r) {
-        r.required("version", manifest.version);
-        r.required("exe_url", manifest.exe_url);
-        r.optional("exe_size", manifest.exe_size);
-        r.optional("sha256_url", manifest.sha256_url);
-        r.optional("readme_url", manifest.readme_url);
-        r.optional("readme_sha256", manifest.readme_sha256);
+    return parse_fields<SiteManifest>(text, "manifest", [](JsonObjectReader& r, SiteManifest& m) {
+        r.required("version", m.version);
+        r.required("exe_url", m.exe_url);
+        r.optional("exe_size", m.exe_size);
+        r.optional("sha256_url", m.sha256_url);
+        r.optional("readme_url", m.readme_url);
+        r.optional("readme_sha256", m.readme_sha256);
     });
-    if (!read) return read.error();
-    return manifest;
 }
 
 Result<GhRelease> parse_release_record(std::string_view text) {
-    GhRelease release;
-    Result<Json> read = read_object(text, "release", [&](JsonObjectReader& r) {
+    return parse_fields<GhRelease>(text, "release", [](JsonObjectReader& r, GhRelease& release) {
         r.required("tag_name", release.tag_name);
         r.optional("assets", release.assets);
     });
-    if (!read) return read.error();
-    return release;
 }
 
 std::string absolute_update_url(std::string_view url, std::string_view site) {

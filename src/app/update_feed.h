@@ -15,14 +15,8 @@ namespace tovimar {
 
 inline constexpr std::string_view kCurrentVersion = "0.1.9";
 
-struct SiteManifest {
-    std::string version;
-    std::string exe_url;
-    std::optional<uint64_t> exe_size;
-    std::optional<std::string> sha256_url;
-    std::optional<std::string> readme_url;
-    std::optional<std::string> readme_sha256;
-};
+// The site's manifest holds a release's fields as they are; its addresses may be relative.
+using SiteManifest = UpdateInfo;
 
 struct GhAsset {
     std::string name;

@@ -119,7 +119,11 @@ std::optional<UpdateCheckTask> begin_update_check(WorkspaceState& state, const U
 
 UpdatePoll poll_update_check(WorkspaceState& state, const UpdateCheckTask& task,
                              const UpdateEnv& env, NoteNow now) {
-    if (replaced(state, task.id, *task.cancel)) return UpdatePoll::ended;
+    if (replaced(state, task.id, *task.cancel)) {
+        // Only a download replaces a running check.
+        state.update_check_running = false;
+        return UpdatePoll::ended;
+    }
     std::variant<UpdateCheckResult, ChannelState> got = task.answer->try_recv();
     if (const auto* channel = std::get_if<ChannelState>(&got)) {
         if (*channel == ChannelState::Empty) return UpdatePoll::running;

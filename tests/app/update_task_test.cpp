@@ -48,9 +48,10 @@ struct FakeServer {
             CurlReply reply{a.exit_code, a.status, a.body, a.message};
             for (size_t i = 0; i + 1 < args.size(); ++i) {
                 if (args[i] == "-o") {
-                    FILE* f = std::fopen(args[i + 1].c_str(), "wb");
-                    std::fwrite(a.body.data(), 1, a.body.size(), f);
-                    std::fclose(f);
+                    if (FILE* f = std::fopen(args[i + 1].c_str(), "wb")) {
+                        std::fwrite(a.body.data(), 1, a.body.size(), f);
+                        std::fclose(f);
+                    }
                     reply.body.clear();
                 }
             }
@@ -244,6 +245,22 @@ protected:
     FakeServer server;
     WorkspaceState state;
 };
+
+TEST_F(UpdateDownload, ADownloadEndsTheRunningCheck) {
+    const UpdateEnv env = env_of(server, {"", "", kRecord});
+    std::optional<UpdateCheckTask> check = begin_update_check(state, env);
+    ASSERT_TRUE(check);
+    state.update_state = UpdateAvailable{UpdateInfo{"v0.2.0", "https://h/none", {}, {}, {}, {}}};
+    std::optional<UpdateDownloadTask> download = start_update_download(state, env);
+    ASSERT_TRUE(download);
+    EXPECT_EQ(poll_update_check(state, *check, env, note_now()), UpdatePoll::ended);
+    EXPECT_FALSE(state.update_check_running);
+    EXPECT_TRUE(check->cancel->load());
+    EXPECT_TRUE(std::holds_alternative<UpdateDownloading>(state.update_state));
+    while (!poll_update_download(state, *download, note_now())) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 TEST_F(UpdateDownload, VerifiedDownloadIsReady) {
     const std::string body = "program";
