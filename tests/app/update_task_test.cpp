@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -270,6 +271,31 @@ TEST_F(UpdateDownload, VerifiedDownloadIsReady) {
     EXPECT_EQ(state.update_status, "Update v0.2.0 downloaded — restart to apply.");
     ASSERT_EQ(state.notes.toasts().size(), 1u);
     EXPECT_EQ(state.notes.toasts()[0].title, "Update v0.2.0 ready");
+}
+
+TEST_F(UpdateDownload, ReadmeFollowsTheReleaseButNeverFailsIt) {
+    const std::string body = "program";
+    const std::string readme = "new notes";
+    struct Case {
+        std::string published;  // the README's checksum in the manifest
+        std::string left;       // README.txt afterwards
+    } cases[] = {
+        {sha256_hex(readme), readme},
+        {std::string(64, 'f'), "old notes"},  // a README unlike its checksum stays out
+    };
+    for (const Case& c : cases) {
+        dir.write("README.txt", "old notes");
+        server.answers["https://h/t"] = {0, 200, body};
+        server.answers["https://h/t.sha256"] = {0, 200, sha256_hex(body)};
+        server.answers["https://h/README.txt"] = {0, 200, readme};
+        state.update_state = UpdateAvailable{
+            UpdateInfo{"v0.2.0", "https://h/t", {}, "https://h/t.sha256", "https://h/README.txt",
+                       c.published}};
+        run_download(state, env_of(server));
+        EXPECT_TRUE(std::holds_alternative<UpdateReady>(state.update_state)) << c.published;
+        EXPECT_EQ(read_text(dir / "README.txt"), c.left);
+        EXPECT_FALSE(std::filesystem::exists(dir / ".pim-update/README.new.txt"));
+    }
 }
 
 TEST_F(UpdateDownload, FailedChecksLeaveNoFile) {

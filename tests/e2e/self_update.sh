@@ -93,9 +93,21 @@ e2e_wait eval 'upd_log | grep -qF "update failed: checksum mismatch: expected 00
 [[ "$(sha256sum "$E2E_APP_DIR/tovimar" | cut -d' ' -f1)" == "$before" ]] || fail "the program changed"
 [[ ! -e "$E2E_APP_DIR/.pim-update/tovimar.new" ]] || fail "a failed download was kept"
 read -r x y w h <<<"$(e2e_geometry pim-logo)"
+xdotool mousemove "$((x + w / 2 - 2))" "$((y + h / 2))"
+sleep 0.3
 xdotool mousemove "$((x + w / 2))" "$((y + h / 2))"
-sleep 1.5
+sleep 2
 e2e_shot "$shots/update-failed-tooltip.png"
+kill "$server_pid" 2>/dev/null || true
+e2e_cleanup
+
+# Automatic updates on (the default): the download follows the check by itself.
+release_kind=good
+e2e_before_start() { site_up good; }
+e2e_start "$exe"
+e2e_wait toasted "Update v0.2.0 ready" || e2e_wait toasted "Update v0.2.0 ready" ||
+    fail "no automatic download: $(upd_log)"
+toasted "Update v0.2.0 available" && fail "a toast asked for a click with automatic updates on"
 kill "$server_pid" 2>/dev/null || true
 e2e_cleanup
 
