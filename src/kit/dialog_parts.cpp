@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "kit/kit_button.h"
+#include "kit/kit_colors.h"
+#include "kit/stroke_icon.h"
+
 namespace tovimar {
 
 QWidget* make_dialog_header(const QString& title, QWidget* parent) {
@@ -22,6 +26,15 @@ QWidget* make_dialog_header(const QString& title, QWidget* parent) {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label, 1);
     return header;
+}
+
+void add_dialog_close_button(QWidget* header, const QString& id, std::function<void()> close) {
+    auto* button = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
+    button->setObjectName(id);
+    button->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
+                                 header->devicePixelRatioF()));
+    QObject::connect(button, &QAbstractButton::clicked, header, std::move(close));
+    header->layout()->addWidget(button);
 }
 
 QWidget* make_dialog_body(int rem, QWidget* parent) {

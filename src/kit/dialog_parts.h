@@ -6,11 +6,16 @@
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 namespace tovimar {
 
 // 48 px high; the caller appends hints and the close button to its layout.
 QWidget* make_dialog_header(const QString& title, QWidget* parent = nullptr);
+
+// Appends to `header` the extra-small ghost close button `id` with the × icon; `close` runs on a
+// click.
+void add_dialog_close_button(QWidget* header, const QString& id, std::function<void()> close);
 
 QWidget* make_dialog_body(int rem, QWidget* parent = nullptr);
 

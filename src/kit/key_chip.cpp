@@ -17,7 +17,8 @@ constexpr int chip_radius = 4;
 
 }  // namespace
 
-KeyChip::KeyChip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+KeyChip::KeyChip(const QString& text, QWidget* parent)
+    : QWidget(parent), text_(text), height_(chip_height), min_width_(chip_height) {
     QFont chip_font(kit_mono_family);
     chip_font.setPixelSize(11);
     setFont(chip_font);
@@ -29,9 +30,22 @@ void KeyChip::set_colors(QColor background, QColor border, QColor text) {
     update();
 }
 
+void KeyChip::set_cap_size(int height, int min_width) {
+    height_ = height;
+    min_width_ = min_width;
+    setFixedSize(sizeHint());
+}
+
+void KeyChip::set_text_weight(QFont::Weight weight) {
+    QFont bolder = font();
+    bolder.setWeight(weight);
+    setFont(bolder);
+    setFixedSize(sizeHint());
+}
+
 QSize KeyChip::sizeHint() const {
     const int text_width = QFontMetrics(font()).horizontalAdvance(text_);
-    return {std::max(chip_height, text_width + 2 * chip_padding), chip_height};
+    return {std::max(min_width_, text_width + 2 * chip_padding), height_};
 }
 
 void KeyChip::paintEvent(QPaintEvent*) {

@@ -18,6 +18,9 @@ public:
     const QString& text() const { return text_; }
     // Fixed colours instead of the palette's (a cap on a raised panel).
     void set_colors(QColor background, QColor border, QColor text);
+    // The larger cap of the go-to card: `height` high, at least `min_width` wide.
+    void set_cap_size(int height, int min_width);
+    void set_text_weight(QFont::Weight weight);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -26,6 +29,8 @@ protected:
 
 private:
     QString text_;
+    int height_;
+    int min_width_;
     struct Colors {
         QColor background, border, text;
     };

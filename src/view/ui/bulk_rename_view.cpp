@@ -206,12 +206,7 @@ void BulkRenameView::build() {
     header_->setObjectName("bulk-rename-dlg-h");
     header_->installEventFilter(this);
     title_ = header_->findChild<QLabel*>();
-    auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
-    close->setObjectName("bulk-rename-x");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
-    connect(close, &QAbstractButton::clicked, this, &BulkRenameView::close_silently);
-    header_->layout()->addWidget(close);
+    add_dialog_close_button(header_, "bulk-rename-x", [this] { close_silently(); });
     column->addWidget(header_);
 
     QWidget* body = make_dialog_body(rem, panel);
@@ -221,6 +216,11 @@ void BulkRenameView::build() {
         input_->setParent(body);
         input_->setFixedHeight(30);
         input_->setFont(mono_font(13));
+        input_->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                      "border-radius: 6px; padding: 0 6px; }")
+                                  .arg(palette_qcolor(PaletteToken::Bg).name(),
+                                       palette_qcolor(PaletteToken::Text).name(),
+                                       palette_qcolor(PaletteToken::Border).name()));
         input_->installEventFilter(this);
         input_->show();
         body_column->addWidget(input_);

@@ -9,17 +9,21 @@
 #include "preview/ui/quick_look_overlay.h"
 #include "search/ui/search_popup_view.h"
 #include "settings/ui/settings_window_view.h"
+#include "view/ui/bulk_create_view.h"
 #include "view/ui/bulk_rename_view.h"
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
+#include "view/ui/keymap_view.h"
 #include "view/ui/paste_conflict_overlay.h"
 #include "view/ui/list_picker_view.h"
 #include "view/ui/opener_rules_view.h"
 #include "view/ui/shell_command_view.h"
+#include "view/ui/spotter_view.h"
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
 #include "view/ui/toolbar.h"
+#include "view/ui/which_key_view.h"
 #include "workspace/pane_event_routing.h"
 #include "workspace/tab_rename.h"
 #include "workspace/theme_mode.h"
@@ -63,6 +67,10 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     install_shell_command_view(workspace);
     install_list_picker_view(workspace);
     install_bulk_rename_view(workspace);
+    install_bulk_create_view(workspace);
+    install_which_key_view(workspace);
+    install_spotter_view(workspace);
+    install_keymap_view(workspace);
     install_opener_rules_view(workspace);
     install_command_run_poll(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });

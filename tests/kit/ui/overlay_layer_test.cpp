@@ -96,6 +96,9 @@ TEST(KeyChip, Sizes) {
     EXPECT_EQ(longer.height(), 20);
     EXPECT_GT(longer.width(), 20);
     EXPECT_EQ(longer.width(), QFontMetrics(longer.font()).horizontalAdvance("Ctrl Enter") + 10);
+    // The go-to card's larger cap.
+    one.set_cap_size(22, 24);
+    EXPECT_EQ(one.size(), QSize(24, 22));
 }
 
 }  // namespace

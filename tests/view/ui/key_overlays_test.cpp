@@ -58,6 +58,8 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, mods);
         settle();
     }
+    // Rows a list dropped are deleted later; gone, for `find`.
+    void drop_old_rows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QPoint at(const char* id) const {
         return find(id)->mapTo(window.get(), find(id)->rect().topLeft());
     }
@@ -66,6 +68,91 @@ protected:
     ActionDispatcher dispatcher;
     std::unique_ptr<KeyEventFilter> filter;
 };
+
+TEST_F(KeyOverlaysTest, WhichKeyCardSitsAtTheBottomInFourRowsOfThree) {
+    set_language_column(3);
+    key(Qt::Key_G);
+    ASSERT_TRUE(state().goto_prefix_pending);
+    QWidget* panel = find("whichkey-panel");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), 720);
+    EXPECT_EQ(panel->geometry().bottom() + 1, find("whichkey-layer")->height() - 40);
+    std::set<int> rows;
+    std::set<int> columns;
+    for (int i = 0; i < 12; ++i) {
+        const QPoint cell = at(qPrintable(QString("whichkey-entry-%1").arg(i)));
+        rows.insert(cell.y());
+        columns.insert(cell.x());
+    }
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_EQ(columns.size(), 3u);
+    EXPECT_EQ(at("whichkey-entry-3").y(), at("whichkey-entry-4").y() - 0);
+    EXPECT_GT(at("whichkey-entry-3").y(), at("whichkey-entry-2").y());
+
+    click(panel);  // inside: still waiting
+    EXPECT_TRUE(state().goto_prefix_pending);
+    click(find("whichkey-layer"), QPoint(5, 5));
+    EXPECT_FALSE(state().goto_prefix_pending);
+    EXPECT_FALSE(find("whichkey-layer")->isVisible());
+
+    // Moved by its header, it stays moved at the next "g".
+    workspace->update([](WorkspaceState& s) { s.overlay_moves.offsets["whichkey-layer"] = {30, -20}; });
+    const QPoint before = panel->pos();
+    key(Qt::Key_G);
+    EXPECT_EQ(panel->pos(), before + QPoint(30, -20));
+    key(Qt::Key_H);  // the second key goes home and ends the wait
+    EXPECT_FALSE(state().goto_prefix_pending);
+    EXPECT_FALSE(find("whichkey-layer")->isVisible());
+}
+
+TEST_F(KeyOverlaysTest, SpotterDrawsSixteenRowsMarksMatchesAndOpens) {
+    for (int i = 0; i < 20; ++i) tree.write("abab" + std::to_string(i) + "/x", "");
+    key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(state().spotter_open);
+    QWidget* panel = find("spotter-panel");
+    EXPECT_EQ(panel->width(), 640);
+    EXPECT_EQ(at("spotter-panel").y(), 72);
+    auto* input = find<QLineEdit>("spotter_input");
+    ASSERT_TRUE(input->hasFocus());
+    QTRY_VERIFY(state().spotter_source.has_value());
+    QTest::keyClicks(input, "AB");
+    settle();
+    ASSERT_NE(find("spotter-item-15"), nullptr);
+    EXPECT_EQ(find("spotter-item-16"), nullptr);
+    const QString name = find("spotter-item-0")->findChild<QLabel*>("spotter-name")->text();
+    EXPECT_EQ(name.count("<span"), 2) << name.toStdString();
+    key(Qt::Key_Down);
+    EXPECT_EQ(state().spotter_selected, 1u);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(state().spotter_open);
+    EXPECT_TRUE(active()->location.current_location.starts_with(tree / "abab"));
+}
+
+TEST_F(KeyOverlaysTest, KeymapNarrowsByScopeSearchAndGroup) {
+    workspace->update([](WorkspaceState& s) { s.keymap_open = true; });
+    settle();
+    EXPECT_EQ(find("keymap-panel")->size(), QSize(800, 560));
+    EXPECT_NE(find("keymap-row-21"), nullptr);
+    click(find("seg-keymap-scope-2"));
+    drop_old_rows();
+    EXPECT_EQ(state().keymap_scope, 2u);
+    EXPECT_EQ(find("keymap-row-18"), nullptr);
+    QTest::keyClicks(find<QLineEdit>("keymap_filter_input"), "copy");
+    settle();
+    drop_old_rows();
+    ASSERT_NE(find("keymap-row-0"), nullptr);
+    EXPECT_EQ(find("keymap-row-1"), nullptr);
+    key(Qt::Key_Return);  // Enter does nothing here
+    EXPECT_TRUE(state().keymap_open);
+    find<QLineEdit>("keymap_filter_input")->clear();
+    click(find("keymap-cat-8"));
+    drop_old_rows();
+    EXPECT_EQ(state().keymap_group, 8u);
+    ASSERT_NE(find("keymap-row-0"), nullptr);
+    EXPECT_EQ(find("keymap-row-1"), nullptr);
+    click(find("keymap-close-btn"));
+    EXPECT_FALSE(state().keymap_open);
+}
 
 TEST_F(KeyOverlaysTest, BulkRenamePreviewsFollowTheTemplateAndApplyRenames) {
     workspace->update([](WorkspaceState& s) { open_bulk_rename_prompt(s, note_now()); });
@@ -108,6 +195,28 @@ TEST_F(KeyOverlaysTest, BulkRenameWithNothingSelectedStaysOpen) {
     click(find("bulk-apply"));
     EXPECT_TRUE(state().bulk_rename_open);
     EXPECT_EQ(state().notes.status_message(), "no file selected");
+}
+
+TEST_F(KeyOverlaysTest, BulkCreateTypesLinesThroughTheWorkspaceAndCreates) {
+    key(Qt::Key_A, Qt::ShiftModifier);
+    ASSERT_TRUE(state().bulk_create_open);
+    EXPECT_EQ(find("bulk-create-panel")->width(), 480);
+    EXPECT_EQ(find<KitButton>("bulk-create-ok")->text(), "Create");
+    QTest::keyClicks(QApplication::focusWidget(), "docs/");
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "notes.txt");
+    settle();
+    EXPECT_EQ(state().bulk_create_text, "docs/\nnotes.txt");
+    EXPECT_EQ(find<QLabel>("bulk-create-status-0")->text(), "new folder");
+    EXPECT_EQ(find<QLabel>("bulk-create-status-1")->text(), "exists \u2192 notes.txt_1");
+    EXPECT_EQ(find<KitButton>("bulk-create-ok")->text(), "Create 2");
+    click(find("seg-bulk-kind-1"));
+    EXPECT_TRUE(state().bulk_create_folders);
+    click(find("seg-bulk-kind-0"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(state().bulk_create_open);
+    EXPECT_TRUE(fs::is_directory(tree / "docs"));
+    EXPECT_TRUE(fs::is_regular_file(tree / "notes.txt_1"));
 }
 
 }  // namespace
