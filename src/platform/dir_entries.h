@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tovimar {
@@ -23,6 +24,11 @@ struct DirEntryStat {
 // statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE |
 // STATX_MTIME); false when the entry cannot be read (gone, no permission).
 bool stat_dir_entry(int dir_fd, const char* name, DirEntryStat& out);
+
+// A folder below an open root, by its path relative to the root ("" is the root itself), opened
+// without following any link on the way, even one swapped in since the folder was listed; -1 on
+// failure.
+int open_folder_below(int root_fd, const std::string& relative);
 
 // Calls `visit(name, d_type)` (name NUL-terminated) for every entry of the open folder until it
 // returns false. False when the folder could not be read to its end.

@@ -1,9 +1,7 @@
 #include "platform/folder_bytes_walk.h"
 
-#include <linux/openat2.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <limits>
 #include <vector>
 
@@ -12,18 +10,6 @@
 
 namespace tovimar {
 namespace {
-
-// A folder below the root, opened without following any link on the way, even one swapped in
-// since the folder was listed.
-int open_below(int root_fd, const std::string& path) {
-    if (path.empty()) return ::fcntl(root_fd, F_DUPFD_CLOEXEC, 0);
-    struct open_how how {};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    const long fd = ::syscall(SYS_openat2, root_fd, path.c_str(), &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
-    return ::openat(root_fd, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
 
 void add_saturating(uint64_t& total, uint64_t size) {
     total = size > std::numeric_limits<uint64_t>::max() - total
@@ -47,7 +33,7 @@ uint64_t folder_bytes_walk(const std::string& root, const std::atomic<bool>& can
         if (cancel.load(std::memory_order_relaxed)) break;
         const std::string folder = std::move(stack.back());
         stack.pop_back();
-        UniqueFd dir(open_below(root_fd.get(), folder));
+        UniqueFd dir(open_folder_below(root_fd.get(), folder));
         struct stat dir_st {};
         if (!dir.valid() || ::fstat(dir.get(), &dir_st) != 0) continue;
         if (dir_st.st_dev != root_st.st_dev) continue;  // a mount inside: not entered

@@ -10,6 +10,7 @@
 #include "ops/archive_listing.h"
 #include "ops/archive_preview.h"
 #include "pane/pane_navigation.h"
+#include "preview/disk_usage.h"
 #include "preview/file_start.h"
 #include "preview/pdf_summary.h"
 #include "preview/preview_limits.h"
@@ -186,6 +187,7 @@ void preview_step_back(PreviewPanel& panel) {
 bool set_preview_mode(PreviewPanel& panel, PreviewMode mode) {
     if (panel.mode == mode) return false;
     panel.mode = mode;
+    if (mode == PreviewMode::DiskUsage) start_disk_usage_scan(panel);
     return true;
 }
 

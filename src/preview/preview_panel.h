@@ -18,6 +18,7 @@
 namespace tovimar {
 
 class CenterShell;
+struct DiskUsageState;
 
 enum class PreviewMode : uint8_t { Preview = 0, ParentFolder = 1, DiskUsage = 2 };
 
@@ -66,6 +67,7 @@ struct PreviewPanel {
     uint32_t frame_secs = 1;
     uint32_t text_page = 1;
     uint32_t text_page_count = 1;
+    std::shared_ptr<DiskUsageState> disk_usage;  // made on first use (preview/disk_usage.h)
     PreviewMode mode = PreviewMode::Preview;
     bool docked = false;  // a view shows the panel in the right dock
 };
@@ -99,7 +101,7 @@ uint32_t estimated_pdf_page_count(const std::string& path);
 void preview_step_forward(PreviewPanel& panel);
 void preview_step_back(PreviewPanel& panel);
 
-// True when the mode changed.
+// True when the mode changed; switching to disk usage opens its root.
 bool set_preview_mode(PreviewPanel& panel, PreviewMode mode);
 
 // The pin button: pins the current item, or unpins.

@@ -1,0 +1,246 @@
+#include "preview/disk_tree.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "data/orderings.h"
+
+namespace tovimar {
+namespace {
+
+constexpr uint32_t kRootRecord = 5;
+constexpr size_t kMaxExtensionLength = 16;
+constexpr std::string_view kNoExtension = "(no extension)";
+
+const auto node_size = [](const DiskScanNode& n) { return n.size; };
+const auto node_name = [](const DiskScanNode& n) -> std::string_view { return n.name; };
+
+DiskScanNode file_summary_node(const CollapsedFiles& rest, std::string path) {
+    return DiskScanNode{rest.name, std::move(path), {}, rest.bytes, false};
+}
+
+// Every slot's children, in slot order, as one flat list with offsets.
+struct ChildIndex {
+    std::vector<uint32_t> offsets;  // slot i: children [offsets[i], offsets[i + 1])
+    std::vector<uint32_t> children;
+};
+
+bool named_in_use(const MftRecord& r) { return r.in_use && !r.name.empty(); }
+
+ChildIndex index_children(const std::vector<MftRecord>& records) {
+    const size_t n = records.size();
+    std::vector<uint32_t> parent_of(n, kRootRecord);
+    std::vector<uint32_t> counts(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (i == kRootRecord || !named_in_use(records[i])) continue;
+        uint32_t p = records[i].parent;
+        if (p >= n || p == i || !records[p].in_use) p = kRootRecord;
+        parent_of[i] = p;
+        ++counts[p];
+    }
+    ChildIndex index;
+    index.offsets.assign(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) index.offsets[i + 1] = index.offsets[i] + counts[i];
+    index.children.resize(index.offsets[n]);
+    std::vector<uint32_t> fill(index.offsets.begin(), index.offsets.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        if (i == kRootRecord || !named_in_use(records[i])) continue;
+        index.children[fill[parent_of[i]]++] = static_cast<uint32_t>(i);
+    }
+    return index;
+}
+
+// Sizes by a depth-first walk from the root; a slot already open or done is not entered again,
+// so parent cycles end.
+std::vector<uint64_t> record_sizes(const std::vector<MftRecord>& records, const ChildIndex& index) {
+    enum : uint8_t { unvisited, open, done };
+    std::vector<uint64_t> sizes(records.size(), 0);
+    std::vector<uint8_t> state(records.size(), unvisited);
+    std::vector<std::pair<uint32_t, bool>> stack{{kRootRecord, false}};
+    while (!stack.empty()) {
+        const auto [slot, second] = stack.back();
+        stack.pop_back();
+        if (slot >= records.size()) continue;
+        const auto first = index.children.begin() + index.offsets[slot];
+        const auto last = index.children.begin() + index.offsets[slot + 1];
+        if (second) {
+            uint64_t total = 0;
+            for (auto it = first; it != last; ++it) total = saturating_add(total, sizes[*it]);
+            sizes[slot] = total;
+            state[slot] = done;
+            continue;
+        }
+        if (state[slot] != unvisited) continue;
+        if (!records[slot].is_dir) {
+            sizes[slot] = records[slot].size;
+            state[slot] = done;
+            continue;
+        }
+        state[slot] = open;
+        stack.emplace_back(slot, true);
+        for (auto it = first; it != last; ++it) {
+            if (state[*it] == unvisited) stack.emplace_back(*it, false);
+        }
+    }
+    return sizes;
+}
+
+struct RecordTreeBuilder {
+    const std::vector<MftRecord>& records;
+    const ChildIndex& index;
+    const std::vector<uint64_t>& sizes;
+    std::vector<bool> on_path;
+
+    DiskScanNode folder(uint32_t slot, std::string name, std::string path, int depth) {
+        DiskScanNode node{std::move(name), std::move(path), {}, 0, true};
+        if (slot >= records.size() || on_path[slot] || depth > kDiskTreeMaxDepth) {
+            if (slot < records.size()) node.size = sizes[slot];
+            return node;
+        }
+        on_path[slot] = true;
+        std::vector<DiskScanNode> files;
+        for (uint32_t i = index.offsets[slot]; i < index.offsets[slot + 1]; ++i) {
+            const uint32_t child = index.children[i];
+            const MftRecord& r = records[child];
+            std::string child_path = join_scan_path(node.path, r.name);
+            if (r.is_dir) {
+                node.children.push_back(folder(child, r.name, std::move(child_path), depth + 1));
+            } else {
+                files.push_back({r.name, std::move(child_path), {}, sizes[child], false});
+            }
+        }
+        on_path[slot] = false;
+        const auto rest = keep_largest_files(files, DiskFileTies::ByName, node_size, node_name);
+        std::move(files.begin(), files.end(), std::back_inserter(node.children));
+        if (rest) node.children.push_back(file_summary_node(*rest, join_scan_path(node.path, "__files__")));
+        sort_disk_children(node.children, node_size, node_name);
+        for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
+        return node;
+    }
+};
+
+void count_node(const DiskScanNode& node, ExtensionTotals& totals, ScanCounts& counts) {
+    if (node.is_dir) {
+        counts.folders = saturating_add(counts.folders, 1);
+        for (const auto& child : node.children) count_node(child, totals, counts);
+        return;
+    }
+    counts.files = saturating_add(counts.files, 1);
+    add_extension_total(totals, node.name, node.size);
+}
+
+}  // namespace
+
+uint64_t saturating_add(uint64_t a, uint64_t b) {
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max()
+                                                        : a + b;
+}
+
+std::string join_scan_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::string extension_key(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(kNoExtension);
+    const std::string_view ext = name.substr(dot + 1);
+    if (ext.empty() || ext.size() > kMaxExtensionLength) return std::string(kNoExtension);
+    std::string key = ".";
+    for (const char c : ext) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return std::string(kNoExtension);
+        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return key;
+}
+
+void add_extension_total(ExtensionTotals& totals, std::string_view name, uint64_t size) {
+    std::string key = extension_key(name);
+    auto [it, fresh] = totals.try_emplace(key);
+    ExtensionTotal& total = it->second;
+    if (fresh) total.extension = std::move(key);
+    total.bytes = saturating_add(total.bytes, size);
+    if (total.files != std::numeric_limits<uint32_t>::max()) ++total.files;
+}
+
+std::vector<ExtensionTotal> collect_extension_totals(const ExtensionTotals& totals) {
+    std::vector<ExtensionTotal> rows;
+    rows.reserve(totals.size());
+    for (const auto& [key, total] : totals) rows.push_back(total);
+    sort_extension_totals(
+        rows, [](const ExtensionTotal& t) { return t.bytes; },
+        [](const ExtensionTotal& t) -> std::string_view { return t.extension; });
+    return rows;
+}
+
+ScanCounts count_scan_tree(const DiskScanNode& tree, ExtensionTotals& totals) {
+    ScanCounts counts;
+    count_node(tree, totals, counts);
+    return counts;
+}
+
+DiskScanResult build_disk_tree_from_records(const std::vector<MftRecord>& records,
+                                            const std::string& mount_point) {
+    DiskScanResult result;
+    ExtensionTotals totals;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const MftRecord& r = records[i];
+        if (!(i == kRootRecord ? r.in_use : named_in_use(r))) continue;
+        if (r.is_dir || i == kRootRecord) {
+            result.folders = saturating_add(result.folders, 1);
+        } else {
+            result.files = saturating_add(result.files, 1);
+            add_extension_total(totals, r.name, r.size);
+        }
+    }
+    result.extensions = collect_extension_totals(totals);
+    const ChildIndex index = index_children(records);
+    const std::vector<uint64_t> sizes = record_sizes(records, index);
+    RecordTreeBuilder builder{records, index, sizes, std::vector<bool>(records.size(), false)};
+    result.tree = builder.folder(kRootRecord, mount_point, join_scan_path(mount_point, ""), 0);
+    return result;
+}
+
+DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, const std::string& path,
+                                      const std::string& name) {
+    DiskScanNode node{name, path, {}, 0, true};
+    const auto found = map.find(path);
+    if (found == map.end()) return node;
+    const ScanFolderListing& listing = found->second;
+    std::vector<DiskScanNode> files = listing.files;
+    auto rest = keep_largest_files(files, DiskFileTies::ScanOrder, node_size, node_name);
+    if (listing.rest_files > 0) {
+        if (!rest) rest = CollapsedFiles{};
+        rest->count += listing.rest_files;
+        rest->bytes = saturating_add(rest->bytes, listing.rest_bytes);
+        rest->name = collapsed_files_name(rest->count);
+    }
+    node.children = std::move(files);
+    if (rest) node.children.push_back(file_summary_node(*rest, join_scan_path(path, "__files__")));
+    for (const auto& [folder_path, folder_name] : listing.folders) {
+        if (map.count(folder_path)) {
+            node.children.push_back(build_disk_tree_from_map(map, folder_path, folder_name));
+        }
+    }
+    sort_disk_children(node.children, node_size, node_name);
+    for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
+    return node;
+}
+
+DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, const std::string& path,
+                                         const std::string& name) {
+    DiskScanResult result;
+    result.tree = build_disk_tree_from_map(map, path, name);
+    ExtensionTotals totals;
+    const ScanCounts counts = count_scan_tree(result.tree, totals);
+    result.files = counts.files;
+    result.folders = counts.folders;
+    result.extensions = collect_extension_totals(totals);
+    return result;
+}
+
+}  // namespace tovimar

@@ -1,0 +1,85 @@
+#pragma once
+// Size trees of a drive for the disk-usage view: built from an NTFS file table or from the
+// listings of a folder walk, with file and folder counts and totals by extension. A folder keeps
+// its 60 largest files and one summary node "<folder>/__files__" for the rest.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "preview/disk_scan_node.h"
+#include "preview/ntfs_reader.h"
+
+namespace tovimar {
+
+struct ExtensionTotal {
+    std::string extension;  // "." and the lower-case extension, or "(no extension)"
+    uint64_t bytes = 0;     // saturating
+    uint32_t files = 0;     // saturating
+    bool operator==(const ExtensionTotal&) const = default;
+};
+
+using ExtensionTotals = std::map<std::string, ExtensionTotal>;
+
+struct DiskScanResult {
+    DiskScanNode tree;
+    std::vector<ExtensionTotal> extensions;  // largest first, equal totals by text
+    uint64_t files = 0;
+    uint64_t folders = 0;
+    uint64_t elapsed_ms = 0;
+};
+
+// One folder as a walk lists it: at most 60 files (the largest, equal sizes in listing order);
+// the others only counted and summed.
+struct ScanFolderListing {
+    std::string path;
+    std::vector<DiskScanNode> files;
+    std::vector<std::pair<std::string, std::string>> folders;  // (path, name)
+    uint64_t rest_files = 0;
+    uint64_t rest_bytes = 0;  // saturating
+};
+
+// Listings by folder path; the walk's caller owns it.
+using ScanListingMap = std::map<std::string, ScanFolderListing>;
+
+inline constexpr int kDiskTreeMaxDepth = 256;
+
+// a + b, or the largest value when that overflows.
+uint64_t saturating_add(uint64_t a, uint64_t b);
+
+// "a/b/" + "c" → "a/b/c"; "a/b" + "c" → "a/b/c".
+std::string join_scan_path(std::string_view folder, std::string_view name);
+
+// The extension key of a file name ("archive.tar.gz" → ".gz"; "(no extension)" for no dot, a
+// leading dot only, an extension over 16 characters or one with other than A–Z, a–z, 0–9, "-",
+// "_").
+std::string extension_key(std::string_view name);
+void add_extension_total(ExtensionTotals& totals, std::string_view name, uint64_t size);
+std::vector<ExtensionTotal> collect_extension_totals(const ExtensionTotals& totals);
+
+// Every folder (the root too) and every file (a summary node as one file of "(no extension)").
+struct ScanCounts {
+    uint64_t files = 0;
+    uint64_t folders = 0;
+};
+ScanCounts count_scan_tree(const DiskScanNode& tree, ExtensionTotals& totals);
+
+// The tree of a file table whose record 5 is the root folder, named `mount_point` with the path
+// `mount_point` + "/". Records with a bad parent go under the root; parent cycles and depths past
+// 256 end a branch.
+DiskScanResult build_disk_tree_from_records(const std::vector<MftRecord>& records,
+                                            const std::string& mount_point);
+
+// The tree below `path` from the listings; folders not yet listed are left out (a missing root
+// is an empty folder).
+DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, const std::string& path,
+                                      const std::string& name);
+
+// The tree of `path` with its counts and totals (elapsed time left 0).
+DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, const std::string& path,
+                                         const std::string& name);
+
+}  // namespace tovimar

@@ -1,0 +1,275 @@
+#include "preview/disk_tree_walk.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "data/channel.h"
+#include "data/orderings.h"
+#include "data/translation.h"
+#include "platform/dir_entries.h"
+#include "platform/mounts.h"
+#include "platform/paths.h"
+#include "platform/unique_fd.h"
+
+namespace tovimar {
+namespace {
+
+// A listing gathers files up to this many before keeping only the largest, so a folder of a
+// million files never holds them all.
+constexpr size_t kFileBatch = 4096;
+
+// Keeps the 60 largest files (equal sizes in listing order: files kept earlier were listed
+// earlier) and folds the others into the rest count.
+void cap_listing_files(ScanFolderListing& listing) {
+    if (listing.files.size() <= kDiskFilesKept) return;
+    std::stable_sort(listing.files.begin(), listing.files.end(),
+                     [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
+    for (size_t i = kDiskFilesKept; i < listing.files.size(); ++i) {
+        listing.rest_files += 1;
+        listing.rest_bytes = saturating_add(listing.rest_bytes, listing.files[i].size);
+    }
+    listing.files.resize(kDiskFilesKept);
+}
+
+// Opens folders of one file system below its root; a folder on another device is not entered.
+class FolderReader {
+public:
+    explicit FolderReader(std::string root) : root_(std::move(root)) {
+        if (root_.empty() || root_.back() != '/') root_ += '/';
+        root_fd_.reset(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        if (root_fd_.valid() && ::fstat(root_fd_.get(), &st) == 0) device_ = st.st_dev;
+        else root_fd_.reset();
+    }
+
+    const std::string& root() const { return root_; }
+
+    // A folder entry that is the mount point of another file system.
+    bool on_other_device(int dir_fd, const char* name) const {
+        struct stat st {};
+        return ::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_;
+    }
+
+    // The open folder at `path` (the root or below it), or an invalid descriptor.
+    UniqueFd open(const std::string& path) const {
+        if (!root_fd_.valid()) return {};
+        std::string relative;
+        if (path.size() > root_.size()) relative = path.substr(root_.size());
+        UniqueFd fd(open_folder_below(root_fd_.get(), relative));
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_dev != device_) return {};
+        return fd;
+    }
+
+    ScanFolderListing list(const std::string& path) const {
+        ScanFolderListing listing;
+        listing.path = path;
+        const UniqueFd dir = open(path);
+        if (!dir.valid()) return listing;
+        read_dir_entries(dir.get(), [&](const char* name, unsigned char type) {
+            if (type == DT_LNK) return true;
+            if (type == DT_DIR) {
+                listing.folders.emplace_back(join_scan_path(path, name), name);
+                return true;
+            }
+            DirEntryStat entry;
+            if (!stat_dir_entry(dir.get(), name, entry) || entry.mode == S_IFLNK) return true;
+            if (entry.mode == S_IFDIR) {
+                listing.folders.emplace_back(join_scan_path(path, name), name);
+                return true;
+            }
+            listing.files.push_back({name, join_scan_path(path, name), {}, entry.size, false});
+            if (listing.files.size() >= kFileBatch) cap_listing_files(listing);
+            return true;
+        });
+        cap_listing_files(listing);
+        return listing;
+    }
+
+private:
+    std::string root_;
+    UniqueFd root_fd_;
+    dev_t device_ = 0;
+};
+
+struct WalkJob {
+    std::string path;
+    int depth = 0;
+};
+
+// The shared state of the workers: the job queue and the count of folders queued or being
+// listed, so an empty queue with a count of 0 means the walk is over.
+struct WalkQueue {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<WalkJob> jobs;
+    std::atomic<uint64_t> pending{0};
+
+    void add(std::vector<WalkJob> more) {
+        if (more.empty()) return;
+        {
+            std::lock_guard lock(mutex);
+            pending += more.size();
+            for (auto& job : more) jobs.push_back(std::move(job));
+        }
+        changed.notify_all();
+    }
+
+    std::optional<WalkJob> take() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !jobs.empty() || pending == 0; });
+        if (jobs.empty()) return std::nullopt;
+        WalkJob job = std::move(jobs.front());
+        jobs.pop_front();
+        return job;
+    }
+
+    void finish_one() {
+        bool last = false;
+        {
+            std::lock_guard lock(mutex);
+            last = --pending == 0;
+        }
+        if (last) changed.notify_all();
+    }
+};
+
+std::vector<WalkJob> jobs_of(const ScanFolderListing& listing, int depth) {
+    std::vector<WalkJob> jobs;
+    jobs.reserve(listing.folders.size());
+    for (const auto& [path, name] : listing.folders) jobs.push_back({path, depth});
+    return jobs;
+}
+
+}  // namespace
+
+ScanFolderListing list_scan_folder(const std::string& folder) {
+    const FolderReader reader(folder);
+    return reader.list(folder);
+}
+
+void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>& cancel,
+                        const std::function<void(DiskScanResult)>& snapshot) {
+    const FolderReader reader(mount_point);
+    const std::string& root = reader.root();
+    ScanListingMap map;
+    WalkQueue queue;
+    {
+        ScanFolderListing listing = reader.list(root);
+        queue.add(jobs_of(listing, 1));
+        map[root] = std::move(listing);
+    }
+    snapshot(disk_scan_result_from_map(map, root, mount_point));
+
+    Channel<ScanFolderListing> listings;
+    std::atomic<int> live{kDriveWalkWorkers};
+    auto work = [&] {
+        while (auto job = queue.take()) {
+            if (!cancel.load(std::memory_order_relaxed)) {
+                ScanFolderListing listing = reader.list(job->path);
+                if (job->depth >= kDiskTreeMaxDepth) listing.folders.clear();
+                else queue.add(jobs_of(listing, job->depth + 1));
+                listings.send(std::move(listing));
+            }
+            queue.finish_one();
+        }
+        if (--live == 0) listings.close();
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(kDriveWalkWorkers);
+    for (int i = 0; i < kDriveWalkWorkers; ++i) workers.emplace_back(work);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (auto listing = listings.recv()) {
+        std::string path = listing->path;
+        map[std::move(path)] = std::move(*listing);
+        if (Clock::now() - last >= std::chrono::milliseconds(kSnapshotIntervalMs)) {
+            snapshot(disk_scan_result_from_map(map, root, mount_point));
+            last = Clock::now();
+        }
+    }
+    for (auto& worker : workers) worker.join();
+    for (auto& listing : listings.drain()) {
+        std::string path = listing.path;
+        map[std::move(path)] = std::move(listing);
+    }
+    snapshot(disk_scan_result_from_map(map, root, mount_point));
+}
+
+namespace {
+
+struct SizeWalk {
+    const FolderReader& reader;
+    uint64_t& entries;
+    uint64_t entry_cap;
+
+    DiskScanNode walk(const std::string& path, std::string name, int depth) {
+        DiskScanNode node{std::move(name), path, {}, 0, true};
+        struct Entry {
+            std::string name;
+            unsigned char type;
+        };
+        std::vector<Entry> listed;
+        UniqueFd dir = reader.open(path);
+        if (!dir.valid()) return node;
+        read_dir_entries(dir.get(), [&](const char* entry, unsigned char type) {
+            listed.push_back({entry, type});
+            return true;
+        });
+        for (const Entry& entry : listed) {
+            if (entries >= entry_cap) break;
+            ++entries;
+            if (entry.type == DT_LNK) continue;
+            DirEntryStat st;
+            if (!stat_dir_entry(dir.get(), entry.name.c_str(), st) || st.mode == S_IFLNK) continue;
+            std::string child_path = join_scan_path(path, entry.name);
+            if (st.mode == S_IFDIR) {
+                if (depth >= kDiskTreeMaxDepth ||
+                    reader.on_other_device(dir.get(), entry.name.c_str())) {
+                    continue;
+                }
+                DiskScanNode child = walk(child_path, entry.name, depth + 1);
+                node.size = saturating_add(node.size, child.size);
+                node.children.push_back(std::move(child));
+            } else {
+                node.size = saturating_add(node.size, st.size);
+                node.children.push_back({entry.name, std::move(child_path), {}, st.size, false});
+            }
+        }
+        std::stable_sort(node.children.begin(), node.children.end(),
+                         [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
+        if (node.children.size() > kSizeWalkMaxChildren) {
+            uint64_t rest = 0;
+            const uint64_t n_rest = node.children.size() - kSizeWalkKeep;
+            for (size_t i = kSizeWalkKeep; i < node.children.size(); ++i) {
+                rest = saturating_add(rest, node.children[i].size);
+            }
+            node.children.resize(kSizeWalkKeep);
+            node.children.push_back({tr_named("...and {n_rest} more",
+                                              {{"n_rest", std::to_string(n_rest)}}),
+                                     path + "__others__", {}, rest, false});
+        }
+        return node;
+    }
+};
+
+}  // namespace
+
+DiskScanNode scan_folder_size_tree(const std::string& folder, uint64_t& entries,
+                                   uint64_t entry_cap) {
+    const FolderReader reader(folder);
+    const std::string path = drive_root_path(folder);
+    std::string name = PathRules::last_component(folder);
+    if (name.empty()) name = path;
+    SizeWalk walk{reader, entries, entry_cap};
+    return walk.walk(path, std::move(name), 0);
+}
+
+}  // namespace tovimar

@@ -1,0 +1,159 @@
+#include "preview/disk_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tovimar {
+namespace {
+
+// Slots 0–4 unused, slot 5 the root folder.
+std::vector<MftRecord> table_with_root() {
+    std::vector<MftRecord> records(6);
+    records[5] = {".", 0, 5, true, true};
+    return records;
+}
+
+uint32_t add(std::vector<MftRecord>& records, std::string name, uint32_t parent, bool dir,
+             uint64_t size = 0) {
+    records.push_back({std::move(name), size, parent, true, dir});
+    return static_cast<uint32_t>(records.size() - 1);
+}
+
+const DiskScanNode* child_named(const DiskScanNode& node, const std::string& name) {
+    for (const auto& child : node.children) {
+        if (child.name == name) return &child;
+    }
+    return nullptr;
+}
+
+TEST(DiskTreeRecords, BadParentsGoUnderTheRootAndCyclesEnd) {
+    auto records = table_with_root();
+    add(records, "lost.txt", 999, false, 10);                // parent outside the table
+    const uint32_t unused = add(records, "gone", 5, true);  // made free below
+    records[unused].in_use = false;
+    add(records, "orphan.bin", unused, false, 20);  // parent not in use
+    add(records, "self", 0, true);                  // its own parent, fixed below
+    records.back().parent = static_cast<uint32_t>(records.size() - 1);
+    const uint32_t a = add(records, "a", 0, true);
+    const uint32_t b = add(records, "b", a, true);
+    records[a].parent = b;  // a and b are each other's parent
+    add(records, "in-cycle.txt", b, false, 1000);
+
+    const DiskScanResult result = build_disk_tree_from_records(records, "/mnt/img");
+    EXPECT_EQ(result.tree.name, "/mnt/img");
+    EXPECT_EQ(result.tree.path, "/mnt/img/");
+    ASSERT_NE(child_named(result.tree, "lost.txt"), nullptr);
+    EXPECT_EQ(child_named(result.tree, "lost.txt")->path, "/mnt/img/lost.txt");
+    EXPECT_NE(child_named(result.tree, "orphan.bin"), nullptr);
+    EXPECT_NE(child_named(result.tree, "self"), nullptr);
+    EXPECT_EQ(child_named(result.tree, "a"), nullptr);  // the cycle hangs from nothing
+    EXPECT_EQ(result.tree.size, 30u);
+    EXPECT_EQ(result.folders, 4u);  // root, self, a, b
+    EXPECT_EQ(result.files, 3u);
+}
+
+TEST(DiskTreeRecords, ChainDeeperThanTheLimitKeepsItsSize) {
+    auto records = table_with_root();
+    uint32_t parent = 5;
+    for (int i = 0; i < 300; ++i) parent = add(records, "d", parent, true);
+    add(records, "deep.bin", parent, false, 7);
+    const DiskScanResult result = build_disk_tree_from_records(records, "/");
+    EXPECT_EQ(result.tree.path, "/");
+    EXPECT_EQ(result.tree.size, 7u);
+    const DiskScanNode* node = &result.tree;
+    int depth = 0;
+    while (!node->children.empty()) {
+        node = &node->children.front();
+        ++depth;
+        EXPECT_EQ(node->size, 7u);
+    }
+    EXPECT_EQ(depth, 257);
+    EXPECT_TRUE(node->is_dir);
+}
+
+TEST(DiskTreeRecords, SixtyOneFilesKeepSixtyAndASummary) {
+    auto records = table_with_root();
+    const uint32_t folder = add(records, "many", 5, true);
+    for (int i = 0; i < 61; ++i) {
+        add(records, "f" + std::to_string(i) + ".dat", folder, false, 100 + i);
+    }
+    const DiskScanResult result = build_disk_tree_from_records(records, "/mnt/img");
+    const DiskScanNode* many = child_named(result.tree, "many");
+    ASSERT_NE(many, nullptr);
+    ASSERT_EQ(many->children.size(), 61u);
+    const DiskScanNode& summary = many->children.back();
+    EXPECT_EQ(summary.name, "...and 1 more files");
+    EXPECT_EQ(summary.path, "/mnt/img/many/__files__");
+    EXPECT_EQ(summary.size, 100u);
+    EXPECT_FALSE(summary.is_dir);
+    EXPECT_EQ(many->children.front().name, "f60.dat");
+    EXPECT_EQ(many->size, 61u * 100 + 60 * 61 / 2);
+    ASSERT_EQ(result.extensions.size(), 1u);
+    EXPECT_EQ(result.extensions[0].extension, ".dat");
+    EXPECT_EQ(result.extensions[0].files, 61u);
+}
+
+TEST(DiskTreeExtensions, KeysOfNames) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"archive.tar.gz", ".gz"},
+        {"README", "(no extension)"},
+        {".bashrc", "(no extension)"},
+        {"name.abcdefghijklmnopq", "(no extension)"},  // 17 characters
+        {"name.abcdefghijklmnop", ".abcdefghijklmnop"},  // 16
+        {"A.JPG", ".jpg"},
+        {"trailing.", "(no extension)"},
+        {"x.a b", "(no extension)"},
+        {"x.tar-1_2", ".tar-1_2"},
+        {"caf\xc3\xa9.\xc3\xa9t\xc3\xa9", "(no extension)"},
+    };
+    for (const auto& [name, key] : cases) EXPECT_EQ(extension_key(name), key) << name;
+}
+
+TEST(DiskTreeExtensions, TotalsOrderAndSummaryNodesCount) {
+    const DiskScanNode tree{
+        "/",
+        "/",
+        {DiskScanNode{"a.zip", "/a.zip", {}, 50, false},
+         DiskScanNode{"b.ZIP", "/b.ZIP", {}, 10, false},
+         DiskScanNode{"doc", "/doc", {DiskScanNode{"c.txt", "/doc/c.txt", {}, 60, false}}, 60, true},
+         DiskScanNode{"...and 3 more files", "/__files__", {}, 5, false}},
+        125,
+        true};
+    ExtensionTotals totals;
+    const ScanCounts counts = count_scan_tree(tree, totals);
+    EXPECT_EQ(counts.files, 4u);
+    EXPECT_EQ(counts.folders, 2u);
+    const std::vector<ExtensionTotal> want{
+        {".txt", 60, 1}, {".zip", 60, 2}, {"(no extension)", 5, 1}};  // equal totals by text
+    EXPECT_EQ(collect_extension_totals(totals), want);
+}
+
+TEST(DiskTreeMap, FilesCappedFoldersNotListedLeftOut) {
+    ScanListingMap map;
+    ScanFolderListing root{"/m/", {}, {{"/m/a", "a"}, {"/m/later", "later"}}, 0, 0};
+    for (int i = 0; i < 60; ++i) {
+        root.files.push_back({"f" + std::to_string(i), "/m/f" + std::to_string(i), {}, 1, false});
+    }
+    root.rest_files = 2;
+    root.rest_bytes = 9;
+    map["/m/"] = root;
+    map["/m/a"] = ScanFolderListing{"/m/a", {{"x.iso", "/m/a/x.iso", {}, 500, false}}, {}, 0, 0};
+    const DiskScanResult result = disk_scan_result_from_map(map, "/m/", "/m");
+    const DiskScanNode& tree = result.tree;
+    ASSERT_EQ(tree.children.size(), 62u);  // a, the summary, 60 files; "later" not listed yet
+    EXPECT_EQ(tree.children[0].name, "a");
+    EXPECT_EQ(tree.children[0].size, 500u);
+    EXPECT_EQ(tree.children[1].name, "...and 2 more files");
+    EXPECT_EQ(tree.children[1].path, "/m/__files__");
+    EXPECT_EQ(tree.children[1].size, 9u);
+    EXPECT_EQ(tree.size, 500u + 9 + 60);
+    EXPECT_EQ(result.files, 62u);
+    EXPECT_EQ(result.folders, 2u);
+    EXPECT_EQ(build_disk_tree_from_map(map, "/nowhere", "x"),
+              (DiskScanNode{"x", "/nowhere", {}, 0, true}));
+}
+
+}  // namespace
+}  // namespace tovimar
