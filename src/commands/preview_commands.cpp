@@ -36,6 +36,18 @@ void preview_page_step(WorkspaceState& state, bool next) {
     show_command_status(state, tr(next ? "preview: next page/frame" : "preview: prev page/frame"));
 }
 
+void show_disk_usage_panel(WorkspaceState& state) {
+    if (!state.preview_panel.docked) {
+        show_command_status(state, tr("preview dock unavailable"));
+        return;
+    }
+    if (!state.dock_layout.is_open(DockPlacement::right)) {
+        toggle_dock(state.dock_layout, DockPlacement::right);
+    }
+    set_preview_mode(state.preview_panel, PreviewMode::DiskUsage);
+    show_command_status(state, tr("Disk usage: right panel"));
+}
+
 StateHandlerRows preview_command_rows() {
     return {
         {Action::ToggleQuickLook, toggle_quick_look},

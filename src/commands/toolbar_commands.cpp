@@ -53,7 +53,7 @@ bool run_toolbar_button(WorkspaceState& state, std::string_view id) {
     else if (id == "view-grid") to_view_mode(state, PaneViewMode::grid);
     else if (id == "view-tree") to_view_mode(state, PaneViewMode::file_tree);
     else if (id == "remote") say_unavailable(state, "Remote / SFTP");
-    else if (id == "scan") say_unavailable(state, "Disk usage");
+    else if (id == "scan") show_disk_usage_panel(state);
     else if (id == "quick-look") toggle_quick_look(state);
     else if (id == "shell") open_run_command_prompt(state, false);
     else return false;

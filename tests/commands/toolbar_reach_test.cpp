@@ -18,9 +18,8 @@ namespace {
 using testing::observe;
 using testing::ReachFixture;
 
-const std::map<std::string, int> kPendingButtons = {{"remote", 38}, {"scan", 36}};
-const std::map<std::string, std::string> kPendingLabels = {{"remote", "Remote / SFTP"},
-                                                           {"scan", "Disk usage"}};
+const std::map<std::string, int> kPendingButtons = {{"remote", 38}};
+const std::map<std::string, std::string> kPendingLabels = {{"remote", "Remote / SFTP"}};
 
 bool opens_menu(const std::string& id) {
     return id == "tb-create-more" || id == "tb-organize" || id == "sort-menu" ||

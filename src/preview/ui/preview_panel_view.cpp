@@ -13,6 +13,7 @@
 #include "kit/qt_text.h"
 #include "platform/fs.h"
 #include "preview/preview_body_text.h"
+#include "preview/ui/disk_usage_view.h"
 #include "preview/ui/preview_body_view.h"
 #include "preview/ui/preview_details_view.h"
 #include "preview/ui/preview_jobs.h"
@@ -81,11 +82,14 @@ PreviewPanelView::PreviewPanelView(StoryWorkspace* workspace, QWidget* parent)
     row->addWidget(close);
     column->addWidget(head);
 
-    auto* body = new QWidget(this);
-    body->setObjectName("pv-body");
-    body_layout_ = new QVBoxLayout(body);
+    body_ = new QWidget(this);
+    body_->setObjectName("pv-body");
+    body_layout_ = new QVBoxLayout(body_);
     body_layout_->setContentsMargins(8, 8, 8, 8);
-    column->addWidget(body, 1);
+    column->addWidget(body_, 1);
+    disk_ = new DiskUsageView(workspace, this);
+    disk_->hide();
+    column->addWidget(disk_, 1);
     details_ = new PreviewDetailsView(workspace, this);
     column->addWidget(details_);
 
@@ -114,6 +118,15 @@ void PreviewPanelView::sync() {
     }
     const WorkspaceState& state = workspace_->state();
     sync_header(state, target);
+    const bool disk_mode = panel.mode == PreviewMode::DiskUsage;
+    body_->setVisible(!disk_mode);
+    details_->setVisible(!disk_mode);
+    disk_->setVisible(disk_mode);
+    if (disk_mode) {
+        title_->setText(qs(tovimar::tr("Disk usage")));
+        disk_->sync();
+        return;
+    }
     sync_body(state, target);
     details_->sync(state);
 }

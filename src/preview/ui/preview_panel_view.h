@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace tovimar {
 
+class DiskUsageView;
 class IconButton;
 class PreviewDetailsView;
 class StoryWorkspace;
@@ -47,7 +48,9 @@ private:
     QLabel* icon_ = nullptr;
     QLabel* title_ = nullptr;
     IconButton* pin_ = nullptr;
+    QWidget* body_ = nullptr;
     QVBoxLayout* body_layout_ = nullptr;
+    DiskUsageView* disk_ = nullptr;  // the body in Disk usage mode
     QWidget* body_child_ = nullptr;
     PreviewDetailsView* details_ = nullptr;
     QTimer* fetch_poll_ = nullptr;           // polls the cache copies while some run

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The disk-usage scan against du, ncdu and gdu on one drive: an ext4 loop image holding the
+# 1,000,000-entry generated tree (bench/tree_generator.h), page cache warm, one run each. Our
+# folder walk is measured against `du -sx` and `ncdu -x -o /dev/null` (goal: no slower, peak RSS
+# no more than ncdu's) and printed against `gdu -n -p -x` (parallel like ours). With an NTFS image
+# in $TOVIMAR_DISK_BENCH_NTFS_IMAGE it also prints the file-table read against the walk of that
+# image's ntfs-3g mount (goal: 0.25 of it or less). The image is made once in
+# ${TOVIMAR_BENCH_DIR:-/var/tmp}/tovimar-disk-usage-bench and kept.
+# Usage: bench/disk_usage_vs_peers.sh [build folder]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+tool="$build/bin/disk_usage_bench"
+if [[ "$(id -u)" != 0 ]]; then
+    echo "SKIP: the loop-mounted image needs root"
+    exit 0
+fi
+for peer in du ncdu gdu /usr/bin/time; do
+    command -v "$peer" >/dev/null || { echo "SKIP: $peer not installed (scripts/packages.txt)"; exit 0; }
+done
+[[ -x "$tool" ]] || { echo "build $tool first (scripts/build)"; exit 1; }
+
+dir="${TOVIMAR_BENCH_DIR:-/var/tmp}/tovimar-disk-usage-bench"
+image="$dir/ext4.img"
+mnt="$dir/mnt"
+mkdir -p "$mnt"
+if [[ ! -f "$image" ]]; then
+    truncate -s 4G "$image.part"
+    mkfs.ext4 -q -F -N 1300000 "$image.part"
+    mv "$image.part" "$image"
+fi
+mountpoint -q "$mnt" || mount -o loop "$image" "$mnt"
+trap 'umount "$mnt" 2>/dev/null || true' EXIT
+echo "making or checking the tree in $mnt…"
+TOVIMAR_DISK_BENCH_ROOT="$mnt" TOVIMAR_DISK_BENCH_MAKE=1 "$tool" --benchmark_filter=BM_DiskWalk \
+    >/dev/null
+
+# "seconds peak-kB" of one command.
+measure() {
+    /usr/bin/time -f "%e %M" -o "$dir/time.out" "$@" >/dev/null 2>&1
+    cat "$dir/time.out"
+}
+ours() { TOVIMAR_DISK_BENCH_ROOT="$1" "$tool" --benchmark_filter=BM_DiskWalk; }
+
+# Warm the cache, then one run each.
+du -sx "$mnt" >/dev/null
+read -r ours_s ours_kb <<<"$(measure ours "$mnt")"
+read -r du_s du_kb <<<"$(measure du -sx "$mnt")"
+read -r ncdu_s ncdu_kb <<<"$(measure ncdu -x -o /dev/null "$mnt")"
+read -r gdu_s gdu_kb <<<"$(measure gdu -n -p -x "$mnt")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+printf '%-6s %8s s %9s kB\n' ours "$ours_s" "$ours_kb" du "$du_s" "$du_kb" ncdu "$ncdu_s" \
+    "$ncdu_kb" gdu "$gdu_s" "$gdu_kb"
+echo "ours/du $(ratio "$ours_s" "$du_s") (goal <= 1.0), ours/ncdu $(ratio "$ours_s" "$ncdu_s")" \
+    "(goal <= 1.0), ours/gdu $(ratio "$ours_s" "$gdu_s"), peak RSS ours/ncdu" \
+    "$(ratio "$ours_kb" "$ncdu_kb") (goal <= 1.0)"
+
+if [[ -n "${TOVIMAR_DISK_BENCH_NTFS_IMAGE:-}" ]]; then
+    ntfs_mnt="$dir/ntfs"
+    mkdir -p "$ntfs_mnt"
+    ntfs-3g -o ro "$TOVIMAR_DISK_BENCH_NTFS_IMAGE" "$ntfs_mnt"
+    trap 'umount "$mnt" "$ntfs_mnt" 2>/dev/null || true' EXIT
+    cat "$TOVIMAR_DISK_BENCH_NTFS_IMAGE" >/dev/null
+    du -sx "$ntfs_mnt" >/dev/null
+    read -r table_s _ <<<"$(measure "$tool" --benchmark_filter=BM_DiskFileTable)"
+    read -r walk_s _ <<<"$(measure ours "$ntfs_mnt")"
+    echo "NTFS file table ${table_s} s, walk of the mount ${walk_s} s:" \
+        "table/walk $(ratio "$table_s" "$walk_s") (goal <= 0.25)"
+fi
