@@ -180,6 +180,25 @@ const char* icon_body(StrokeIcon icon) {
         case StrokeIcon::equalize:
             return "<rect x='4' y='4' width='16' height='16' rx='2'/><path d='M12 4v16M7 12h2M15 "
                    "12h2'/>";
+        case StrokeIcon::stopwatch:
+            return "<circle cx='12' cy='13.5' r='7.5'/><path d='M10 2.5h4M12 2.5v3.5M12 13.5V10"
+                   "M18.5 6.5l1.5-1.5'/>";
+        case StrokeIcon::shield:
+            return "<path d='M12 3l7 3v5.5c0 4.2-3 7.6-7 9.5-4-1.9-7-5.3-7-9.5V6z'/>";
+        case StrokeIcon::check_circle:
+            return "<circle cx='12' cy='12' r='10'/><path d='M8 12.5l2.5 2.5L16 9.5'/>";
+        case StrokeIcon::info_circle:
+            return "<circle cx='12' cy='12' r='10'/><path d='M12 11v6M12 7.5h.01'/>";
+        case StrokeIcon::cross_circle:
+            return "<circle cx='12' cy='12' r='10'/><path d='M9 9l6 6M15 9l-6 6'/>";
+        case StrokeIcon::archive_box:
+            return "<rect x='3' y='4' width='18' height='5' rx='1'/>"
+                   "<path d='M5 9v9.5A1.5 1.5 0 0 0 6.5 20h11a1.5 1.5 0 0 0 1.5-1.5V9M10 13h4'/>";
+        case StrokeIcon::move_arrow:
+            return "<path d='M4 12h11M11 8l4 4-4 4'/><path d='M14 4h4.5A1.5 1.5 0 0 1 20 5.5v13a1.5 "
+                   "1.5 0 0 1-1.5 1.5H14'/>";
+        case StrokeIcon::task:
+            return "<path d='M4 6.5l1.5 1.5L8 5.5M11 7h9M11 12h9M11 17h9M5 12h.01M5 17h.01'/>";
     }
     return "";
 }

@@ -72,6 +72,14 @@ enum class StrokeIcon {
     vertical_sliders,  // three upright sliders, each with its knob
     keyboard,
     info,              // a circle holding a dot over a short stroke
+    stopwatch,       // a clock face with a button on top
+    shield,
+    check_circle,    // a check mark in a circle
+    info_circle,     // an "i" in a circle
+    cross_circle,    // a diagonal cross in a circle
+    archive_box,     // a lidded box with a handle
+    move_arrow,      // an arrow from one box into another
+    task,            // a list with a tick on its first line
 };
 
 // Cached per icon, size, colour and device pixel ratio.

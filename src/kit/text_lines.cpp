@@ -2,15 +2,14 @@
 
 #include <QPainter>
 
+#include "kit/font_px.h"
+
 namespace tovimar {
 
 CutLine::CutLine(const QString& text, const QString& family, qreal px, QColor color,
                  QWidget* parent)
     : QLabel(text, parent) {
-    QFont font(family);
-    // Point sizes keep the fraction that whole pixel sizes would round away (96 px per inch).
-    font.setPointSizeF(px * 72.0 / 96.0);
-    setFont(font);
+    setFont(font_at_px(QFont(family), px));
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, color);
     setPalette(colours);

@@ -3,14 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/font_px.h"
+
 namespace tovimar {
 namespace {
 
-QFont chip_font(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(12);  // 11.5 px rounds to the nearest whole pixel size
-    return font;
-}
+QFont chip_font(const QWidget& chip) { return font_at_px(chip.font(), 11.5, &chip); }
 
 }  // namespace
 
@@ -32,7 +30,7 @@ void ToggleChip::set_colors(const ToggleChipColors& colors) {
 }
 
 QSize ToggleChip::sizeHint() const {
-    const QFontMetrics metrics(chip_font(font()));
+    const QFontMetrics metrics(chip_font(*this));
     return {metrics.horizontalAdvance(label_) + 20, 22};
 }
 
@@ -44,7 +42,7 @@ void ToggleChip::paintEvent(QPaintEvent*) {
     painter.setPen(on_ ? colors_.on_fill : colors_.off_border);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 11, 11);
-    painter.setFont(chip_font(font()));
+    painter.setFont(chip_font(*this));
     painter.setPen(on_ ? colors_.on_text : colors_.off_text);
     painter.drawText(rect(), Qt::AlignCenter, label_);
 }

@@ -91,6 +91,10 @@ void ActivityList::set_task_row_detail(uint64_t id, std::string_view text) {
     if (BackgroundTask* task = find(id)) task->output = std::string(text);
 }
 
+void ActivityList::remove_finished() {
+    std::erase_if(tasks_, [](const BackgroundTask& t) { return t.state != TaskState::Running; });
+}
+
 void ActivityList::prune_finished_activity() {
     const size_t finished = static_cast<size_t>(
         std::count_if(tasks_.begin(), tasks_.end(),

@@ -51,6 +51,8 @@ public:
     // Running tasks only: sets the flag the job's worker reads.
     void cancel_task(uint64_t id);
     void set_task_row_detail(uint64_t id, std::string_view text);
+    // Drops every task that is not running; the running ones keep their order.
+    void remove_finished();
 
     // The task with that id, for its owner to fill in progress; null when there is none.
     BackgroundTask* find(uint64_t id);

@@ -86,6 +86,9 @@ public:
     // Sets `undone` of that entry; nothing when there is none.
     void set_undo_row_flag(uint64_t history_id, bool undone);
 
+    // Empties the operation history; the entry counter goes on.
+    void clear_history() { history_.clear(); }
+
     const std::vector<Toast>& toasts() const { return toasts_; }
     const std::vector<HistoryEntry>& history() const { return history_; }
     const std::string& status_message() const { return status_; }

@@ -119,6 +119,8 @@ std::string app_style_sheet(const StyleInputs& in) {
          {{"background", role("status_bar.background")},
           {"border-top", "1px solid " + role("status_bar.border")}});
     rule(s, "QLabel#status-message", {{"color", role("muted.foreground")}});
+    rule(s, "QLabel[kitRole=\"status-text\"]", {{"color", role("muted.foreground")}});
+    rule(s, "QLabel[kitRole=\"status-number\"]", {{"color", role("foreground")}});
     rule(s, "QLineEdit, QTextEdit, QPlainTextEdit",
          {{"selection-background-color", role("selection.background")},
           {"selection-color", role("accent.foreground")}});

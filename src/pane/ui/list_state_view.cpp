@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/translation.h"
+#include "kit/font_px.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
@@ -68,10 +69,9 @@ private:
     float fraction_;
 };
 
-QLabel* state_text(const QString& text, int px, bool bold, QWidget* parent) {
+QLabel* state_text(const QString& text, double px, bool bold, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(px);
+    QFont font = font_at_px(label->font(), px, parent);
     if (bold) font.setWeight(QFont::DemiBold);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
@@ -168,7 +168,7 @@ void ListStateView::rebuild() {
     } else if (state_ == ListState::filtered) {
         centred(new IconBox(StrokeIcon::magnifier, false, content_));
         centred(state_text(qs(filtered_state_title(*pane_)), 13, true, content_));
-        centred(state_text(qs(filtered_state_detail(*pane_)), 12, false, content_));
+        centred(state_text(qs(filtered_state_detail(*pane_)), 11.5, false, content_));
         auto* clear = state_button("empty-clear-" + id, qs(tovimar::tr("Clear filter")),
                                    std::nullopt, content_);
         connect(clear, &QPushButton::clicked, this, &ListStateView::clear_filter_pressed);

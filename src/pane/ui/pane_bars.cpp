@@ -1,5 +1,6 @@
 #include "pane/ui/pane_bars.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,9 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <cmath>
 
 #include "data/translation.h"
 #include "kit/focus_return.h"
+#include "kit/font_px.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
@@ -190,9 +193,10 @@ void FindBar::sync() {
     field_->show_text(qs(select.find_text),
                       qs(tovimar::tr("type to find - n/N jumps - Esc clears")), select.find_mode);
     count_->setText(qs(find_count_text(pane_->listing.rows, select.cursor, select.find_text)));
-    QFont small = count_->font();
-    small.setPixelSize(12);
-    count_->setFont(small);
+    count_->setFont(font_at_px(font(), 11.5, this));
+    // The field gives way first: the count always shows whole ("0 of 2", never "2").
+    count_->setMinimumWidth(
+        static_cast<int>(std::ceil(QFontMetricsF(count_->font()).horizontalAdvance(count_->text()))));
     QPalette colors = count_->palette();
     colors.setColor(QPalette::WindowText, palette_qcolor(PaletteToken::Muted));
     count_->setPalette(colors);

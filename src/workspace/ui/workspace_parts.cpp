@@ -11,6 +11,7 @@
 #include "settings/ui/settings_window_view.h"
 #include "view/ui/bulk_create_view.h"
 #include "view/ui/bulk_rename_view.h"
+#include "view/ui/chooser_banner.h"
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
 #include "view/ui/keymap_view.h"
@@ -51,6 +52,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
                      [&workspace] { install_update(workspace); });
     start_update_timers(workspace);
     install_toolbar(workspace);
+    install_chooser_banner(workspace);
     workspace.overlays()->add(OverlayKind::recycle_bin,
                               new RecycleBinDialog(&workspace, workspace.view()));
     workspace.overlays()->add(OverlayKind::confirm,

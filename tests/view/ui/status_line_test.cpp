@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <unistd.h>
 
 #include "data/text_format.h"
 #include "kit/icon_button.h"
+#include "kit/pill_label.h"
 #include "ops/shell_icon_cache.h"
 #include "pane/folder_size.h"
+#include "kit/spinner_arc.h"
 #include "pane/pane_navigation.h"
+#include "pane/pane_select_ops.h"
 #include "support/temp_data_dir.h"
 #include "view/ui/workspace_window.h"
 #include "workspace/ui/story_workspace.h"
@@ -134,6 +138,93 @@ TEST_F(StatusLineListeners, FolderGroupShowsComputingThenTheSize) {
     settle();
     ASSERT_EQ(held.size(), 2u);
     EXPECT_EQ(folder_text().toStdString(), format_size(3000));
+}
+
+TEST_F(StatusLineListeners, ItemsAndTheSelectionGroup) {
+    const auto listed = [&](const testing::TempDir& dir, size_t rows) {
+        return QTest::qWaitFor(
+            [&] {
+                const PanePtr p = pane("mid-left");
+                return p->listing.local.folder.starts_with(dir.path()) && !p->listing.local.task &&
+                       p->listing.rows.size() == rows;
+            },
+            5000);
+    };
+    testing::TempDir empty;
+    workspace->update([&](WorkspaceState&) { navigate_pane(*pane("mid-left"), empty.path()); });
+    ASSERT_TRUE(listed(empty, 0));
+    settle();
+    EXPECT_EQ(find<QLabel>("status-items-count")->text(), "0");
+    EXPECT_FALSE(find("status-selection")->isVisible());
+
+    testing::TempDir dir;
+    dir.write("a.bin", std::string(1024, 'a'));
+    dir.write("b.bin", std::string(2048, 'b'));
+    dir.write("c.bin", "c");
+    workspace->update([&](WorkspaceState&) { navigate_pane(*pane("mid-left"), dir.path()); });
+    ASSERT_TRUE(listed(dir, 3));
+    workspace->update([&](WorkspaceState&) {
+        for (const char* name : {"a.bin", "b.bin"}) {
+            toggle_entry_selection(*pane("mid-left"), PaneItemRef{dir / name, false});
+        }
+    });
+    settle();
+    EXPECT_EQ(find<QLabel>("status-items-count")->text(), "3");
+    ASSERT_TRUE(find("status-selection")->isVisible());
+    EXPECT_EQ(find<QLabel>("status-selected-count")->text(), "2");
+    EXPECT_EQ(find<QLabel>("status-selected-size")->text(), "3.0 KB");
+}
+
+TEST_F(StatusLineListeners, SpinnerTurnsOnlyWhileATaskRuns) {
+    auto* spinner = find<SpinnerArc>("sb-activity-spin");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->spinning());
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_FALSE(workspace->state().toast_timer_running);
+    workspace->update([&](WorkspaceState& s) {
+        s.activity.find(s.activity.begin_task("copy", "first", 4))->done = 3;
+        s.activity.begin_task("move", "second", 2);
+    });
+    settle();
+    EXPECT_TRUE(spinner->spinning());
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(find<QLabel>("sb-activity-text")->text(), "first 75%");
+    EXPECT_EQ(find<PillLabel>("sb-activity-count")->text(), "2");
+    workspace->update([&](WorkspaceState& s) {
+        for (const BackgroundTask& t : std::vector(s.activity.tasks())) s.activity.cancel_task(t.id);
+    });
+    settle();
+    EXPECT_FALSE(spinner->spinning());
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_FALSE(workspace->state().toast_timer_running);
+}
+
+TEST_F(StatusLineListeners, TaskButtonOpensActivityOnlyWithSomethingInIt) {
+    auto* tasks = find<QAbstractButton>("bg-tasks");
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->toolTip(), "background tasks");
+    workspace->update([](WorkspaceState& s) { s.notes.clear_history(); });
+    click(tasks);
+    EXPECT_FALSE(workspace->state().activity_open);
+    workspace->update([](WorkspaceState& s) { s.notes.set_status_message("copied", note_now()); });
+    click(tasks);
+    EXPECT_TRUE(workspace->state().activity_open);
+    click(tasks);
+    EXPECT_FALSE(workspace->state().activity_open);
+}
+
+TEST_F(StatusLineListeners, BadgesAndTheHomeSlot) {
+    EXPECT_FALSE(find("sb-visual")->isVisible());
+    EXPECT_FALSE(find("pim-home-slot")->isVisible());
+    workspace->update([&](WorkspaceState& s) {
+        pane("mid-left")->select.visual_mode = true;
+        s.current_settings.pim_companion = true;
+    });
+    settle();
+    EXPECT_TRUE(find("sb-visual")->isVisible());
+    EXPECT_EQ(find("sb-elevated")->isVisible(), geteuid() == 0);
+    ASSERT_TRUE(find("pim-home-slot")->isVisible());
+    EXPECT_EQ(find("pim-home-slot")->size(), QSize(40, 28));
 }
 
 TEST_F(StatusLineListeners, TheRealWalkReportsTheFolderTotal) {

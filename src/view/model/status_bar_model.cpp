@@ -1,0 +1,87 @@
+#include "view/model/status_bar_model.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
+#include "data/text_format.h"
+#include "view/model/folder_group.h"
+#include "pane/folder_size.h"
+
+namespace tovimar {
+
+uint64_t running_task_percent(uint64_t done, uint64_t total) {
+    if (done > std::numeric_limits<uint64_t>::max() / 100) return 100;
+    return std::min<uint64_t>(100, done * 100 / std::max<uint64_t>(total, 1));
+}
+
+std::optional<RunningSummary> running_summary(const std::vector<BackgroundTask>& tasks) {
+    std::optional<RunningSummary> out;
+    for (const BackgroundTask& task : tasks) {
+        if (task.state != TaskState::Running) continue;
+        if (!out) {
+            out = RunningSummary{
+                task.title + " " + std::to_string(running_task_percent(task.done, task.total)) +
+                    "%",
+                0};
+        }
+        ++out->count;
+    }
+    return out;
+}
+
+uint64_t selected_rows_bytes(const MidColumnPanel& pane) {
+    const std::vector<PaneItemRef>& selection = pane.select.selection;
+    if (selection.empty()) return 0;
+    std::unordered_set<std::string_view> files, folders;
+    for (const PaneItemRef& item : selection) (item.is_dir ? folders : files).insert(item.path);
+    uint64_t total = 0;
+    const auto add = [&](const PaneEntry& row) {
+        if ((row.is_dir ? folders : files).count(row.path)) total += row.size;
+    };
+    if (pane.view.view_mode == PaneViewMode::file_tree) {
+        for (const PaneTreeRow& row : pane.tree.rows) add(row.entry);
+    } else {
+        for (const PaneEntry& row : pane.listing.rows) add(row);
+    }
+    return total;
+}
+
+uint64_t SelectedBytesMemo::operator()(const MidColumnPanel& pane) {
+    const bool tree = pane.view.view_mode == PaneViewMode::file_tree;
+    const void* rows = pane.listing.rows.entries().get();
+    if (pane.id == pane_id_ && rows == rows_ && pane.listing.rows.size() == row_count_ &&
+        tree == tree_ && pane.tree.rows.size() == tree_rows_ &&
+        pane.select.selection == selection_) {
+        return bytes_;
+    }
+    pane_id_ = pane.id;
+    rows_ = rows;
+    row_count_ = pane.listing.rows.size();
+    tree_ = tree;
+    tree_rows_ = pane.tree.rows.size();
+    selection_ = pane.select.selection;
+    bytes_ = selected_rows_bytes(pane);
+    return bytes_;
+}
+
+StatusBarModel status_bar_model(const MidColumnPanel* pane, uint64_t selected_bytes,
+                                const std::vector<BackgroundTask>& tasks, bool elevated,
+                                bool mascot_shown) {
+    StatusBarModel out;
+    out.items = std::to_string(pane ? pane->listing.rows.size() : 0);
+    if (pane && !pane->select.selection.empty()) {
+        out.selection = StatusSelection{std::to_string(pane->select.selection.size()),
+                                        format_size(selected_bytes)};
+    }
+    out.folder = folder_group_value(pane);
+    out.folder_computing = pane && folder_size_computing(*pane);
+    out.visual = pane && pane->select.visual_mode;
+    out.elevated = elevated;
+    out.home_slot = mascot_shown;
+    out.running = running_summary(tasks);
+    return out;
+}
+
+}  // namespace tovimar

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The status bar, the Activity popover, the toasts and the bottom dock in the running program:
+# a folder of three files shows "3 items", two selected "Selected 2 · …"; "toggle-left" and
+# "toggle-right" close and open their docks, "toggle-bottom" shows the 220 px bottom dock; a
+# chooser start shows its banner and "chooser-cancel-banner" ends it writing nothing.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-status-XXXXXX")"
+trap 'e2e_cleanup; rm -rf "$root"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+shots="${TOVIMAR_E2E_SHOTS:-}"  # a folder to keep the screenshots in
+shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
+work="$root/work"
+mkdir -p "$work"
+head -c 1024 /dev/zero >"$work/a.bin"
+head -c 2048 /dev/zero >"$work/b.bin"
+echo c >"$work/c.txt"
+
+logged() { e2e_app_log | grep -qF -- "$1"; }
+height_of() { local x y w h; read -r x y w h <<<"$(e2e_geometry "$1")"; echo "${h:-0}"; }
+not_shown() { ! e2e_shown "$1"; }
+
+exe="$(realpath "$1")"
+e2e_start "$exe"
+cd "$E2E_APP_DIR"
+xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
+./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
+e2e_wait logged "[status] 3 items" || fail "the bar never said 3 items: $(e2e_app_log | grep -F '[status]')"
+
+# The first row (below the 28 px header and the ".." row), then Shift+Down.
+read -r x y w h <<<"$(e2e_geometry files-mid-left)"
+xdotool mousemove "$((x + 60))" "$((y + 28 + 26 + 13))" click 1
+sleep 0.3
+e2e_keys shift+Down
+e2e_wait logged "[status] 3 items · Selected 2 · 3.0 KB" ||
+    fail "two selected: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
+sleep 0.3
+shot status-bar
+
+e2e_shown left-dock || fail "no left dock at start"
+e2e_click toggle-left
+e2e_wait not_shown left-dock || fail "toggle-left left the side dock open"
+e2e_click toggle-left
+e2e_wait e2e_shown left-dock || fail "toggle-left did not bring the side dock back"
+not_shown preview-panel || fail "the preview dock open at start"
+e2e_click toggle-right
+e2e_wait e2e_shown preview-panel || fail "toggle-right did not open the preview dock"
+e2e_click toggle-right
+e2e_wait not_shown preview-panel || fail "toggle-right left the preview dock open"
+
+not_shown bottom-dock || fail "a bottom dock before it was asked for"
+e2e_click toggle-bottom
+e2e_wait e2e_shown bottom-dock || fail "toggle-bottom opened nothing"
+sleep 0.3
+[[ "$(height_of bottom-dock)" -ge 200 && "$(height_of bottom-dock)" -le 222 ]] ||
+    fail "the bottom dock is $(height_of bottom-dock) px high"
+shot bottom-dock
+e2e_click toggle-bottom
+e2e_wait not_shown bottom-dock || fail "toggle-bottom left the bottom dock open"
+e2e_cleanup
+
+# A chooser start shows the banner; its Cancel ends the program writing nothing.
+e2e_start "$exe" "--chooser-file=$root/out.txt"
+e2e_wait e2e_shown chooser-banner || fail "no chooser banner"
+shot chooser-banner
+e2e_click chooser-cancel-banner
+for _ in $(seq 100); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null && [[ "$(ps -o stat= -p "$E2E_APP_PID")" != Z* ]] || break
+    sleep 0.1
+done
+if kill -0 "$E2E_APP_PID" 2>/dev/null && [[ "$(ps -o stat= -p "$E2E_APP_PID")" != Z* ]]; then
+    fail "chooser-cancel-banner did not end the program"
+fi
+[[ ! -e "$root/out.txt" ]] || fail "chooser-cancel-banner wrote chooser output"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "e2e status_activity: passed"
