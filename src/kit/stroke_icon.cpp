@@ -187,8 +187,6 @@ const char* icon_body(StrokeIcon icon) {
             return "<path d='M12 3l7 3v5.5c0 4.2-3 7.6-7 9.5-4-1.9-7-5.3-7-9.5V6z'/>";
         case StrokeIcon::check_circle:
             return "<circle cx='12' cy='12' r='10'/><path d='M8 12.5l2.5 2.5L16 9.5'/>";
-        case StrokeIcon::info_circle:
-            return "<circle cx='12' cy='12' r='10'/><path d='M12 11v6M12 7.5h.01'/>";
         case StrokeIcon::cross_circle:
             return "<circle cx='12' cy='12' r='10'/><path d='M9 9l6 6M15 9l-6 6'/>";
         case StrokeIcon::archive_box:

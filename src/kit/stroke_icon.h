@@ -75,7 +75,6 @@ enum class StrokeIcon {
     stopwatch,       // a clock face with a button on top
     shield,
     check_circle,    // a check mark in a circle
-    info_circle,     // an "i" in a circle
     cross_circle,    // a diagonal cross in a circle
     archive_box,     // a lidded box with a handle
     move_arrow,      // an arrow from one box into another

@@ -10,6 +10,8 @@
 #include "search/ui/search_popup_view.h"
 #include "settings/ui/settings_window_view.h"
 #include "view/ui/bulk_create_view.h"
+#include "view/ui/activity_popover.h"
+#include "view/ui/bottom_dock_panel.h"
 #include "view/ui/bulk_rename_view.h"
 #include "view/ui/chooser_banner.h"
 #include "view/ui/command_palette_view.h"
@@ -23,6 +25,7 @@
 #include "view/ui/recycle_bin_dialog.h"
 #include "view/ui/status_line.h"
 #include "view/ui/title_bar.h"
+#include "view/ui/toast_stack.h"
 #include "view/ui/toolbar.h"
 #include "view/ui/which_key_view.h"
 #include "workspace/pane_event_routing.h"
@@ -78,6 +81,10 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
     install_status_line(workspace);
+    // The toasts come after the popover, so they are drawn over it.
+    install_activity_popover(workspace);
+    install_toast_stack(workspace);
+    install_bottom_dock(workspace);
     start_op_pump_timers(workspace);
     start_watcher_upkeep(workspace);
     start_recycle_bin_poll(workspace);

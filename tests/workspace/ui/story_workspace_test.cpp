@@ -67,7 +67,7 @@ TEST_F(StoryWorkspaceTest, StartLayoutAndItsLayoutFile) {
     EXPECT_TRUE(find("left-dock")->isVisible());
     EXPECT_TRUE(find("center-shell")->isVisible());
     EXPECT_FALSE(find("preview") && find("preview")->isVisible());
-    EXPECT_EQ(find("bottom-dock"), nullptr);
+    EXPECT_FALSE(find("bottom-dock") && find("bottom-dock")->isVisible());
     EXPECT_FLOAT_EQ(root_share(), 0.5f);
     EXPECT_TRUE(find("pane-split-h-0")->isVisible());
     EXPECT_TRUE(find("pane-root-mid-left")->isVisible());
