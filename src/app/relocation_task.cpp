@@ -1,9 +1,8 @@
 #include "app/relocation_task.h"
 
-#include "app/dds_listener.h"
+#include "app/instance_handover.h"
 #include "data/translation.h"
 #include "platform/paths.h"
-#include "platform/single_instance.h"
 #include "platform/threads.h"
 #include "workspace/center_session.h"
 #include "workspace/workspace_state.h"
@@ -26,19 +25,9 @@ void end_failed(WorkspaceState& state, uint64_t id, const std::string& text, Not
 // leaves both with this process again.
 Status hand_over_instance(WorkspaceState& state, const RelocationTask& task,
                           const RelocationFolders& folders) {
-    const bool held = single_instance_held();
-    release_single_instance();
-    const bool had_bus = state.dds_listener != nullptr;
-    state.dds_listener.reset();
+    const InstanceHandover handover = release_instance(state);
     Status started = task.start_copy(folders);
-    if (!started) {
-        if (held) (void)reclaim_single_instance();
-        if (had_bus) {
-            if (Result<std::unique_ptr<DdsListener>> bus = start_dds_listener()) {
-                state.dds_listener = std::move(bus).value();
-            }
-        }
-    }
+    if (!started) take_instance_back(state, handover);
     return started;
 }
 

@@ -51,11 +51,13 @@ bool is_set(const char* name) {
 
 }  // namespace
 
+bool elevation_available() { return find_on_path("pkexec").has_value(); }
+
 bool display_available() { return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY"); }
 
 bool relaunch_elevated(const std::vector<std::string>& args) {
     if (!display_available()) return false;
-    if (!find_on_path("pkexec")) return false;
+    if (!elevation_available()) return false;
     const std::optional<std::string> exe = current_exe_path();
     if (!exe) return false;
 

@@ -19,6 +19,9 @@ std::optional<uid_t> elevating_user_id();
 // The user whose files and folders this process uses: the elevating user, else the effective one.
 uid_t invoking_user_id();
 
+// True when an elevated relaunch can be asked for at all: pkexec is installed.
+bool elevation_available();
+
 // True when a display is named (DISPLAY or WAYLAND_DISPLAY), so pkexec's agent can ask.
 bool display_available();
 

@@ -8,6 +8,7 @@
 #include "commands/recycle_bin_commands.h"
 #include "data/translation.h"
 #include "workspace/busy_tab_close.h"
+#include "workspace/run_as_admin.h"
 
 namespace tovimar {
 
@@ -20,6 +21,10 @@ constexpr std::array kConfirmRows = {
     ConfirmRow{"empty_recycle", empty_recycle_yes},
     ConfirmRow{"trash_empty", trash_empty_yes},
     ConfirmRow{"trash_sel_purge", trash_sel_purge_yes},
+    ConfirmRow{"run_as_admin_on",
+               [](WorkspaceState& s, const ConfirmYes& a) { set_run_as_admin(s, true, a.now); }},
+    ConfirmRow{"run_as_admin_off",
+               [](WorkspaceState& s, const ConfirmYes& a) { set_run_as_admin(s, false, a.now); }},
 };
 
 // The row of `kind` and the key after its prefix.

@@ -85,6 +85,8 @@ struct WorkspaceState {
     // ---- the window frame ----
     std::optional<std::string> pending_request;  // taken by the next refresh
     bool quit_requested = false;  // the next refresh closes the window as the user would
+    // The restart `set_run_as_admin` asked for (true: elevated), started by the next refresh.
+    std::optional<bool> restart_requested;
     std::string shown_title;
     uint8_t width_class = 0;
     bool toolbar_wide = true;

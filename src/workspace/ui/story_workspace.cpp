@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "app/program_restart.h"
 #include "app/startup_reveal.h"
 #include "commands/preview_commands.h"
 #include "commands/recycle_bin_commands.h"
@@ -26,6 +27,7 @@
 #include "workspace/ui/kit_theme_mode.h"
 #include "workspace/ui/root_listeners.h"
 #include "workspace/ui/session_save_timer.h"
+#include "workspace/ui/task_poll.h"
 #include "workspace/ui/workspace_pane_link.h"
 #include "workspace/ui/workspace_parts.h"
 #include "workspace/view_settings.h"
@@ -172,6 +174,17 @@ void StoryWorkspace::refresh() {
             default:
                 break;
         }
+    }
+
+    if (std::optional<bool> elevated = std::exchange(s.restart_requested, std::nullopt)) {
+        poll_until_done(QPointer<StoryWorkspace>(this),
+                        std::optional(begin_program_restart(s, *elevated,
+                                                            standard_restart_starters())),
+                        [](WorkspaceState& st, const ProgramRestart& restart, NoteNow now) {
+                            const RestartEnd end = poll_program_restart(st, restart, now);
+                            if (end == RestartEnd::Started) st.quit_requested = true;
+                            return end != RestartEnd::Running;
+                        });
     }
 
     if (QWidget* window = view_->window()) {

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 #include <memory>
 
 #include "kit/kit_button.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "workspace/ui/story_workspace.h"
 #include "workspace_window.h"
 
@@ -71,6 +74,26 @@ TEST_F(ConfirmOverlayTest, AScrimPressAndTheCloseCrossAnswerNo) {
     ask("trash_empty");
     click(find("confirm-x"));
     EXPECT_FALSE(workspace->state().pending_confirm);
+}
+
+// The administrator question's OK restarts through pkexec; a declined prompt (126) keeps this
+// window, with the setting off.
+TEST_F(ConfirmOverlayTest, AdministratorOkWithADeclinedPromptKeepsTheWindow) {
+    testing::TempDir tools;
+    testing::TempDir runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ::chmod(tools.write("pkexec", "#!/bin/sh\nexit 126\n").c_str(), 0755);
+    testing::ScopedEnv env;
+    env.set("PATH", tools.path()).set("DISPLAY", ":99").set("XDG_RUNTIME_DIR", runtime.path());
+    ask("run_as_admin_on");
+    click(yes());
+    const std::string failed = "cannot restart the process; close it and reopen manually";
+    for (int i = 0; i < 200 && workspace->state().notes.status_message() != failed; ++i) {
+        QTest::qWait(25);
+    }
+    EXPECT_EQ(workspace->state().notes.status_message(), failed);
+    EXPECT_FALSE(workspace->state().current_settings.run_as_administrator);
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
