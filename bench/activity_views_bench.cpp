@@ -32,8 +32,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 double rss_kib() {
