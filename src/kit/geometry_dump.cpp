@@ -25,8 +25,12 @@ QRect on_screen(const QWidget* widget, const QRect& rect) {
 
 void dump_widget(QString& out, QWidget* widget) {
     if (!widget->isVisible()) return;
-    if (!widget->objectName().isEmpty())
-        add_line(out, widget->objectName(), on_screen(widget, widget->rect()));
+    if (!widget->objectName().isEmpty()) {
+        const QRect rect = on_screen(widget, widget->rect());
+        add_line(out, widget->objectName(), rect);
+        // A selected segment or an on switch, for scripts that cannot see them.
+        if (widget->property("selected").toBool()) add_line(out, widget->objectName() + "#checked", rect);
+    }
     if (const auto* painted = dynamic_cast<const PaintedIds*>(widget)) {
         for (const auto& [id, rect] : painted->painted_ids())
             add_line(out, id, on_screen(widget, rect));

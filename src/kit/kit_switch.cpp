@@ -16,6 +16,7 @@ KitSwitch::KitSwitch(const QString& name, QWidget* parent) : QWidget(parent) {
 void KitSwitch::set_on(bool on) {
     if (on_ == on) return;
     on_ = on;
+    setProperty("selected", on);
     update();
 }
 
@@ -23,6 +24,7 @@ void KitSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    if (!isEnabled()) painter.setOpacity(0.4);
     painter.setBrush(palette_qcolor(on_ ? PaletteToken::Accent : PaletteToken::Border));
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const qreal knob = height() - 4;

@@ -6,6 +6,7 @@
 #include "data/translation.h"
 #include "platform/appearance.h"
 #include "settings/settings_save.h"
+#include "workspace/run_as_admin.h"
 #include "workspace/theme_mode.h"
 #include "workspace/workspace_state.h"
 
@@ -13,15 +14,9 @@ namespace tovimar {
 namespace {
 
 void choose_color_mode(WorkspaceState& state, uint32_t index) {
-    AppSettings& settings = state.current_settings;
-    write_segment(settings, SettingsSegment::appearance_mode, index);
-    std::string mode = index == 1 ? "dark" : "light";
-    if (index == 2) {
-        const std::optional<SystemAppearance> system = read_system_appearance();
-        if (!system) mode = settings.appearance == "dark" ? "dark" : "light";
-        else mode = *system == SystemAppearance::dark ? "dark" : "light";
-    }
-    set_theme_mode(state, mode);
+    write_segment(state.current_settings, SettingsSegment::appearance_mode, index);
+    // "Follow system" takes its mode when the desktop's answer arrives.
+    if (index != 2) set_theme_mode(state, index == 1 ? "dark" : "light");
     (void)save_workspace_settings(state);
 }
 
@@ -38,10 +33,22 @@ uint64_t nanoseconds_since_1970() {
 
 }  // namespace
 
+void apply_system_appearance(WorkspaceState& state, std::optional<SystemAppearance> answer) {
+    if (!answer || !state.current_settings.follow_system) return;
+    set_theme_mode(state, *answer == SystemAppearance::dark ? "dark" : "light");
+    (void)save_workspace_settings(state);
+}
+
 void choose_settings_segment(WorkspaceState& state, SettingsSegment segment, uint32_t index,
                              NoteNow now) {
     if (segment == SettingsSegment::appearance_mode) {
         choose_color_mode(state, index);
+        return;
+    }
+    // Administrator goes through the restart question; the question's Yes stores it.
+    if (segment == SettingsSegment::priv && index == 1 &&
+        !state.current_settings.run_as_administrator) {
+        ask_run_as_admin(state, now);
         return;
     }
     write_segment(state.current_settings, segment, index);

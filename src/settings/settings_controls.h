@@ -4,9 +4,11 @@
 // page's handlers do nothing while the system menu is in use.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ops/notifications.h"
+#include "platform/appearance.h"
 #include "settings/settings_segments.h"
 
 namespace tovimar {
@@ -14,9 +16,14 @@ namespace tovimar {
 struct WorkspaceState;
 
 // A press on item `index` of a segmented control. The colour mode: "Light" and "Dark" clear
-// `follow_system`; "Follow system" sets it and takes the desktop's preference once (unknown:
-// the stored appearance stays); the mode goes through `set_theme_mode`, then a save. The key
-// profile says it applies after a restart.
+// `follow_system` and set the mode through `set_theme_mode`; "Follow system" sets it, and the
+// caller asks the desktop off the UI thread (`apply_system_appearance`); then a save. The key
+// profile says it applies after a restart. "Administrator" asks before the elevated restart and
+// is refused without pkexec.
+// The desktop's light or dark preference, asked after "Follow system": applied and saved while
+// `follow_system` is still set; unknown: the stored appearance stays.
+void apply_system_appearance(WorkspaceState& state, std::optional<SystemAppearance> answer);
+
 void choose_settings_segment(WorkspaceState& state, SettingsSegment segment, uint32_t index,
                              NoteNow now);
 

@@ -12,4 +12,7 @@ namespace tovimar {
 // stored.
 void set_run_as_admin(WorkspaceState& state, bool on, NoteNow now);
 
+// Asks "run_as_admin_on" first; without pkexec refuses at once as `set_run_as_admin` does.
+void ask_run_as_admin(WorkspaceState& state, NoteNow now);
+
 }  // namespace tovimar

@@ -63,7 +63,6 @@ TEST(SettingsControls, EveryItemStoresItsEncodingAndShowsItselfAgain) {
         {S::delkey, 0, "delete_ask_first", "false"},
         {S::delkey, 1, "delete_ask_first", "true"},
         {S::priv, 0, "run_as_administrator", "false"},
-        {S::priv, 1, "run_as_administrator", "true"},
         {S::keys_profile, 0, "keys_profile", R"("windows")"},
         {S::keys_profile, 1, "keys_profile", R"("windows_yazi")"},
     };
@@ -143,6 +142,8 @@ TEST_F(PortalFixture, FollowSystemTakesTheDesktopsDarkModeAndLightClearsIt) {
     f.state.current_settings.appearance = "light";
     choose_settings_segment(f.state, S::appearance_mode, 2, note_now());
     EXPECT_TRUE(f.state.current_settings.follow_system);
+    EXPECT_EQ(f.state.current_settings.appearance, "light");  // until the desktop answers
+    apply_system_appearance(f.state, read_system_appearance());
     EXPECT_EQ(f.state.current_settings.appearance, "dark");
     EXPECT_EQ(f.state.theme_mode, "dark");
     EXPECT_EQ(load_app_settings().appearance, "dark");
@@ -160,9 +161,40 @@ TEST_F(PortalFixture, WithoutAPortalFollowSystemKeepsTheStoredMode) {
     for (const char* stored : {"dark", "light"}) {
         f.state.current_settings.appearance = stored;
         choose_settings_segment(f.state, S::appearance_mode, 2, note_now());
+        apply_system_appearance(f.state, read_system_appearance());
         EXPECT_EQ(f.state.current_settings.appearance, stored);
         EXPECT_TRUE(load_app_settings().follow_system);
     }
+}
+
+TEST(SettingsControls, AnAnswerArrivingAfterLightOrDarkWasChosenChangesNothing) {
+    CommandFixture f;
+    choose_settings_segment(f.state, S::appearance_mode, 2, note_now());
+    choose_settings_segment(f.state, S::appearance_mode, 0, note_now());
+    apply_system_appearance(f.state, SystemAppearance::dark);
+    EXPECT_EQ(f.state.current_settings.appearance, "light");
+    EXPECT_FALSE(load_app_settings().follow_system);
+}
+
+// Administrator asks before the elevated restart; without pkexec it is refused and not stored.
+TEST(SettingsControls, AdministratorAsksFirstAndIsRefusedWithoutPkexec) {
+    testing::TempDir bin;
+    testing::ScopedEnv env;
+    CommandFixture f;
+    env.set("PATH", bin.path());
+    choose_settings_segment(f.state, S::priv, 1, note_now());
+    EXPECT_EQ(f.status(), "administrator restart unavailable (pkexec is not installed)");
+    EXPECT_FALSE(f.state.pending_confirm.has_value());
+    EXPECT_FALSE(f.state.current_settings.run_as_administrator);
+
+    const std::string pkexec = bin / "pkexec";
+    std::ofstream(pkexec) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(pkexec, std::filesystem::perms::owner_all);
+    choose_settings_segment(f.state, S::priv, 1, note_now());
+    ASSERT_TRUE(f.state.pending_confirm.has_value());
+    EXPECT_EQ(f.state.pending_confirm->kind, "run_as_admin_on");
+    EXPECT_FALSE(f.state.current_settings.run_as_administrator);
+    EXPECT_FALSE(f.state.restart_requested.has_value());
 }
 
 TEST(SettingsSave, AFailedSaveIsKeptUntilASaveSucceedsAndTheValueStillApplies) {

@@ -48,6 +48,7 @@
 #include "pane/ui/rename_input.h"
 #include "settings/ui/theme_apply.h"
 #include "workspace/ui/center_split_view.h"
+#include "workspace/run_as_admin.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -282,16 +283,7 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     connect(state_, &ListStateView::admin_pressed, this, [this] {
         act(announce_active_pane);
         if (controller_) {
-            controller_->update([](WorkspaceState& state) {
-                state.pending_confirm =
-                    PendingConfirm{tovimar::tr("Administrator privileges"),
-                                   "Tovimar will restart as administrator (UAC "
-                                   "prompt).More system directories "
-                                   "become readable, but deleting or modifying system "
-                                   "files is riskier. "
-                                   "Continue?",
-                                   "run_as_admin_on"};
-            });
+            controller_->update([](WorkspaceState& state) { ask_run_as_admin(state, note_now()); });
         }
     });
     connect(rename_input_, &RenameInput::edited, this, [this](const std::string& text) {

@@ -20,6 +20,7 @@
 #include "workspace/appearance_commands.h"
 #include "settings/settings_pages.h"
 #include "settings/ui/settings_nav.h"
+#include "settings/ui/settings_pages_view.h"
 #include "settings/ui/theme_apply.h"
 #include "workspace/settings_window.h"
 #include "workspace/ui/overlay_drag.h"
@@ -367,8 +368,9 @@ void SettingsWindow::sync() {
 }
 
 void install_settings_window(StoryWorkspace& workspace) {
-    workspace.overlays()->add(OverlayKind::settings_window,
-                              new SettingsWindow(&workspace, workspace.view()));
+    auto* window = new SettingsWindow(&workspace, workspace.view());
+    register_settings_pages(*window);
+    workspace.overlays()->add(OverlayKind::settings_window, window);
 }
 
 }  // namespace tovimar
