@@ -23,14 +23,24 @@ mkdir -p "$work/alpha/beta/gamma" "$work/zeta"
 echo report >"$work/alpha/beta/report.txt"
 e2e_start "$1" "$work/alpha/beta"
 sleep 0.5
-# Where the left pane's path bar is drawn in a window of the default size.
+# Where the window is: the tree check compares a crop of its list.
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
-bar_y=$((Y + 97))
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
+# The left pane's id, from its path bar's element name.
+e2e_wait e2e_shown_prefix path-bar- || fail "no path bar on screen"
+pane="$(e2e_first_id path-bar-)"
+pane="${pane#path-bar-}"
 typed() { xdotool type --delay 40 "$1"; sleep 0.3; }
+# g Space, then typing only once the edit is up: typed into the list, letters are commands.
+path_edit_shown() { e2e_shown "path-edit-$pane"; }
+path_edit_hidden() { ! path_edit_shown; }
+edit_path() {
+    e2e_wait path_edit_hidden || fail "the path edit stayed open"
+    e2e_keys g space
+    e2e_wait path_edit_shown || fail "g Space opened no path edit"
+}
 
 # ---- g Space: the location, all marked, is replaced by what is typed; Enter opens it ----
-e2e_keys g space
+edit_path
 typed "/usr/sh"
 sleep 1
 shot completions.png
@@ -39,47 +49,45 @@ e2e_keys Return
 wait_nav "to=/usr/share" || fail "Enter on /usr/share opened nothing: $(e2e_app_log | grep -F '[nav]' | tail -n 3)"
 
 # ---- an unsupported address keeps the edit; Escape ends it ----
-e2e_keys g space
+edit_path
 typed "https://x"
 e2e_keys Return
 e2e_wait_said "invalid path: unsupported address (https://x)" || fail "no unsupported-address status"
 shot unsupported.png
 e2e_keys Escape
-e2e_keys g space
+edit_path
 typed "$work"
 e2e_keys Return
 wait_nav "to=$work" || fail "after Escape a new edit did not open $work"
 
 # ---- a completion row opens on a click ----
-e2e_keys g space
+edit_path
 typed "$work/z"
-sleep 1
-click $((X + 300)) $((Y + 130))
+e2e_click "path-cmp-$pane-0"
 wait_nav "to=$work/zeta" || fail "the completion row did not open zeta"
 
 # ---- the first chevron lists the folders beside /tmp; Down Enter opens the first ----
 top_level() { e2e_app_log | tr -d '\r' | grep -cE '\[nav\] to=/[^/]+/$' || true; }
 opened_top_level() { [[ "$(top_level)" -ge 1 ]]; }
-click $((X + 377)) "$bar_y"
-sleep 0.5
+e2e_click_until_shown "path-chevron-$pane-0" path-sibling- || fail "the first chevron lists nothing"
 shot siblings.png
 e2e_keys Down Return
 e2e_wait opened_top_level || fail "no folder beside /tmp opened: $(e2e_app_log | grep -F '[nav]' | tail -n 2)"
 
 # ---- the drive picker lists "/" with its fill bar ----
-click $((X + 305)) "$bar_y"
-sleep 1
+# The drive rows arrive from a worker: wait for the "/" row itself, not a fixed time.
+e2e_click_until_shown "path-drive-pick-$pane" "path-drive-row-/" || fail "the Drives menu lists no /"
 shot drives.png
-click $((X + 330)) $((bar_y + 62))
+e2e_click "path-drive-row-/"
 wait_nav "drive=/" || fail "choosing / in the Drives menu went nowhere"
 
 # ---- More → File tree: the chain is open; h climbs then folds, l unfolds ----
-e2e_keys g space
+edit_path
 typed "$work/alpha/beta/gamma"
 e2e_keys Return
 wait_nav "to=$work/alpha/beta/gamma" || fail "could not open gamma"
-click $((X + 777)) "$bar_y"
-e2e_keys Down Down Down Return
+e2e_click_until_shown "path-more-$pane" path-view-1
+e2e_click path-view-1  # File tree
 sleep 1
 shot tree.png
 list="530x690+$((X + 235))+$((Y + 155))"

@@ -162,6 +162,7 @@ void fill_sibling_menu(QMenu* menu, const std::string& target, const std::string
                 stroke_icon(StrokeIcon::folder, 16, palette_qcolor(PaletteToken::Folder)));
             for (const SiblingFolder& sibling : siblings) {
                 QAction* entry = guard->addAction(icon, qs(sibling.name));
+                entry->setObjectName(qs("path-sibling-" + sibling.name));
                 entry->setCheckable(sibling.name == current);
                 entry->setChecked(sibling.name == current);
                 const std::string location = sibling.location;
