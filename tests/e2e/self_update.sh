@@ -68,7 +68,8 @@ kill -0 "$old_pid" 2>/dev/null && fail "the program did not quit for the restart
 window="$(timeout 30 xdotool search --sync --onlyvisible --name Tovimar 2>/dev/null | head -n 1)"
 [[ -n "$window" ]] || fail "no window after the restart"
 if [[ -n "$window" ]]; then
-    E2E_APP_PID="$(xdotool getwindowpid "$window")"
+    E2E_APP_PID="$(xdotool getwindowpid "$window" 2>/dev/null || true)"
+    [[ -n "$E2E_APP_PID" ]] || fail "the restarted window has no process id"
     e2e_wait test ! -e "$app_dir/tovimar.old" || fail "the restarted program kept tovimar.old"
     sleep 0.5
     e2e_shot "$shots/update-restarted.png"
