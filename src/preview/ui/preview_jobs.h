@@ -21,8 +21,10 @@ void run_preview_job(QObject* context, std::function<T()> work, std::function<vo
     auto job = [guard = QPointer<QObject>(context), work = std::move(work),
                 done = std::move(done)]() mutable {
         auto result = std::make_shared<T>(work());
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            app,
             [guard, done = std::move(done), result] {
                 if (guard) done(std::move(*result));
             },
