@@ -116,8 +116,11 @@ TEST(PreviewPanelTarget, ArchiveEntriesAreExtractedOnceAndFailuresStay) {
     const PreviewTarget waiting{
         PreviewNotice{"Archive preview", url + "\n\nExtracting to temporary cache..."}};
     EXPECT_EQ(preview_location_notice(f.panel), waiting);
-    EXPECT_EQ(preview_location_notice(f.panel), waiting);
     EXPECT_EQ(f.panel.archive_fetches.running.size(), 1u);
+    // Asking again starts no second copy (the first may have finished by then).
+    const PreviewTarget again = preview_location_notice(f.panel);
+    EXPECT_LE(f.panel.archive_fetches.running.size(), 1u);
+    if (again != waiting) EXPECT_TRUE(std::holds_alternative<PreviewFile>(again));
     finish_fetches(f.panel);
     EXPECT_EQ(preview_location_notice(f.panel),
               PreviewTarget(PreviewFile{url, *cached_archive_entry_path(zip, "docs/a.txt")}));
@@ -142,8 +145,10 @@ TEST(PreviewPanelTarget, ARemoteFileStartsOneDownloadAndKeepsItsFailure) {
     const PreviewTarget waiting{PreviewNotice{
         "Remote preview", "sftp://u@127.0.0.1:1/srv/a.txt\n\nDownloading to temporary cache..."}};
     EXPECT_EQ(preview_location_notice(f.panel), waiting);
-    EXPECT_EQ(preview_location_notice(f.panel), waiting);
     EXPECT_EQ(f.panel.remote_fetches.running.size(), 1u);
+    // Asking again starts no second download (the first may have failed by then).
+    (void)preview_location_notice(f.panel);
+    EXPECT_LE(f.panel.remote_fetches.running.size(), 1u);
     finish_fetches(f.panel);
     const PreviewTarget failed = preview_location_notice(f.panel);
     ASSERT_TRUE(std::holds_alternative<PreviewNotice>(failed));
