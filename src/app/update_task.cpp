@@ -65,8 +65,8 @@ bool take_check_result(WorkspaceState& state, const UpdateCheckResult& result,
     }
     state.update_status = tr_positional(
         "New version {} found — click the pim in the title bar to update.", {info.version});
-    state.notes.push_toast(ToastKind::Info, tr_named("Update {tag} available", {{"tag", info.version}}),
-                           tr("Click the pim in the title bar to install"), now);
+    state.notes.push_update_notice(tr_named("Update {tag} available", {{"tag", info.version}}),
+                                   tr("Click the pim in the title bar to install"), now);
     return false;
 }
 
@@ -188,8 +188,8 @@ bool poll_update_download(WorkspaceState& state, const UpdateDownloadTask& task,
     const std::string version = loading->version;
     state.update_state = UpdateReady{version, loading->target, *verified};
     state.update_status = tr_positional("Update {} downloaded — restart to apply.", {version});
-    state.notes.push_toast(ToastKind::Info, tr_named("Update {tag} ready", {{"tag", version}}),
-                           tr("Click the pim in the title bar to restart"), now);
+    state.notes.push_update_notice(tr_named("Update {tag} ready", {{"tag", version}}),
+                                   tr("Click the pim in the title bar to restart"), now);
     return true;
 }
 

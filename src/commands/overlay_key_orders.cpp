@@ -14,6 +14,7 @@
 #include "pane/path_edit.h"
 #include "pane/pane_typing_modes.h"
 #include "workspace/clipboard_paste.h"
+#include "workspace/companion_commands.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/tab_rename.h"
 
@@ -97,6 +98,7 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         cancel_pending_paste(state);
         return true;
     }
+    if (companion_escape(state, now)) return true;
     const PanePtr pane = active_pane_entity(state);
     if (pane && pane->input.path_edit) {
         cancel_path_edit(*pane);

@@ -41,12 +41,13 @@ LocalStamp local_stamp(int64_t unix_seconds) {
     return {text, day};
 }
 
-void Notifications::add_toast(ToastKind kind, std::string_view title, std::string_view body,
-                              std::optional<uint64_t> history_id, NoteNow now) {
+void Notifications::add_toast(const RelayedNotification& note, NoteNow now) {
     const uint64_t id = ++toast_counter_;
-    log_line("toast", std::string(toast_kind_word(kind)) + " " + std::string(title) + " | " +
-                          std::string(body));
-    toasts_.push_back(Toast{history_id, now.mono, std::string(title), std::string(body), id, kind});
+    log_line("toast", std::string(toast_kind_word(note.kind)) + " " + std::string(note.title) +
+                          " | " + std::string(note.body));
+    if (relay_ && relay_(note, now)) return;
+    toasts_.push_back(Toast{note.history_id, now.mono, std::string(note.title),
+                            std::string(note.body), id, note.kind});
     while (toasts_.size() > kMaxToasts) {
         auto victim = std::find_if(toasts_.begin(), toasts_.end(),
                                    [](const Toast& t) { return t.kind != ToastKind::Err; });
@@ -56,7 +57,12 @@ void Notifications::add_toast(ToastKind kind, std::string_view title, std::strin
 
 void Notifications::push_toast(ToastKind kind, std::string_view title, std::string_view body,
                                NoteNow now) {
-    add_toast(kind, title, body, std::nullopt, now);
+    add_toast({kind, title, body, std::nullopt, false}, now);
+}
+
+void Notifications::push_update_notice(std::string_view title, std::string_view body,
+                                       NoteNow now) {
+    add_toast({ToastKind::Info, title, body, std::nullopt, true}, now);
 }
 
 void Notifications::push_notifications(const std::vector<PendingNotification>& messages,
@@ -106,8 +112,9 @@ uint64_t Notifications::record_finished_op(std::string_view title, std::string_v
                                            bool undoable, bool popover_open, NoteNow now) {
     const uint64_t id = append_history(title, detail, undoable, now.unix_seconds);
     if (!popover_open) {
-        add_toast(detail.empty() ? ToastKind::Ok : ToastKind::Warn, title, detail,
-                  undoable ? std::optional<uint64_t>(id) : std::nullopt, now);
+        add_toast({detail.empty() ? ToastKind::Ok : ToastKind::Warn, title, detail,
+                   undoable ? std::optional<uint64_t>(id) : std::nullopt, false},
+                  now);
     }
     return id;
 }

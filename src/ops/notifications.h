@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,18 @@ struct PendingNotification {
     ToastKind kind = ToastKind::Info;
 };
 
+// A notification offered to the mascot before it becomes a card.
+struct RelayedNotification {
+    ToastKind kind = ToastKind::Info;
+    std::string_view title;
+    std::string_view body;
+    std::optional<uint64_t> history_id;
+    bool offer_restart = false;  // the update notice
+};
+
+// True when the mascot took the notification (no card is made).
+using NotificationRelay = std::function<bool(const RelayedNotification&, NoteNow)>;
+
 class Notifications {
 public:
     static constexpr size_t kMaxToasts = 4;
@@ -63,6 +76,12 @@ public:
     // Raises one notification as a toast card, keeping at most four: the oldest card that is not
     // an error goes first.
     void push_toast(ToastKind kind, std::string_view title, std::string_view body, NoteNow now);
+
+    // The update notice: its bubble offers "Restart now".
+    void push_update_notice(std::string_view title, std::string_view body, NoteNow now);
+
+    // Where notifications go first; none: always cards.
+    void set_relay(NotificationRelay relay) { relay_ = std::move(relay); }
 
     // Turns notifications the mascot will not speak into cards; no limit of four here.
     void push_notifications(const std::vector<PendingNotification>& messages, NoteNow now);
@@ -94,11 +113,11 @@ public:
     const std::string& status_message() const { return status_; }
 
 private:
-    void add_toast(ToastKind kind, std::string_view title, std::string_view body,
-                   std::optional<uint64_t> history_id, NoteNow now);
+    void add_toast(const RelayedNotification& note, NoteNow now);
     uint64_t append_history(std::string_view title, std::string_view detail, bool undoable,
                             int64_t unix_seconds);
 
+    NotificationRelay relay_;
     std::vector<Toast> toasts_;
     std::vector<HistoryEntry> history_;
     std::string status_;

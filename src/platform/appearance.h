@@ -12,4 +12,8 @@ enum class SystemAppearance { light, dark };
 // Asks the portal once; waits at most a second for its answer.
 std::optional<SystemAppearance> read_system_appearance();
 
+// Whether the desktop asks for reduced motion (its "enable-animations" switched off); false
+// without a portal. Waits at most a second: call it off the UI thread.
+bool read_reduced_motion();
+
 }  // namespace tovimar

@@ -23,6 +23,14 @@ std::optional<AnchorBounds> anchor_bounds(std::string_view key) {
     return it->second;
 }
 
+std::vector<std::string> anchor_keys() {
+    std::lock_guard lock(anchor_mutex);
+    std::vector<std::string> keys;
+    keys.reserve(anchors.size());
+    for (const auto& [key, bounds] : anchors) keys.push_back(key);
+    return keys;
+}
+
 void remove_anchor(std::string_view key) {
     std::lock_guard lock(anchor_mutex);
     if (const auto it = anchors.find(key); it != anchors.end()) anchors.erase(it);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovimar {
 
@@ -17,6 +18,8 @@ struct AnchorBounds {
 
 void record_anchor_bounds(std::string_view key, AnchorBounds bounds);
 std::optional<AnchorBounds> anchor_bounds(std::string_view key);
+// Every key recorded so far, in key order.
+std::vector<std::string> anchor_keys();
 // Forgets the key (its element is no longer on screen).
 void remove_anchor(std::string_view key);
 

@@ -27,6 +27,7 @@
 #include "preview/quick_look.h"
 #include "search/search_popup.h"
 #include "settings/menu_row_drag.h"
+#include "view/model/companion_state.h"
 #include "view/model/update_state.h"
 #include "workspace/appearance_port.h"
 #include "workspace/bus_orders.h"
@@ -182,6 +183,9 @@ struct WorkspaceState {
     bool token_editor_open = false;
     std::optional<std::string> token_picker;  // the palette token whose colour picker is open
     std::optional<MenuRowDrag> menu_row_drag;
+
+    // ---- the mascot ----
+    CompanionState companion;
 
     // ---- floating windows: where the user left them ----
     std::optional<FloatGeom> settings_geometry;

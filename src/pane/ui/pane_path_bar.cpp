@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "data/translation.h"
+#include "kit/element_builders.h"
 #include "kit/focus_return.h"
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
@@ -76,6 +77,12 @@ PanePathBar::PanePathBar(std::shared_ptr<MidColumnPanel> pane, PaneAct act, QWid
         });
     });
     connect(input_, &QLineEdit::returnPressed, this, [this] { act_(submit_path_bar); });
+    anchor_ = anchor_probe("pane-" + pane_->id, this);
+}
+
+void PanePathBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    anchor_->setGeometry(rect());
 }
 
 IconButton* PanePathBar::add_dropdown(const QString& name, StrokeIcon icon, int side,

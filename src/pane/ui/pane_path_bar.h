@@ -38,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -52,6 +53,7 @@ private:
     QWidget* crumbs_;
     QHBoxLayout* crumbs_layout_;
     KitLineEdit* input_;
+    QWidget* anchor_;  // where the mascot perches on this pane
     FittedBreadcrumbs shown_;
     std::vector<IconButton*> dropdowns_;  // turned while their menu is the open one
     bool active_ = false;

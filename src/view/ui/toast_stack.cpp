@@ -15,6 +15,7 @@
 #include "kit/qt_text.h"
 #include "kit/text_lines.h"
 #include "view/model/toast_card_model.h"
+#include "view/ui/toast_kind_look.h"
 #include "workspace/undo_commands.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -25,25 +26,6 @@ namespace {
 constexpr int kRadius = 10;
 constexpr int kGap = 7;  // 0.5 rem
 
-struct KindLook {
-    StrokeIcon icon;
-    PaletteToken colour;
-};
-
-KindLook kind_look(ToastKind kind) {
-    switch (kind) {
-        case ToastKind::Ok:
-            return {StrokeIcon::check_circle, PaletteToken::Ok};
-        case ToastKind::Info:
-            return {StrokeIcon::info, PaletteToken::Accent};
-        case ToastKind::Warn:
-            return {StrokeIcon::warning, PaletteToken::Warn};
-        case ToastKind::Err:
-            return {StrokeIcon::cross_circle, PaletteToken::Danger};
-    }
-    return {StrokeIcon::info, PaletteToken::Accent};
-}
-
 class ToastCard : public QWidget {
 public:
     ToastCard(const Toast& toast, const ToastStack* stack, QWidget* parent)
@@ -53,7 +35,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 7, 12);
         row->setSpacing(10);
-        const KindLook look = kind_look(toast.kind);
+        const KindLook look = toast_kind_look(toast.kind);
         auto* icon = new QLabel(this);
         icon->setObjectName("toast-icon-" + QString::number(toast.id));
         icon->setPixmap(stroke_icon(look.icon, 20, palette_qcolor(look.colour), devicePixelRatioF()));

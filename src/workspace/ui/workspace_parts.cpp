@@ -19,6 +19,7 @@
 #include "view/ui/keymap_view.h"
 #include "view/ui/paste_conflict_overlay.h"
 #include "view/ui/list_picker_view.h"
+#include "view/ui/mascot_view.h"
 #include "view/ui/opener_rules_view.h"
 #include "view/ui/shell_command_view.h"
 #include "view/ui/spotter_view.h"
@@ -84,6 +85,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     // The toasts come after the popover, so they are drawn over it.
     install_activity_popover(workspace);
     install_toast_stack(workspace);
+    install_mascot(workspace);
     install_bottom_dock(workspace);
     start_op_pump_timers(workspace);
     start_watcher_upkeep(workspace);
