@@ -1,8 +1,12 @@
 #include "pane/listing_sort.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <limits>
 #include <numeric>
+
+#include "pane/split_work.h"
 
 namespace tovimar {
 
@@ -122,42 +126,54 @@ bool ranks_by_name(SortMode mode) {
 }
 
 // The name, size and time orders of rows taken in name order: a row's place among distinct
-// lower-case names stands in for comparing them, so the sort moves small records and never
-// touches a name.
-void sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order,
+// lower-case names stands in for comparing them, so the sort moves 16-byte records and never
+// touches a name. Each record's key folds the folder rule, the known-time rule and the value
+// (all below 2^62: sizes, and times to the year 16,000) into one number that sorts ascending in
+// either direction. False, leaving `order` as it was, when a value is too large for that.
+bool sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order,
                        SortMode mode, bool ascending, bool folders_first) {
+    constexpr uint64_t kValueBits = (uint64_t{1} << 62) - 1;
     struct Record {
-        bool file = false;  // after the folders when folders come first
-        bool has = false;   // the time is known (the size always is)
-        uint64_t value = 0;
-        uint32_t rank = 0;      // of the lower-case name
-        uint32_t position = 0;  // in `order`, which keeps ties stable
+        uint64_t key = 0;
+        uint32_t rank = 0;   // of the lower-case name, reversed when descending
+        uint32_t entry = 0;  // from `order`, rising, so it also keeps ties stable
     };
+    // Every row is read once, in slices over the cores: a million rows are a million cache
+    // misses. `rank` first holds whether the lower-case name differs from the row before.
     std::vector<Record> records(order.size());
-    uint32_t rank = 0;
-    for (size_t p = 0; p < order.size(); ++p) {
-        const PaneEntry& row = rows[order[p]];
-        if (p > 0 && row.name_lower != rows[order[p - 1]].name_lower) ++rank;
-        Record& r = records[p];
-        r.file = folders_first && !row.is_dir;
-        r.rank = rank;
-        r.position = static_cast<uint32_t>(p);
-        const FileTime time = mode == SortMode::modified ? row.modified
-                              : mode == SortMode::created  ? row.created
-                                                           : FileTime(uint64_t{0});
-        r.has = mode == SortMode::size || time.has_value();
-        r.value = mode == SortMode::size ? row.size : time.value_or(0);
-    }
-    std::sort(records.begin(), records.end(), [ascending](const Record& a, const Record& b) {
-        if (a.file != b.file) return b.file;
-        if (a.has != b.has) return ascending ? b.has : a.has;
-        if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;
-        if (a.rank != b.rank) return ascending ? a.rank < b.rank : a.rank > b.rank;
-        return a.position < b.position;
+    std::atomic<bool> too_large = false;
+    run_split(order.size(), [&](size_t, size_t begin, size_t end) {
+        for (size_t p = begin; p < end; ++p) {
+            const PaneEntry& row = rows[order[p]];
+            const FileTime time = mode == SortMode::modified ? row.modified
+                                  : mode == SortMode::created  ? row.created
+                                                               : FileTime(uint64_t{0});
+            const bool has = mode == SortMode::size || time.has_value();
+            const uint64_t value = mode == SortMode::size ? row.size : time.value_or(0);
+            if (value > kValueBits) too_large = true;
+            const uint64_t after_folders = folders_first && !row.is_dir ? 1 : 0;
+            // Unknown times first when ascending, last when descending.
+            const uint64_t unknown_last = ascending ? has : !has;
+            Record& r = records[p];
+            r.key = after_folders << 63 | unknown_last << 62 |
+                    (ascending ? value : kValueBits - value) & kValueBits;
+            r.rank = p > 0 && row.name_lower != rows[order[p - 1]].name_lower ? 1 : 0;
+            r.entry = order[p];
+        }
     });
-    std::vector<uint32_t> sorted(order.size());
-    for (size_t p = 0; p < records.size(); ++p) sorted[p] = order[records[p].position];
-    order = std::move(sorted);
+    if (too_large) return false;
+    uint32_t rank = 0;
+    for (Record& r : records) {
+        rank += r.rank;
+        r.rank = ascending ? rank : UINT32_MAX - rank;
+    }
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.entry < b.entry;
+    });
+    for (size_t p = 0; p < records.size(); ++p) order[p] = records[p].entry;
+    return true;
 }
 
 }  // namespace
@@ -166,8 +182,8 @@ void sort_listing_order(const std::vector<PaneEntry>& rows, std::vector<uint32_t
                         SortMode mode, bool ascending, bool folders_first, bool case_sensitive,
                         bool name_ordered, uint64_t seed) {
     if (name_ordered && !case_sensitive && ranks_by_name(mode) &&
-        std::ranges::is_sorted(order)) {
-        sort_by_name_rank(rows, order, mode, ascending, folders_first);
+        std::ranges::is_sorted(order) &&
+        sort_by_name_rank(rows, order, mode, ascending, folders_first)) {
         return;
     }
     std::vector<SortKey> keys(order.size());

@@ -1,17 +1,14 @@
 #include "pane/rows_shaping.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "pane/listing_sort.h"
+#include "pane/split_work.h"
 #include "platform/threads.h"
 
 namespace tovimar {
 
 namespace {
-
-// Below this many entries one thread filters faster than several start.
-constexpr size_t kSplitFilterRows = 200'000;
 
 void filter_slice(const std::vector<PaneEntry>& entries, const RowsShape& shape,
                   const CompiledFilter& filter, size_t begin, size_t end, ShapedOrder& out) {
@@ -25,30 +22,15 @@ void filter_slice(const std::vector<PaneEntry>& entries, const RowsShape& shape,
     }
 }
 
-// The hidden rule and the filter in entry order; a large listing is split over the cores, as
-// a keystroke in the filter must not wait on one core walking a million names.
+// The hidden rule and the filter in entry order, split over the cores for a large listing.
 ShapedOrder filter_entries(const std::vector<PaneEntry>& entries, const RowsShape& shape) {
     const CompiledFilter filter(shape.filter);
-    const size_t workers =
-        entries.size() < kSplitFilterRows
-            ? 1
-            : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<ShapedOrder> slices(workers);
-    const size_t step = (entries.size() + workers - 1) / workers;
-    const auto run_slice = [&](size_t w) {
-        const size_t begin = std::min(entries.size(), w * step);
-        filter_slice(entries, shape, filter, begin, std::min(entries.size(), begin + step),
-                     slices[w]);
-    };
-    std::vector<std::thread> threads;
-    for (size_t w = 1; w < workers; ++w) {
-        threads.push_back(spawn_named_thread("pane-filter", [&run_slice, w] { run_slice(w); }));
-    }
-    run_slice(0);
-    for (std::thread& thread : threads) thread.join();
-
+    std::vector<ShapedOrder> slices(split_slices(entries.size()));
+    run_split(entries.size(), [&](size_t index, size_t begin, size_t end) {
+        filter_slice(entries, shape, filter, begin, end, slices[index]);
+    });
     ShapedOrder shaped = std::move(slices[0]);
-    for (size_t w = 1; w < workers; ++w) {
+    for (size_t w = 1; w < slices.size(); ++w) {
         shaped.passed_hidden += slices[w].passed_hidden;
         shaped.order.insert(shaped.order.end(), slices[w].order.begin(), slices[w].order.end());
     }
