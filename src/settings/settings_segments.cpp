@@ -46,8 +46,8 @@ T at(const std::array<T, N>& values, uint32_t index) {
 }
 
 uint32_t stroke_index(float stroke) {
-    if (stroke < 1.5f) return 0;
-    return stroke > 2.0f ? 2 : 1;
+    if (stroke <= 1.5f) return 0;
+    return stroke >= 2.0f ? 2 : 1;
 }
 
 }  // namespace

@@ -40,10 +40,13 @@ void apply_ui_font_size(WorkspaceState& state) {
 }
 
 void adjust_ui_font_size(WorkspaceState& state, float step) {
-    float& size = state.current_settings.ui_font_size;
-    const float next = std::clamp(size + step, min_font_size, max_font_size);
-    if (next == size) return;
-    size = next;
+    set_ui_font_size(state, std::clamp(state.current_settings.ui_font_size + step, min_font_size,
+                                       max_font_size));
+}
+
+void set_ui_font_size(WorkspaceState& state, float size) {
+    if (size == state.current_settings.ui_font_size) return;
+    state.current_settings.ui_font_size = size;
     save(state);
     apply_ui_font_size(state);
 }
@@ -77,11 +80,26 @@ void set_theme_family(WorkspaceState& state, std::string_view family_id, NoteNow
     state.notes.set_status_message(tr_named("theme applied: {name}", {{"name", family_id}}), now);
 }
 
-void set_theme_override(WorkspaceState& state, std::string_view token, std::string_view color) {
+void set_theme_override(WorkspaceState& state, std::string_view token, std::string_view color,
+                        bool save_now) {
     AppSettings& s = state.current_settings;
     s.theme_overrides[theme_override_key(s)].insert_or_assign(std::string(token),
                                                               std::string(color));
     apply_theme_now(state);
+    if (save_now) save(state);
+}
+
+void reset_theme_override(WorkspaceState& state, std::string_view token) {
+    AppSettings& s = state.current_settings;
+    const auto entry = s.theme_overrides.find(theme_override_key(s));
+    if (entry == s.theme_overrides.end() || entry->second.erase(std::string(token)) == 0) return;
+    apply_theme_now(state);
+    save(state);
+}
+
+void language_select_confirm(WorkspaceState& state, std::string_view code) {
+    state.current_settings.language = code;
+    set_language_column(language_index(code));
     save(state);
 }
 

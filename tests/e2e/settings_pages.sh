@@ -38,11 +38,26 @@ PY
     e2e_wait e2e_shown "${page_ids[$page]}" || fail "page $page did not open by PIM_OPEN_SETTINGS"
     sleep 0.5  # the scrim ignores presses for 400 ms after opening
 }
+# Scrolls the page with the wheel until the element lies inside the body, then clicks it.
+reveal() {
+    local id="$1" i x y w h bx by bw bh
+    e2e_wait e2e_shown "$id" || { echo "no element $id"; return 1; }
+    for i in $(seq 40); do
+        read -r x y w h <<<"$(e2e_geometry "$id")"
+        read -r bx by bw bh <<<"$(e2e_geometry settings-body)"
+        if (( y >= by && y + h <= by + bh )); then return 0; fi
+        xdotool mousemove "$((bx + bw / 2))" "$((by + bh / 2))"
+        if (( y < by )); then xdotool click 4; else xdotool click 5; fi
+        sleep 0.3
+    done
+    return 1
+}
+press() { reveal "$1" && e2e_click "$1"; }
 keep_data() { rm -rf "$kept/Data"; cp -a "$E2E_APP_DIR/Data" "$kept/Data"; e2e_cleanup; }
 
 # ---- every page from its navigation row ----
 start_on 1
-for page in 1; do
+for page in 0 1; do
     e2e_click "settings-nav-$page" || fail "no navigation row $page"
     e2e_wait e2e_shown "${page_ids[$page]}" || { fail "page $page did not open from its row"; continue; }
     shot "page-$page"
@@ -61,9 +76,44 @@ e2e_wait checked seg-click-1 || fail "Open is not shown selected after a restart
 checked sw-toast-done && fail "the toast switch is on again after a restart"
 e2e_cleanup
 
+# ---- Appearance: a family card, a light chip, typed values refused, the token editor, German ----
+start_on 0
+press tcard-tp-nord || fail "no Nord card"
+e2e_wait stored '"theme_family": "nord"' || fail "the Nord card did not switch the family"
+e2e_wait checked tcard-nord-dark || fail "the Nord dark chip is not marked"
+shot appearance-nord
+press tcard-ocean-light
+e2e_wait stored '"appearance": "light"' || fail "the light chip did not switch the mode"
+stored '"theme_family": "ocean"' || fail "the light chip did not switch the family"
+shot appearance-ocean-light
+before="$(md5sum <"$E2E_APP_DIR/Data/app-settings.json")"
+press ui-font-size
+xdotool key --clearmodifiers ctrl+a && xdotool type --delay 30 "abc" && xdotool key Return
+e2e_wait e2e_shown ui-font-size-message || fail "abc in the size gave no message"
+[[ "$(md5sum <"$E2E_APP_DIR/Data/app-settings.json")" == "$before" ]] || fail "abc changed the file"
+shot appearance-size-refused
+press tcard-edit-ocean
+e2e_wait e2e_shown token-editor || fail "Edit did not open the token editor"
+press toksw-accent
+e2e_wait e2e_shown token-hex || fail "the accent swatch opened no picker"
+before="$(md5sum <"$E2E_APP_DIR/Data/app-settings.json")"
+press token-hex
+xdotool key --clearmodifiers ctrl+a && xdotool type --delay 30 "#12" && xdotool key Return
+e2e_wait e2e_shown token-hex-message || fail "#12 in the hex field gave no message"
+[[ "$(md5sum <"$E2E_APP_DIR/Data/app-settings.json")" == "$before" ]] || fail "#12 changed the file"
+shot token-editor
+press set-back
+e2e_wait e2e_shown appearance-lang || fail "the back link did not bring the page back"
+press appearance-lang
+e2e_click sel-appearance-lang-3 || fail "no Deutsch entry"
+e2e_wait stored '"language": "de"' || fail "Deutsch was not stored"
+sleep 0.5
+shot appearance-deutsch
+e2e_cleanup
+
 # ---- Behavior and Appearance in Japanese and German ----
 for language in ja de; do
-    for page in 1; do
+    for page in 1 0; do
         start_on "$page" "$language"
         shot "page-$page-$language"
         e2e_cleanup

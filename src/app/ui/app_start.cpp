@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLocale>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -33,6 +32,7 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "platform/threads.h"
+#include "settings/ui/language_follow.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
 #include "workspace/settings_window.h"
@@ -49,17 +49,6 @@ bool is_plain_window(const QObject* object) {
     if (!widget || !widget->isWindow()) return false;
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Window || type == Qt::Dialog;
-}
-
-const char* kit_locale_name(uint8_t column) {
-    switch (column) {
-        case 1:
-            return "zh_CN";
-        case 2:
-            return "zh_TW";
-        default:
-            return "en";
-    }
 }
 
 std::optional<std::string> themes_folder_beside_exe() {
@@ -170,7 +159,7 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     const AppSettings settings = load_app_settings();
     const uint8_t column = language_index(settings.language);
     set_language_column(column);
-    QLocale::setDefault(QLocale(kit_locale_name(column)));
+    apply_kit_locale(column);
     apply_ui_fonts(settings);
     kit_theme().radius = 6;
     kit_theme().radius_large = 8;

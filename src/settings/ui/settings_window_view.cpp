@@ -19,6 +19,8 @@
 #include "kit/stroke_icon.h"
 #include "workspace/appearance_commands.h"
 #include "settings/settings_pages.h"
+#include "settings/ui/font_family_scan.h"
+#include "settings/ui/language_follow.h"
 #include "settings/ui/settings_nav.h"
 #include "settings/ui/settings_pages_view.h"
 #include "settings/ui/theme_apply.h"
@@ -370,6 +372,11 @@ void SettingsWindow::sync() {
 void install_settings_window(StoryWorkspace& workspace) {
     auto* window = new SettingsWindow(&workspace, workspace.view());
     register_settings_pages(*window);
+    follow_language_changes(workspace);
+    // Ready before the Appearance page is first shown, so it never waits for the fonts.
+    scan_font_families(&workspace, [handle = QPointer<StoryWorkspace>(&workspace)] {
+        if (handle) handle->update([](WorkspaceState&) {});
+    });
     workspace.overlays()->add(OverlayKind::settings_window, window);
 }
 

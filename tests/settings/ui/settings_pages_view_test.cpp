@@ -1,10 +1,19 @@
 // The settings pages in a real window, driven by objectName.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "data/data_paths.h"
+#include "data/translation.h"
+#include "kit/dropdown_button.h"
 #include "kit/kit_switch.h"
+#include "settings/ui/font_family_scan.h"
+#include "settings/ui/font_select.h"
 #include "support/temp_dir.h"
 #include "view/ui/workspace_window.h"
 #include "workspace/settings_window.h"
@@ -44,6 +53,133 @@ TEST_F(SettingsPagesTest, BehaviorShowsTheDefaultsAndWritesEveryChoice) {
     std::filesystem::remove(app_settings_path());
     click(find("sw-toast-done"));
     EXPECT_TRUE(load_app_settings().toast_on_done);  // written again
+}
+
+TEST_F(SettingsPagesTest, AnotherFamilysLightChipSwitchesFamilyAndModeAndStopsFollowing) {
+    workspace->update([](WorkspaceState& s) {
+        s.current_settings.follow_system = true;
+        s.current_settings.appearance = "dark";
+    });
+    open(0);
+    EXPECT_TRUE(selected("tcard-pure-dark"));
+    click(find("tcard-forest-light"));
+    EXPECT_EQ(settings().theme_family, "forest");
+    EXPECT_EQ(settings().appearance, "light");
+    EXPECT_FALSE(settings().follow_system);
+    EXPECT_TRUE(selected("tcard-forest-light"));
+    EXPECT_FALSE(selected("tcard-pure-dark"));
+    EXPECT_EQ(load_app_settings().theme_family, "forest");
+}
+
+TEST_F(SettingsPagesTest, PimSwitchesGreyOutWithoutThePimAndShowingItCallsItBack) {
+    workspace->update([](WorkspaceState& s) {
+        s.current_settings.pim_companion = false;
+        s.current_settings.pim_relay = true;
+        s.current_settings.pim_huffed = true;
+    });
+    open(0);
+    for (const char* id : {"sw-pim-fly", "sw-pim-relay", "sw-pim-countdown"})
+        EXPECT_FALSE(find(id)->isEnabled()) << id;
+    EXPECT_TRUE(selected("sw-pim-relay"));  // kept
+    EXPECT_FALSE(find("pim-huffed-notice")->isHidden());
+    click(find("sw-pim-companion"));
+    EXPECT_TRUE(settings().pim_companion);
+    EXPECT_FALSE(settings().pim_huffed);
+    EXPECT_TRUE(find("pim-huffed-notice")->isHidden());
+    EXPECT_TRUE(find("sw-pim-relay")->isEnabled());
+}
+
+TEST_F(SettingsPagesTest, SameAsCjkDisablesTheLatinSelectAndKeepsItsValue) {
+    workspace->update([](WorkspaceState& s) { s.current_settings.font_western = "DejaVu Sans"; });
+    open(0);
+    EXPECT_TRUE(find("settings-font-select-western")->isEnabled());
+    click(find("font-follow-cjk"));
+    EXPECT_TRUE(settings().font_western_follow_cjk);
+    EXPECT_FALSE(find("settings-font-select-western")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>("settings-font-select-western")->text(), "DejaVu Sans");
+    EXPECT_TRUE(load_app_settings().font_western_follow_cjk);
+}
+
+TEST_F(SettingsPagesTest, RefusedSizeAndColourSayWhyAndLeaveTheFileAlone) {
+    open(0);
+    click(find("ui-font-size-plus"));  // a file to compare with
+    const std::string before = file();
+    ASSERT_FALSE(before.empty());
+    auto* size = find<QLineEdit>("ui-font-size");
+    size->setFocus();
+    size->setText("abc");
+    QTest::keyClick(size, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(find("ui-font-size-message")->isHidden());
+    EXPECT_EQ(find<QLabel>("ui-font-size-message")->text(), "enter a size from 14 to 22 px");
+
+    click(find("tcard-edit-pure"));
+    click(find("toksw-accent"));
+    auto* hex = find<QLineEdit>("token-hex");
+    ASSERT_TRUE(hex && hex->isVisible());
+    hex->setFocus();
+    hex->setText("#12");
+    QTest::keyClick(hex, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(find<QLabel>("token-hex-message")->text(), "invalid colour: #12");
+    EXPECT_EQ(file(), before);
+
+    hex->setText("#2f6bff");
+    QTest::keyClick(hex, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(load_app_settings().theme_overrides["pure:dark"]["accent"], "#2F6BFF");
+    EXPECT_TRUE(find("token-hex-message")->isHidden());
+    EXPECT_FALSE(find("tokreset-accent")->isHidden());
+    click(find("tokreset-accent"));
+    EXPECT_TRUE(find("tokreset-accent")->isHidden());
+}
+
+TEST_F(SettingsPagesTest, ChoosingDeutschTurnsTheWholeWindowGermanAtOnce) {
+    open(0);
+    ASSERT_NE(find("settings"), nullptr);
+    EXPECT_EQ(find("settings")->toolTip(), "Settings");
+    auto* language = find<DropdownButton>("appearance-lang");
+    ASSERT_NE(language, nullptr);
+    emit language->chosen("de");
+    settle();
+    EXPECT_EQ(load_app_settings().language, "de");
+    EXPECT_EQ(find("settings")->toolTip(), "Einstellungen");
+    QStringList shown;
+    for (QLabel* label : window->findChildren<QLabel*>()) shown << label->text();
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) shown << button->text();
+    for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+    }
+    EXPECT_TRUE(shown.contains("Orte")) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains("Darstellung"));
+    EXPECT_FALSE(shown.contains("Places"));
+    set_language_column(0);
+}
+
+TEST(FontFamilies, TheCjkFilterKeepsCjkFontsAndMonospaceStartsWithGeistMono) {
+    EXPECT_FALSE(next_cjk_font_family("DejaVu Sans"));
+    EXPECT_FALSE(next_cjk_font_family("DejaVu Sans Mono"));
+    EXPECT_TRUE(next_cjk_font_family("Noto Sans CJK JP"));
+    EXPECT_TRUE(next_cjk_font_family("微软雅黑"));
+    const std::vector<std::string> items =
+        monospace_font_items({"Arial", "Geist Mono", "Noto Sans CJK JP"});
+    EXPECT_EQ(items, (std::vector<std::string>{"Geist Mono", "Arial", "Noto Sans CJK JP"}));
+    const FontFamilyLists lists = read_font_family_lists();
+    EXPECT_TRUE(std::ranges::is_sorted(lists.families));
+    EXPECT_EQ(std::ranges::count(lists.cjk, "DejaVu Sans"), 0);
+    EXPECT_EQ(std::ranges::count(lists.cjk, "Noto Sans CJK JP"), 1);
+}
+
+TEST_F(SettingsPagesTest, ATypedFontSearchSurvivesRefreshes) {
+    open(0);
+    auto* select = find<FontSelect>("settings-font-select-mono");
+    ASSERT_NE(select, nullptr);
+    select->setFocus();
+    select->selectAll();
+    QTest::keyClicks(select, "deja");
+    workspace->update([](WorkspaceState& s) { s.current_settings.list_density = "compact"; });
+    settle();
+    EXPECT_EQ(select->text(), "deja");
 }
 
 }  // namespace
