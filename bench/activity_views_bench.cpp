@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "offscreen_app.h"
+#include "pane/pane_navigation.h"
 #include "support/temp_data_dir.h"
+#include "support/temp_dir.h"
 #include "view/ui/bottom_dock_panel.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -28,14 +31,7 @@ using tovimar::bench::ms_since;
 
 size_t task_count() { return std::getenv("TOVIMAR_BENCH_SMALL") ? 500 : 10000; }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit Qt's own statics may already be gone.
-    static auto* instance = new QApplication(argc, argv);
-    return *instance;
-}
+QApplication& app() { return tovimar::bench::offscreen_app(); }
 
 double rss_kib() {
     std::ifstream statm("/proc/self/statm");
@@ -62,6 +58,13 @@ struct Window {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(workspace->view());
+        // The panes move to an empty folder: the size walk of the first drive would run beside
+        // the timings.
+        workspace->update([this](tovimar::WorkspaceState& s) {
+            for (const char* id : {"mid-left", "mid-right"}) {
+                tovimar::navigate_pane(*s.center_shell->pane_entity_by_id(id), quiet.path());
+            }
+        });
         window.show();
         settle();
     }
@@ -69,6 +72,7 @@ struct Window {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     tovimar::testing::TempDataDir data;
+    tovimar::testing::TempDir quiet;
     QWidget window;
     tovimar::StoryWorkspace* workspace = nullptr;
 };

@@ -1,18 +1,13 @@
 #include "view/ui/bottom_dock_panel.h"
 
-#include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "platform/paths.h"
-#include "data/text_format.h"
 #include "data/translation.h"
 #include "kit/dock_area.h"
 #include "kit/font_px.h"
@@ -21,111 +16,13 @@
 #include "kit/pill_label.h"
 #include "kit/qt_text.h"
 #include "view/model/task_row_model.h"
+#include "view/ui/search_hits_list.h"
 #include "view/ui/task_rows.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
 
-// The hits of one search pane, read from the pane as the list paints them.
-class SearchHitsModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    // Resets the list only when the pane or its hits changed.
-    void show(PanePtr pane) {
-        const Key key = pane ? Key{pane.get(), pane->listing.search_hits.data(),
-                                   pane->listing.search_hits.size(),
-                                   pane->work.search_generation}
-                             : Key{};
-        if (key == key_) return;
-        beginResetModel();
-        pane_ = std::move(pane);
-        key_ = key;
-        endResetModel();
-    }
-    size_t size() const { return pane_ ? pane_->listing.search_hits.size() : 0; }
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || static_cast<size_t>(index.row()) >= size()) return {};
-        const IndexHit& hit = pane_->listing.search_hits[static_cast<size_t>(index.row())];
-        switch (role) {
-            case Qt::DisplayRole:
-                return qs(PathRules::last_component(hit.path));
-            case Qt::ToolTipRole:
-                return qs(hit.path);
-            case kFolderRole:
-                return qs(PathRules::parent(hit.path).value_or(""));
-            case kSizeRole:
-                return hit.is_dir ? QString() : qs(format_size(hit.size));
-            case kIsDirRole:
-                return hit.is_dir;
-            default:
-                return {};
-        }
-    }
-
-    static constexpr int kFolderRole = Qt::UserRole + 1;
-    static constexpr int kSizeRole = Qt::UserRole + 2;
-    static constexpr int kIsDirRole = Qt::UserRole + 3;
-
-private:
-    struct Key {
-        const void* pane = nullptr;
-        const void* hits = nullptr;
-        size_t count = 0;
-        uint64_t generation = 0;
-        bool operator==(const Key&) const = default;
-    };
-    PanePtr pane_;
-    Key key_;
-};
-
 namespace {
-
-constexpr int kHitRowHeight = 24;
-
-// A hit: its kind's icon, the name, the folder it lies in (muted) and the size at the right.
-class HitDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {100, kHitRowHeight};
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        const QRect r = option.rect.adjusted(8, 0, -8, 0);
-        if (option.state & QStyle::State_MouseOver) {
-            painter->fillRect(option.rect, palette_qcolor(PaletteToken::Hover));
-        }
-        const bool folder = index.data(SearchHitsModel::kIsDirRole).toBool();
-        painter->drawPixmap(r.left(), r.top() + (r.height() - 14) / 2,
-                            stroke_icon(folder ? StrokeIcon::folder : StrokeIcon::document, 14,
-                                        palette_qcolor(folder ? PaletteToken::Folder
-                                                              : PaletteToken::Muted),
-                                        painter->device()->devicePixelRatioF()));
-        const QString size = index.data(SearchHitsModel::kSizeRole).toString();
-        const QFontMetrics metrics(option.font);
-        const int size_width = metrics.horizontalAdvance(size);
-        QRect text = r.adjusted(22, 0, -(size_width + 12), 0);
-        const QString name = index.data(Qt::DisplayRole).toString();
-        const int name_width = std::min(metrics.horizontalAdvance(name), text.width());
-        painter->setPen(palette_qcolor(PaletteToken::Text));
-        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(name, Qt::ElideRight, text.width()));
-        text.setLeft(text.left() + name_width + 10);
-        painter->setPen(palette_qcolor(PaletteToken::Muted));
-        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(index.data(SearchHitsModel::kFolderRole).toString(),
-                                             Qt::ElideMiddle, text.width()));
-        painter->drawText(r, Qt::AlignVCenter | Qt::AlignRight, size);
-        painter->restore();
-    }
-};
 
 // A tab of the header: 24 px high, 5 px corners, a 14 px icon and the label at 12 px; the
 // active one highlighted, the others muted with a hover colour.
@@ -279,16 +176,10 @@ BottomDockPanel::BottomDockPanel(StoryWorkspace* workspace, QWidget* parent)
     rows_area_->setWidgetResizable(true);
     rows_area_->setFrameShape(QFrame::NoFrame);
     body_->addWidget(rows_area_);
-    hits_view_ = new QListView(body_);
-    hits_view_->setObjectName("bd-hits");
-    hits_view_->setProperty("kitRole", "card-box");
-    hits_view_->setUniformItemSizes(true);
-    hits_view_->setFrameShape(QFrame::NoFrame);
-    hits_view_->setMouseTracking(true);
-    hits_ = new SearchHitsModel(hits_view_);
-    hits_view_->setModel(hits_);
-    hits_view_->setItemDelegate(new HitDelegate(hits_view_));
-    body_->addWidget(hits_view_);
+    hits_ = new SearchHitsList(body_);
+    hits_->setObjectName("bd-hits");
+    hits_->setProperty("kitRole", "card-box");
+    body_->addWidget(hits_);
     column->addWidget(body_, 1);
     select_tab(0);
 }
@@ -321,9 +212,9 @@ void BottomDockPanel::sync() {
         shown_key_.clear();
     };
     if (active_ == 1) {
-        hits_->show(state ? first_search_pane(*state) : nullptr);
+        hits_->show_hits(state ? first_search_pane(*state) : nullptr);
         if (hits_->size() == 0) return show_empty("No search results");
-        body_->setCurrentWidget(hits_view_);
+        body_->setCurrentWidget(hits_);
         return;
     }
     const bool none = !state || (active_ == 0 ? state->activity.tasks().empty()

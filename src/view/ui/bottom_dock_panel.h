@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <string>
 
-class QListView;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -18,7 +17,7 @@ class QVBoxLayout;
 namespace tovimar {
 
 class PillLabel;
-class SearchHitsModel;
+class SearchHitsList;
 class StoryWorkspace;
 struct WorkspaceState;
 
@@ -44,8 +43,7 @@ private:
     PillLabel* running_badge_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QScrollArea* rows_area_ = nullptr;
-    QListView* hits_view_ = nullptr;
-    SearchHitsModel* hits_ = nullptr;
+    SearchHitsList* hits_ = nullptr;
     std::string shown_key_;
     size_t builds_ = 0;
 };

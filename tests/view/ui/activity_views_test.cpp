@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QListView>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -11,6 +10,7 @@
 #include "kit/text_lines.h"
 #include "view/ui/activity_popover.h"
 #include "view/ui/bottom_dock_panel.h"
+#include "view/ui/search_hits_list.h"
 #include "view/ui/task_rows.h"
 #include "view/ui/toast_stack.h"
 #include "workspace/ui/story_workspace.h"
@@ -208,10 +208,10 @@ TEST_F(ActivityViews, BottomDockTabsRowsAndHits) {
             ++n;
         }
     });
-    auto* hits = find<QListView>("bd-hits");
+    auto* hits = find<SearchHitsList>("bd-hits");
     ASSERT_TRUE(hits->isVisible());
-    ASSERT_EQ(hits->model()->rowCount(), 1);  // only the first pane's hits
-    EXPECT_EQ(hits->model()->index(0, 0).data().toString(), "mid-left");
+    ASSERT_EQ(hits->size(), 1u);  // only the first pane's hits
+    EXPECT_EQ(hits->row_name(0), "mid-left");
 
     click(find<QAbstractButton>("bd-tab-2"));
     uint64_t undone = 0;
