@@ -5,13 +5,7 @@
 # Usage: bench/idle_wakeups.sh [build folder] [seconds, default 60]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
-seconds="${2:-60}"
-if [[ -z "${E2E_PRIVATE_NET:-}" ]]; then
-    exec "$root/scripts/e2e-isolated" bash "${BASH_SOURCE[0]}" "$build" "$seconds"
-fi
-source "$root/scripts/e2e"
-trap e2e_cleanup EXIT
+source "$root/bench/quiet_window.sh" "$@"
 
 # "name switches" for every thread of the program.
 switches() {
@@ -22,12 +16,7 @@ switches() {
     done 2>/dev/null
 }
 
-# Both panes show a folder nothing else writes to, so that no refresh is the folder's doing.
-e2e_before_start() {
-    mkdir -p "$E2E_DIR/quiet" "$E2E_APP_DIR/Data"
-    printf '{"active_tab": 1, "next_tab_id": 2, "tabs": [{"id": 1, "title": "quiet", "pinned": false, "left_path": "%s/", "right_path": "%s/"}]}\n' \
-        "$E2E_DIR/quiet" "$E2E_DIR/quiet" >"$E2E_APP_DIR/Data/session.json"
-}
+e2e_before_start() { quiet_session; }
 e2e_start "$build/bin/tovimar"
 sleep 10  # start-up work settles
 before="$(switches | sort)"

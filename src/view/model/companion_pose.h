@@ -30,6 +30,7 @@ struct CompanionPose {
     float body_scale_y = 1;
     float opacity = 1;
     bool angry = false;
+    bool operator==(const CompanionPose&) const = default;
 };
 
 struct Keyframe {

@@ -148,14 +148,18 @@ void MascotBubble::rebuild(const CompanionState& c) {
 
 void MascotBubble::show_for(const CompanionState& c, QSize window, bool countdown, MonoTime now) {
     const std::string key = bubble_key(c);
-    if (key != shown_key_) {
+    const bool rebuilt = key != shown_key_;
+    if (rebuilt) {
         shown_key_ = key;
         rebuild(c);
     }
     const CompanionMessage& m = c.bubble->message;
     placement_ = place_companion_bubble(m, *c.position, static_cast<float>(window.width()),
                                         static_cast<float>(window.height()));
-    bar_fraction_ = countdown ? companion_countdown_fraction(*c.bubble, now) : std::nullopt;
+    const std::optional<float> bar =
+        countdown ? companion_countdown_fraction(*c.bubble, now) : std::nullopt;
+    const bool bar_moved = bar != bar_fraction_;
+    bar_fraction_ = bar;
     bar_ = bar_fraction_.value_or(0);
     layout()->activate();
     const int width = std::clamp(sizeHint().width(), minimumWidth(), maximumWidth());
@@ -170,9 +174,10 @@ void MascotBubble::show_for(const CompanionState& c, QSize window, bool countdow
                       ? static_cast<int>(placement_.top)
                       : window.height() - static_cast<int>(placement_.bottom_inset) - box_h;
     const QRect geometry(x - kRoom, y - kRoom, width, height);
-    if (this->geometry() != geometry) setGeometry(geometry);
+    const bool moved = this->geometry() != geometry;
+    if (moved) setGeometry(geometry);
     if (!isVisible()) show();
-    update();
+    else if (rebuilt || moved || bar_moved) update();
 }
 
 void MascotBubble::paintEvent(QPaintEvent*) {

@@ -133,7 +133,10 @@ MascotSprite::MascotSprite(QWidget* parent) : QWidget(parent) {
 void MascotSprite::show_pose(CompanionPoint feet, const CompanionPose& pose, float bank) {
     const CompanionPoint origin = companion_sprite_origin(feet);
     const QPoint at(static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)));
-    fraction_ = QPointF(origin.x - at.x(), origin.y - at.y());
+    const QPointF fraction(origin.x - at.x(), origin.y - at.y());
+    // A refresh that changes nothing of the bird paints nothing.
+    if (isVisible() && pos() == at && fraction == fraction_ && bank == bank_ && pose == pose_) return;
+    fraction_ = fraction;
     bank_ = bank;
     pose_ = pose;
     if (pos() != at) move(at);
@@ -142,6 +145,7 @@ void MascotSprite::show_pose(CompanionPoint feet, const CompanionPose& pose, flo
 }
 
 void MascotSprite::repose(const CompanionPose& pose) {
+    if (pose == pose_) return;
     pose_ = pose;
     update();
 }
