@@ -33,6 +33,17 @@ void companion_turn_off(WorkspaceState& state, float window_width, NoteNow now) 
     (void)save_workspace_settings(state);
 }
 
+bool follow_companion_switch(WorkspaceState& state, float window_width, NoteNow now) {
+    const bool wanted = state.current_settings.pim_companion;
+    if (wanted == state.companion.shown) return false;
+    if (wanted) {
+        companion_turn_on(state, now);
+    } else {
+        companion_turn_off(state, window_width, now);
+    }
+    return true;
+}
+
 bool relay_to_companion(WorkspaceState& state, const RelayedNotification& note, NoteNow now) {
     CompanionState& c = state.companion;
     if (!c.shown || !state.current_settings.pim_relay) return false;

@@ -12,6 +12,10 @@ void companion_turn_on(WorkspaceState& state, NoteNow now);
 // Switched off: saved; it leaves towards the nearer side and what it held becomes cards.
 void companion_turn_off(WorkspaceState& state, float window_width, NoteNow now);
 
+// A `pim_companion` switched by anything else (a settings control writing the flag) switches the
+// mascot on or off the same way; true when it did.
+bool follow_companion_switch(WorkspaceState& state, float window_width, NoteNow now);
+
 // Takes the notification for the mascot when it is shown and relaying (`pim_relay`): in phases
 // 1 to 3, or any phase but flying off for the update notice.
 bool relay_to_companion(WorkspaceState& state, const RelayedNotification& note, NoteNow now);

@@ -86,6 +86,19 @@ TEST_F(CompanionCommandsTest, SwitchingOffMovesEveryMessageToCards) {
     EXPECT_EQ(s().companion.phase, CompanionPhase::FlyingOff);
 }
 
+TEST_F(CompanionCommandsTest, ASwitchWrittenElsewhereIsFollowed) {
+    EXPECT_FALSE(follow_companion_switch(s(), 1000, now()));
+    s().current_settings.pim_companion = false;
+    EXPECT_TRUE(follow_companion_switch(s(), 1000, now(1)));
+    EXPECT_FALSE(s().companion.shown);
+    EXPECT_EQ(s().companion.phase, CompanionPhase::FlyingOff);
+    s().current_settings.pim_companion = true;
+    EXPECT_TRUE(follow_companion_switch(s(), 1000, now(2)));
+    EXPECT_TRUE(s().companion.shown);
+    EXPECT_TRUE(s().companion.greet_pending);
+    EXPECT_TRUE(load_app_settings().pim_companion);
+}
+
 TEST_F(CompanionCommandsTest, EscapeDismissesAShownBubble) {
     EXPECT_FALSE(companion_escape(s(), now()));
     s().notes.push_toast(ToastKind::Warn, "w", "", now());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 #include <unistd.h>
 
 #include "app/ui/update_actions.h"
@@ -99,6 +100,10 @@ float MascotView::window_width() const {
 
 void MascotView::frame() {
     if (!workspace_) return;
+    if (workspace_->state().current_settings.pim_companion != workspace_->state().companion.shown) {
+        const float w = window_width();
+        workspace_->update([w](WorkspaceState& s) { follow_companion_switch(s, w, note_now()); });
+    }
     const MonoTime now = note_now().mono;
     const bool reduced = reduced_motion_->load();
     bool animating = false;
@@ -178,9 +183,9 @@ void MascotView::run_task() {
 
 bool MascotView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseMove || !workspace_) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    // The window itself sees every move over it; its widgets only those they track.
     QWidget* root = workspace_->view();
-    if (!widget || !root || widget->window() != root->window()) return false;
+    if (!root || watched != root->window()->windowHandle()) return false;
     const QPointF at = root->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition());
     bool changed = false;
     workspace_->update_local([&](WorkspaceState& s) {

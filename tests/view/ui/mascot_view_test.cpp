@@ -129,6 +129,17 @@ TEST_F(MascotViews, AClickOnTheBirdPlaysAGesture) {
     EXPECT_FALSE(companion().last_click_gesture.empty());
 }
 
+TEST_F(MascotViews, ThePointerNearTheHeadTurnsThePupils) {
+    const CompanionPoint feet = *companion().position;
+    const QPoint head = workspace->view()->mapTo(window.get(), QPoint(static_cast<int>(feet.x),
+                                                                      static_cast<int>(feet.y - 18)));
+    QTest::mouseMove(window->windowHandle(), head + QPoint(-60, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion().look.has_value(); }, 2000));
+    EXPECT_LT(companion().look->x, -9);
+    QTest::mouseMove(window->windowHandle(), head + QPoint(-300, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !companion().look.has_value(); }, 2000));
+}
+
 TEST_F(MascotViews, SwitchedOffItFliesOutAndTheTaskEnds) {
     change([](WorkspaceState& s) { companion_turn_off(s, 1440, now()); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("pimbox") == nullptr; }, 3000));
