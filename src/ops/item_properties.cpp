@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/text_format.h"
+#include "ops/file_owner.h"
 #include "platform/fs.h"
 #include "platform/owners.h"
 #include "platform/paths.h"
@@ -64,6 +65,7 @@ ItemProperties read_item_properties(const std::string& given_path, uint64_t walk
     facts.is_folder = S_ISDIR(st.stx_mode);
     facts.kind = describe_file_kind(path, facts.is_folder);
     facts.mode = mode_string(st.stx_mode);
+    facts.attributes = file_attributes_and_owner(path, false);
     facts.owner = user_name(st.stx_uid);
     facts.group = group_name(st.stx_gid);
     facts.modified = to_filetime(st.stx_mtime);

@@ -27,6 +27,7 @@ struct ItemProperties {
     uint64_t size = 0;         // a folder: the bytes of the files below it, walked
     bool size_capped = false;  // the walk stopped at its entry limit: at least `size`
     std::string mode;          // "-rw-r--r--"
+    std::string attributes;    // "R", "H", "RH" or ""
     std::optional<std::string> owner;
     std::optional<std::string> group;
     // File times as 100 ns ticks since 1601 (format_filetime_local); none when unknown.

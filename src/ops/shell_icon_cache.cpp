@@ -64,4 +64,19 @@ bool ShellIconPendingSet::contains(const std::string& key) const {
     return keys_.count(key) > 0;
 }
 
+bool ShellIconPendingSet::empty() const {
+    std::lock_guard lock(mutex_);
+    return keys_.empty();
+}
+
+size_t ShellIconPendingSet::size() const {
+    std::lock_guard lock(mutex_);
+    return keys_.size();
+}
+
+void ShellIconPendingSet::clear() {
+    std::lock_guard lock(mutex_);
+    keys_.clear();
+}
+
 }  // namespace tovimar

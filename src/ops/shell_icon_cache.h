@@ -41,12 +41,16 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const IconImage>> icons_;
 };
 
-// Keys asked of the icon worker and not answered yet.
+// Keys asked of the icon worker and not answered yet (or, in the worker's failed set, keys the
+// theme had no icon for).
 class ShellIconPendingSet {
 public:
     bool insert(const std::string& key);  // false when it was already there
     void erase(const std::string& key);
     bool contains(const std::string& key) const;
+    bool empty() const;
+    size_t size() const;
+    void clear();
 
 private:
     mutable std::mutex mutex_;
@@ -60,12 +64,11 @@ void raise_shell_icons_ready();
 
 struct ShellIconService {
     ShellIconMemoryCache* memory = nullptr;
-    ShellIconPendingSet* pending = nullptr;
-    // Fills the memory cache from the disk cache; false when the disk does not hold the key.
-    std::function<bool(const std::string& key)> load_cached;
-    // Resolves the icon right away; none when there is none.
-    std::function<std::optional<IconImage>(const std::string& path, bool is_dir, uint32_t size)>
-        fetch;
+    // The icon when memory holds it, else none for now while the icon worker is asked for it;
+    // never waits.
+    std::function<std::shared_ptr<const IconImage>(const std::string& path, bool is_dir,
+                                                   uint32_t size)>
+        lookup;
 };
 
 }  // namespace tovimar

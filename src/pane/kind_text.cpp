@@ -5,8 +5,8 @@
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "data/utf8.h"
+#include "ops/file_owner.h"
 #include "ops/line_mode.h"
-#include "platform/owners.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -20,25 +20,13 @@ std::string base_kind(const PaneEntry& entry) {
     return tr("File");
 }
 
-// The mode string and, when asked, the owner; "" for rows without a known mode.
-std::string attributes_text(const PaneEntry& entry, bool with_owner) {
-    if (entry.mode == 0) return {};
-    std::string text = mode_string(static_cast<mode_t>(entry.mode));
-    if (with_owner) {
-        if (const std::optional<std::string> owner = user_name(static_cast<uid_t>(entry.uid))) {
-            text += ' ';
-            text += *owner;
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string kind_text(const PaneEntry& entry, std::string_view line_mode) {
     std::string text = base_kind(entry);
     if (linemode_shows_permissions(line_mode)) {
-        const std::string attributes = attributes_text(entry, linemode_shows_owner(line_mode));
+        const std::string attributes =
+            mode_and_owner(entry.mode, entry.uid, linemode_shows_owner(line_mode));
         if (!attributes.empty()) text += ' ' + attributes;
     }
     if ((line_mode == "btime" || line_mode == "all") && entry.created) {

@@ -161,7 +161,7 @@ void install_pane_rows(MidColumnPanel& pane, std::string key, ShownRows rows,
     const bool local = is_local_source(pane.location.source);
     pane.listing.selected_bytes = selected_size(rows, pane.select.selection);
     pane.listing.hidden_by_filter = passed_hidden > rows.size() ? passed_hidden - rows.size() : 0;
-    if (local && pane.jobs.icons.memory) prefetch_row_icons(rows, pane.jobs.icons);
+    if (local) prefetch_row_icons(rows, pane.jobs.icons);
 
     ShownRows before = std::exchange(pane.listing.rows, std::move(rows));
     pane.listing.rows_key = std::move(key);
@@ -428,21 +428,12 @@ std::vector<std::string> selected_paths_or(MidColumnPanel& pane, const std::stri
 
 void prefetch_row_icons(const ShownRows& rows, const ShellIconService& icons,
                         const std::function<PaneClock::time_point()>& now) {
-    if (!icons.memory) return;
+    if (!icons.lookup) return;
     const PaneClock::time_point start = now();
     const size_t count = std::min(rows.size(), kIconPrefetchRows);
     for (size_t i = 0; i < count; ++i) {
         if (now() - start > kIconPrefetchBudget) return;
-        const PaneEntry& row = rows[i];
-        const std::string key = shell_icon_key(row.path, row.is_dir, kRowIconSize);
-        if (icons.memory->contains(key)) continue;
-        if (icons.load_cached && icons.load_cached(key)) continue;
-        if (icons.fetch) {
-            if (std::optional<IconImage> icon = icons.fetch(row.path, row.is_dir, kRowIconSize)) {
-                icons.memory->insert(key, std::move(*icon));
-            }
-        }
-        if (icons.pending) icons.pending->erase(key);
+        icons.lookup(rows[i].path, rows[i].is_dir, kRowIconSize);
     }
 }
 

@@ -101,8 +101,8 @@ inline constexpr size_t kIconPrefetchRows = 80;
 inline constexpr std::chrono::milliseconds kIconPrefetchBudget{40};
 inline constexpr uint32_t kRowIconSize = 16;
 
-// Makes the 16 px icons of the first rows ready: memory cache, else disk cache, else resolved
-// right away and stored; each key it fetched leaves the pending set.
+// Asks for the 16 px icons of the first rows, so that they are ready when the rows are drawn; the
+// UI thread never waits for them (the icon worker answers).
 void prefetch_row_icons(const ShownRows& rows, const ShellIconService& icons,
                         const std::function<PaneClock::time_point()>& now = PaneClock::now);
 

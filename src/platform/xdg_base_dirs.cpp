@@ -46,6 +46,8 @@ std::optional<std::string> xdg_state_home() {
     return home_or_default("XDG_STATE_HOME", ".local/state");
 }
 
+std::optional<std::string> xdg_cache_home() { return home_or_default("XDG_CACHE_HOME", ".cache"); }
+
 std::vector<std::string> xdg_config_dirs() { return dir_list("XDG_CONFIG_DIRS", {"/etc/xdg"}); }
 
 std::vector<std::string> xdg_data_dirs() {

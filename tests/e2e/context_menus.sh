@@ -36,6 +36,10 @@ e2e_before_start() {
     printf '[Desktop Entry]\nType=Application\nName=Fake Editor\nExec="%s" %%f\nMimeType=text/plain;\n' \
         "$root/bin/fake editor" >"$XDG_DATA_HOME/applications/fake-editor.desktop"
     printf '[Default Applications]\ntext/plain=fake-editor.desktop;\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$XDG_DATA_HOME/applications/fake-editor.desktop" ||
+            fail "the fake application's desktop entry is not valid"
+    fi
 }
 
 # Row $1 of the left list (below the 28 px header and the ".." row), clicked with button $2.

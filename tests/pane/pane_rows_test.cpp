@@ -481,39 +481,28 @@ TEST(PaneRowsSelection, ShownSelectedPathsOrTheFallback) {
     EXPECT_EQ(selected_paths_or(h.pane, "/f"), (std::vector<std::string>{"/f"}));
 }
 
-TEST(PaneRowsIcons, PrefetchBoundsAndSources) {
+TEST(PaneRowsIcons, PrefetchAsksForTheFirstRowsWithinTheBudget) {
     std::vector<PaneEntry> rows;
     for (int i = 0; i < 100; ++i) {
         rows.push_back(
-            make_pane_entry("f" + std::to_string(i), "/d/f" + std::to_string(i), 0, false));
+            make_pane_entry("f" + std::to_string(i), "/d/f" + std::to_string(i), 0, i == 3));
     }
-    ShellIconMemoryCache memory;
-    ShellIconPendingSet pending;
-    memory.insert(shell_icon_key("/d/f0", false, 16), {});
-    std::vector<std::string> fetched;
-    ShellIconService icons{&memory, &pending,
-                           [](const std::string& key) { return key == "file:16:/d/f1"; },
-                           [&](const std::string& path, bool, uint32_t size) {
-                               fetched.push_back(path);
+    std::vector<std::string> asked;
+    ShellIconService icons{nullptr, [&](const std::string& path, bool is_dir, uint32_t size) {
+                               asked.push_back(path + (is_dir ? "/" : ""));
                                EXPECT_EQ(size, 16u);
-                               return std::optional<IconImage>(IconImage{16, 16, {}});
+                               return std::shared_ptr<const IconImage>();
                            }};
-    pending.insert("file:16:/d/f2");
-
     prefetch_row_icons(rows, icons);  // the real clock: nothing here takes 40 ms
-    EXPECT_EQ(fetched.size(), 78u);   // 80 rows, one in memory, one on disk
-    EXPECT_EQ(fetched.front(), "/d/f2");
-    EXPECT_TRUE(memory.contains("file:16:/d/f79"));
-    EXPECT_FALSE(memory.contains("file:16:/d/f80"));
-    EXPECT_FALSE(pending.contains("file:16:/d/f2"));
+    ASSERT_EQ(asked.size(), 80u);
+    EXPECT_EQ(asked[3], "/d/f3/");
+    EXPECT_EQ(asked.back(), "/d/f79");
 
     // A clock that moves 15 ms per reading: rows stop once more than 40 ms have passed.
-    fetched.clear();
-    ShellIconMemoryCache fresh;
-    icons.memory = &fresh;
+    asked.clear();
     PaneClock::time_point t{};
     prefetch_row_icons(rows, icons, [&] { return t += std::chrono::milliseconds(15); });
-    EXPECT_EQ(fetched, (std::vector<std::string>{"/d/f0"}));  // f1 came from the disk cache
+    EXPECT_EQ(asked, (std::vector<std::string>{"/d/f0", "/d/f1"}));
 }
 
 }  // namespace

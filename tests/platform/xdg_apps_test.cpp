@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/process.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -141,19 +142,38 @@ bool holds(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// The applications of the open-with test: default, plain, added, removed, hidden, not installed
+// and for another type.
+const std::pair<const char*, const char*> kHandlerEntries[] = {
+    {"zed.desktop", "Name=Zed\\sEditor\nExec=zed %f\nMimeType=text/plain;\nIcon=zed\n"},
+    {"alpha.desktop", "Name=Alpha\nExec=alpha %f\nMimeType=text/plain;\n"},
+    {"added.desktop", "Name=Added\nExec=added %f\n"},
+    {"removed.desktop", "Name=Removed\nExec=removed %f\nMimeType=text/plain;\n"},
+    {"hidden.desktop", "Name=Hidden\nExec=h %f\nMimeType=text/plain;\nHidden=true\n"},
+    {"gone.desktop", "Name=Gone\nExec=g %f\nMimeType=text/plain;\nTryExec=/nonexistent/g\n"},
+    {"images.desktop", "Name=Images\nExec=i %f\nMimeType=image/png;\n"},
+};
+
+TEST(XdgAppsOpenWith, FixturesAreValidDesktopEntries) {
+    const std::optional<std::string> validate = find_on_path("desktop-file-validate");
+    if (!validate) GTEST_SKIP() << "desktop-file-utils is not installed";
+    XdgAppsHome home;
+    for (const auto& [id, body] : kHandlerEntries) {
+        home.entry("data", id, body);
+        ProcessSpec spec;
+        spec.argv = {*validate, home.root / (std::string("data/applications/") + id)};
+        const Result<ProcessOutput> ran = run_process(spec);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(ran.value().exit_code, 0) << id << ": " << ran.value().out << ran.value().err;
+    }
+}
+
 TEST(XdgAppsOpenWith, DefaultFirstAssociationsAddAndRemoveUnusableLeftOut) {
     XdgAppsHome home;
     TempDir files;
     // C source: every text/plain association reaches it through its ancestor.
     const std::string source = files.write("main.c", "int main() {}\n");
-    home.entry("data", "zed.desktop", "Name=Zed\\sEditor\nExec=zed %f\nMimeType=text/plain;\nIcon=zed\n");
-    home.entry("data", "alpha.desktop", "Name=Alpha\nExec=alpha %f\nMimeType=text/plain;\n");
-    home.entry("data", "added.desktop", "Name=Added\nExec=added %f\n");
-    home.entry("data", "removed.desktop", "Name=Removed\nExec=removed %f\nMimeType=text/plain;\n");
-    home.entry("data", "hidden.desktop", "Name=Hidden\nExec=h %f\nMimeType=text/plain;\nHidden=true\n");
-    home.entry("data", "gone.desktop",
-               "Name=Gone\nExec=g %f\nMimeType=text/plain;\nTryExec=/nonexistent/g\n");
-    home.entry("data", "images.desktop", "Name=Images\nExec=i %f\nMimeType=image/png;\n");
+    for (const auto& [id, body] : kHandlerEntries) home.entry("data", id, body);
     home.root.write("config/mimeapps.list",
                     "[Added Associations]\ntext/plain=added.desktop;\n"
                     "[Removed Associations]\ntext/plain=removed.desktop;\n"

@@ -24,10 +24,11 @@
 #include "data/record_check.h"
 #include "data/translation.h"
 #include "kit/kit_fonts.h"
-#include "ops/app_trash.h"
-#include "ops/op_queue.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
+#include "ops/app_trash.h"
+#include "ops/op_queue.h"
+#include "ops/ui/system_icons.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
@@ -130,6 +131,7 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
         start_memory_sampler();
     }
 
+    start_system_icons(app);
     auto* runtime = new AppRuntime(&app);
     app.installEventFilter(runtime);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, runtime,

@@ -61,6 +61,7 @@ PropertiesDialog::PropertiesDialog(const ItemProperties& facts, QWidget* parent)
         const std::string size = format_size(facts.size);
         form.add("Size", "size", facts.size_capped ? tovimar::tr("at least") + " " + size : size);
         form.add("Permissions", "mode", facts.mode);
+        if (!facts.attributes.empty()) form.add("Attributes", "attributes", facts.attributes);
         form.add("Owner", "owner", facts.owner);
         form.add("Group", "group", facts.group);
         form.add_time("Modified", "modified", facts.modified);

@@ -117,6 +117,15 @@ void paint_name(QPainter& painter, const QRect& cell, const QString& name, const
     }
 }
 
+// The system icon when it is ready; a miss asks the icon worker, and the pane redraws when it
+// has answered.
+QPixmap row_icon(const MidColumnPanel& pane, const PaneEntry& entry, int px) {
+    if (pane.jobs.icons.lookup) {
+        pane.jobs.icons.lookup(entry.path, entry.is_dir, static_cast<uint32_t>(px));
+    }
+    return path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, px);
+}
+
 std::string search_query(const MidColumnPanel& pane) {
     if (const auto* search = std::get_if<SearchResultsSource>(&pane.location.source)) {
         return std::string(trim_white_space(search->query));
@@ -478,8 +487,7 @@ void PaneListView::paint_details_row(QPainter& painter, size_t index, const QRec
 
     const int mid = band.center().y();
     painter.setOpacity(entry.hidden ? 0.55 : 1.0);
-    painter.drawPixmap(int(box.left()) + 8, mid - 7,
-                       path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, 16));
+    painter.drawPixmap(int(box.left()) + 8, mid - 7, row_icon(pane, entry, 16));
     painter.setOpacity(1.0);
 
     const int size_w = column_width(view, kSizeColumn);
@@ -540,8 +548,7 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
                         palette_qcolor(PaletteToken::Muted), devicePixelRatioF());
         painter.drawPixmap(disc.left() + 1, disc.top() + 1, chevron);
     }
-    painter.drawPixmap(disc.right() + 1 + 4, band.center().y() - 7,
-                       path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, 16));
+    painter.drawPixmap(disc.right() + 1 + 4, band.center().y() - 7, row_icon(pane, entry, 16));
     const int size_w = column_width(view, kSizeColumn);
     const int mtime_w = column_width(view, kModifiedColumn);
     const int type_w = column_width(view, kTypeColumn);
@@ -571,7 +578,7 @@ void PaneListView::paint_tile(QPainter& painter, size_t index, const QRect& tile
     const QRect icon_area(tile.left() + 8, tile.top() + 8, 96, 80);
     painter.setOpacity(states.cut ? 0.5 : entry.hidden ? 0.55 : 1.0);
     painter.drawPixmap(icon_area.center().x() - 23, icon_area.center().y() - 23,
-                       path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, 48));
+                       row_icon(pane, entry, 48));
     painter.setFont(pixel_font(font().family(), 12, states.cut));
     painter.setPen(colors.text);
     const QRect name_cell = tile_name_cell(tile);

@@ -5,12 +5,13 @@
 
 #include "data/channel.h"
 #include "kit/ui_wake_relay.h"
-#include "ops/shell_icon_cache.h"
-#include "platform/folder_bytes_walk.h"
-#include "pane/folder_size.h"
 #include "kit/worker_answer.h"
+#include "ops/icon_service.h"
+#include "ops/shell_icon_cache.h"
+#include "pane/folder_size.h"
 #include "pane/path_edit.h"
 #include "pane/ui/pane_result_poller.h"
+#include "platform/folder_bytes_walk.h"
 #include "platform/threads.h"
 
 namespace tovimar {
@@ -62,6 +63,7 @@ void attach_path_completion_runner(const std::shared_ptr<MidColumnPanel>& pane, 
 }
 
 void attach_icon_refresh_poll(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {
+    if (const auto service = icon_service()) pane->jobs.icons = pane_icon_port(service);
     // A wake from the icon worker arms one check 160 ms later; a quiet worker costs nothing.
     auto* timer = new QTimer(owner);
     timer->setSingleShot(true);

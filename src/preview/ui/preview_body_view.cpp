@@ -211,6 +211,20 @@ QWidget* image_body(const std::string& display, const PreviewContent& content, Q
     return frame;
 }
 
+// The system thumbnail over the kind's text.
+QWidget* thumb_body(const std::string& display, const PreviewContent& content, QWidget* parent) {
+    QFrame* frame = card(parent, 8);
+    frame->layout()->addWidget(title_line(display, frame));
+    frame->layout()->addWidget(image_box(content, frame));
+    QLabel* text = text_line(qs(content.text), 11, PaletteToken::Muted, frame, true);
+    text->setObjectName(qs("preview-thumb-meta-" + content.kind_word));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    text->setMaximumHeight(120);
+    frame->layout()->addWidget(text);
+    return frame;
+}
+
 QWidget* no_preview_body(const std::string& display, QWidget* parent) {
     QFrame* frame = card(parent);
     frame->layout()->addWidget(
@@ -296,6 +310,8 @@ QWidget* render_file_preview(const std::string& display, const PreviewContent& c
         case ContentShape::summary:
             return render_preview_summary_card(content.kind_word, qs(display), qs(content.text),
                                                parent);
+        case ContentShape::thumb:
+            return thumb_body(display, content, parent);
         case ContentShape::no_preview:
             return no_preview_body(display, parent);
     }

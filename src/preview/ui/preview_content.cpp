@@ -1,9 +1,11 @@
 #include "preview/ui/preview_content.h"
 
 #include <QImageReader>
+#include <algorithm>
 
 #include "data/translation.h"
 #include "kit/qt_text.h"
+#include "ops/system_thumbnail.h"
 #include "preview/archive_summary.h"
 #include "preview/font_summary.h"
 #include "preview/media_render.h"
@@ -30,11 +32,36 @@ PreviewContent summary(std::string kind_word, std::string text) {
     return content;
 }
 
+// The system thumbnail of the file fitted into `box`; null when there is none.
+QImage system_thumbnail(const std::string& local, QSize box) {
+    const Result<std::string> png = system_thumbnail_png(local);
+    if (!png) return {};
+    std::optional<std::string> ignored;
+    return decode_preview_image(png.value(), box, ignored);
+}
+
+// Quick look shows thumbnails at most 240 px high.
+QSize quick_look_thumbnail_box(QSize box) {
+    return QSize(box.width(), std::min(box.height(), 240));
+}
+
+// The summary with the system thumbnail above it (quick look).
+PreviewContent summary_with_thumbnail(const std::string& kind_word, const std::string& local,
+                                      QSize box,
+                                      const std::function<std::string(bool)>& summary_text) {
+    QImage thumbnail = system_thumbnail(local, quick_look_thumbnail_box(box));
+    PreviewContent content = summary(kind_word, summary_text(!thumbnail.isNull()));
+    content.image = std::move(thumbnail);
+    return content;
+}
+
 void fill_stepper(PreviewContent& content, const MediaRender& render, QSize box,
+                  bool thumbnail_fallback, const std::string& local,
                   const std::function<Result<std::string>(bool)>& summary_text) {
     content.shape = ContentShape::stepper;
     content.note = render.note;
     if (render.png) content.image = decode_preview_image(*render.png, box, content.image_error);
+    if (!render.png && thumbnail_fallback) content.image = system_thumbnail(local, box);
     content.text = text_or_failure(summary_text(!content.image.isNull()));
     if (!render.note.empty()) content.text += "\n" + render.note;
 }
@@ -78,20 +105,29 @@ PreviewContent build_preview_content(const PreviewContentRequest& request,
         return content;
     }
     case PreviewKind::Pdf:
-        if (request.quick_look) return summary("PDF", text_or_failure(pdf_preview_text(local, false)));
+        if (request.quick_look) {
+            return summary_with_thumbnail("PDF", local, request.image_box, [&](bool shown) {
+                return text_or_failure(pdf_preview_text(local, shown));
+            });
+        }
         content.kind_word = "PDF";
         content.tool_found = find_pdftoppm() || find_mutool();
+        // Only the first page falls back to the system thumbnail.
         fill_stepper(content, render_pdf_page(local, request.page, cancel), request.image_box,
+                     request.page < 2, local,
                      [&](bool shown) { return pdf_preview_text(local, shown); });
         return content;
     case PreviewKind::Media:
         if (request.quick_look) {
-            return summary("Media", text_or_failure(media_preview_text(local, false)));
+            return summary_with_thumbnail("Media", local, request.image_box, [&](bool shown) {
+                return text_or_failure(media_preview_text(local, shown));
+            });
         }
         content.kind_word = "Media";
         content.tool_found = find_ffmpeg();
         fill_stepper(content, grab_video_frame(local, request.frame_secs, cancel),
-                     request.image_box, [&](bool shown) { return media_preview_text(local, shown); });
+                     request.image_box, true, local,
+                     [&](bool shown) { return media_preview_text(local, shown); });
         return content;
     case PreviewKind::Archive: {
         const Result<ArchiveSummary> archive = archive_preview_text(local);
@@ -101,12 +137,39 @@ PreviewContent build_preview_content(const PreviewContentRequest& request,
         content.entries = archive.value().entry_names;
         return content;
     }
-    case PreviewKind::Office:
-        return summary("Office", text_or_failure(office_preview_text(local)));
+    case PreviewKind::Office: {
+        const std::string text = text_or_failure(office_preview_text(local));
+        if (request.quick_look) {
+            return summary_with_thumbnail("Office", local, request.image_box,
+                                          [&](bool) { return text; });
+        }
+        content = summary("Office", text);
+        content.image = system_thumbnail(local, request.image_box);
+        if (!content.image.isNull()) {
+            content.shape = ContentShape::thumb;
+            content.text += "\n\nSystem thumbnail preview shown.";
+        }
+        return content;
+    }
     case PreviewKind::Font:
+        if (request.quick_look) {
+            return summary_with_thumbnail("font", local, request.image_box, [&](bool) {
+                return text_or_failure(font_preview_text(local));
+            });
+        }
         return summary("font", text_or_failure(font_preview_text(local)));
     case PreviewKind::Other:
-        if (request.quick_look) return summary("Other", "Enter / Open views with the associated app.");
+        if (request.quick_look) {
+            return summary_with_thumbnail("Other", local, request.image_box, [](bool) {
+                return std::string("Enter / Open views with the associated app.");
+            });
+        }
+        content.image = system_thumbnail(local, request.image_box);
+        if (!content.image.isNull()) {
+            content.shape = ContentShape::thumb;
+            content.kind_word = "Other";
+            content.text = "System thumbnail preview. Enter / Open views with the associated app.";
+        }
         return content;
     }
     return content;

@@ -25,7 +25,8 @@ struct PreviewContentRequest {
     bool quick_look = false;  // quick look's rules: no page renders, "…" after a cut text
 };
 
-enum class ContentShape { text, image, archive, stepper, summary, no_preview };
+// thumb: the system thumbnail over a text (a summary without one).
+enum class ContentShape { text, image, archive, stepper, summary, thumb, no_preview };
 
 struct PreviewContent {
     ContentShape shape = ContentShape::no_preview;
@@ -33,7 +34,7 @@ struct PreviewContent {
     std::string kind_word;  // "PDF", "Media", "Image", "archive", "Office", "font"
     std::string text;       // the text file (tabs expanded), summary or media text
     bool markdown = false;
-    QImage image;                            // decoded, scaled to the box
+    QImage image;                            // decoded, scaled to the box; or the system thumbnail
     std::optional<std::string> image_error;  // the decoder's own failure
     std::vector<std::string> entries;        // archive entry names
     std::optional<std::string> note;         // the page or frame note to keep

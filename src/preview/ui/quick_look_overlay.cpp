@@ -146,9 +146,23 @@ QWidget* render_body(const std::string& display, const QuickLookBody& body, QWid
             for (const std::string& name : content.entries) text += "\n" + name;
             return plain_text_box(text, parent);
         }
-        default:
-            return render_preview_summary_card(content.kind_word, qs(display), qs(content.text),
-                                               parent);
+        default: {
+            QWidget* card = render_preview_summary_card(content.kind_word, qs(display),
+                                                        qs(content.text), parent);
+            if (content.image.isNull()) return card;
+            // The system thumbnail above the text.
+            auto* column = new QWidget(parent);
+            auto* layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* thumbnail = new QLabel(column);
+            thumbnail->setObjectName("ql-thumbnail");
+            thumbnail->setAlignment(Qt::AlignCenter);
+            thumbnail->setPixmap(QPixmap::fromImage(content.image));
+            layout->addWidget(thumbnail);
+            card->setParent(column);
+            layout->addWidget(card, 1);
+            return column;
+        }
     }
 }
 

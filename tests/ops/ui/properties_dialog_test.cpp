@@ -37,11 +37,20 @@ TEST(PropertiesDialogView, ShowsNameSizeAndOwnerOfAFile) {
     EXPECT_EQ(value_of(dialog, "owner").toStdString(), user_name(::getuid()).value());
     EXPECT_EQ(value_of(dialog, "location").toStdString(), dir.path());
     EXPECT_EQ(value_of(dialog, "mode"), "-rw-r--r--");
+    EXPECT_EQ(dialog.findChild<QLabel*>("properties-attributes"), nullptr);  // none set
     EXPECT_EQ(dialog.findChild<QLabel*>("properties-fs-type"), nullptr);
 
     const QString shot = QString::fromStdString(dir / "properties.png");
     ASSERT_TRUE(dialog.grab().save(shot));
     EXPECT_GT(std::filesystem::file_size(shot.toStdString()), 0u);
+}
+
+TEST(PropertiesDialogView, ShowsTheAttributeLetters) {
+    TempDir dir;
+    const std::string file = dir.write(".locked", "x");
+    ::chmod(file.c_str(), 0444);
+    PropertiesDialog dialog(read_item_properties(file));
+    EXPECT_EQ(value_of(dialog, "attributes"), "RH");
 }
 
 TEST(PropertiesDialogView, RootShowsItsDrive) {

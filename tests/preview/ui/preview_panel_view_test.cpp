@@ -11,8 +11,12 @@
 #include <QVBoxLayout>
 
 #include "commands/command_context.h"
+#include "ops/icon_service.h"
+#include "ops/ui/system_icons.h"
+#include "platform/icon_theme.h"
 #include "support/preview_fixture_files.h"
 #include "support/temp_data_dir.h"
+#include "support/temp_dir.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -119,6 +123,21 @@ TEST(PreviewPanelView, VideoAtSecondZeroCannotStepBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.find<QPushButton>("preview-page-prev") != nullptr; },
                                 20000));
     EXPECT_FALSE(f.find<QPushButton>("preview-page-prev")->isEnabled());
+}
+
+TEST(PreviewPanelView, AFileWithoutAPreviewShowsItsSystemThumbnail) {
+    PanelFixture f;
+    install_icon_service(std::make_shared<IconService>(
+        std::make_shared<IconThemeResolver>("Adwaita"), decode_icon_file, f.data / "cache/icons"));
+    testing::TempDir dir;
+    const std::string file = dir.write("notes.cfgx", "key = value\n");
+    f.point_at(file);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.find<QLabel>("preview-thumb-meta-Other") != nullptr; }, 20000));
+    EXPECT_EQ(f.find<QLabel>("preview-thumb-meta-Other")->text(),
+              "System thumbnail preview. Enter / Open views with the associated app.");
+    EXPECT_NE(f.find<QWidget>("preview-image"), nullptr);
+    install_icon_service(nullptr);
 }
 
 }  // namespace

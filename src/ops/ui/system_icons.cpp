@@ -1,0 +1,55 @@
+#include "ops/ui/system_icons.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+
+#include "data/data_paths.h"
+#include "ops/icon_service.h"
+#include "platform/icon_theme.h"
+
+namespace tovimar {
+
+std::optional<IconImage> decode_icon_file(const std::string& file, uint32_t size) {
+    QImageReader reader(QString::fromStdString(file));
+    const QSize box(static_cast<int>(size), static_cast<int>(size));
+    const QSize natural = reader.size();
+    // Vector icons are drawn at the size and large pictures decoded at it (JPEG scales while it
+    // decodes); small pictures are read whole and scaled up smoothly below.
+    if (natural.isValid() && (reader.format() == "svg" || natural.width() > box.width() ||
+                              natural.height() > box.height())) {
+        reader.setScaledSize(natural.scaled(box, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    if (image.width() > box.width() || image.height() > box.height() ||
+        (image.width() < box.width() && image.height() < box.height())) {
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    image = image.convertToFormat(QImage::Format_RGBA8888);
+    IconImage icon{static_cast<uint32_t>(image.width()), static_cast<uint32_t>(image.height()), {}};
+    icon.rgba.resize(size_t{icon.width} * icon.height * 4);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = image.constScanLine(y);
+        std::copy(row, row + icon.width * 4, icon.rgba.begin() + size_t{icon.width} * 4 * y);
+    }
+    return icon;
+}
+
+void start_system_icons(QCoreApplication& app) {
+    if (icon_service()) return;  // panes keep its port: it is never replaced
+    // Without a desktop Qt names "hicolor", which holds almost no file-type icons.
+    QString theme = QIcon::themeName();
+    if (theme == "hicolor") theme.clear();
+    install_icon_service(
+        std::make_shared<IconService>(std::make_shared<IconThemeResolver>(theme.toStdString()),
+                                      decode_icon_file, data_cache_path("icons")));
+    // The worker decodes with Qt: it ends while Qt is still whole. The service itself stays, as
+    // panes may still hold its port.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        if (const auto service = icon_service()) service->stop();
+    });
+}
+
+}  // namespace tovimar
