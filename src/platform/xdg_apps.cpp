@@ -1,5 +1,6 @@
 #include "platform/xdg_apps.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -8,13 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "platform/file_uri.h"
 #include "platform/fs.h"
-#include "platform/split_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/split_text.h"
 #include "platform/xdg_base_dirs.h"
 
 namespace tovimar {
@@ -157,10 +159,10 @@ std::optional<DesktopEntry> usable_entry_at(const std::string& path, const std::
 }
 
 // Every entry by id; the first applications folder holding an id wins, usable or not.
-std::vector<DesktopEntry> usable_entries() {
+std::vector<DesktopEntry> read_usable_entries(const std::vector<std::string>& dirs) {
     std::set<std::string> seen;
     std::vector<DesktopEntry> entries;
-    for (const auto& dir : application_dirs()) {
+    for (const auto& dir : dirs) {
         std::error_code error;
         std::vector<std::string> names;
         for (const auto& item : std::filesystem::directory_iterator(dir, error)) {
@@ -176,6 +178,40 @@ std::vector<DesktopEntry> usable_entries() {
         }
     }
     return entries;
+}
+
+// What the entries were read from: the folders with their modification times (adding, removing
+// or replacing a desktop file changes its folder's) and PATH, which decides TryExec.
+std::string application_dirs_signature(const std::vector<std::string>& dirs) {
+    std::string signature = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const auto& dir : dirs) {
+        struct stat st {};
+        signature += '\n' + dir;
+        if (::stat(dir.c_str(), &st) == 0) {
+            signature +=
+                ' ' + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+        }
+    }
+    return signature;
+}
+
+// The application index: read once, then again only when a folder or PATH changed, so the
+// open-with list of a menu is ready at once.
+std::vector<DesktopEntry> usable_entries() {
+    struct Index {
+        std::mutex mutex;
+        std::string signature;
+        std::vector<DesktopEntry> entries;
+    };
+    static Index* index = new Index;  // a warming worker may outlive main
+    const std::vector<std::string> dirs = application_dirs();
+    const std::string signature = application_dirs_signature(dirs);
+    std::lock_guard lock(index->mutex);
+    if (signature != index->signature) {
+        index->entries = read_usable_entries(dirs);
+        index->signature = signature;
+    }
+    return index->entries;
 }
 
 std::vector<std::string> mime_and_ancestors(const std::string& mime_type) {
@@ -312,6 +348,8 @@ std::vector<OpenWithHandler> list_open_with_handlers(const std::string& path) {
     }
     return handlers;
 }
+
+void warm_application_index() { (void)usable_entries(); }
 
 std::vector<DesktopEntry> list_application_entries() {
     std::vector<DesktopEntry> entries = usable_entries();

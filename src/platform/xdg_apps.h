@@ -62,6 +62,11 @@ struct OpenWithHandler {
 // an extension.
 std::vector<OpenWithHandler> list_open_with_handlers(const std::string& path);
 
+// Reads the application entries into the index the two lists above and below answer from (again
+// only when an applications folder or PATH changes); a start calls it on a worker so that the
+// first menu does not wait for the reading.
+void warm_application_index();
+
 // Every usable application entry (not hidden, not NoDisplay, TryExec installed), by name.
 std::vector<DesktopEntry> list_application_entries();
 

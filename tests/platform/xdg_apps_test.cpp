@@ -211,6 +211,29 @@ TEST(XdgAppsOpenWith, EveryUsableApplicationByName) {
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Bravo"}));
 }
 
+TEST(XdgAppsOpenWith, TheIndexFollowsAddedRemovedAndNewlyInstalledApplications) {
+    XdgAppsHome home;
+    home.env.set("XDG_DATA_DIRS", home.root / "share");
+    const auto names = [] {
+        std::vector<std::string> shown;
+        for (const DesktopEntry& entry : list_application_entries()) shown.push_back(entry.name);
+        return shown;
+    };
+    home.entry("data", "a.desktop", "Name=Alpha\nExec=a\n");
+    home.entry("data", "t.desktop", "Name=Tool\nExec=tool\nTryExec=fresh-tool\n");
+    warm_application_index();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha"}));
+    home.entry("data", "b.desktop", "Name=Bravo\nExec=b\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "Bravo"}));
+    std::filesystem::remove(home.root / "data/applications/a.desktop");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bravo"}));
+    // The TryExec program appears on PATH.
+    const std::string tool = home.root.write("bin/fresh-tool", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+    home.env.set("PATH", home.root / "bin" + ":" + std::getenv("PATH"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bravo", "Tool"}));
+}
+
 TEST(XdgAppsDefaults, MimeTypeOfFilesByNameAndContent) {
     TempDir dir;
     const std::pair<std::string, std::string> cases[] = {

@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "platform/threads.h"
+#include "platform/xdg_apps.h"
 #include "settings/ui/language_follow.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
@@ -132,6 +133,7 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     }
 
     start_system_icons(app);
+    spawn_named_thread("app-index", warm_application_index).detach();
     auto* runtime = new AppRuntime(&app);
     app.installEventFilter(runtime);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, runtime,
