@@ -1,21 +1,14 @@
 #include "platform/appearance.h"
 
 #include <QDBusMessage>
-#include <QDBusVariant>
 
+#include "platform/portal_values.h"
 #include "platform/session_bus_call.h"
 
 namespace tovimar {
 namespace {
 
 constexpr int portal_timeout_ms = 1000;
-
-// The portal wraps the value in one or two variants, depending on its version.
-QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 // A value of the portal's settings; none without a portal or an answer.
 std::optional<QVariant> read_portal_setting(const QString& group, const QString& key) {
@@ -26,26 +19,21 @@ std::optional<QVariant> read_portal_setting(const QString& group, const QString&
     call << group << key;
     const QDBusMessage reply = call_session_bus(call, portal_timeout_ms);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    return unwrapped(reply.arguments().first());
+    return reply.arguments().first();
 }
 
 }  // namespace
 
 std::optional<SystemAppearance> read_system_appearance() {
-    const std::optional<QVariant> value =
-        read_portal_setting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
-    if (!value) return {};
-    bool ok = false;
-    const uint scheme = value->toUInt(&ok);
-    if (ok && scheme == 1) return SystemAppearance::dark;
-    if (ok && scheme == 2) return SystemAppearance::light;
-    return {};
+    const std::optional<QVariant> value = read_portal_setting(
+        QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+    return value ? appearance_from_portal(*value) : std::nullopt;
 }
 
 bool read_reduced_motion() {
     const std::optional<QVariant> value = read_portal_setting(
         QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
-    return value && value->typeId() == QMetaType::Bool && !value->toBool();
+    return value && reduced_motion_from_portal(*value);
 }
 
 }  // namespace tovimar

@@ -6,24 +6,11 @@
 #include "kit/kit_switch.h"
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
-#include "kit/worker_answer.h"
 #include "settings/settings_controls.h"
+#include "settings/ui/appearance_follow.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
-namespace {
-
-// The portal may take up to a second: asked on a worker, applied on the UI thread.
-void ask_system_appearance(StoryWorkspace& workspace) {
-    const QPointer<StoryWorkspace> handle = &workspace;
-    read_then_answer<std::optional<SystemAppearance>>(
-        &workspace, "system-appearance", read_system_appearance,
-        [handle](std::optional<SystemAppearance> answer) {
-            if (handle) handle->update([answer](WorkspaceState& s) { apply_system_appearance(s, answer); });
-        });
-}
-
-}  // namespace
 
 SegmentedControl* settings_segment(StoryWorkspace& workspace, SettingsSegment segment,
                                    QWidget* parent) {

@@ -8,6 +8,7 @@
 #include "preview/ui/preview_panel_view.h"
 #include "preview/ui/quick_look_overlay.h"
 #include "search/ui/search_popup_view.h"
+#include "settings/ui/appearance_follow.h"
 #include "settings/ui/settings_window_view.h"
 #include "view/ui/activity_popover.h"
 #include "view/ui/bottom_dock_panel.h"
@@ -65,6 +66,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     workspace.overlays()->add(OverlayKind::quick_look, quick_look);
     QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
     install_settings_window(workspace);
+    follow_system_appearance(workspace);
     install_preview_panel(workspace);
     install_search_popup(workspace);
     install_command_palette(workspace);
