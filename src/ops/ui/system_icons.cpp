@@ -45,11 +45,13 @@ void start_system_icons(QCoreApplication& app) {
     install_icon_service(
         std::make_shared<IconService>(std::make_shared<IconThemeResolver>(theme.toStdString()),
                                       decode_icon_file, data_cache_path("icons")));
-    // The worker decodes with Qt: it ends while Qt is still whole. The service itself stays, as
-    // panes may still hold its port.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+    // The worker decodes with Qt: it ends while Qt is still whole, also when the application is
+    // torn down without quitting. The service itself stays, as panes may still hold its port.
+    const auto stop = [] {
         if (const auto service = icon_service()) service->stop();
-    });
+    };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, stop);
+    qAddPostRoutine(stop);
 }
 
 }  // namespace tovimar
