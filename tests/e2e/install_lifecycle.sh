@@ -25,7 +25,7 @@ desktop-file-validate "$menu_entry" || fail "the menu entry does not validate"
 # The menu entry starts the program.
 e2e_start_display
 gio launch "$menu_entry" || fail "gio launch exited $?"
-window="$(timeout 30 xdotool search --sync --onlyvisible --name Tovimar 2>/dev/null | head -n 1)"
+window="$(e2e_find_window)"
 [[ -n "$window" ]] || fail "no window from the menu entry"
 if [[ -n "$window" ]]; then
     E2E_APP_PID="$(xdotool getwindowpid "$window")"
@@ -47,7 +47,7 @@ E2E_APP_PID=$!
 E2E_APP_DIR="$moved"
 notice="Install moved. You may delete the old directory after verifying: $old"
 e2e_wait_said "$notice" || fail "no relocation notice"
-timeout 30 xdotool search --sync --onlyvisible --name Tovimar >/dev/null 2>&1 || fail "no moved window"
+[[ -n "$(e2e_find_window)" ]] || fail "no moved window"
 sleep 0.5
 e2e_shot "$shots/install-moved-notice.png"
 grep -q "\"InstallDir\": \"$moved\"" "$XDG_STATE_HOME/tovimar/registration.json" ||

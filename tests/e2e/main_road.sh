@@ -97,7 +97,7 @@ e2e_start_display
     env HOME="$E2E_DIR/home" XDG_RUNTIME_DIR="$runtime" ./tovimar "$locked") \
     >"$E2E_DIR/app.out" 2>&1 &
 E2E_APP_PID=$!
-timeout 30 xdotool search --sync --onlyvisible --name Tovimar >/dev/null 2>&1 || fail "no window as nobody"
+[[ -n "$(e2e_find_window)" ]] || fail "no window as nobody"
 wait_log "Cannot read local directory: Permission denied" ||
     fail "no reason for an unreadable folder: $(app_log | tail -n 5)"
 shot unreadable.png

@@ -65,7 +65,7 @@ kill -0 "$old_pid" 2>/dev/null && fail "the program did not quit for the restart
 [[ "$(sha256sum "$app_dir/tovimar" | cut -d' ' -f1)" == "$(sha256sum "$package" | cut -d' ' -f1)" ]] ||
     fail "the installed program is not the package"
 [[ ! -e "$app_dir/.pim-update/tovimar.new" ]] || fail "tovimar.new left behind"
-window="$(timeout 30 xdotool search --sync --onlyvisible --name Tovimar 2>/dev/null | head -n 1)"
+window="$(e2e_find_window)"
 [[ -n "$window" ]] || fail "no window after the restart"
 if [[ -n "$window" ]]; then
     E2E_APP_PID="$(xdotool getwindowpid "$window" 2>/dev/null || true)"

@@ -56,11 +56,14 @@ shot ocean-dark
 
 kill "$E2E_APP_PID"
 wait "$E2E_APP_PID" 2>/dev/null || true
+# The restarted copy must not meet the first one's window on its way out.
+no_window() { [[ -z "$(xdotool search --onlyvisible --name Tovimar 2>/dev/null)" ]]; }
+e2e_wait no_window || fail "the first window stayed after its program ended"
 : >"$E2E_DIR/geometry"
 (cd "$E2E_APP_DIR" && exec ./tovimar) >"$E2E_DIR/app-again.out" 2>&1 &
 E2E_APP_PID=$!
-E2E_WINDOW="$(timeout 30 xdotool search --sync --onlyvisible --name Tovimar 2>/dev/null | head -n 1)"
-[[ -n "$E2E_WINDOW" ]] || fail "no window after the restart"
+E2E_WINDOW="$(e2e_find_window)"
+[[ -n "$E2E_WINDOW" ]] || fail "no window after the restart: $(tail -n 5 "$E2E_DIR/app-again.out")"
 sleep 0.5
 check_colours "ocean dark after a restart" "#111E2D" "#08101A"
 

@@ -37,7 +37,7 @@ e2e_start_display
 (cd "$E2E_APP_DIR" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env HOME="$E2E_DIR/home" XDG_RUNTIME_DIR="$runtime" ./tovimar) >"$E2E_DIR/app.out" 2>&1 &
 E2E_APP_PID=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name Tovimar 2>/dev/null | head -n 1)"
+window="$(e2e_find_window)"
 [[ -n "$window" ]] || fail "no window from a read-only folder: $(cat "$E2E_DIR/app.out")"
 [[ ! -e "$E2E_APP_DIR/docks-step1.json" ]] || fail "docks-step1.json written into a read-only folder"
 
