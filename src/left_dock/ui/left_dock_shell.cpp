@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -15,7 +14,6 @@
 #include "kit/dock_area.h"
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
-#include "kit/overlay_host.h"
 #include "kit/qt_text.h"
 #include "left_dock/dock_places.h"
 #include "left_dock/dock_pointer.h"
@@ -34,48 +32,6 @@
 namespace tovimar {
 
 namespace {
-
-// The dragged node under the pointer, painted over the whole window.
-class DockDragGhostLayer : public QWidget {
-public:
-    DockDragGhostLayer(QPointer<StoryWorkspace> workspace, QWidget* parent) : QWidget(parent), workspace_(workspace) {
-        setObjectName("dock-drag-ghost");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-    void sync() {
-        ghost_ = workspace_ ? left_dock_drag_ghost(workspace_->state().left_dock) : std::nullopt;
-        if (ghost_ && parentWidget()) setGeometry(parentWidget()->rect());
-        setVisible(ghost_.has_value());
-        if (ghost_) update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!ghost_) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPoint at = mapFromGlobal(QPoint(static_cast<int>(ghost_->pointer.x), static_cast<int>(ghost_->pointer.y)));
-        QFont font = this->font();
-        font.setPixelSize(12);
-        p.setFont(font);
-        const QString label = qs(ghost_->label);
-        const QRect box(at.x() + 12, at.y() + 8, QFontMetrics(font).horizontalAdvance(label) + 34, 24);
-        p.setOpacity(0.92);
-        p.setPen(palette_qcolor(PaletteToken::Border));
-        p.setBrush(palette_qcolor(PaletteToken::Raised));
-        p.drawRoundedRect(box, 6, 6);
-        p.drawPixmap(box.left() + 8, box.top() + 5,
-                     stroke_icon(ghost_->is_group || ghost_->is_dir ? StrokeIcon::folder : StrokeIcon::document, 14,
-                                 palette_qcolor(PaletteToken::Muted)));
-        p.setPen(palette_qcolor(PaletteToken::Text));
-        p.drawText(box.adjusted(28, 0, -6, 0), Qt::AlignVCenter, label);
-    }
-
-private:
-    QPointer<StoryWorkspace> workspace_;
-    std::optional<DockDragGhost> ghost_;
-};
 
 struct RailEntry {
     const char* label;
@@ -311,12 +267,7 @@ void LeftDockShell::sync_wide(const LeftDockModel& dock) {
 void install_left_dock_views(StoryWorkspace& workspace) {
     auto* shell = new LeftDockShell(&workspace);
     workspace.dock_area()->set_panel("left-dock", shell);
-    auto* ghost = new DockDragGhostLayer(&workspace, workspace.view());
-    workspace.overlays()->add(OverlayKind::dock_drag_ghost, ghost);
-    QObject::connect(&workspace, &StoryWorkspace::refreshed, shell, [shell, ghost] {
-        shell->sync();
-        ghost->sync();
-    });
+    QObject::connect(&workspace, &StoryWorkspace::refreshed, shell, [shell] { shell->sync(); });
 }
 
 }  // namespace tovimar

@@ -44,7 +44,7 @@ private:
     uint64_t synced_revision_ = ~uint64_t{0};
 };
 
-// Builds the shell into the workspace's dock area and the drag ghost into its overlays.
+// Builds the shell into the workspace's dock area.
 void install_left_dock_views(StoryWorkspace& workspace);
 
 }  // namespace tovimar

@@ -267,6 +267,20 @@ QRect PaneListView::rect_of(const QString& id) const {
     return {};
 }
 
+std::vector<std::pair<QString, QRect>> PaneListView::painted_ids() const {
+    std::vector<std::pair<QString, QRect>> ids;
+    const bool grid = pane_->view.view_mode == PaneViewMode::grid;
+    const size_t per_item = grid ? std::max(pane_->view.grid_columns, 1u) : 1;
+    const size_t first = size_t(scroll_offset() / item_height());
+    const size_t end = std::min(entry_count(),
+                                (size_t((scroll_offset() + height()) / item_height()) + 1) * per_item);
+    for (size_t entry = first * per_item; entry < end; ++entry) {
+        const QRect rect = grid ? tile_rect(entry) : item_rect(entry);
+        if (rect.intersects(this->rect())) ids.emplace_back(item_id(entry), rect);
+    }
+    return ids;
+}
+
 std::optional<ListHit> PaneListView::hit_at(QPoint point) const {
     if (point.x() < 0 || point.y() < 0 || point.x() >= width() || point.y() >= height()) {
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "kit/geometry_dump.h"
 #include "pane/mid_column_panel.h"
 
 class QScrollBar;
@@ -34,7 +35,7 @@ struct ListHit {
     bool disclosure = false;  // the tree row's disclosure
 };
 
-class PaneListView : public QWidget {
+class PaneListView : public QWidget, public PaintedIds {
     Q_OBJECT
 
 public:
@@ -69,6 +70,8 @@ public:
     // The name cell of entry `entry` (a row, tree row or tile), in this widget's coordinates;
     // empty when there is no such entry.
     QRect name_cell(size_t entry) const;
+    // The ids and rects of the entries in view, for end-to-end scripts.
+    std::vector<std::pair<QString, QRect>> painted_ids() const override;
 
 signals:
     void item_pressed(ListHit hit, QMouseEvent* event);

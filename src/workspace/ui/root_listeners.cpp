@@ -1,11 +1,15 @@
 #include "workspace/ui/root_listeners.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
 
 #include "data/app_log.h"
+#include "pane/drag_out.h"
+#include "view/ui/drag_ghost_views.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -48,10 +52,32 @@ std::string click_log_text(const QMouseEvent& event, QPointF window_pos) {
            " alt=" + flag(mods.testFlag(Qt::AltModifier));
 }
 
+int drop_effect_number(Qt::DropAction action) {
+    switch (action) {
+        case Qt::MoveAction:
+            return 2;
+        case Qt::CopyAction:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 RootListeners::RootListeners(StoryWorkspace* workspace)
     : QObject(workspace), workspace_(workspace) {
     qApp->installEventFilter(this);
+    drag_runner_ = [this](QMimeData* data, const QPixmap& ghost) {
+        auto* drag = new QDrag(workspace_->view());
+        drag->setMimeData(data);
+        if (!ghost.isNull()) {
+            drag->setPixmap(ghost);
+            drag->setHotSpot(QPoint(0, 0));
+        }
+        return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    };
 }
+
+void RootListeners::set_drag_runner(DragRunner runner) { drag_runner_ = std::move(runner); }
 
 void RootListeners::set_tab_rename_commit(std::function<void(WorkspaceState&)> commit) {
     tab_rename_commit_ = std::move(commit);
@@ -102,6 +128,7 @@ void RootListeners::moved(const QMouseEvent& event, QPointF pos) {
         const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
         workspace_->update_local(
             [&](WorkspaceState& s) { s.pane_selection->drag_pointer_move(x, y, ctrl); });
+        drag_out(event, pos);
     }
     if (state.overlay_moves.active) {
         const bool held = event.buttons().testFlag(Qt::LeftButton);
@@ -110,6 +137,30 @@ void RootListeners::moved(const QMouseEvent& event, QPointF pos) {
             [&](WorkspaceState& s) { changed = move_overlay(s.overlay_moves, x, y, held); });
         if (changed) workspace_->update([](WorkspaceState&) {});
     }
+}
+
+void RootListeners::drag_out(const QMouseEvent& event, QPointF pos) {
+    const QWidget* window = workspace_->view()->window();
+    const DragOutMove move{event.buttons().testFlag(Qt::LeftButton), float(pos.x()),
+                           float(pos.y()), float(window->width()), float(window->height())};
+    if (dragging_out_) return;
+    std::vector<PaneItemRef> items;
+    // Taking the items clears the drag, which asks for its own refresh.
+    workspace_->update_local(
+        [&](WorkspaceState& s) { items = promote_drag_out(*s.pane_selection, move); });
+    if (items.empty()) return;
+    // The ghost keeps its last picture until that refresh.
+    const QPixmap ghost = rendered_file_drag_ghost(*workspace_);
+    const Result<std::map<std::string, std::string>> formats = drag_out_formats(items);
+    if (!formats) return log_drag_out_result(formats.error());
+    auto* data = new QMimeData;
+    for (const auto& [mime, bytes] : *formats) {
+        data->setData(QString::fromStdString(mime), QByteArray::fromStdString(bytes));
+    }
+    dragging_out_ = true;
+    const Qt::DropAction action = drag_runner_(data, ghost);
+    dragging_out_ = false;
+    log_drag_out_result(drop_effect_number(action));
 }
 
 void RootListeners::released(const QMouseEvent& event) {

@@ -5,11 +5,13 @@
 // drive a file drag between panes and a moving overlay; a left release ends the overlay's move.
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <functional>
 
 #include "workspace/workspace_state.h"
 
+class QMimeData;
 class QMouseEvent;
 
 namespace tovimar {
@@ -25,6 +27,11 @@ public:
     // input itself keeps it open).
     void set_tab_rename_commit(std::function<void(WorkspaceState&)> commit);
 
+    // Runs the drag out of the window (taking the data) and gives what the target did; a real
+    // `QDrag` unless replaced.
+    using DragRunner = std::function<Qt::DropAction(QMimeData* data, const QPixmap& ghost)>;
+    void set_drag_runner(DragRunner runner);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -32,12 +39,18 @@ private:
     void pressed(QWidget* target, const QMouseEvent& event, QPointF pos);
     void moved(const QMouseEvent& event, QPointF pos);
     void released(const QMouseEvent& event);
+    void drag_out(const QMouseEvent& event, QPointF pos);
 
     QPointer<StoryWorkspace> workspace_;
     std::function<void(WorkspaceState&)> tab_rename_commit_;
+    DragRunner drag_runner_;
+    bool dragging_out_ = false;
     quint64 last_timestamp_ = 0;
     int last_type_ = 0;
 };
+
+// What a drop reported, as the log's effect number: move 2, copy 1, anything else 0.
+int drop_effect_number(Qt::DropAction action);
 
 // The click line's text: "button=left x=10 y=20 clicks=1 ctrl=false shift=false alt=false".
 std::string click_log_text(const QMouseEvent& event, QPointF window_pos);

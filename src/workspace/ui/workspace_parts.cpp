@@ -17,6 +17,7 @@
 #include "view/ui/chooser_banner.h"
 #include "view/ui/command_palette_view.h"
 #include "view/ui/confirm_overlay.h"
+#include "view/ui/drag_ghost_views.h"
 #include "view/ui/keymap_view.h"
 #include "view/ui/paste_conflict_overlay.h"
 #include "view/ui/list_picker_view.h"
@@ -45,6 +46,7 @@ namespace tovimar {
 
 void install_workspace_parts(StoryWorkspace& workspace) {
     install_pane_views(workspace);
+    install_drag_ghosts(workspace);
     auto* title_bar = new TitleBar(&workspace);
     title_bar->set_rename_input(workspace.inputs().tab_rename_input);
     workspace.set_title_bar(title_bar);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -36,12 +37,14 @@ protected:
     void move_to(QWidget* target, QPoint pos, Qt::MouseButtons held) {
         QMouseEvent move(QEvent::MouseMove, QPointF(pos), target->mapToGlobal(QPointF(pos)),
                          Qt::NoButton, held, {});
+        move.setTimestamp(++timestamp);
         QCoreApplication::sendEvent(target, &move);
     }
 
     testing::TempDataDir data;
     std::unique_ptr<QWidget> window;
     StoryWorkspace* workspace = nullptr;
+    quint64 timestamp = 0;
 };
 
 TEST_F(RootListenersTest, APressIsLoggedOnceAndGivesTheRootTheFocus) {
@@ -99,6 +102,36 @@ TEST_F(RootListenersTest, ALeftPressCommitsAnOpenTabRenameExceptOnItsInput) {
     QTest::mouseClick(leaf, Qt::LeftButton);
     EXPECT_EQ(commits, 1);
     EXPECT_FALSE(workspace->state().tab_rename_target);
+}
+
+TEST_F(RootListenersTest, AFileDragLeavingTheWindowGoesOnAsAnOutsideDragOnce) {
+    QWidget* leaf = find("pane-root-mid-right");
+    ASSERT_NE(leaf, nullptr);
+    workspace->update([](WorkspaceState& s) {
+        s.pane_selection->begin_drag_press({{"/a b/c%.txt", false}}, "mid-right", {700, 300});
+    });
+    int runs = 0;
+    QByteArray uris;
+    workspace->root_listeners()->set_drag_runner([&](QMimeData* data, const QPixmap&) {
+        ++runs;
+        uris = data->data("text/uri-list");
+        delete data;
+        return Qt::MoveAction;
+    });
+    const QPoint origin = leaf->mapFrom(window.get(), QPoint(0, 0));
+    move_to(leaf, origin + QPoint(760, 300), Qt::LeftButton);
+    EXPECT_TRUE(workspace->state().pane_selection->dragging);
+    EXPECT_EQ(runs, 0) << "inside the window";
+    move_to(leaf, origin + QPoint(-4, 300), Qt::LeftButton);
+    move_to(leaf, origin + QPoint(-40, 300), Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(uris, "file:///a%20b/c%25.txt\r\n");
+    EXPECT_FALSE(workspace->state().pane_selection->drag_source_pane);
+    const std::string text = read_text(app_log_path().value_or(""));
+    EXPECT_NE(text.find("[drag] promoted 1 item(s) to native drag"), std::string::npos) << text;
+    EXPECT_NE(text.find("[drag] external drop effect=2"), std::string::npos) << text;
+    EXPECT_EQ(drop_effect_number(Qt::CopyAction), 1);
+    EXPECT_EQ(drop_effect_number(Qt::IgnoreAction), 0);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The ghosts beside the pointer while something is dragged: "drag-ghost" for pane items (what
+// moves, the badge and where to) and "left-dock-drag-ghost" for a left-dock node. Both are small
+// mouse-transparent widgets over the root view, moved with the pointer on each refresh.
+
+#include <QPixmap>
+
+namespace tovimar {
+
+class StoryWorkspace;
+
+// Adds both ghosts to the workspace's overlays; they follow its refreshes.
+void install_drag_ghosts(StoryWorkspace& workspace);
+
+// The file ghost as shown now, for a drag leaving the window; empty when none is shown.
+QPixmap rendered_file_drag_ghost(const StoryWorkspace& workspace);
+
+}  // namespace tovimar
