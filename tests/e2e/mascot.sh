@@ -3,7 +3,7 @@
 # the bird sits on the status bar's home slot; Delete on a file makes it fly to the pane's path bar
 # and speak the result with an Undo button that brings the file back; Escape dismisses a bubble;
 # sixteen quick clicks make it leave, and the settings then hold "pim_companion" false and
-# "pim_huffed" true.
+# "pim_huffed" true; the Appearance page's "Show the pim" switch brings it back with its truce.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
@@ -93,6 +93,19 @@ shot leaving
 e2e_wait settings_hold '"pim_huffed":true' || fail "sixteen clicks did not save pim_huffed"
 settings_hold '"pim_companion":false' || fail "sixteen clicks left pim_companion on"
 e2e_wait not_shown pimbox || fail "the mascot did not leave"
+
+e2e_click settings || fail "no settings button"
+e2e_wait e2e_shown settings-float || fail "settings did not open"
+sleep 0.5  # the scrim ignores presses for 400 ms after opening
+e2e_click settings-nav-0
+e2e_reveal sw-pim-companion settings-body || fail "the pim switch cannot be scrolled to"
+shot settings-page
+e2e_click sw-pim-companion || fail "the Appearance page has no pim switch"
+e2e_wait settings_hold '"pim_companion":true' || fail "the switch did not save pim_companion"
+e2e_keys Escape
+e2e_wait perched_on pim-home-slot || fail "the switch did not bring the mascot home: $(e2e_geometry pimbox)"
+e2e_wait e2e_shown pim-bub || fail "it came back without its truce line"
+shot truce
 
 e2e_stop
 [[ "$failures" -eq 0 ]] || exit 1

@@ -38,21 +38,8 @@ PY
     e2e_wait e2e_shown "${page_ids[$page]}" || fail "page $page did not open by PIM_OPEN_SETTINGS"
     sleep 0.5  # the scrim ignores presses for 400 ms after opening
 }
-# Scrolls the page with the wheel until the element lies inside the body, then clicks it.
-reveal() {
-    local id="$1" i x y w h bx by bw bh
-    e2e_wait e2e_shown "$id" || { echo "no element $id"; return 1; }
-    for i in $(seq 40); do
-        read -r x y w h <<<"$(e2e_geometry "$id")"
-        read -r bx by bw bh <<<"$(e2e_geometry settings-body)"
-        if (( y >= by && y + h <= by + bh )); then return 0; fi
-        xdotool mousemove "$((bx + bw / 2))" "$((by + bh / 2))"
-        if (( y < by )); then xdotool click 4; else xdotool click 5; fi
-        sleep 0.3
-    done
-    return 1
-}
-press() { reveal "$1" && e2e_click "$1"; }
+# Scrolls the page until the element lies inside the body, then clicks it.
+press() { e2e_reveal "$1" settings-body && e2e_click "$1"; }
 keep_data() { rm -rf "$kept/Data"; cp -a "$E2E_APP_DIR/Data" "$kept/Data"; e2e_cleanup; }
 
 # ---- every page from its navigation row ----

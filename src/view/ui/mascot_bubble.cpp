@@ -184,7 +184,13 @@ void MascotBubble::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(kRoom, kRoom, kRoom, kRoom));
-    paint_box_shadow(painter, box, kRadius, shadow_large(current_palette()));
+    // The large shadow, drawn within the room around the box so that no edge of it is cut.
+    std::vector<ShadowLayer> shadow = shadow_large(current_palette());
+    for (ShadowLayer& layer : shadow) {
+        layer.y = std::min(layer.y, 2);
+        layer.blur = std::min(layer.blur, kRoom);
+    }
+    paint_box_shadow(painter, box, kRadius, shadow);
     const QColor raised = palette_qcolor(PaletteToken::Raised);
 
     // The pointer: a 9 × 9 square with rounded corners turned by 45° in a 12 × 12 px box.
