@@ -1,6 +1,7 @@
 #pragma once
-// The key map and the Yazi key hints the running program installed at start, for the screens
-// that show them. Read and set on the UI thread only.
+// The key map and the Yazi key hints the running program installed at start, for the key
+// dispatch and the screens that show them; a changed keymap.toml installs them again. Read and
+// set on the UI thread only.
 
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace tovimar {
 struct InstalledKeys {
     KeyMap key_map;
     std::vector<KeyHint> hints;
+    bool yazi_keys = true;  // the key profile the program started with
 };
 
 // Empty until `install_keys`.

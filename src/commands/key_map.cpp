@@ -36,8 +36,23 @@ std::optional<Action> KeyMap::resolve(const Keystroke& stroke,
     return std::nullopt;
 }
 
-KeyMap build_key_map(const std::vector<KeyHint>& key_map_rows) {
+namespace {
+
+// The first keystroke of the row is one printable character typed without Ctrl or Alt.
+bool typed_as_character(const KeyBindingRow& row) {
+    const std::string_view text = row.keystroke;
+    const Result<Keystroke> first = parse_keystroke(text.substr(0, text.find(' ')));
+    return first && !first->ctrl && !first->alt && first->key.size() == 1;
+}
+
+}  // namespace
+
+KeyMap build_key_map(const std::vector<KeyHint>& key_map_rows, bool yazi_keys) {
     std::vector<KeyBindingRow> rows = default_key_bindings();
+    if (!yazi_keys) {
+        std::erase_if(rows, typed_as_character);
+        return KeyMap(rows);
+    }
     const std::vector<KeyBindingRow> imported = import_yazi_key_bindings(key_map_rows);
     rows.insert(rows.end(), imported.begin(), imported.end());
     return KeyMap(rows);

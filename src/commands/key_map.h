@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/key_binding.h"
@@ -37,8 +38,13 @@ private:
     std::vector<KeyBindingRow> rejected_;
 };
 
-// The defaults followed by the bindings imported from `key_map_rows`.
-KeyMap build_key_map(const std::vector<KeyHint>& key_map_rows);
+// The defaults followed by the bindings imported from `key_map_rows`. Without the Yazi keys (the
+// "windows" key profile) the import is left out and so are the defaults typed as a printable
+// character without Ctrl or Alt (h, D, /, ?, :, g g).
+KeyMap build_key_map(const std::vector<KeyHint>& key_map_rows, bool yazi_keys = true);
+
+// True for the key profile text that adds the Yazi keys (anything but "windows").
+inline bool profile_has_yazi_keys(std::string_view profile) { return profile != "windows"; }
 
 // What the start installs: `build_key_map(load_key_hints())`.
 KeyMap load_key_map();

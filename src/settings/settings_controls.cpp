@@ -65,7 +65,11 @@ void insert_menu_separator_below(WorkspaceState& state, const std::string& id, N
     const auto found = std::ranges::find(items, id, &MenuItem::id);
     if (found == items.end()) return;
     MenuItem separator;
-    separator.id = "sep-" + std::to_string(nanoseconds_since_1970());
+    // A coarse clock can repeat a value, and "Delete separator" removes every item of an id.
+    uint64_t stamp = nanoseconds_since_1970();
+    while (std::ranges::find(items, "sep-" + std::to_string(stamp), &MenuItem::id) != items.end())
+        ++stamp;
+    separator.id = "sep-" + std::to_string(stamp);
     separator.label = "menu separator";
     separator.kind.tag = MenuItemKind::Tag::Separator;
     separator.visible = true;

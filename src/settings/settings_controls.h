@@ -27,7 +27,8 @@ void apply_system_appearance(WorkspaceState& state, std::optional<SystemAppearan
 void choose_settings_segment(WorkspaceState& state, SettingsSegment segment, uint32_t index,
                              NoteNow now);
 
-// A new separator "sep-{nanoseconds since 1970}" right below the custom menu's item `id`.
+// A new separator "sep-{nanoseconds since 1970}" (counted up past ids in use) right below the
+// custom menu's item `id`.
 void insert_menu_separator_below(WorkspaceState& state, const std::string& id, NoteNow now);
 
 // The item `id` trades places with its neighbour above (-1) or below (+1).

@@ -38,6 +38,8 @@ std::string settings_style_rules(const StyleInputs& in) {
     s += "QLineEdit[kitRole=\"settings-stepper-value\"] { color: " + css_color(p[T::Text]) +
          "; background: transparent; border: none; border-left: 1px solid " + border +
          "; border-right: 1px solid " + border + "; border-radius: 0; }\n";
+    s += "QWidget[kitRole=\"settings-menu-ghost\"] { background: " +
+         css_color(with_alpha(p[T::Border], 0.6f)) + "; border-radius: 4px; }\n";
     s += "QWidget[kitRole=\"settings-token-row\"] { border-bottom: 1px solid " + border + "; }\n";
     s += "QWidget[kitRole=\"settings-divider\"] { background: " + border + "; }\n";
     s += "QWidget[kitRole=\"settings-table-head\"] { background: " + css_color(p[T::Raised]) +

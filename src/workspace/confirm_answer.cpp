@@ -9,6 +9,7 @@
 #include "data/translation.h"
 #include "workspace/busy_tab_close.h"
 #include "workspace/run_as_admin.h"
+#include "workspace/uninstall_question.h"
 
 namespace tovimar {
 
@@ -25,6 +26,7 @@ constexpr std::array kConfirmRows = {
                [](WorkspaceState& s, const ConfirmYes& a) { set_run_as_admin(s, true, a.now); }},
     ConfirmRow{"run_as_admin_off",
                [](WorkspaceState& s, const ConfirmYes& a) { set_run_as_admin(s, false, a.now); }},
+    ConfirmRow{kUninstallConfirm, [](WorkspaceState& s, const ConfirmYes&) { uninstall_confirmed(s); }},
 };
 
 // The row of `kind` and the key after its prefix.

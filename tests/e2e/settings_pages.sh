@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The settings pages in the running program, each opened from its navigation row and by
 # PIM_OPEN_SETTINGS. Behavior: "Open" stores `pane_click` "open" and shows selected after a
-# restart. Screenshots (TOVIMAR_E2E_SHOTS): every page, Appearance and Behavior in Japanese and
+# restart. Appearance: a family card and a light chip switch the theme, a refused size or hex
+# changes no file, Deutsch is stored. Keys: the edit button and the profile note. Advanced: "size"
+# rewrites yazi.toml, fdfind counts as fd. About: "Uninstall..." asks first and No keeps the
+# program. Screenshots (TOVIMAR_E2E_SHOTS): every page, Appearance and Behavior in Japanese and
 # German.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,7 +19,8 @@ shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png
 settings_file() { cat "$E2E_APP_DIR/Data/app-settings.json" 2>/dev/null; }
 stored() { grep -q -- "$1" <<<"$(settings_file)"; }
 checked() { e2e_shown "$1#checked"; }
-page_ids=(settings-page-appearance settings-page-behavior settings-page-menus settings-page-keys
+not_shown() { ! e2e_shown "$1"; }
+page_ids=(settings-page-appearance settings-page-behavior settings-menu-tab settings-page-keys
           settings-page-advanced settings-page-about)
 # Starts the program on `page` (PIM_OPEN_SETTINGS) with the Data kept by the last `keep_data`
 # (none: a fresh one) and `language`.
@@ -44,7 +48,7 @@ keep_data() { rm -rf "$kept/Data"; cp -a "$E2E_APP_DIR/Data" "$kept/Data"; e2e_c
 
 # ---- every page from its navigation row ----
 start_on 1
-for page in 0 1; do
+for page in 0 1 2 3 4 5; do
     e2e_click "settings-nav-$page" || fail "no navigation row $page"
     e2e_wait e2e_shown "${page_ids[$page]}" || { fail "page $page did not open from its row"; continue; }
     shot "page-$page"
@@ -96,6 +100,34 @@ e2e_click sel-appearance-lang-3 || fail "no Deutsch entry"
 e2e_wait stored '"language": "de"' || fail "Deutsch was not stored"
 sleep 0.5
 shot appearance-deutsch
+e2e_cleanup
+
+# ---- Keys, Advanced (fdfind on PATH), About ----
+tools="$kept/tools"
+mkdir -p "$tools"
+printf '#!/bin/sh\nexit 0\n' >"$tools/fdfind" && chmod +x "$tools/fdfind"
+E2E_APP_PATH="$tools:$PATH" start_on 3
+press keyedit-Command-palette || fail "no edit button for Command palette"
+e2e_wait_said "Edit bindings in keymap.toml" || fail "the edit button said nothing"
+press seg-keys-profile-0
+e2e_wait stored '"keys_profile": "windows"' || fail "the Windows profile was not stored"
+e2e_wait_said "Key profile applies after restart" || fail "no restart note for the profile"
+shot keys
+e2e_click settings-nav-4
+press sel-yazi-sort
+e2e_click sel-yazi-sort-4 || fail "no size entry under Sort by"
+e2e_wait grep -q 'sort_by = "size"' "$E2E_APP_DIR/Data/yazi/yazi.toml" || fail "yazi.toml does not sort by size"
+e2e_wait checked tool-status-0 || fail "the fd row does not say available"
+shot advanced
+e2e_click settings-nav-5
+e2e_click settings-install-uninstall
+e2e_wait e2e_shown confirm-no || fail "Uninstall did not ask first"
+shot about-uninstall-question
+e2e_click confirm-no
+e2e_wait_said "cancelled" || fail "No did not answer the question"
+kill -0 "$E2E_APP_PID" || fail "No ended the program"
+e2e_click settings-about-check-update
+shot about
 e2e_cleanup
 
 # ---- Behavior and Appearance in Japanese and German ----

@@ -169,9 +169,9 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     kit_theme().radius_large = 8;
 
     std::vector<KeyHint> hints = load_key_hints();
-    KeyMap key_map = build_key_map(hints);
-    install_keys({key_map, std::move(hints)});
-    app.installEventFilter(new KeyEventFilter(std::move(key_map), runtime->dispatcher(), runtime));
+    const bool yazi_keys = profile_has_yazi_keys(settings.keys_profile);
+    install_keys({build_key_map(hints, yazi_keys), std::move(hints), yazi_keys});
+    app.installEventFilter(new KeyEventFilter(runtime->dispatcher(), runtime));
     return runtime;
 }
 

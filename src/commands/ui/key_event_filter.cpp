@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "commands/installed_keys.h"
 #include "commands/key_dispatch.h"
 
 namespace tovimar {
@@ -127,8 +128,8 @@ bool window_uses_key_map(const QWidget* widget) {
 
 }  // namespace
 
-KeyEventFilter::KeyEventFilter(KeyMap key_map, const ActionDispatcher& dispatcher, QObject* parent)
-    : QObject(parent), key_map_(std::move(key_map)), dispatcher_(dispatcher) {}
+KeyEventFilter::KeyEventFilter(const ActionDispatcher& dispatcher, QObject* parent)
+    : QObject(parent), dispatcher_(dispatcher) {}
 
 bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
@@ -148,7 +149,7 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     press.password_focus = is_secret_focus(widget);
     press.kept_by_input = is_text_input(widget) && input_keeps_key(widget, key_event);
     press.key_map_window = window_uses_key_map(widget);
-    return dispatch_key(key_map_, dispatcher_, press).has_value();
+    return dispatch_key(installed_keys().key_map, dispatcher_, press).has_value();
 }
 
 std::optional<Keystroke> keystroke_from_event(const QKeyEvent& event) {

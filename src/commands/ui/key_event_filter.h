@@ -6,7 +6,7 @@
 // key contexts.
 //
 // Install once, after the key map is built and before the first window opens:
-//   qApp->installEventFilter(new KeyEventFilter(load_key_map(), dispatcher, qApp));
+//   install_keys(...); qApp->installEventFilter(new KeyEventFilter(dispatcher, qApp));
 // Only windows whose top widget declares a key context use the key map; keys in other windows
 // (system dialogs, message boxes, menus) are logged and left to them.
 
@@ -31,14 +31,13 @@ inline constexpr char secret_input_property[] = "secretInput";
 
 class KeyEventFilter : public QObject {
 public:
-    // `dispatcher` must outlive the filter.
-    KeyEventFilter(KeyMap key_map, const ActionDispatcher& dispatcher, QObject* parent = nullptr);
+    // `dispatcher` must outlive the filter. Keys resolve through the installed key map.
+    KeyEventFilter(const ActionDispatcher& dispatcher, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    KeyMap key_map_;
     const ActionDispatcher& dispatcher_;
 };
 

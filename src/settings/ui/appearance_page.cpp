@@ -28,6 +28,7 @@
 #include "settings/ui/theme_file_dialogs.h"
 #include "settings/ui/token_editor.h"
 #include "workspace/appearance_commands.h"
+#include "workspace/companion_commands.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
@@ -55,11 +56,14 @@ constexpr PimSwitch kPimSwitches[] = {
      "Show the thin draining bar under the pim's bubble."},
 };
 
-// Showing the pim again calls it back after it flew off.
-void store_pim_switch(WorkspaceState& state, Flag key, bool on) {
-    AppSettings& settings = state.current_settings;
-    settings.*key = on;
-    if (key == &AppSettings::pim_companion && on) settings.pim_huffed = false;
+// "Show the pim" brings the mascot (back, after it flew off) or sends it away.
+void store_pim_switch(WorkspaceState& state, Flag key, bool on, float window_width) {
+    if (key == &AppSettings::pim_companion) {
+        if (on) companion_turn_on(state, note_now());
+        else companion_turn_off(state, window_width, note_now());
+        return;
+    }
+    state.current_settings.*key = on;
     save_settings_and_apply(state);
 }
 
@@ -156,7 +160,7 @@ public:
             control->set_on(settings.*key);
             control->setEnabled(key == &AppSettings::pim_companion || settings.pim_companion);
         }
-        huffed_->setVisible(settings.pim_huffed && !settings.pim_companion);
+        huffed_->setVisible(settings.pim_huffed && !state.companion.shown);
         sync_fonts(state);
     }
 
@@ -219,7 +223,10 @@ private:
         for (const PimSwitch& pim : kPimSwitches) {
             KitSwitch* control = settings_switch(
                 *workspace_, pim.name,
-                [key = pim.key](WorkspaceState& s, bool on) { store_pim_switch(s, key, on); }, main_);
+                [key = pim.key, view = QPointer<QWidget>(workspace_->view())](WorkspaceState& s, bool on) {
+                    store_pim_switch(s, key, on, view ? float(view->width()) : 0.0f);
+                },
+                main_);
             pim_.push_back({pim.key, control});
             rows.push_back(settings_row(pim.label, pim.description, control));
         }

@@ -367,6 +367,10 @@ void SettingsWindow::sync() {
     show_page(state);
     sync_footer(state);
     present_overlay(*this, state.overlay_moves, kSettingsOverlayId);
+    // A question asked from a page (run as administrator, uninstall) stays above the window.
+    if (state.pending_confirm) {
+        if (QWidget* confirm = workspace_->overlays()->layer(OverlayKind::confirm)) confirm->raise();
+    }
 }
 
 void install_settings_window(StoryWorkspace& workspace) {

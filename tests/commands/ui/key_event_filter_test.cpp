@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/installed_keys.h"
 #include "data/app_log.h"
 #include "data/data_paths.h"
 #include "support/temp_data_dir.h"
@@ -58,7 +59,8 @@ protected:
     }
 
     void install(KeyMap map) {
-        filter = std::make_unique<KeyEventFilter>(std::move(map), dispatcher);
+        install_keys({std::move(map), {}});
+        filter = std::make_unique<KeyEventFilter>(dispatcher);
         qApp->installEventFilter(filter.get());
     }
 

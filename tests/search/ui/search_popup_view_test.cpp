@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "commands/action_dispatcher.h"
+#include "commands/installed_keys.h"
 #include "commands/key_map.h"
 #include "commands/search_popup_commands.h"
 #include "commands/ui/key_event_filter.h"
@@ -35,7 +36,8 @@ protected:
         tree.write("docs/report-b.txt", "bb");
         window->setProperty(key_context_property, "Workspace");
         install_workspace_handlers(*workspace, dispatcher);
-        filter = std::make_unique<KeyEventFilter>(load_key_map(), dispatcher);
+        install_keys({load_key_map(), {}});
+        filter = std::make_unique<KeyEventFilter>(dispatcher);
         qApp->installEventFilter(filter.get());
         workspace->update([this](WorkspaceState& s) {
             s.search_popup.prewarm = [this] { ++prewarms; };

@@ -10,6 +10,8 @@
 
 #include "data/data_paths.h"
 #include "data/translation.h"
+#include "data/menu_schemes.h"
+#include "data/yazi_config.h"
 #include "kit/dropdown_button.h"
 #include "kit/kit_switch.h"
 #include "settings/ui/font_family_scan.h"
@@ -154,6 +156,61 @@ TEST_F(SettingsPagesTest, ChoosingDeutschTurnsTheWholeWindowGermanAtOnce) {
     EXPECT_TRUE(shown.contains("Darstellung"));
     EXPECT_FALSE(shown.contains("Places"));
     set_language_column(0);
+}
+
+TEST_F(SettingsPagesTest, KeysShowsEveryActionAndTheProfileAppliesAfterARestart) {
+    open(3);
+    EXPECT_NE(find("keyedit-Command-palette"), nullptr);
+    EXPECT_TRUE(selected("seg-keys-profile-1"));
+    click(find("seg-keys-profile-0"));
+    EXPECT_EQ(load_app_settings().keys_profile, "windows");
+    EXPECT_EQ(workspace->state().notes.status_message(), "Key profile applies after restart");
+    auto* filter = find<QLineEdit>("keys_filter_input");
+    ASSERT_NE(filter, nullptr);
+    filter->setFocus();
+    QTest::keyClicks(filter, "palette");
+    settle();
+    EXPECT_NE(find("keyedit-Command-palette"), nullptr);
+    EXPECT_EQ(find("keyedit-Copy"), nullptr);
+}
+
+TEST_F(SettingsPagesTest, SortBySizeRewritesYaziTomlAndAnUnknownValueShowsAsIs) {
+    workspace->update([](WorkspaceState& s) { s.yazi_config.sort_by = "random"; });
+    open(4);
+    auto* sort = find<DropdownButton>("sel-yazi-sort");
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->shown_text(), "random");
+    emit sort->chosen("size");
+    settle();
+    EXPECT_EQ(workspace->state().yazi_config.sort_by, "size");
+    EXPECT_EQ(sort->shown_text(), "size");
+    EXPECT_NE(testing::read_text(yazi_toml_path()).find("\"size\""), std::string::npos);
+}
+
+TEST_F(SettingsPagesTest, AboutAsksBeforeUninstallingAndChecksForUpdates) {
+    open(5);
+    EXPECT_NE(find("settings-about-oss-table"), nullptr);
+    click(find("settings-install-uninstall"));
+    ASSERT_TRUE(workspace->state().pending_confirm.has_value());
+    EXPECT_EQ(workspace->state().pending_confirm->kind, "uninstall");
+    workspace->update([](WorkspaceState& s) { s.pending_confirm.reset(); });
+    click(find("sw-auto-update"));
+    EXPECT_EQ(load_app_settings().auto_update, settings().auto_update);
+}
+
+TEST_F(SettingsPagesTest, MenusDimTheEndArrowsAndEveryToolUnderTheSystemMenu) {
+    open(2);
+    const MenuScheme* scheme = custom_menu_scheme(settings());
+    ASSERT_NE(scheme, nullptr);
+    const QString first = QString::fromStdString(scheme->items.front().id);
+    const QString last = QString::fromStdString(scheme->items.back().id);
+    EXPECT_FALSE(find("menu-up-" + first)->isEnabled());
+    EXPECT_FALSE(find("menu-down-" + last)->isEnabled());
+    EXPECT_TRUE(find("menu-down-" + first)->isEnabled());
+    click(find("sw-menu-use-system"));
+    EXPECT_TRUE(settings().use_system_menu);
+    EXPECT_FALSE(find("menu-down-" + first)->isEnabled());
+    EXPECT_FALSE(find("menu-add-sep-" + first)->isEnabled());
 }
 
 TEST(FontFamilies, TheCjkFilterKeepsCjkFontsAndMonospaceStartsWithGeistMono) {

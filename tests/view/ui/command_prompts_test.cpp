@@ -10,6 +10,7 @@
 
 #include "commands/action_dispatcher.h"
 #include "commands/command_context.h"
+#include "commands/installed_keys.h"
 #include "commands/key_map.h"
 #include "commands/opener_commands.h"
 #include "commands/run_command_commands.h"
@@ -31,7 +32,8 @@ protected:
         tree.write("Notes.TXT", "n");
         window->setProperty(key_context_property, "Workspace");
         install_workspace_handlers(*workspace, dispatcher);
-        filter = std::make_unique<KeyEventFilter>(load_key_map(), dispatcher);
+        install_keys({load_key_map(), {}});
+        filter = std::make_unique<KeyEventFilter>(dispatcher);
         qApp->installEventFilter(filter.get());
         workspace->update([this](WorkspaceState& s) {
             if (PanePtr pane = active()) {

@@ -39,7 +39,7 @@ protected:
         window->setProperty(key_context_property, "Workspace");
         install_workspace_handlers(*workspace, dispatcher);
         install_keys({build_key_map(builtin_key_hints()), builtin_key_hints()});
-        filter = std::make_unique<KeyEventFilter>(installed_keys().key_map, dispatcher);
+        filter = std::make_unique<KeyEventFilter>(dispatcher);
         qApp->installEventFilter(filter.get());
         workspace->update([this](WorkspaceState&) {
             if (PanePtr pane = active()) navigate_pane(*pane, tree.path());
