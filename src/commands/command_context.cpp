@@ -10,6 +10,7 @@
 #include "pane/inline_rename.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
+#include "workspace/remote_form.h"
 #include "pane/pane_typing_modes.h"
 #include "pane/path_edit.h"
 #include "platform/known_folders.h"
@@ -147,6 +148,10 @@ void close_overlays(WorkspaceState& state) {
     close_settings_window(state);
 
     state.remote_form_open = false;
+    if (state.remote_window) {
+        state.remote_window->window.open = false;
+        float_end_drag(state.remote_window->window);
+    }
     state.bulk_rename_open = false;
     state.goto_prefix_pending = false;
 

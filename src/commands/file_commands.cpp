@@ -15,11 +15,14 @@
 #include "ops/op_texts.h"
 #include "ops/rename_template.h"
 #include "ops/unique_copy_path.h"
+#include "pane/command_targets.h"
 #include "pane/inline_rename.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_operations.h"
 #include "pane/pane_select_ops.h"
+#include "pane/remote_pane_ops.h"
 #include "platform/paths.h"
+#include "workspace/remote_window_steps.h"
 
 namespace tovimar {
 
@@ -41,15 +44,17 @@ bool is_search(const MidColumnPanel& pane) {
     return std::holds_alternative<SearchResultsSource>(pane.location.source);
 }
 
-// The refusal of making items in a pane that is not a local folder; none for a local one.
-std::optional<std::string> creation_refusal(const MidColumnPanel& pane, bool folder) {
+// The refusal of making items in a pane that is not a local folder; none for a local one. A
+// remote pane makes only its single new folder.
+std::optional<std::string> creation_refusal(const MidColumnPanel& pane, bool folder,
+                                            bool single_new_folder = false) {
     if (is_archive(pane)) return tr(kArchiveReadOnly);
     if (is_search(pane)) {
         return tr("search results have no directory context; switch to a normal pane to create");
     }
     if (is_remote(pane)) {
         if (!folder) return tr("remote file creation unsupported (folders OK)");
-        return tr("remote folder creation unavailable");
+        if (!single_new_folder) return tr("remote folder creation unavailable");
     }
     return std::nullopt;
 }
@@ -95,7 +100,7 @@ bool name_edit_open(const WorkspaceState& state) {
     return state.tab_rename_target.has_value() || (pane && pane->rename.target.has_value());
 }
 
-void ask_permanent_delete(WorkspaceState& state, const MidColumnPanel& pane,
+void ask_permanent_delete(WorkspaceState& state, MidColumnPanel& pane,
                           std::vector<std::string> paths) {
     const std::string n = count_text(paths.size());
     std::string text =
@@ -116,7 +121,14 @@ void ask_permanent_delete(WorkspaceState& state, const MidColumnPanel& pane,
     }
     if (paths.size() > 3) text += " …";
     state.confirm_targets = std::move(paths);
-    state.confirm_targets_remote = is_remote(pane);
+    state.confirm_remote.reset();
+    if (std::optional<RemoteTarget> target = pane_remote_location(pane)) {
+        RemoteDeletion deletion{pane.id, std::move(*target), {}};
+        for (const PaneItemRef& item : command_targets(pane).items()) {
+            deletion.items.push_back({item.path, item.is_dir});
+        }
+        state.confirm_remote = std::move(deletion);
+    }
     state.purge_acknowledged = false;
     state.pending_confirm = PendingConfirm{tr("Permanently delete"), text, "permanent_delete"};
 }
@@ -135,10 +147,11 @@ void create_new_entry(WorkspaceState& state, NewEntryKind kind, NoteNow now) {
     const PanePtr pane = active_pane_entity(state);
     if (!pane) return;
     const bool folder = kind == NewEntryKind::folder;
-    if (const auto refusal = creation_refusal(*pane, folder)) {
+    if (const auto refusal = creation_refusal(*pane, folder, true)) {
         say(state, *refusal, now);
         return;
     }
+    if (start_remote_new_folder(*pane)) return;
     const std::string base = pane->location.current_location;
     const Result<std::string> made = create_fresh_item(
         folder ? FreshItemKind::folder : FreshItemKind::file, base, [&](uint64_t i) {
@@ -294,7 +307,7 @@ void confirm_recycle_selection(WorkspaceState& state, NoteNow now) {
     }
     const std::string n = count_text(paths.size());
     state.confirm_targets = std::move(paths);
-    state.confirm_targets_remote = false;
+    state.confirm_remote.reset();
     state.purge_acknowledged = false;
     state.pending_confirm =
         PendingConfirm{tr("Move to Recycle Bin"),
@@ -339,8 +352,13 @@ void permanent_delete_yes(WorkspaceState& state, const ConfirmYes& answer) {
     const NoteNow now = answer.now;
     std::vector<std::string> paths = std::exchange(state.confirm_targets, {});
     if (paths.empty()) return;
-    if (std::exchange(state.confirm_targets_remote, false)) {
-        say(state, tr("remote deletion unavailable"), now);
+    if (std::optional<RemoteDeletion> remote = std::exchange(state.confirm_remote, std::nullopt)) {
+        if (remote->pane_id.empty()) return remote_window_delete(state, std::move(*remote));
+        const PanePtr asked =
+            state.center_shell ? state.center_shell->pane_entity_by_id(remote->pane_id) : nullptr;
+        if (!asked) return say(state, tr("pane closed"), now);
+        clear_selection(*asked);
+        start_remote_delete(*asked, std::move(remote->target), std::move(remote->items));
         return;
     }
     if (const PanePtr pane = active_pane_entity(state)) clear_selection(*pane);

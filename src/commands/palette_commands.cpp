@@ -186,9 +186,7 @@ void run_command(WorkspaceState& state, PaletteCommand command) {
         case 45: return copy_path_to_clipboard(state, 5, now);
         case 16: return toggle_theme_mode(state, now);
         case 57: return toggle_sort_order(state);
-        // Built with the remote form (23).
-        case 23:
-            return;
+        case 23: state.pending_request = "remote:"; return;
         default: return add_workspace_tab(state);
     }
 }

@@ -7,7 +7,6 @@
 #include "commands/preview_commands.h"
 #include "commands/run_command_commands.h"
 #include "commands/yazi_command_dispatch.h"
-#include "data/translation.h"
 #include "pane/column_header.h"
 #include "pane/pane_navigation.h"
 #include "view/model/toolbar_model.h"
@@ -15,11 +14,6 @@
 
 namespace tovimar {
 namespace {
-
-// The tools whose windows are not part of this program yet say so instead of doing nothing.
-void say_unavailable(WorkspaceState& state, std::string_view label) {
-    show_command_status(state, tr_positional("{} unavailable", {tr(label)}));
-}
 
 void to_view_mode(WorkspaceState& state, PaneViewMode mode) {
     const PanePtr pane = active_pane_entity(state);
@@ -52,7 +46,7 @@ bool run_toolbar_button(WorkspaceState& state, std::string_view id) {
     else if (id == "view-details") to_view_mode(state, PaneViewMode::details);
     else if (id == "view-grid") to_view_mode(state, PaneViewMode::grid);
     else if (id == "view-tree") to_view_mode(state, PaneViewMode::file_tree);
-    else if (id == "remote") say_unavailable(state, "Remote / SFTP");
+    else if (id == "remote") state.pending_request = "remote:";
     else if (id == "scan") show_disk_usage_panel(state);
     else if (id == "quick-look") toggle_quick_look(state);
     else if (id == "shell") open_run_command_prompt(state, false);

@@ -11,6 +11,7 @@
 #include "pane/pane_navigation.h"
 #include "pane/pane_rows.h"
 #include "pane/pane_select_ops.h"
+#include "pane/remote_pane_ops.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
@@ -108,22 +109,14 @@ void commit_inline_rename(MidColumnPanel& pane) {
         cancel_inline_rename(pane);  // an unchanged name renames nothing
         return;
     }
-    const bool archive = std::holds_alternative<ArchiveFolderSource>(pane.location.source);
-    if (archive || std::holds_alternative<RemoteFolderSource>(pane.location.source)) {
+    if (std::holds_alternative<ArchiveFolderSource>(pane.location.source)) {
         cancel_inline_rename(pane);
         if (pane.pane_selection) {
-            pane.pane_selection->post_status_tr(
-                archive ? "archives are read-only; extract first to modify"
-                        : "remote rename unavailable");
+            pane.pane_selection->post_status_tr("archives are read-only; extract first to modify");
         }
         return;
     }
     const std::string target = *pane.rename.target;
-    const std::optional<std::string> parent = PathRules::parent(target);
-    if (!parent) {
-        cancel_inline_rename(pane);
-        return;
-    }
     // A refused name keeps the rename open for another try, and says why.
     const auto refuse = [&pane](std::string reason) {
         if (pane.pane_selection) pane.pane_selection->post_status(std::move(reason));
@@ -131,6 +124,16 @@ void commit_inline_rename(MidColumnPanel& pane) {
     };
     const std::string name = keep_unchanged_bytes(PathRules::last_component(target), typed);
     if (!is_valid_item_name(name)) return refuse(invalid_name_text(name));
+    // On a server the job renames it; the re-listing that follows shows the new name.
+    if (start_remote_rename(pane, target, name)) {
+        close_rename(pane, true);
+        return;
+    }
+    const std::optional<std::string> parent = PathRules::parent(target);
+    if (!parent) {
+        cancel_inline_rename(pane);
+        return;
+    }
     const std::string renamed = PathRules::join(*parent, name);
     if (path_exists_no_follow(renamed)) return refuse(target_exists_text(renamed));
     const FileOpOutcome outcome = run_file_op_blocking(file_ops::Rename{target, renamed});

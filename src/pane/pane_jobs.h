@@ -91,6 +91,12 @@ struct RemoteListingRequest {
     TaskLink task;
 };
 
+// A change on the server: `job` runs on "remote-op" and its result goes back to the pane.
+struct RemoteOpRequest {
+    std::string pane_id;
+    std::function<RemoteOpResult()> job;
+};
+
 struct ArchiveListingRequest {
     std::string pane_id;
     std::string archive;
@@ -172,6 +178,7 @@ struct PaneJobs {
     std::function<void(LocalListingRequest)> list_local;
     std::function<void(RowsShapingRequest)> shape_rows;
     std::function<void(RemoteListingRequest)> list_remote;
+    std::function<void(RemoteOpRequest)> remote_op;
     std::function<void(PaneSearchRequest)> search;
     std::function<void(FolderSizeRequest)> folder_size;
     std::function<void(ArchiveListingRequest)> list_archive;

@@ -71,12 +71,13 @@ void record_visit(MidColumnPanel& pane, std::string folder) {
     });
 }
 
-// The connection a remote text opens: the pane's own when it is on the same host and port, so
-// that its password and key stay.
+// The connection a remote text opens: the pane's own when it is on the same host and port as
+// the same user, so that its password and key stay; another user's account never gets them.
 RemoteTarget remote_target_for(const MidColumnPanel& pane, const RemoteUrl& url) {
     RemoteTarget target;
     const auto* current = std::get_if<RemoteFolderSource>(&pane.location.source);
-    if (current && current->target.host == url.host && current->target.port == url.port) {
+    if (current && current->target.host == url.host && current->target.port == url.port &&
+        (url.user.empty() || url.user == current->target.user)) {
         target = current->target;
     } else {
         target.host = url.host;

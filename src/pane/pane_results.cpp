@@ -71,7 +71,7 @@ void apply_remote_op_result(MidColumnPanel& pane, const RemoteOpResult& result) 
     if (const auto* done = std::get_if<RemoteOpSuccess>(&result)) {
         // The listing's own "loading" text would hide the job's message.
         start_remote_listing(pane);
-        if (pane.pane_selection) pane.pane_selection->show_status(done->message);
+        if (pane.pane_selection) pane.pane_selection->post_status(done->message);
     } else {
         std::string notice = tr_named("remote operation failed: {e}",
                                       {{"e", std::get<RemoteOpFailure>(result).error}});

@@ -10,7 +10,9 @@
 #include "ops/shell_copy_move.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_results.h"
+#include "pane/remote_pane_ops.h"
 #include "platform/paths.h"
+#include "workspace/remote_downloads.h"
 
 namespace tovimar {
 
@@ -203,10 +205,16 @@ void paste_from_system_clipboard(WorkspaceState& state, bool force, NoteNow now)
             state, PendingPaste{paste.archive->paths, pane_folder(*pane), {}, paste.archive->archive},
             false, force, now);
     }
-    // Remote transfers have no jobs yet: refused rather than half done.
-    if (is_remote(*pane)) return say(state, tr("remote upload unavailable"), now);
-    if (paste.remote) return say(state, tr("remote download unavailable"), now);
+    if (paste.remote) {
+        // Remote files land in a local folder only.
+        if (is_remote(*pane)) return say(state, tr("select a local folder pane first"), now);
+        return start_remote_download(state, *paste.remote, *pane, now);
+    }
     if (sources.empty()) return say(state, tr("clipboard empty"), now);
+    if (is_remote(*pane)) {
+        start_remote_upload(*pane, std::move(sources));
+        return;
+    }
     check_paste_conflicts(state, PendingPaste{std::move(sources), pane_folder(*pane), {}, {}}, cut,
                           force, now);
 }
@@ -304,9 +312,12 @@ void drop_items_on_pane(WorkspaceState& state, const std::string& pane_id, const
     const PanePtr pane = state.center_shell ? state.center_shell->pane_entity_by_id(pane_id)
                                             : nullptr;
     if (!pane || refuses_pastes(state, *pane, now)) return;
-    if (is_remote(*pane)) return say(state, tr("remote upload unavailable"), now);
     std::vector<std::string> sources;
     for (const PaneItemRef& item : drop.items) sources.push_back(item.path);
+    if (is_remote(*pane)) {
+        start_remote_upload(*pane, std::move(sources));
+        return;
+    }
     const std::string destination = PathRules::key(drop.folder);
     if (!paste_conflicts(sources, destination).empty()) {
         check_paste_conflicts(state, PendingPaste{std::move(sources), destination, {}, {}},

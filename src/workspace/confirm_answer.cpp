@@ -54,6 +54,7 @@ void answer_pending_confirm(WorkspaceState& state, bool yes, NoteNow now) {
     const bool dont_ask = std::exchange(state.confirm_dont_ask, false);
     if (!yes) {
         state.confirm_targets.clear();
+        state.confirm_remote.reset();
         state.notes.set_status_message(tr("cancelled"), now);
         return;
     }

@@ -82,7 +82,16 @@ struct ArchivePasteJob {
     std::shared_ptr<Channel<ArchivePasteResult>> channel;
 };
 
+// Staged remote files downloaded into a local pane's folder on "remote-download"; the errors come
+// back, none when every file arrived.
+struct RemoteDownloadJob {
+    std::string pane_id;  // the destination pane, refreshed when the job ends
+    size_t count = 0;
+    std::shared_ptr<Channel<std::vector<std::string>>> channel;
+};
+
 struct PasteJobs {
+    std::vector<RemoteDownloadJob> remote_downloads;  // polled on their own, every 80 ms
     std::vector<PasteJob> pastes;
     std::vector<DropJob> drops;
     std::vector<ArchivePasteJob> archives;

@@ -46,6 +46,8 @@
 
 namespace tovimar {
 
+struct RemoteWindowState;
+
 inline constexpr std::string_view kDefaultBulkRenameTemplate = "{stem}_{i}.{ext}";
 
 struct WorkspaceState {
@@ -133,7 +135,7 @@ struct WorkspaceState {
     // confirmation
     std::optional<PendingConfirm> pending_confirm;
     std::vector<std::string> confirm_targets;  // the paths stored when the question opened
-    bool confirm_targets_remote = false;       // they name items of a remote host
+    std::optional<RemoteDeletion> confirm_remote;  // the question names items of a remote host
     bool purge_acknowledged = false;
     bool confirm_dont_ask = false;
     // list picker ("Open with" and the recent-folders jump)
@@ -157,8 +159,9 @@ struct WorkspaceState {
     // opener rules
     bool opener_rules_open = false;
     std::string opener_rule_input;
-    // remote-connect form
+    // remote-connect form: open flag here, the window's form, listing and drag behind the handle
     bool remote_form_open = false;
+    std::shared_ptr<RemoteWindowState> remote_window;
     // quick look and the search popup
     bool quick_look_open = false;
     SearchPopupState search_popup;

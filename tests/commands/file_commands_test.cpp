@@ -296,10 +296,16 @@ TEST(FileCommandsPurge, RemoteDeleteAsksAndNeverTouchesLocalNames) {
     EXPECT_EQ(f.state.pending_confirm->kind, "permanent_delete");
     EXPECT_TRUE(f.state.pending_confirm->message.starts_with(
         "Permanently delete 1 remote items? There is no remote recycle bin"));
+    std::vector<std::string> asked_panes;
+    f.pane().jobs.remote_op = [&](RemoteOpRequest request) {
+        asked_panes.push_back(request.pane_id);
+    };
     f.pane().location.source = LocalFolderSource{};
     f.state.purge_acknowledged = true;
     confirm_take_yes(f.state, note_now());
-    EXPECT_EQ(f.status(), "remote deletion unavailable");
+    EXPECT_EQ(asked_panes, std::vector<std::string>{f.pane().id});
+    EXPECT_TRUE(f.pane().work.remote_loading);
+    EXPECT_TRUE(f.pane().select.selection.empty());
     EXPECT_TRUE(fs::exists(same_name));
 }
 

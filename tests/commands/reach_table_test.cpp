@@ -83,9 +83,6 @@ TEST(ReachTable, EveryYaziCommandValueChangesWhatTheUserSees) {
     }
 }
 
-// Palette command numbers whose work is still to be built, with the issue that builds them.
-const std::map<PaletteCommand, int> kPendingPaletteCommands = {{23, 38}};
-
 // "User guide" hands its address to the desktop; the window itself does not change.
 constexpr PaletteCommand kUserGuide = 34;
 
@@ -102,12 +99,7 @@ TEST(ReachTable, EveryPaletteCommandChangesWhatTheUserSees) {
         dispatch_palette_command(f.state, command);
         const std::string after = observe(f.state);
         EXPECT_FALSE(f.state.palette_open) << "command " << int(command);
-        if (const auto pending = kPendingPaletteCommands.find(command);
-            pending != kPendingPaletteCommands.end()) {
-            EXPECT_EQ(after, closed) << "command " << int(command)
-                                     << " works now: take it off the pending list of issue "
-                                     << pending->second;
-        } else if (command != kUserGuide) {
+        if (command != kUserGuide) {
             EXPECT_NE(after, closed) << "command " << int(command) << " changed nothing";
         }
         EXPECT_NE(after, before);

@@ -1,10 +1,7 @@
 // Every toolbar button and every entry of its menus does something the user can see on a
-// workspace. Entries whose work is still to be built sit in one pending list naming who builds
-// them; until then they say on the status line that they are unavailable, and nothing else.
+// workspace.
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include "commands/organize_menu.h"
 #include "commands/toolbar_commands.h"
@@ -17,9 +14,6 @@ namespace {
 
 using testing::observe;
 using testing::ReachFixture;
-
-const std::map<std::string, int> kPendingButtons = {{"remote", 38}};
-const std::map<std::string, std::string> kPendingLabels = {{"remote", "Remote / SFTP"}};
 
 bool opens_menu(const std::string& id) {
     return id == "tb-create-more" || id == "tb-organize" || id == "sort-menu" ||
@@ -39,15 +33,6 @@ TEST(ToolbarReach, EveryButtonChangesWhatTheUserSees) {
     std::vector<ToolbarButtonSpec> buttons = toolbar_buttons(true, true);
     for (const ToolbarButtonSpec& spec : buttons) {
         if (opens_menu(spec.id)) continue;
-        if (const auto pending = kPendingButtons.find(spec.id); pending != kPendingButtons.end()) {
-            ReachFixture f;
-            const std::string seen = observe(f.state);
-            ASSERT_TRUE(run_toolbar_button(f.state, spec.id));
-            EXPECT_EQ(f.state.notes.status_message(), kPendingLabels.at(spec.id) + " unavailable")
-                << spec.id << " works now: take it off the pending list of issue "
-                << pending->second;
-            continue;
-        }
         // Grid and tree are shown from Details; Details is reached back from Grid.
         const auto set_up = [&](ReachFixture& f) {
             if (spec.id == "view-details") run_toolbar_button(f.state, "view-grid");

@@ -233,9 +233,12 @@ TEST(PaneNavigationSchemes, RemoteConnections) {
         RemoteTarget expected;
     };
     const Case cases[] = {
-        {"same host and port keep password and key",
+        {"same user, host and port keep password and key",
+         "sftp://bob@host:22/a",
+         {"host", "bob", "pw", "/k", "/a", 22}},
+        {"another user on the same host starts empty",
          "sftp://alice@host:22/a",
-         {"host", "alice", "pw", "/k", "/a", 22}},
+         {"host", "alice", "", "", "/a", 22}},
         {"no user keeps the user", "sftp://host/b", {"host", "bob", "pw", "/k", "/b", 22}},
         {"a new password replaces it",
          "sftp://bob:new@host/",

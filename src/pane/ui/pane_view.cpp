@@ -38,6 +38,7 @@
 #include "pane/ui/pane_search_runner.h"
 #include "pane/ui/rows_shaping_runner.h"
 #include "pane/ui/remote_listing_runner.h"
+#include "pane/ui/remote_op_runner.h"
 #include "pane/ui/pane_bars.h"
 #include "pane/ui/pane_context_menu.h"
 #include "pane/file_tree.h"
@@ -640,6 +641,7 @@ QWidget* make_pane_view(const std::shared_ptr<MidColumnPanel>& pane,
     attach_local_listing_runner(pane, view);
     attach_rows_shaping_runner(pane, view);
     attach_remote_listing_runner(pane, view);
+    attach_remote_op_runner(pane, view);
     attach_folder_size_runner(pane, view);
     attach_icon_refresh_poll(pane, view);
     attach_archive_listing_runner(pane, view);

@@ -1,6 +1,6 @@
 #pragma once
 // Copy, move and drop jobs answer on channels: while any runs, the workspace takes their
-// messages every 40 ms; no timer runs while there are none.
+// messages every 40 ms, and remote downloads' every 80 ms; no timer runs while there are none.
 
 namespace tovimar {
 

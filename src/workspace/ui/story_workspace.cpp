@@ -21,6 +21,8 @@
 #include "workspace/center_panes.h"
 #include "workspace/left_dock_steps.h"
 #include "workspace/pending_request.h"
+#include "workspace/remote_form.h"
+#include "workspace/remote_window_steps.h"
 #include "workspace/settings_window.h"
 #include "workspace/start_rules.h"
 #include "workspace/ui/center_split_view.h"
@@ -170,6 +172,13 @@ void StoryWorkspace::refresh() {
                 break;
             case PendingRequestKind::quick_look:
                 toggle_quick_look(s);
+                break;
+            case PendingRequestKind::remote_form:
+                open_remote_connect_overlay(s, static_cast<float>(view_->width()),
+                                            static_cast<float>(view_->height()));
+                break;
+            case PendingRequestKind::remote_location:
+                open_remote_request(s, *request);
                 break;
             default:
                 break;

@@ -7,6 +7,7 @@
 #include "pane/ui/pane_view.h"
 #include "preview/ui/preview_panel_view.h"
 #include "preview/ui/quick_look_overlay.h"
+#include "remote/ui/remote_window.h"
 #include "search/ui/search_popup_view.h"
 #include "settings/ui/appearance_follow.h"
 #include "settings/ui/settings_window_view.h"
@@ -69,6 +70,7 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
     install_settings_window(workspace);
     follow_system_appearance(workspace);
+    install_remote_window(workspace);
     install_preview_panel(workspace);
     install_search_popup(workspace);
     install_command_palette(workspace);
