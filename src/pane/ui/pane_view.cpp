@@ -70,6 +70,13 @@ protected:
     }
 };
 
+bool is_inside(const QObject* object, const QObject* ancestor) {
+    for (; object; object = object->parent()) {
+        if (object == ancestor) return true;
+    }
+    return false;
+}
+
 PaneView* pane_view_at(QPointF global_pos) {
     for (QWidget* widget = QApplication::widgetAt(global_pos.toPoint()); widget;
          widget = widget->parentWidget()) {
@@ -429,7 +436,7 @@ bool PaneView::eventFilter(QObject* watched, QEvent* event) {
         on_pointer_move(static_cast<QMouseEvent*>(event));
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        on_pointer_release(static_cast<QMouseEvent*>(event));
+        on_pointer_release(watched, static_cast<QMouseEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -447,8 +454,16 @@ void PaneView::on_pointer_move(QMouseEvent* event) {
     }
 }
 
-void PaneView::on_pointer_release(QMouseEvent* event) {
+void PaneView::on_pointer_release(QObject* watched, QMouseEvent* event) {
+    // A release ignored by a widget travels on to its parents: act on its first stop only.
+    if (std::exchange(last_release_, event->timestamp()) == event->timestamp()) return;
     if (end_column_resize(pane_->view)) act([](MidColumnPanel& pane) { pane.changed(); });
+    if (!is_inside(watched, rename_input_)) {
+        act([](MidColumnPanel& pane) {
+            if (pane.rename.target) commit_inline_rename(pane);
+            announce_active_pane(pane);
+        });
+    }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     PaneView* over = pane_view_at(event->globalPosition());
     (over ? over : this)->drag_released(ctrl);
@@ -476,33 +491,11 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const QPointF scene = event->scenePosition();
-    if (pane.view.view_mode == PaneViewMode::file_tree) {
-        if (event->button() == Qt::RightButton) {
-            const PaneEntry entry = pane.tree.rows[hit.index].entry;
-            act(announce_active_pane);
-            open_row_menu(entry.path, entry.is_dir, event->globalPosition().toPoint());
-            return;
-        }
-        if (!pane.view.mouse_click || event->button() != Qt::LeftButton) return;
-        tree_press_ = hit.disclosure ? std::nullopt : std::optional<size_t>(hit.index);
-        const std::string folder = pane.tree.rows[hit.index].entry.path;
-        act([disclosure = hit.disclosure, folder](MidColumnPanel& pane) {
-            announce_active_pane(pane);
-            if (disclosure) expand_tree_node(pane, folder);
-        });
-        return;
-    }
-    const PaneEntry& entry = pane.listing.rows[hit.index];
+    const bool tree = pane.view.view_mode == PaneViewMode::file_tree;
+    const PaneEntry& entry = tree ? pane.tree.rows[hit.index].entry : pane.listing.rows[hit.index];
     const PaneItemRef item{entry.path, entry.is_dir};
-    const bool was_active = is_active();
     const bool in_selection = std::find(pane.select.selection.begin(), pane.select.selection.end(),
                                         item) != pane.select.selection.end();
-    if (event->button() == Qt::MiddleButton) {
-        if (entry.is_dir && model_) {
-            model_->request_open_folder(entry.path, pane.app.middle_click_other_pane);
-        }
-        return;
-    }
     if (event->button() == Qt::RightButton) {
         pane.select.background_click = false;
         const RowPress press = decide_row_right_press(pane.view.mouse_click, ctrl, in_selection);
@@ -519,10 +512,28 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
         open_row_menu(item.path, item.is_dir, event->globalPosition().toPoint());
         return;
     }
+    if (tree) {
+        if (!pane.view.mouse_click || event->button() != Qt::LeftButton) return;
+        tree_press_ = hit.disclosure ? std::nullopt : std::optional<size_t>(hit.index);
+        const std::string folder = pane.tree.rows[hit.index].entry.path;
+        act([disclosure = hit.disclosure, folder](MidColumnPanel& pane) {
+            announce_active_pane(pane);
+            if (disclosure) expand_tree_node(pane, folder);
+        });
+        return;
+    }
+    const bool was_active = is_active();
+    if (event->button() == Qt::MiddleButton) {
+        if (entry.is_dir && model_ && pane.view.mouse_click) {
+            model_->request_open_folder(entry.path, pane.app.middle_click_other_pane);
+        }
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     const RowPress press = decide_row_press({pane.view.mouse_click, was_active, shift, ctrl,
                                              in_selection, pane.app.single_click_opens});
     act([this, press, item, scene](MidColumnPanel& pane) {
+        if (pane.rename.target && *pane.rename.target != item.path) commit_inline_rename(pane);
         if (press.activate_only) {
             announce_active_pane(pane);
             return;
@@ -564,8 +575,13 @@ void PaneView::on_item_double_clicked(ListHit hit, QMouseEvent* event) {
     if (pane.view.view_mode == PaneViewMode::file_tree) {
         if (!pane.view.mouse_click || hit.disclosure) return;
         const PaneEntry entry = pane.tree.rows[hit.index].entry;
-        if (!entry.is_dir)
-            act([entry](MidColumnPanel& pane) { open_pane_entry(pane, entry.path, entry.is_dir); });
+        act([entry](MidColumnPanel& pane) {
+            if (entry.is_dir) {
+                expand_tree_node(pane, entry.path);
+            } else {
+                open_pane_entry(pane, entry.path, entry.is_dir);
+            }
+        });
         return;
     }
     const PaneEntry& entry = pane.listing.rows[hit.index];
@@ -608,6 +624,7 @@ void PaneView::on_background(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         act([this](MidColumnPanel& pane) {
             if (model_) model_->mark_row_pressed();
+            if (pane.input.path_edit) cancel_path_edit(pane);
             announce_active_pane(pane);
         });
     } else if (event->button() == Qt::RightButton) {

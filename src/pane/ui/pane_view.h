@@ -79,7 +79,7 @@ private:
     // The row menu, or the system menu of the selection while the system menu is chosen.
     void open_row_menu(const std::string& path, bool is_dir, QPoint global);
     void on_pointer_move(QMouseEvent* event);
-    void on_pointer_release(QMouseEvent* event);
+    void on_pointer_release(QObject* watched, QMouseEvent* event);
     bool is_active() const;
 
     std::shared_ptr<MidColumnPanel> pane_;
@@ -102,6 +102,7 @@ private:
     std::optional<size_t> tree_press_;  // the tree row a left press landed on
     std::set<std::string> cut_paths_;   // a cut staging's items, drawn faded
     bool syncing_ = false;
+    quint64 last_release_ = 0;  // the timestamp of the release last acted on
 };
 
 // The pane view for a centre leaf; it runs the pane's local folder listings.

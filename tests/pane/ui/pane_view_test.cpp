@@ -14,6 +14,9 @@
 #include "pane/inline_rename.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_rows.h"
+#include "pane/file_tree.h"
+#include "pane/pane_metrics.h"
+#include "pane/path_edit.h"
 #include "pane/ui/pane_bars.h"
 #include "support/scoped_env.h"
 #include "support/temp_data_dir.h"
@@ -312,6 +315,134 @@ TEST(PaneView, HeaderSortsAndSeparatorsResize) {
     EXPECT_EQ(rig.pane->view.view_mode, PaneViewMode::file_tree);
     QTest::mouseClick(rig.find("view-mode-mid-left"), Qt::LeftButton);
     EXPECT_EQ(rig.pane->view.view_mode, PaneViewMode::details);
+}
+
+// The pane's mouse handlers, one step each, every step on the pane the step before left.
+TEST(PaneViewMouse, HandlersFollowTheirTable) {
+    Folder folder;
+    PaneViewRig rig(folder.dir.path());
+    QWidget* list = rig.view->list();
+    const QRect last = rig.view->rect_of("mid-left-row-3");
+    const QPoint background = list->mapFrom(rig.view.get(), last.center() + QPoint(0, 2 * last.height()));
+    const QPoint row0 = list->mapFrom(rig.view.get(), rig.centre_of("mid-left-row-0"));
+    const std::string start = rig.pane->location.current_location;
+    const auto header = [&](const char* name) {
+        QTest::mouseClick(rig.find(QString("mid-left-col-") + name), Qt::LeftButton);
+    };
+    const auto sort = [&] { return std::pair(rig.pane->view.sort_mode, rig.pane->view.ascending); };
+    const auto drag_separator = [&](const char* name, int dx) {
+        QWidget* sep = rig.find(name);
+        const QPoint at = sep->rect().center();
+        QTest::mousePress(sep, Qt::LeftButton, {}, at);
+        QTest::mouseMove(sep, at + QPoint(dx, 0));
+        QTest::mouseRelease(sep, Qt::LeftButton, {}, at + QPoint(dx, 0));
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const std::vector<Step> steps = {
+        {"clicks off: a row press selects nothing",
+         [&] {
+             rig.pane->view.mouse_click = false;
+             rig.click("mid-left-row-1");
+         },
+         [&] { EXPECT_TRUE(rig.pane->select.selection.empty()); }},
+        {"clicks off: a double click opens nothing",
+         [&] { QTest::mouseDClick(list, Qt::LeftButton, {}, row0); },
+         [&] { EXPECT_EQ(rig.pane->location.current_location, start); }},
+        {"clicks off: a middle click on a folder asks for nothing",
+         [&] { QTest::mouseClick(list, Qt::MiddleButton, {}, row0); },
+         [&] {
+             const OpenRequests asked = rig.shared->take_open_requests();
+             EXPECT_FALSE(asked.open_in_active || asked.open_in_other);
+         }},
+        {"clicks off: a background press still activates the pane",
+         [&] {
+             rig.shared->set_active_pane("mid-right");
+             QTest::mouseClick(list, Qt::LeftButton, {}, background);
+         },
+         [&] { EXPECT_EQ(rig.shared->active_pane_id, "mid-left"); }},
+        {"a background press ends a path edit",
+         [&] {
+             rig.pane->view.mouse_click = true;
+             begin_path_edit(*rig.pane);
+             rig.view->sync();
+             QTest::mouseClick(list, Qt::LeftButton, {}, background);
+         },
+         [&] { EXPECT_FALSE(rig.pane->input.path_edit); }},
+        {"a press inside a multiple selection keeps it",
+         [&] {
+             rig.click("mid-left-row-1");
+             rig.click("mid-left-row-3", Qt::ShiftModifier);
+             QTest::mousePress(list, Qt::LeftButton, {},
+                               list->mapFrom(rig.view.get(), rig.centre_of("mid-left-row-2")));
+         },
+         [&] {
+             EXPECT_EQ(rig.selected_names(), (std::vector<std::string>{"a.txt", "b.txt", "c.md"}));
+             QTest::mouseRelease(list, Qt::LeftButton, {},
+                                 list->mapFrom(rig.view.get(), rig.centre_of("mid-left-row-2")));
+         }},
+        {"size header: largest first", [&] { header("size"); },
+         [&] { EXPECT_EQ(sort(), std::pair(SortMode::size, false)); }},
+        {"size header again: ascending", [&] { header("size"); },
+         [&] { EXPECT_EQ(sort(), std::pair(SortMode::size, true)); }},
+        {"name header after it: ascending", [&] { header("name"); },
+         [&] { EXPECT_EQ(sort(), std::pair(SortMode::name, true)); }},
+        {"modified header: newest first", [&] { header("mtime"); },
+         [&] { EXPECT_EQ(sort(), std::pair(SortMode::modified, false)); }},
+        {"type header: ascending", [&] { header("kind"); },
+         [&] { EXPECT_EQ(sort(), std::pair(SortMode::type, true)); }},
+        {"a separator dragged far left stops at 48", [&] { drag_separator("mid-left-sep-2", -400); },
+         [&] {
+             EXPECT_EQ(rig.pane->view.column_widths[kModifiedColumn], 48.0f);
+             EXPECT_FALSE(rig.pane->view.column_resize);
+         }},
+        {"a double click on the separators restores 88 and 132",
+         [&] {
+             drag_separator("mid-left-sep-1", 30);
+             QTest::mouseDClick(rig.find("mid-left-sep-1"), Qt::LeftButton);
+             QTest::mouseDClick(rig.find("mid-left-sep-2"), Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_EQ(rig.pane->view.column_widths[kSizeColumn], 88.0f);
+             EXPECT_EQ(rig.pane->view.column_widths[kModifiedColumn], 132.0f);
+         }},
+        {"a release in the pane commits an open rename",
+         [&] {
+             begin_inline_rename(*rig.pane, folder.dir / "a.txt");
+             rig.pane->rename.text = "renamed.txt";
+             rig.view->sync();
+             QTest::mouseClick(list, Qt::LeftButton, {}, background);
+         },
+         [&] {
+             EXPECT_FALSE(rig.pane->rename.target);
+             EXPECT_EQ(testing::read_text(folder.dir / "renamed.txt"), "a");
+         }},
+        {"the up row selects \"..\" and drops the range anchor",
+         [&] { QTest::mouseClick(rig.find("up-row-mid-left"), Qt::LeftButton); },
+         [&] {
+             EXPECT_EQ(rig.pane->select.selection, (std::vector<PaneItemRef>{{"..", true}}));
+             EXPECT_FALSE(rig.pane->select.range_anchor);
+         }},
+        {"a double click on a tree folder opens it in the tree",
+         [&] {
+             rig.pane->location.root_label = folder.dir.path();
+             set_pane_view_mode(*rig.pane, PaneViewMode::file_tree);
+             rig.view->sync();
+             QTest::mouseDClick(list, Qt::LeftButton, {},
+                                list->mapFrom(rig.view.get(), rig.centre_of("tree-row-mid-left-0")));
+         },
+         [&] { EXPECT_TRUE(rig.pane->tree.expanded.count(folder.dir / "sub")); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        rig.view->sync();
+        step.check();
+    }
 }
 
 TEST(PaneView, FindBarCountsMatches) {
