@@ -256,22 +256,12 @@ void apply_bulk_rename(WorkspaceState& state, NoteNow now) {
         say(state, tr("no file selected"), now);
         return;
     }
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const std::string& path = paths[i];
-        const std::string raw_name = PathRules::last_component(path);
-        const std::string name = raw_name.empty() || !is_valid_utf8(raw_name) ? "file" : raw_name;
-        const std::string renamed = expand_rename_template(name, state.bulk_rename_template, i + 1);
-        // A name with "/" would move the item into another folder: the template is refused.
-        if (renamed.find('/') != std::string::npos) {
-            say(state, invalid_name_text(renamed), now);
-            return;
-        }
-        const auto parent = PathRules::parent(path);
-        // Joined by hand so that an empty, "." or ".." name reaches the worker, which refuses it.
-        std::string target = (parent && *parent != "/" ? *parent : std::string()) + "/" + renamed;
-        if (target != path) pairs.emplace_back(path, std::move(target));
+    BulkRenameTargets targets = bulk_rename_targets(paths, state.bulk_rename_template);
+    if (targets.refused_name) {
+        say(state, invalid_name_text(*targets.refused_name), now);
+        return;
     }
+    std::vector<std::pair<std::string, std::string>>& pairs = targets.pairs;
     state.bulk_rename_open = false;
     if (const PanePtr pane = active_pane_entity(state)) {
         clear_selection(*pane, SelectionClear::after_bulk_rename);

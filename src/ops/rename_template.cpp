@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/utf8.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -66,6 +67,25 @@ std::string expand_rename_template(std::string_view name, std::string_view templ
     out = replace_padded_index(out, "{i:", index);
     out = replace_all(out, "{index}", number);
     return replace_all(out, "{i}", number);
+}
+
+BulkRenameTargets bulk_rename_targets(const std::vector<std::string>& paths,
+                                      std::string_view template_text) {
+    BulkRenameTargets targets;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        const std::string raw_name = PathRules::last_component(path);
+        const std::string name = raw_name.empty() || !is_valid_utf8(raw_name) ? "file" : raw_name;
+        const std::string renamed = expand_rename_template(name, template_text, i + 1);
+        if (renamed.find('/') != std::string::npos) {
+            return {{}, renamed};
+        }
+        const auto parent = PathRules::parent(path);
+        // Joined by hand so that an empty, "." or ".." name reaches the worker, which refuses it.
+        std::string target = (parent && *parent != "/" ? *parent : std::string()) + "/" + renamed;
+        if (target != path) targets.pairs.emplace_back(path, std::move(target));
+    }
+    return targets;
 }
 
 }  // namespace tovimar

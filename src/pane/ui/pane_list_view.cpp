@@ -320,6 +320,11 @@ void PaneListView::wheelEvent(QWheelEvent* event) {
 }
 
 void PaneListView::mousePressEvent(QMouseEvent* event) {
+    clicks_.click_event_count(*event);
+    press(event);
+}
+
+void PaneListView::press(QMouseEvent* event) {
     if (const auto hit = hit_at(event->position().toPoint())) {
         event->accept();
         emit item_pressed(*hit, event);
@@ -329,6 +334,7 @@ void PaneListView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PaneListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (clicks_.click_event_count(*event) != 2) return press(event);
     if (const auto hit = hit_at(event->position().toPoint())) {
         event->accept();
         emit item_double_clicked(*hit, event);

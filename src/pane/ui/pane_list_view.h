@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "kit/click_count.h"
 #include "kit/geometry_dump.h"
 #include "pane/mid_column_panel.h"
 
@@ -93,6 +94,7 @@ protected:
 
 private:
     void show_hovered(std::optional<size_t> index);
+    void press(QMouseEvent* event);
     size_t entry_count() const;
     QRect item_rect(size_t item) const;  // the item's band (row or line)
     QRect tile_rect(size_t entry) const;
@@ -111,6 +113,7 @@ private:
     QScrollBar* bar_;
     ListPaintContext context_;
     std::optional<size_t> hovered_;
+    ClickCounter clicks_;  // the double-click handlers run on a series' second click only
     QString id_;
 };
 

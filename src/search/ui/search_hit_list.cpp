@@ -192,6 +192,11 @@ QString SearchHitList::id_at(QPoint point) const {
 }
 
 void SearchHitList::mousePressEvent(QMouseEvent* event) {
+    clicks_.click_event_count(*event);
+    press(event);
+}
+
+void SearchHitList::press(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid()) {
         emit row_pressed(static_cast<size_t>(index.row()));
@@ -200,6 +205,7 @@ void SearchHitList::mousePressEvent(QMouseEvent* event) {
 }
 
 void SearchHitList::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (clicks_.click_event_count(*event) != 2) return press(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid()) {
         emit row_double_clicked(static_cast<size_t>(index.row()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/click_count.h"
 #include "search/search_popup.h"
 
 namespace tovimar {
@@ -41,7 +42,10 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void press(QMouseEvent* event);
+
     SearchHitModel* model_;
+    ClickCounter clicks_;  // a row opens on a series' second click only
 };
 
 // The parts of one row, left to right, in the row's own rectangle.
