@@ -8,6 +8,20 @@
 
 namespace tovimar {
 
+namespace {
+
+void start_pane_drop(MidColumnPanel& pane, PaneDrop drop) {
+    if (drop.folder.empty()) drop.folder = pane.location.current_location;
+    const std::string kind = tr(drop.move ? "Move" : "Copy");
+    if (pane.pane_selection) {
+        pane.pane_selection->show_status(tr_named("{kind_label} in progress...", {{"kind_label", kind}}));
+    }
+    announce_active_pane(pane);
+    pane.hooks.start_drop(pane, std::move(drop));
+}
+
+}  // namespace
+
 void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
     PaneSelection* model = pane.pane_selection.get();
     const bool was_dragging = model && model->dragging;
@@ -17,11 +31,7 @@ void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
         // Nothing to drop, or nothing here that copies or moves: no progress is claimed.
         if (model) model->cancel_drag();
     } else {
-        if (drop->folder.empty()) drop->folder = pane.location.current_location;
-        const std::string kind = tr(drop->move ? "Move" : "Copy");
-        model->show_status(tr_named("{kind_label} in progress...", {{"kind_label", kind}}));
-        announce_active_pane(pane);
-        pane.hooks.start_drop(pane, std::move(*drop));
+        start_pane_drop(pane, std::move(*drop));
     }
     if (was_dragging || !pressed) return;
     const auto& selection = pane.select.selection;
@@ -30,6 +40,16 @@ void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
         pane.select.range_anchor = *pressed;
         select_single_entry(pane, *pressed);
     }
+}
+
+void drop_from_outside(MidColumnPanel& pane, std::vector<std::string> paths, std::string folder,
+                       bool ctrl) {
+    if (paths.empty() || !pane.hooks.start_drop) return;
+    PaneDrop drop;
+    for (std::string& path : paths) drop.items.push_back({std::move(path), false});
+    drop.folder = std::move(folder);
+    drop.move = !ctrl && !pane.app.drag_copies_between_panes;
+    start_pane_drop(pane, std::move(drop));
 }
 
 }  // namespace tovimar

@@ -6,21 +6,6 @@ namespace tovimar {
 
 namespace {
 
-// The lines of a list, CR LF or LF, without blank lines and uri-list comments.
-std::vector<std::string> list_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && !line.starts_with('#')) lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> local_paths(const std::vector<std::string>& uris, size_t first) {
     std::vector<std::string> paths;
     for (size_t i = first; i < uris.size(); ++i) {
@@ -57,12 +42,12 @@ Result<std::map<std::string, std::string>> clipboard_file_formats(
 Result<ClipboardFileList> parse_clipboard_files(const ClipboardPayload& payload) {
     ClipboardFileList list;
     if (payload.gnome_files) {
-        const std::vector<std::string> lines = list_lines(*payload.gnome_files);
+        const std::vector<std::string> lines = uri_list_lines(*payload.gnome_files);
         list.cut = !lines.empty() && lines.front() == "cut";
         list.paths = local_paths(lines, 1);
     } else if (payload.uri_list) {
-        list.cut = payload.kde_cut && list_lines(*payload.kde_cut) == std::vector<std::string>{"1"};
-        list.paths = local_paths(list_lines(*payload.uri_list), 0);
+        list.cut = payload.kde_cut && uri_list_lines(*payload.kde_cut) == std::vector<std::string>{"1"};
+        list.paths = local_paths(uri_list_lines(*payload.uri_list), 0);
     } else {
         return Error{"no files in clipboard"};
     }

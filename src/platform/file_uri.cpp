@@ -72,4 +72,29 @@ std::optional<std::string> decode_file_uri(std::string_view uri) {
     return path;
 }
 
+std::vector<std::string> uri_list_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && !line.starts_with('#')) lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>> local_uri_list_paths(std::string_view uri_list) {
+    std::vector<std::string> paths;
+    for (const std::string& uri : uri_list_lines(uri_list)) {
+        std::optional<std::string> path = decode_file_uri(uri);
+        if (!path) return std::nullopt;
+        paths.push_back(std::move(*path));
+    }
+    if (paths.empty()) return std::nullopt;
+    return paths;
+}
+
 }  // namespace tovimar

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovimar {
 
@@ -14,5 +15,12 @@ std::string encoded_file_uri(std::string_view absolute_path);
 // "file://localhost/p" and "file:/p". None for another scheme, another host, a path that is not
 // absolute, a malformed escape or a decoded NUL.
 std::optional<std::string> decode_file_uri(std::string_view uri);
+
+// The lines of a uri-list or file list, CR LF or LF, without blank lines and "#" comments.
+std::vector<std::string> uri_list_lines(std::string_view text);
+
+// The local paths of a uri-list, each decoded to its bytes; none when it names nothing or
+// anything that is not a local file ("http:", another host).
+std::optional<std::vector<std::string>> local_uri_list_paths(std::string_view uri_list);
 
 }  // namespace tovimar

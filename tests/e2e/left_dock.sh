@@ -65,6 +65,7 @@ done
 xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2))
 sleep 0.3
 e2e_shot "$shots/left-dock-drag-ghost.png"
+e2e_wait e2e_shown left-dock-drag-ghost || fail "no ghost while dragging b"
 xdotool mouseup 1
 e2e_wait json_check "[c['id'] for c in t['places_tree'][2]['children']] == ['b']" ||
     fail "dragging b into g2 did not rewrite the file: $(settings | head -c 600)"

@@ -64,5 +64,24 @@ TEST(ClipboardPayload, WhatWeWriteReadsBackExactly) {
     EXPECT_EQ(clipboard_file_formats({}, false).error().message, "no path");
 }
 
+TEST(DroppedUriList, OnlyLocalFilesAreTaken) {
+    struct Case {
+        const char* list;
+        std::optional<std::vector<std::string>> paths;
+    };
+    const Case cases[] = {
+        {"file:///a%20b/c%25\r\n# comment\r\nfile://localhost/x%E9\r\n",
+         std::vector<std::string>{"/a b/c%", "/x\xE9"}},
+        {"file:///one\nfile:///two", std::vector<std::string>{"/one", "/two"}},
+        {"http://example.com/a.txt\r\n", std::nullopt},
+        {"file:///ok\r\nhttp://example.com/a.txt\r\n", std::nullopt},
+        {"file://otherhost/a\r\n", std::nullopt},
+        {"file:///nul%00\r\n", std::nullopt},
+        {"# only a comment\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(local_uri_list_paths(c.list), c.paths) << c.list;
+}
+
 }  // namespace
 }  // namespace tovimar

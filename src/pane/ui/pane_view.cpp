@@ -157,6 +157,7 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     const QString id = qs(pane_->id);
     setObjectName("pane-root-" + id);
     setMinimumSize(0, 0);
+    setAcceptDrops(true);
     // Keys reach the workspace's key handling from its root, which takes the focus on a press.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground);

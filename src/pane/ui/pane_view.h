@@ -66,6 +66,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    // Local files another program drags here (pane_view_drops.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void act(const std::function<void(MidColumnPanel&)>& change);
@@ -81,6 +85,8 @@ private:
     void on_pointer_move(QMouseEvent* event);
     void on_pointer_release(QObject* watched, QMouseEvent* event);
     bool is_active() const;
+    // The folder row under a point of this view; "" for none.
+    std::string folder_row_at(QPoint point) const;
 
     std::shared_ptr<MidColumnPanel> pane_;
     std::shared_ptr<PaneSelection> model_;

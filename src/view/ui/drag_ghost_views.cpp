@@ -218,7 +218,8 @@ public:
         if (ghost != shown_ || rem != rem_) {
             shown_ = std::move(ghost);
             rem_ = rem;
-            layout_ = lay_out(*shown_, source_icons(state), ghost_font(font(), rem), rem);
+            icons_ = source_icons(state);
+            layout_ = lay_out(*shown_, icons_, ghost_font(font(), rem), rem);
             resize(layout_.size + QSize(2 * kMargin, 2 * kMargin));
             update();
         }
@@ -231,32 +232,38 @@ public:
         }
     }
 
-    QPixmap render_now() {
+    // The items alone: outside the window no pane is the target.
+    QPixmap render_items() {
         if (!shown_) return {};
-        QPixmap pixmap(size() * devicePixelRatioF());
-        pixmap.setDevicePixelRatio(devicePixelRatioF());
+        DragGhost items = *shown_;
+        items.drop_possible = false;
+        items.caption.reset();
+        const QFont font = ghost_font(this->font(), rem_);
+        const FileGhostLayout layout = lay_out(items, icons_, font, rem_);
+        const qreal ratio = devicePixelRatioF();
+        QPixmap pixmap((layout.size + QSize(2 * kMargin, 2 * kMargin)) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        paint_into(p);
+        p.translate(kMargin, kMargin);
+        paint_file_ghost(p, layout, false, font, rem_);
         return pixmap;
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        paint_into(p);
-    }
-
-private:
-    void paint_into(QPainter& p) {
         if (!shown_) return;
+        QPainter p(this);
         p.translate(kMargin, kMargin);
         paint_file_ghost(p, layout_, shown_->copy, ghost_font(font(), rem_), rem_);
     }
 
+private:
+
     QPointer<StoryWorkspace> workspace_;
     std::optional<DragGhost> shown_;  // without the pointer
     FileGhostLayout layout_;
+    const ShellIconMemoryCache* icons_ = nullptr;  // the source pane's
     float rem_ = 16.0f;
 };
 
@@ -327,7 +334,7 @@ void install_drag_ghosts(StoryWorkspace& workspace) {
 
 QPixmap rendered_file_drag_ghost(const StoryWorkspace& workspace) {
     auto* ghost = static_cast<FileDragGhost*>(workspace.overlays()->layer(OverlayKind::file_drag_ghost));
-    return ghost ? ghost->render_now() : QPixmap();
+    return ghost ? ghost->render_items() : QPixmap();
 }
 
 }  // namespace tovimar

@@ -12,7 +12,8 @@ class StoryWorkspace;
 // Adds both ghosts to the workspace's overlays; they follow its refreshes.
 void install_drag_ghosts(StoryWorkspace& workspace);
 
-// The file ghost as shown now, for a drag leaving the window; empty when none is shown.
+// The file ghost's items as shown now, without badge and target, for a drag leaving the window;
+// empty when none is shown.
 QPixmap rendered_file_drag_ghost(const StoryWorkspace& workspace);
 
 }  // namespace tovimar

@@ -1,0 +1,61 @@
+// Files dragged onto a pane from another program.
+
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "pane/pane_drop.h"
+#include "pane/ui/pane_view.h"
+#include "platform/file_uri.h"
+
+namespace tovimar {
+
+namespace {
+
+// The local paths of a drag this pane takes: local files only, and a source that allows a copy,
+// since the drop is always answered as a copy.
+std::optional<std::vector<std::string>> taken_paths(const QDropEvent& event) {
+    const QMimeData* data = event.mimeData();
+    if (!data || !(event.possibleActions() & Qt::CopyAction) || !data->hasFormat("text/uri-list")) {
+        return std::nullopt;
+    }
+    return local_uri_list_paths(data->data("text/uri-list").toStdString());
+}
+
+void answer(QDropEvent* event, bool taken) {
+    if (!taken) return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+}  // namespace
+
+std::string PaneView::folder_row_at(QPoint point) const {
+    const std::optional<ListHit> hit = list_->hit_at(list_->mapFrom(this, point));
+    if (!hit) return {};
+    const PaneEntry* entry = nullptr;
+    if (pane_->view.view_mode == PaneViewMode::file_tree) {
+        if (hit->index < pane_->tree.rows.size()) entry = &pane_->tree.rows[hit->index].entry;
+    } else if (hit->index < pane_->listing.rows.size()) {
+        entry = &pane_->listing.rows[hit->index];
+    }
+    return entry && entry->is_dir && entry->name != ".." ? entry->path : std::string();
+}
+
+void PaneView::dragEnterEvent(QDragEnterEvent* event) { answer(event, taken_paths(*event).has_value()); }
+
+void PaneView::dragMoveEvent(QDragMoveEvent* event) { answer(event, taken_paths(*event).has_value()); }
+
+void PaneView::dropEvent(QDropEvent* event) {
+    std::optional<std::vector<std::string>> paths = taken_paths(*event);
+    // Told as a copy even when the items move: a source that deletes after a move must never
+    // remove what Tovimar is still copying, and Tovimar removes moved items itself.
+    answer(event, paths.has_value());
+    if (!paths) return;
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    std::string folder = folder_row_at(event->position().toPoint());
+    act([&](MidColumnPanel& pane) {
+        drop_from_outside(pane, std::move(*paths), std::move(folder), ctrl);
+    });
+}
+
+}  // namespace tovimar
