@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "kit/qt_text.h"
+
 namespace tovimar {
 
 namespace {
@@ -31,7 +33,7 @@ Status set_clipboard_files(const std::vector<std::string>& paths, bool cut) {
 Status set_clipboard_text(const std::string& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return Error{"OpenClipboard failed"};
-    clipboard->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    clipboard->setText(qsv(text));
     return {};
 }
 

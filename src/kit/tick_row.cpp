@@ -11,10 +11,12 @@
 
 namespace tovimar {
 
-TickBox::TickBox(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
+TickBox::TickBox(QWidget* parent, const QString& id) : PressableBox(id, QSize(16, 16), parent) {}
 
 void TickBox::set_ticked(bool ticked) {
+    if (ticked == ticked_) return;
     ticked_ = ticked;
+    setProperty("selected", ticked);
     update();
 }
 

@@ -6,13 +6,17 @@
 #include <QWidget>
 #include <functional>
 
+#include "kit/pressable_box.h"
+
 #include "settings/app_palette.h"
 
 namespace tovimar {
 
-class TickBox : public QWidget {
+// With an id it is a control of its own (pointing cursor, `on_press`); in a TickRow the row
+// takes the press.
+class TickBox : public PressableBox {
 public:
-    explicit TickBox(QWidget* parent);
+    explicit TickBox(QWidget* parent, const QString& id = {});
     void set_ticked(bool ticked);
 
 protected:

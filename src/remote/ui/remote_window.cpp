@@ -36,7 +36,6 @@ namespace {
 constexpr int kTitleHeight = 40;
 constexpr int kWorkerPollMs = 50;
 
-QString trq(std::string_view key) { return qs(tr(key)); }
 
 QString hex(PaletteToken token) { return palette_qcolor(token).name(QColor::HexArgb); }
 

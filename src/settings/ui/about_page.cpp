@@ -36,8 +36,6 @@ namespace {
 
 constexpr std::string_view kInstallFolderControl = "install-folder";
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
-QString qsv(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The pim's silhouette in the text colour: a round body, two ears and a tail.
 class PimLogo : public QWidget {

@@ -24,8 +24,6 @@
 namespace tovimar {
 namespace {
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
-QString qsv(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 using Found = std::array<bool, kToolRows.size()>;
 using YaziFlag = bool YaziConfig::*;

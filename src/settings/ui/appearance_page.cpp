@@ -1,7 +1,6 @@
 #include "settings/ui/appearance_page.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
 #include "kit/settings_blocks.h"
+#include "kit/tick_row.h"
 #include "settings/appearance_choices.h"
 #include "settings/settings_save.h"
 #include "settings/settings_text_field.h"
@@ -34,7 +34,6 @@
 namespace tovimar {
 namespace {
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 using Flag = bool AppSettings::*;
 
@@ -66,43 +65,6 @@ void store_pim_switch(WorkspaceState& state, Flag key, bool on, float window_wid
     state.current_settings.*key = on;
     save_settings_and_apply(state);
 }
-
-// The "Same as CJK" box: 16 px, `border-strong` edge, filled `accent` with a tick when checked.
-class CheckBox16 : public QWidget {
-public:
-    CheckBox16(const QString& id, QWidget* parent) : QWidget(parent) {
-        setObjectName(id);
-        setFixedSize(16, 16);
-        setCursor(Qt::PointingHandCursor);
-    }
-    void set_checked(bool checked) {
-        if (checked == checked_) return;
-        checked_ = checked;
-        setProperty("selected", checked);
-        update();
-    }
-    std::function<void()> on_press;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor edge = palette_qcolor(checked_ ? PaletteToken::Accent : PaletteToken::BorderStrong);
-        painter.setPen(QPen(edge, 1));
-        painter.setBrush(checked_ ? QBrush(edge) : QBrush(Qt::NoBrush));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        if (!checked_) return;
-        painter.setPen(palette_qcolor(PaletteToken::AccentFg));
-        painter.setFont(font_at_px(font(), 10, QFont::Bold));
-        painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("\u2713"));
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && on_press) on_press();
-    }
-
-private:
-    bool checked_ = false;
-};
 
 class AppearancePage : public SettingsPage {
 public:
@@ -300,7 +262,7 @@ private:
         auto* latin_row = new QHBoxLayout(latin);
         latin_row->setContentsMargins(0, 0, 0, 0);
         latin_row->setSpacing(8);
-        follow_cjk_ = new CheckBox16("font-follow-cjk", latin);
+        follow_cjk_ = new TickBox(latin, "font-follow-cjk");
         follow_cjk_->on_press = [handle = workspace_] {
             if (!handle) return;
             handle->update([](WorkspaceState& s) {
@@ -344,7 +306,7 @@ private:
             if (select->popup_open()) break;
             select->set_value(*value);
         }
-        follow_cjk_->set_checked(settings.font_western_follow_cjk);
+        follow_cjk_->set_ticked(settings.font_western_follow_cjk);
         western_->setEnabled(!settings.font_western_follow_cjk);
     }
 
@@ -363,7 +325,7 @@ private:
     FontSelect* cjk_ = nullptr;
     FontSelect* western_ = nullptr;
     FontSelect* mono_ = nullptr;
-    CheckBox16* follow_cjk_ = nullptr;
+    TickBox* follow_cjk_ = nullptr;
     bool items_pushed_ = false;
 };
 

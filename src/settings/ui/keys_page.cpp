@@ -1,7 +1,6 @@
 #include "settings/ui/keys_page.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "kit/key_chip.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_line_edit.h"
+#include "kit/pressable_box.h"
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
 #include "kit/settings_blocks.h"
@@ -26,27 +26,19 @@
 namespace tovimar {
 namespace {
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 // The pencil of a row: `faint`, `text` under the pointer; a press reveals keymap.toml.
-class EditPencil : public QWidget {
+class EditPencil : public PressableBox {
 public:
-    EditPencil(const QString& id, QWidget* parent) : QWidget(parent) {
-        setObjectName(id);
-        setFixedSize(24, 24);
-        setCursor(Qt::PointingHandCursor);
+    EditPencil(const QString& id, QWidget* parent) : PressableBox(id, QSize(24, 24), parent) {
         setAttribute(Qt::WA_Hover);
     }
-    std::function<void()> on_press;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QColor ink = palette_qcolor(underMouse() ? PaletteToken::Text : PaletteToken::Faint);
         painter.drawPixmap(6, 6, stroke_icon(StrokeIcon::pencil, 12, ink, devicePixelRatioF()));
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && on_press) on_press();
     }
 };
 

@@ -27,8 +27,6 @@
 namespace tovimar {
 namespace {
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
-QString qsv(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr int kGripWidth = 28;
 constexpr int kCategoryWidth = 96;

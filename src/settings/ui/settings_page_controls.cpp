@@ -17,7 +17,7 @@ SegmentedControl* settings_segment(StoryWorkspace& workspace, SettingsSegment se
     const SegmentSpec spec = segment_spec(segment);
     QStringList labels;
     for (std::string_view label : spec.labels) labels << qs(tr(label));
-    auto* control = new SegmentedControl(QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size())), labels, parent);
+    auto* control = new SegmentedControl(qsv(spec.name), labels, parent);
     const QPointer<StoryWorkspace> handle = &workspace;
     QObject::connect(control, &SegmentedControl::selected, control, [handle, segment](int index) {
         if (!handle) return;

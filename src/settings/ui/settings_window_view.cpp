@@ -66,7 +66,6 @@ private:
 
 namespace {
 
-QString trq(std::string_view key) { return qs(tr(key)); }
 
 int rem_of(const QWidget* widget) { return widget->fontInfo().pixelSize(); }
 

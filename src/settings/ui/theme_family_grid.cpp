@@ -1,7 +1,6 @@
 #include "settings/ui/theme_family_grid.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -10,6 +9,7 @@
 
 #include "data/translation.h"
 #include "kit/kit_colors.h"
+#include "kit/pressable_box.h"
 #include "kit/qt_text.h"
 #include "kit/settings_blocks.h"
 #include "settings/app_palette.h"
@@ -55,19 +55,15 @@ private:
 
 QColor token_color(const AppPalette& palette, PaletteToken token) { return to_qcolor(palette[token]); }
 
-class FamilyPreview : public QWidget {
+class FamilyPreview : public PressableBox {
 public:
-    FamilyPreview(const QString& id, QWidget* parent) : QWidget(parent) {
-        setObjectName(id);
-        setFixedSize(kCardWidth, 92);
-        setCursor(Qt::PointingHandCursor);
-    }
+    FamilyPreview(const QString& id, QWidget* parent)
+        : PressableBox(id, QSize(kCardWidth, 92), parent) {}
     void set_palette(const AppPalette& palette) {
         if (palette_ && *palette_ == palette) return;
         palette_ = palette;
         update();
     }
-    std::function<void()> on_press;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -99,9 +95,6 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette_qcolor(PaletteToken::BorderStrong), 1));
         painter.drawRoundedRect(box, 8, 8);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && on_press) on_press();
     }
 
 private:

@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/pressable_box.h"
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
 #include "kit/settings_blocks.h"
@@ -30,24 +30,15 @@
 namespace tovimar {
 namespace {
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
-
-QString qsv(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 // The 30 px swatch of one token; a press opens its picker.
-class TokenSwatch : public QWidget {
+class TokenSwatch : public PressableBox {
 public:
-    TokenSwatch(const QString& id, QWidget* parent) : QWidget(parent) {
-        setObjectName(id);
-        setFixedSize(30, 30);
-        setCursor(Qt::PointingHandCursor);
-    }
+    TokenSwatch(const QString& id, QWidget* parent) : PressableBox(id, QSize(30, 30), parent) {}
     void set_fill(QColor fill) {
         if (fill == fill_) return;
         fill_ = fill;
         update();
     }
-    std::function<void()> on_press;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -56,9 +47,6 @@ protected:
         painter.setPen(QPen(palette_qcolor(PaletteToken::BorderStrong), 1));
         painter.setBrush(fill_);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && on_press) on_press();
     }
 
 private:

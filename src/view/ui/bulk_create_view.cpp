@@ -33,7 +33,6 @@ namespace {
 
 constexpr std::string_view kOverlayId = "bulk-create-overlay";
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 // One entry: its icon, its name and what creating does with it.
 QWidget* preview_row(size_t i, const BulkCreatePreviewRow& entry, qreal dpr, QWidget* parent) {

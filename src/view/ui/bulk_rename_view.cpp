@@ -43,7 +43,6 @@ constexpr int kGap = 8;
 constexpr std::array<std::string_view, 7> kTokens = {"{name}", "{stem}",  "{ext}",      "{i}",
                                                      "{i:02}", "{index}", "{index:03}"};
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 QFont mono_font(qreal px, QFont::Weight weight = QFont::Normal) {
     QFont font(kit_mono_family);

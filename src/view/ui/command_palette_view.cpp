@@ -25,12 +25,11 @@ constexpr int kPanelWidth = 640;
 constexpr int kRowHeight = 32;
 constexpr int kListMaxHeight = 360;
 
-QString view_text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
 std::vector<ChoiceRow> palette_rows(std::string_view query) {
     std::vector<ChoiceRow> rows;
     for (const PaletteEntry& entry : filter_palette_entries(palette_catalogue(), query)) {
-        rows.push_back({view_text(entry.label), view_text(entry.shortcut)});
+        rows.push_back({qsv(entry.label), qsv(entry.shortcut)});
     }
     return rows;
 }
@@ -38,7 +37,7 @@ std::vector<ChoiceRow> palette_rows(std::string_view query) {
 }  // namespace
 
 CommandPaletteView::CommandPaletteView(StoryWorkspace* workspace, QWidget* parent)
-    : OverlayLayer(view_text(kOverlayId), Placement::top, parent), workspace_(workspace) {
+    : OverlayLayer(qsv(kOverlayId), Placement::top, parent), workspace_(workspace) {
     connect(this, &OverlayLayer::pressed_outside, this, [this] {
         if (workspace_) workspace_->update([](WorkspaceState& s) { s.palette_open = false; });
     });

@@ -33,7 +33,6 @@ namespace {
 constexpr std::string_view kOverlayId = "keymap-overlay";
 constexpr int kKeyCell = 110;
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 // A strip with a 1 px line at its bottom (and a fill, for the table's head).
 class RuledRow : public QWidget {

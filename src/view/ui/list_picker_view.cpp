@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::string_view kOverlayId = "pick-overlay";
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 // A label that gives way in a row.
 QLabel* text_label(const QString& text, int px, PaletteToken colour, QWidget* parent) {

@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::string_view kOverlayId = "opener-overlay";
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 QString joined_exts(const std::vector<std::string>& exts) {
     if (exts.empty()) return trq("(all files)");

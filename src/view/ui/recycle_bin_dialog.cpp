@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::string_view kTrashOverlayId = "trash-overlay";
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 }  // namespace
 

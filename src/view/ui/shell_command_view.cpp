@@ -33,7 +33,6 @@ constexpr std::string_view kOverlayId = "shell-cmd-overlay";
 constexpr int kPanelWidth = 560;
 constexpr size_t kHistoryRows = 5;
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 QLabel* pill(QWidget* parent) {
     QLabel* label = plain_text({}, 11, PaletteToken::Muted, parent);

@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::string_view kOverlayId = "spotter-overlay";
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 // The name as rich text with every match of `query` marked.
 QString marked_name(const std::string& name, const std::string& query) {

@@ -42,7 +42,6 @@ constexpr std::array<WhichKeyEntry, 12> kEntries{{
     {"p", "Prev tab"},
 }};
 
-QString trq(std::string_view key) { return qs(tovimar::tr(key)); }
 
 // A key cap with its label in `accent`, bold.
 KeyChip* accent_cap(const QString& text, QWidget* parent) {
