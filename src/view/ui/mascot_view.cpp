@@ -10,6 +10,7 @@
 #include "kit/overlay_host.h"
 #include "kit/worker_answer.h"
 #include "platform/appearance.h"
+#include "platform/appearance_watch.h"
 #include "view/live_anchors.h"
 #include "view/model/companion_frame.h"
 #include "view/model/companion_input.h"
@@ -89,10 +90,18 @@ MascotView::MascotView(StoryWorkspace* workspace) : QObject(workspace), workspac
     connect(workspace, &StoryWorkspace::refreshed, this, &MascotView::frame);
     qApp->installEventFilter(this);
 
-    read_then_answer<bool>(
-        this, "pim-motion", [] { return read_reduced_motion(); },
-        [flag = reduced_motion_](bool reduced) { flag->store(reduced); });
+    read_then_answer<bool>(this, "pim-motion", [] { return read_reduced_motion(); },
+                           [this](bool reduced) {
+                               if (!motion_announced_) reduced_motion_ = reduced;
+                           });
+    motion_watch_ = std::make_unique<SystemAppearanceWatch>(nullptr, [this](bool reduced) {
+        motion_announced_ = true;
+        reduced_motion_ = reduced;
+        frame();
+    });
 }
+
+MascotView::~MascotView() = default;
 
 float MascotView::window_width() const {
     return workspace_ && workspace_->view() ? static_cast<float>(workspace_->view()->width()) : 0;
@@ -105,7 +114,7 @@ void MascotView::frame() {
         workspace_->update([w](WorkspaceState& s) { follow_companion_switch(s, w, note_now()); });
     }
     const MonoTime now = note_now().mono;
-    const bool reduced = reduced_motion_->load();
+    const bool reduced = reduced_motion_;
     bool animating = false;
     workspace_->update_local([&](WorkspaceState& s) {
         replace_live_anchors(companion_live_anchor_keys(s));

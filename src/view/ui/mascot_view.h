@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
 #include <memory>
 
 #include "view/model/companion_state.h"
@@ -18,10 +17,12 @@ class MascotBubble;
 class MascotHitArea;
 class MascotSprite;
 class StoryWorkspace;
+class SystemAppearanceWatch;
 
 class MascotView : public QObject {
 public:
     explicit MascotView(StoryWorkspace* workspace);
+    ~MascotView() override;
 
     // The start-of-frame work: live anchors, inputs, the frame step; then the widgets.
     void frame();
@@ -48,7 +49,10 @@ private:
     MascotBubble* bubble_ = nullptr;
     QTimer frame_timer_;
     QTimer task_timer_;
-    std::shared_ptr<std::atomic<bool>> reduced_motion_ = std::make_shared<std::atomic<bool>>(false);
+    // The desktop's "reduce motion": read once at start, then followed as the desktop announces it.
+    bool reduced_motion_ = false;
+    bool motion_announced_ = false;
+    std::unique_ptr<SystemAppearanceWatch> motion_watch_;
     size_t timed_frames_ = 0;
     bool raised_ = false;
 };

@@ -76,5 +76,12 @@ TEST_F(AppearanceFollowTest, WithoutFollowSystemAnAnnouncementChangesNothing) {
     EXPECT_FALSE(workspace->state().current_settings.follow_system);
 }
 
+TEST_F(AppearanceFollowTest, ThePimTakesAnAnnouncedReduceMotionAtOnce) {
+    EXPECT_FALSE(workspace->state().companion.reduced_motion);
+    start_announcing_the_other_mode();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return workspace->state().companion.reduced_motion; }, 10000));
+}
+
 }  // namespace
 }  // namespace tovimar
