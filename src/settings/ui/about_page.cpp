@@ -2,16 +2,20 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 
 #include "app/install_record.h"
 #include "app/ui/install_actions.h"
 #include "app/ui/update_actions.h"
+#include "app/update_curl.h"
+#include "data/data_paths.h"
 #include "data/translation.h"
 #include "kit/field_message.h"
 #include "kit/kit_button.h"
@@ -24,18 +28,18 @@
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "settings/about_rules.h"
+#include "settings/credit_avatars.h"
 #include "settings/settings_save.h"
 #include "settings/settings_text_field.h"
 #include "settings/ui/settings_page_controls.h"
 #include "settings/ui/text_link.h"
-#include "workspace/uninstall_question.h"
 #include "workspace/ui/story_workspace.h"
+#include "workspace/uninstall_question.h"
 
 namespace tovimar {
 namespace {
 
 constexpr std::string_view kInstallFolderControl = "install-folder";
-
 
 // The pim's silhouette in the text colour: a round body, two ears and a tail.
 class PimLogo : public QWidget {
@@ -65,18 +69,32 @@ protected:
     }
 };
 
-// A square with the credit's initial, 18 px, 4 px corners: its avatar.
+// A credit's avatar, 18 px with 4 px corners; the credit's initial until the picture is read.
 class Avatar : public QWidget {
 public:
-    Avatar(QChar initial, QWidget* parent) : QWidget(parent), initial_(initial) { setFixedSize(18, 18); }
+    Avatar(QChar initial, QWidget* parent) : QWidget(parent), initial_(initial) {
+        setFixedSize(18, 18);
+    }
+    void set_picture(const QImage& picture) {
+        picture_ = picture;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), 4, 4);
+        if (!picture_.isNull()) {
+            painter.setClipPath(corners);
+            painter.drawImage(QRectF(rect()), picture_);
+            return;
+        }
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette_qcolor(PaletteToken::Raised));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.drawPath(corners);
         painter.setPen(palette_qcolor(PaletteToken::Muted));
         painter.setFont(font_at_px(font(), 10, QFont::DemiBold));
         painter.drawText(rect(), Qt::AlignCenter, initial_);
@@ -84,11 +102,29 @@ protected:
 
 private:
     QChar initial_;
+    QImage picture_;
 };
+
+// Missing avatars are fetched on the first About page of a run only; later pages read the cache.
+std::atomic<bool> avatars_fetched{false};
+
+using AvatarPictures = std::vector<QImage>;
+
+AvatarPictures read_avatars(bool may_fetch) {
+    AvatarPictures pictures;
+    const CurlRunner curl = [](const std::vector<std::string>& args) { return run_curl(args); };
+    for (const Credit& credit : kCredits) {
+        const std::optional<std::string> file =
+            credit_avatar(credit, data_cache_path("avatars"), may_fetch, curl);
+        pictures.push_back(file ? QImage(QString::fromStdString(*file)) : QImage());
+    }
+    return pictures;
+}
 
 class AboutPage : public SettingsPage {
 public:
-    AboutPage(StoryWorkspace& workspace, QWidget* parent) : SettingsPage(parent), workspace_(&workspace) {
+    AboutPage(StoryWorkspace& workspace, QWidget* parent)
+        : SettingsPage(parent), workspace_(&workspace) {
         setObjectName("settings-page-about");
         auto* about = new QWidget(this);
         about->setObjectName("settings-about");
@@ -148,10 +184,12 @@ private:
         row->addWidget(new PimLogo(header));
         auto* names = new QVBoxLayout;
         names->setSpacing(rem / 8);
-        names->addWidget(settings_text("Tovimar", rem * 0.875, QFont::DemiBold, "settings-label", header));
-        names->addWidget(settings_text(
-            qs(tr_named("Version {PRODUCT_VERSION}", {{"PRODUCT_VERSION", displayed_version(kAppVersion)}})),
-            rem * 0.75, QFont::Normal, "settings-desc", header));
+        names->addWidget(
+            settings_text("Tovimar", rem * 0.875, QFont::DemiBold, "settings-label", header));
+        names->addWidget(
+            settings_text(qs(tr_named("Version {PRODUCT_VERSION}",
+                                      {{"PRODUCT_VERSION", displayed_version(kAppVersion)}})),
+                          rem * 0.75, QFont::Normal, "settings-desc", header));
         row->addLayout(names);
         row->addStretch(1);
         return header;
@@ -169,15 +207,19 @@ private:
             auto* name_row = new QHBoxLayout(name);
             name_row->setContentsMargins(0, 0, 0, 0);
             name_row->setSpacing(name->fontInfo().pixelSize() / 2);
-            name_row->addWidget(new Avatar(qsv(credit.name).at(0), name));
-            name_row->addWidget(settings_text(qsv(credit.name), 12.5, QFont::Normal, "settings-label", name), 1);
-            QLabel* licence = settings_text(qsv(credit.licence), 12, QFont::Normal, "settings-desc");
+            avatars_.push_back(new Avatar(qsv(credit.name).at(0), name));
+            name_row->addWidget(avatars_.back());
+            name_row->addWidget(
+                settings_text(qsv(credit.name), 12.5, QFont::Normal, "settings-label", name), 1);
+            QLabel* licence =
+                settings_text(qsv(credit.licence), 12, QFont::Normal, "settings-desc");
             auto* link = new TextLink(QString("settings-about-link-%1").arg(i),
                                       qsv(credit_link_text(credit)), 12, "settings-link");
             link->setToolTip(qsv(credit.repository));
-            QObject::connect(link, &TextLink::pressed, link, [address = std::string(credit.repository)] {
-                (void)open_url_with_desktop(address);
-            });
+            QObject::connect(link, &TextLink::pressed, link,
+                             [address = std::string(credit.repository)] {
+                                 (void)open_url_with_desktop(address);
+                             });
             table.rows.push_back({name, licence, link});
         }
         auto* block = new QWidget(parent);
@@ -186,6 +228,14 @@ private:
         auto* holder = new QVBoxLayout(block);
         holder->setContentsMargins(1, 1, 1, 1);
         holder->addWidget(settings_table(std::move(table), block));
+        read_then_answer<AvatarPictures>(
+            this, "credit-avatars",
+            [may_fetch = !avatars_fetched.exchange(true)] { return read_avatars(may_fetch); },
+            [this](AvatarPictures pictures) {
+                for (size_t i = 0; i < pictures.size() && i < avatars_.size(); ++i) {
+                    if (!pictures[i].isNull()) avatars_[i]->set_picture(pictures[i]);
+                }
+            });
         return block;
     }
 
@@ -202,11 +252,13 @@ private:
         column->addWidget(install_line_);
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(rem / 2);
-        auto* move = new KitButton(trq("Move install directory"), ButtonStyle::plain, ButtonSize::small, section);
+        auto* move = new KitButton(trq("Move install directory"), ButtonStyle::plain,
+                                   ButtonSize::small, section);
         move->setObjectName("settings-install-move");
         connect(move, &QAbstractButton::clicked, this, &AboutPage::choose_new_install_directory);
         buttons->addWidget(move);
-        auto* uninstall = new KitButton(trq("Uninstall..."), ButtonStyle::plain, ButtonSize::small, section);
+        auto* uninstall =
+            new KitButton(trq("Uninstall..."), ButtonStyle::plain, ButtonSize::small, section);
         uninstall->setObjectName("settings-install-uninstall");
         connect(uninstall, &QAbstractButton::clicked, this, [this] {
             if (workspace_) workspace_->update(ask_uninstall);
@@ -233,8 +285,10 @@ private:
             },
             row_widget);
         row->addWidget(auto_update_);
-        row->addWidget(settings_text(trq("Automatic updates"), rem * 0.75, QFont::Normal, "settings-desc", row_widget));
-        check_ = new KitButton(trq("Check for updates"), ButtonStyle::plain, ButtonSize::small, row_widget);
+        row->addWidget(settings_text(trq("Automatic updates"), rem * 0.75, QFont::Normal,
+                                     "settings-desc", row_widget));
+        check_ = new KitButton(trq("Check for updates"), ButtonStyle::plain, ButtonSize::small,
+                               row_widget);
         check_->setObjectName("settings-about-check-update");
         connect(check_, &QAbstractButton::clicked, this, [this] {
             if (workspace_) check_for_updates(*workspace_);
@@ -274,9 +328,12 @@ private:
             const std::string path = folder.toStdString();
             const bool exists = is_folder_on_disk(path);
             workspace_->update([&](WorkspaceState& s) {
-                if (exists) s.settings_field_errors.erase(std::string(kInstallFolderControl));
-                else s.settings_field_errors.insert_or_assign(
-                    std::string(kInstallFolderControl), tr_named("folder does not exist: {path}", {{"path", path}}));
+                if (exists)
+                    s.settings_field_errors.erase(std::string(kInstallFolderControl));
+                else
+                    s.settings_field_errors.insert_or_assign(
+                        std::string(kInstallFolderControl),
+                        tr_named("folder does not exist: {path}", {{"path", path}}));
             });
             if (exists) relocate_install(*workspace_, path);
         });
@@ -288,6 +345,7 @@ private:
     KitButton* check_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* install_line_ = nullptr;
+    std::vector<Avatar*> avatars_;
     FieldMessage* folder_message_ = nullptr;
     QTimer reread_;
 };
