@@ -7,6 +7,7 @@
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 
 namespace tovimar {
 
@@ -31,8 +32,7 @@ QWidget* make_dialog_header(const QString& title, QWidget* parent) {
 void add_dialog_close_button(QWidget* header, const QString& id, std::function<void()> close) {
     auto* button = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     button->setObjectName(id);
-    button->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                 header->devicePixelRatioF()));
+    show_stroke_icon(button, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     QObject::connect(button, &QAbstractButton::clicked, header, std::move(close));
     header->layout()->addWidget(button);
 }

@@ -14,8 +14,9 @@
 #include "data/translation.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_resources.h"
-#include "kit/menu_item_icon.h"
+#include "kit/menu_icon.h"
 #include "kit/settings_table.h"
+#include "kit/system_icon_pixmaps.h"
 #include "ops/shell_icon_cache.h"
 #include "view/anchor_map.h"
 
@@ -33,13 +34,6 @@ QPixmap asset_icon(const char* path, int px) {
     const QPixmap pixmap = QIcon(path).pixmap(px, px);
     rendered.insert(key, pixmap);
     return pixmap;
-}
-
-QPixmap pixmap_of(const IconImage& image, int px) {
-    const QImage view(image.rgba.data(), static_cast<int>(image.width),
-                      static_cast<int>(image.height), static_cast<int>(image.width) * 4,
-                      QImage::Format_RGBA8888);
-    return QPixmap::fromImage(view.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 class AnchorProbe : public QWidget {
@@ -66,8 +60,8 @@ private:
 
 QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
                                    const std::string& item_id) {
-    const QIcon icon(stroke_icon(menu_item_icon(item_id), 16,
-                                 palette_qcolor(PaletteToken::Text), menu.devicePixelRatioF()));
+    const QIcon icon(
+        menu_icon(item_id, palette_qcolor(PaletteToken::Text), menu.devicePixelRatioF()));
     QAction* action = menu.addAction(icon, QString::fromStdString(tr(label)));
     action->setObjectName(QString::fromStdString(item_id));
     return action;
@@ -110,7 +104,7 @@ QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIco
             icons->get(shell_icon_key(path, is_folder, static_cast<uint32_t>(px)));
         if (shell && shell->width > 0 &&
             shell->rgba.size() >= size_t{shell->width} * shell->height * 4) {
-            return pixmap_of(*shell, px);
+            return icon_image_pixmap(*shell, px);
         }
     }
     return asset_icon(is_folder ? ":/icons/folder.svg" : ":/icons/file.svg", px);

@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 #include <string>
 
+#include "kit/stroke_icon_text.h"
 #include "ops/icon_style.h"
 
 namespace tovimar {
@@ -203,6 +204,33 @@ const char* icon_body(StrokeIcon icon) {
 
 }  // namespace
 
+std::string stroke_icon_document(std::string_view body) {
+    // The attributes stay literal so that the icon style can rewrite them.
+    return std::string(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1em\" height=\"1em\" "
+               "viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+               "stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\">") +
+           std::string(body) + "</svg>";
+}
+
+std::string stroke_icon_text(StrokeIcon icon) { return stroke_icon_document(icon_body(icon)); }
+
+QPixmap render_icon_text(const std::string& svg, int px, const QColor& color, qreal device_ratio) {
+    QByteArray text = QByteArray::fromStdString(svg);
+    text.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    const int side = qRound(px * device_ratio);
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(text);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(color.alphaF());
+    renderer.render(&painter, QRectF(0, 0, side, side));
+    painter.end();
+    pixmap.setDevicePixelRatio(device_ratio);
+    return pixmap;
+}
+
 QPixmap stroke_icon(StrokeIcon icon, int px, const QColor& color, qreal device_ratio) {
     static QHash<QString, QPixmap> cache;
     const IconStyle style = current_icon_style();
@@ -214,23 +242,8 @@ QPixmap stroke_icon(StrokeIcon icon, int px, const QColor& color, qreal device_r
                             .arg(style.stroke)
                             .arg(style.round);
     if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
-    // The attributes stay literal so that the icon style can rewrite them.
-    const std::string text =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"" +
-        color.name(QColor::HexRgb).toStdString() + "\" stroke-opacity=\"" +
-        std::to_string(color.alphaF()) +
-        "\" stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\">" +
-        icon_body(icon) + "</svg>";
-    const QByteArray svg = QByteArray::fromStdString(styled_svg_text(text));
-    const int side = qRound(px * device_ratio);
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(svg);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, side, side));
-    painter.end();
-    pixmap.setDevicePixelRatio(device_ratio);
+    const QPixmap pixmap =
+        render_icon_text(styled_svg_text(stroke_icon_text(icon)), px, color, device_ratio);
     cache.insert(key, pixmap);
     return pixmap;
 }

@@ -40,13 +40,6 @@ uint16_t get_u16(std::string_view bytes, size_t at) {
                                  (static_cast<uint8_t>(bytes[at + 1]) << 8));
 }
 
-struct IconRequest {
-    std::string key;
-    std::string path;
-    bool is_dir = false;
-    uint32_t size = 0;
-};
-
 struct Installed {
     std::mutex mutex;
     std::shared_ptr<IconService> service;
@@ -117,16 +110,25 @@ std::optional<IconImage> read_bmp_file(std::string_view bytes) {
     return image;
 }
 
+// A file's type icon (`path`, `is_dir`) or, when `named`, the icon `path` names.
+struct IconService::Request {
+    std::string key;
+    std::string path;
+    bool is_dir = false;
+    uint32_t size = 0;
+    bool named = false;
+};
+
 struct IconService::Worker {
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<IconRequest> queue;
+    std::deque<Request> queue;
     bool closed = false;
     uint64_t queued = 0;
     std::thread thread;
 
     // False when the queue is full or closed.
-    bool try_push(IconRequest request) {
+    bool try_push(Request request) {
         {
             std::lock_guard lock(mutex);
             if (closed || queue.size() >= kIconQueueLimit) return false;
@@ -137,11 +139,11 @@ struct IconService::Worker {
         return true;
     }
 
-    std::optional<IconRequest> pop() {
+    std::optional<Request> pop() {
         std::unique_lock lock(mutex);
         ready.wait(lock, [&] { return closed || !queue.empty(); });
         if (closed) return std::nullopt;
-        IconRequest request = std::move(queue.front());
+        Request request = std::move(queue.front());
         queue.pop_front();
         return request;
     }
@@ -176,27 +178,35 @@ std::string IconService::icon_disk_cache_path(const std::string& key) const {
 
 std::shared_ptr<const IconImage> IconService::shell_icon(const std::string& path, bool is_dir,
                                                          uint32_t size) {
-    const std::string key = shell_icon_key(path, is_dir, size);
+    return lookup({shell_icon_key(path, is_dir, size), path, is_dir, size, false});
+}
+
+std::shared_ptr<const IconImage> IconService::named_icon(const std::string& name, uint32_t size) {
+    if (name.empty()) return nullptr;
+    return lookup({"name:" + std::to_string(size) + ":" + name, name, false, size, true});
+}
+
+std::shared_ptr<const IconImage> IconService::lookup(Request request) {
+    const std::string key = request.key;
     if (std::shared_ptr<const IconImage> known = memory_.get(key)) return known;
     if (failed_.contains(key) || !pending_.insert(key)) return nullptr;
     {
         std::lock_guard lock(worker_->mutex);
         if (!worker_->thread.joinable() && !worker_->closed) {
             worker_->thread = spawn_named_thread("shell-icons", [this] {
-                while (std::optional<IconRequest> request = worker_->pop()) {
-                    answer(request->key, request->path, request->is_dir, request->size);
-                }
+                while (std::optional<Request> next = worker_->pop()) answer(*next);
             });
         }
     }
-    if (!worker_->try_push({key, path, is_dir, size})) pending_.erase(key);
+    if (!worker_->try_push(std::move(request))) pending_.erase(key);
     return nullptr;
 }
 
-void IconService::answer(const std::string& key, const std::string& path, bool is_dir,
-                         uint32_t size) {
+void IconService::answer(const Request& request) {
+    const std::string& key = request.key;
     if (!memory_.contains(key) && !load_cached_shell_icon(key)) {
-        if (std::optional<IconImage> icon = fetch_shell_icon(path, is_dir, size)) {
+        if (std::optional<IconImage> icon = resolve(request)) {
+            keep_on_disk(key, *icon);
             memory_.insert(key, std::move(*icon));
         } else {
             if (failed_.size() > kShellIconMemoryLimit) failed_.clear();
@@ -205,6 +215,22 @@ void IconService::answer(const std::string& key, const std::string& path, bool i
     }
     pending_.erase(key);
     if (pending_.empty()) raise_shell_icons_ready();
+}
+
+std::optional<IconImage> IconService::resolve(const Request& request) const {
+    if (!request.named) return type_icon(request.path, request.is_dir, request.size);
+    if (!theme_) return std::nullopt;
+    const std::optional<std::string> file = theme_->find(request.path, static_cast<int>(request.size));
+    if (!file) return std::nullopt;
+    return decode(*file, request.size);
+}
+
+void IconService::keep_on_disk(const std::string& key, const IconImage& image) {
+    // The disk cache only saves work on the next start: its failures cost nothing else.
+    if (create_dirs(cache_folder_)) {
+        (void)atomic_write(icon_disk_cache_path(key),
+                           write_bmp_file(image.width, image.height, image.rgba), 0644);
+    }
 }
 
 std::shared_ptr<const IconImage> IconService::load_cached_shell_icon(const std::string& key) {
@@ -238,12 +264,7 @@ std::optional<IconImage> IconService::type_icon(const std::string& path, bool is
 std::optional<IconImage> IconService::fetch_shell_icon(const std::string& path, bool is_dir,
                                                        uint32_t size) {
     std::optional<IconImage> image = type_icon(path, is_dir, size);
-    if (!image) return std::nullopt;
-    // The disk cache only saves work on the next start: its failures cost nothing else.
-    if (create_dirs(cache_folder_)) {
-        (void)atomic_write(icon_disk_cache_path(shell_icon_key(path, is_dir, size)),
-                           write_bmp_file(image->width, image->height, image->rgba), 0644);
-    }
+    if (image) keep_on_disk(shell_icon_key(path, is_dir, size), *image);
     return image;
 }
 

@@ -47,6 +47,10 @@ public:
     std::shared_ptr<const IconImage> shell_icon(const std::string& path, bool is_dir,
                                                 uint32_t size);
 
+    // The icon an application names (its Icon=: a theme icon name or an absolute file) at `size`,
+    // as `shell_icon` answers: from memory, else nothing for now while the worker resolves it.
+    std::shared_ptr<const IconImage> named_icon(const std::string& name, uint32_t size);
+
     // The disk cache's icon for `key`, put into memory too; none when the disk does not hold it.
     std::shared_ptr<const IconImage> load_cached_shell_icon(const std::string& key);
 
@@ -73,7 +77,11 @@ public:
 
 private:
     struct Worker;
-    void answer(const std::string& key, const std::string& path, bool is_dir, uint32_t size);
+    struct Request;
+    std::shared_ptr<const IconImage> lookup(Request request);
+    void answer(const Request& request);
+    std::optional<IconImage> resolve(const Request& request) const;
+    void keep_on_disk(const std::string& key, const IconImage& image);
 
     std::shared_ptr<const IconThemeResolver> theme_;
     IconDecoder decode_;

@@ -29,7 +29,9 @@ constexpr const char* kFolderPath =
     "M20 20a2 2 0 0 0 2-2V8a2 2 0 0 0-2-2h-7.9a2 2 0 0 1-1.69-.9L9.6 3.9A2 2 0 0 0 7.93 3H4a2 2 "
     "0 0 0-2 2v13a2 2 0 0 0 2 2Z";
 
-std::string folder_text(uint8_t folder) {
+}  // namespace
+
+std::string folder_svg_text(uint8_t folder) {
     const std::string head =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1em\" height=\"1em\" "
         "viewBox=\"0 0 24 24\">";
@@ -44,8 +46,6 @@ std::string folder_text(uint8_t folder) {
     }
     return head + stroked + "</svg>";
 }
-
-}  // namespace
 
 IconStyle icon_style_of(const IconStyleConfig& config) {
     IconStyle derived;
@@ -94,7 +94,7 @@ std::string styled_svg_text(const std::string& svg) {
 }
 
 std::string folder_icon_svg_text() {
-    return styled_svg_text(folder_text(current_icon_style().folder));
+    return styled_svg_text(folder_svg_text(current_icon_style().folder));
 }
 
 }  // namespace tovimar

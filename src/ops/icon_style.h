@@ -29,6 +29,9 @@ bool apply_icon_style(const IconStyleConfig& config);
 // The text in the current style.
 std::string styled_svg_text(const std::string& svg);
 
+// The folder drawing of a folder style (0 filled, 1 duotone, 2 outline), not styled yet.
+std::string folder_svg_text(uint8_t folder);
+
 // The folder drawing of the current folder style, styled.
 std::string folder_icon_svg_text();
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "ops/icon_service.h"
 #include "platform/desktop.h"
 #include "platform/threads.h"
 
@@ -54,6 +55,15 @@ void invoke_open_with(const std::string& handler_id, const std::string& path,
 
 void invoke_open_with(const std::string& handler_id, const std::string& path) {
     invoke_open_with(handler_id, path, std::cerr);
+}
+
+void warm_application_index_and_icons() {
+    warm_application_index();
+    const std::shared_ptr<IconService> icons = icon_service();
+    if (!icons) return;
+    for (const DesktopEntry& entry : list_application_entries()) {
+        (void)icons->named_icon(entry.icon, kOpenWithIconPx);
+    }
 }
 
 }  // namespace tovimar

@@ -4,6 +4,7 @@
 // alone), the start on "open-with-invoke", whose failures go to the error stream only.
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace tovimar {
 
 inline constexpr std::chrono::milliseconds kOpenWithWait{800};
+// The size of an application's icon in the open-with list.
+inline constexpr uint32_t kOpenWithIconPx = 16;
 
 // Empty for a path holding "://", when the list does not come within `wait`, or on a failure.
 std::vector<OpenWithHandler> open_with_handlers_within(const std::string& path,
@@ -24,5 +27,9 @@ std::vector<OpenWithHandler> open_with_handlers_within(const std::string& path,
 void invoke_open_with(const std::string& handler_id, const std::string& path,
                       std::ostream& errors);
 void invoke_open_with(const std::string& handler_id, const std::string& path);
+
+// Reads the application index and asks the icon worker for every application's icon, so that an
+// open-with list finds them ready. Waits on the disk: call it on a worker.
+void warm_application_index_and_icons();
 
 }  // namespace tovimar

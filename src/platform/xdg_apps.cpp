@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/file_uri.h"
+#include "platform/folder_change_probe.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -181,7 +182,8 @@ std::vector<DesktopEntry> read_usable_entries(const std::vector<std::string>& di
 }
 
 // What the entries were read from: the folders with their modification times (adding, removing
-// or replacing a desktop file changes its folder's) and PATH, which decides TryExec.
+// or replacing a desktop file changes its folder's) and PATH, which decides TryExec. A file
+// edited in place leaves its folder's time alone: the index's folder watches see that.
 std::string application_dirs_signature(const std::vector<std::string>& dirs) {
     std::string signature = std::getenv("PATH") ? std::getenv("PATH") : "";
     for (const auto& dir : dirs) {
@@ -195,21 +197,25 @@ std::string application_dirs_signature(const std::vector<std::string>& dirs) {
     return signature;
 }
 
-// The application index: read once, then again only when a folder or PATH changed, so the
-// open-with list of a menu is ready at once.
+// The application index: read once, then again only when a folder, a desktop file in it or PATH
+// changed, so the open-with list of a menu is ready at once.
 std::vector<DesktopEntry> usable_entries() {
     struct Index {
         std::mutex mutex;
         std::string signature;
+        std::optional<FolderChangeProbe> edits;  // set up before the folders are read
         std::vector<DesktopEntry> entries;
     };
     static Index* index = new Index;  // a warming worker may outlive main
     const std::vector<std::string> dirs = application_dirs();
     const std::string signature = application_dirs_signature(dirs);
     std::lock_guard lock(index->mutex);
-    if (signature != index->signature) {
-        index->entries = read_usable_entries(dirs);
+    const bool folders_changed = signature != index->signature;
+    if (folders_changed) index->edits.emplace(dirs);
+    // Read even when the folders changed: what it saw until now is in the reading below.
+    if (index->edits->changed() || folders_changed) {
         index->signature = signature;
+        index->entries = read_usable_entries(dirs);
     }
     return index->entries;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The pane's context menus in the running program: a right click on a .txt row shows "Open with"
-# with the desktop's default application first, and choosing it starts that application on the
+# with the desktop's default application first (with the icon its desktop entry names), and
+# choosing it starts that application on the
 # file, and "Choose another app..." shows the application picker; Compress → Compress to "x.zip"
 # on a folder row makes x.zip, Compress on the path bar's folder compresses it beside it; New
 # folder on the background makes "New folder" and opens its rename; with the system menu chosen,
@@ -33,8 +34,9 @@ e2e_before_start() {
     printf '{"active_tab":1,"next_tab_id":2,"tabs":[{"id":1,"title":"t","left_path":"%s/","right_path":"%s/"}]}' \
         "$work" "$work" >"$E2E_APP_DIR/Data/session.json"
     printf '{"use_system_menu": %s}' "$system_menu" >"$E2E_APP_DIR/Data/app-settings.json"
-    printf '[Desktop Entry]\nType=Application\nName=Fake Editor\nExec="%s" %%f\nMimeType=text/plain;\n' \
-        "$root/bin/fake editor" >"$XDG_DATA_HOME/applications/fake-editor.desktop"
+    convert -size 48x48 xc:red "$root/fake-editor.png"
+    printf '[Desktop Entry]\nType=Application\nName=Fake Editor\nExec="%s" %%f\nIcon=%s\nMimeType=text/plain;\n' \
+        "$root/bin/fake editor" "$root/fake-editor.png" >"$XDG_DATA_HOME/applications/fake-editor.desktop"
     printf '[Default Applications]\ntext/plain=fake-editor.desktop;\n' >"$XDG_CONFIG_HOME/mimeapps.list"
     if command -v desktop-file-validate >/dev/null; then
         desktop-file-validate "$XDG_DATA_HOME/applications/fake-editor.desktop" ||
@@ -75,6 +77,14 @@ e2e_wait e2e_shown pane-row-menu || fail "a right click on notes.txt opened no m
 hover open-with || fail "the row menu has no Open with"
 e2e_wait e2e_shown open-with-0 || fail "Open with lists no application"
 e2e_shown open-with-choose || fail "Open with has no \"Choose another app...\""
+# The application's own icon (a red square) beside its name.
+red_icon() {
+    local x y w h
+    read -r x y w h <<<"$(e2e_geometry open-with-0)"
+    e2e_shot "$root/menu.png"
+    convert "$root/menu.png" -crop "32x${h}+${x}+${y}" -format %c histogram:info: | grep -qi '#FF0000'
+}
+e2e_wait red_icon || fail "the default application shows no icon of its own"
 shot row-menu-open-with
 e2e_click open-with-0
 e2e_wait test -f "$record" || fail "choosing the default application started nothing"

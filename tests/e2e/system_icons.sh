@@ -2,8 +2,9 @@
 # System icons in the running program: the rows of a folder get the icon theme's icons by type
 # (written to the icon cache in Data by the icon worker), and the Grid view (More ▸ Grid) asks for
 # the large ones; the preview dock shows system thumbnails: a document's from the shared thumbnail
-# cache other programs fill, a file of unknown kind its type's icon. Screenshots go to
-# $TOVIMAR_E2E_SHOTS when it is set.
+# cache other programs fill, a file of unknown kind its type's icon; Bold icons on the Appearance
+# page redraw the settings window's close button at once and the row menu's icons after it.
+# Screenshots go to $TOVIMAR_E2E_SHOTS when it is set.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
@@ -44,6 +45,20 @@ e2e_wait at_least_cached "$((rows * 2))" || fail "the Grid view asked for no lar
 sleep 0.5
 shot grid-icons
 
+# The left dock's folder tree asks the icon worker for the folders above this one, which no
+# pane shows; the spotter's rows take theirs the same way.
+before="$(icons_cached)"
+e2e_click dock-tab-1 || fail "no Tree tab in the left dock"
+e2e_wait e2e_shown left-nav-tree || fail "the Tree tab showed no folder tree"
+e2e_wait at_least_cached "$((before + 1))" || fail "the folder tree asked for no system icons"
+sleep 0.5
+shot tree-icons
+xdotool key ctrl+shift+o
+e2e_wait e2e_shown spotter-item-0 || fail "Ctrl+Shift+O showed no spotter rows"
+sleep 0.5
+shot spotter-icons
+xdotool key Escape
+
 e2e_cleanup
 
 # A shared-cache thumbnail (an orange square) for a document, as another program would leave it.
@@ -72,6 +87,65 @@ xdotool key j  # run-me: no extension, a kind without a preview
 e2e_wait e2e_shown preview-thumb-meta-Other || fail "a file of unknown kind shows no thumbnail"
 sleep 0.5
 shot preview-type-icon
+
+e2e_cleanup
+
+# The icon style in the running program: Bold on the Appearance page redraws the settings
+# window's close button at once, and the next row menu draws its entries thicker too.
+# The ink of an element's left $2 px: how far its pixels lie from its top-left one (per 100,000).
+ink() {
+    local x y w h
+    read -r x y w h <<<"$(e2e_geometry "$1")"
+    e2e_shot "$root/ink.png"
+    convert "$root/ink.png" -crop "${2:-$w}x${h}+${x}+${y}" +repage "$root/crop.png"
+    local background
+    background="$(convert "$root/crop.png" -format '%[pixel:p{0,0}]' info:)"
+    convert "$root/crop.png" \( +clone -fill "$background" -colorize 100 \) -compose difference \
+        -composite -colorspace gray -format '%[fx:int(mean*100000)]' info:
+}
+thicker() { (( $1 * 5 > $2 * 6 )); }  # at least 20 % more ink
+row_menu() {
+    local x y w h
+    read -r x y w h <<<"$(e2e_geometry files-mid-left)"
+    xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * 2 + 13))" click 3
+    e2e_wait e2e_shown pane-row-menu
+}
+e2e_before_start() {
+    mkdir -p "$E2E_APP_DIR/Data"
+    printf '{"active_tab":1,"next_tab_id":2,"tabs":[{"id":1,"title":"t","left_path":"%s/","right_path":"%s/"}]}' \
+        "$work" "$work" >"$E2E_APP_DIR/Data/session.json"
+}
+e2e_start "$1"
+xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
+e2e_wait e2e_shown files-mid-left || fail "no left pane"
+row_menu || fail "a right click on a row opened no menu"
+sleep 0.3
+menu_before="$(ink cut 28)"
+shot menu-regular
+xdotool key Escape
+e2e_click settings || fail "no settings button"
+e2e_wait e2e_shown settings-float || fail "settings did not open"
+sleep 0.5  # the scrim ignores presses for 400 ms after opening
+close_before="$(ink settings-float-close)"
+e2e_click settings-nav-0
+e2e_reveal tcard-edit-pure settings-body && e2e_click tcard-edit-pure || fail "no Edit link of Pure"
+e2e_reveal seg-icon-stroke-2 settings-body && e2e_click seg-icon-stroke-2 ||
+    fail "the token editor has no Bold stroke weight"
+e2e_wait grep -q '"stroke": 2.25' "$E2E_APP_DIR/Data/app-settings.json" || fail "Bold was not stored"
+sleep 0.3
+close_after="$(ink settings-float-close)"
+shot settings-bold
+thicker "$close_after" "$close_before" ||
+    fail "the close button kept its old icon ($close_before before Bold, $close_after after)"
+xdotool key Escape
+e2e_wait eval '! e2e_shown settings-float' || fail "settings did not close"
+row_menu || fail "no row menu after Bold"
+sleep 0.3
+menu_after="$(ink cut 28)"
+shot menu-bold
+thicker "$menu_after" "$menu_before" ||
+    fail "the menu's Cut icon did not follow Bold ($menu_before before, $menu_after after)"
+xdotool key Escape
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e system_icons: passed"

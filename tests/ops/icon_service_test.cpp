@@ -172,6 +172,29 @@ TEST(IconService, AMissIsAnsweredByTheWorkerThenServedFromMemory) {
               service->icon_disk_cache_path(shell_icon_key("/a/b.txt", false, 16)));
 }
 
+TEST(IconService, AnApplicationsNamedIconComesFromTheThemeOrItsOwnFile) {
+    ServiceFixture f;
+    f.dir.write("icons/T/16/p/fake-editor.png", "x");
+    const std::string own_file = f.dir.write("apps/viewer.png", "x");
+    auto service = f.service();
+    EXPECT_EQ(service->named_icon("fake-editor", 16), nullptr);  // asked of the worker
+    EXPECT_EQ(service->named_icon(own_file, 16), nullptr);
+    EXPECT_EQ(service->named_icon("no-such-icon", 16), nullptr);
+    EXPECT_EQ(service->named_icon("", 16), nullptr);  // no Icon=: nothing asked
+    ASSERT_TRUE(eventually([&] { return service->memory().size() == 2; }));
+    const auto themed = service->named_icon("fake-editor", 16);
+    const auto own = service->named_icon(own_file, 16);
+    ASSERT_TRUE(themed && own);
+    // The fake decoder colours by the length of the file it was given.
+    EXPECT_EQ(themed->rgba[0], static_cast<uint8_t>((f.dir / "icons/T/16/p/fake-editor.png").size()));
+    EXPECT_EQ(own->rgba[0], static_cast<uint8_t>(own_file.size()));
+    EXPECT_EQ(service->requests_queued(), 3u);
+    // A name is not a path: the text file named like it keeps its own key.
+    EXPECT_EQ(service->shell_icon("fake-editor", false, 16), nullptr);
+    EXPECT_EQ(service->named_icon("no-such-icon", 16), nullptr);  // failed: not asked again
+    ASSERT_TRUE(eventually([&] { return service->requests_queued() == 4u; }));
+}
+
 TEST(IconService, TheCounterRisesOncePerDrainedBatch) {
     ServiceFixture f;
     auto service = f.service();

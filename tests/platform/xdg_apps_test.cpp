@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/process.h"
 #include "support/scoped_env.h"
@@ -33,6 +34,12 @@ struct XdgAppsHome {
         root.write(where + "/applications/" + id, "[Desktop Entry]\nType=Application\n" + body);
     }
 };
+
+std::vector<std::string> names() {
+    std::vector<std::string> shown;
+    for (const DesktopEntry& entry : list_application_entries()) shown.push_back(entry.name);
+    return shown;
+}
 
 DesktopEntry with_exec(const std::string& exec) {
     DesktopEntry entry;
@@ -206,19 +213,12 @@ TEST(XdgAppsOpenWith, EveryUsableApplicationByName) {
     home.entry("share", "quiet.desktop", "Name=Quiet\nExec=q\nNoDisplay=true\n");
     home.entry("share", "hidden.desktop", "Name=Hidden\nExec=h\nHidden=true\n");
     home.root.write("share/applications/link.desktop", "[Desktop Entry]\nType=Link\nURL=x\n");
-    std::vector<std::string> names;
-    for (const DesktopEntry& entry : list_application_entries()) names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Bravo"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "Bravo"}));
 }
 
 TEST(XdgAppsOpenWith, TheIndexFollowsAddedRemovedAndNewlyInstalledApplications) {
     XdgAppsHome home;
     home.env.set("XDG_DATA_DIRS", home.root / "share");
-    const auto names = [] {
-        std::vector<std::string> shown;
-        for (const DesktopEntry& entry : list_application_entries()) shown.push_back(entry.name);
-        return shown;
-    };
     home.entry("data", "a.desktop", "Name=Alpha\nExec=a\n");
     home.entry("data", "t.desktop", "Name=Tool\nExec=tool\nTryExec=fresh-tool\n");
     warm_application_index();
@@ -232,6 +232,26 @@ TEST(XdgAppsOpenWith, TheIndexFollowsAddedRemovedAndNewlyInstalledApplications) 
     ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
     home.env.set("PATH", home.root / "bin" + ":" + std::getenv("PATH"));
     EXPECT_EQ(names(), (std::vector<std::string>{"Bravo", "Tool"}));
+}
+
+TEST(XdgAppsOpenWith, TheIndexSeesADesktopFileEditedInPlace) {
+    XdgAppsHome home;
+    home.env.set("XDG_DATA_DIRS", home.root / "share");
+    home.entry("data", "a.desktop", "Name=Alpha\nExec=a\n");
+    warm_application_index();
+    ASSERT_EQ(names(), (std::vector<std::string>{"Alpha"}));
+    const std::string folder = home.root / "data/applications";
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.c_str(), &before), 0);
+    {
+        std::ofstream out(folder + "/a.desktop", std::ios::trunc);
+        out << "[Desktop Entry]\nType=Application\nName=Apex\nExec=a\n";
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(folder.c_str(), &after), 0);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);  // the folder did not change
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Apex"}));
 }
 
 TEST(XdgAppsDefaults, MimeTypeOfFilesByNameAndContent) {

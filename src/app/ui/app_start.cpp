@@ -28,12 +28,12 @@
 #include "kit/kit_theme.h"
 #include "ops/app_trash.h"
 #include "ops/op_queue.h"
+#include "ops/open_with.h"
 #include "ops/ui/system_icons.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "platform/threads.h"
-#include "platform/xdg_apps.h"
 #include "settings/ui/language_follow.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
@@ -133,7 +133,7 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     }
 
     start_system_icons(app);
-    spawn_named_thread("app-index", warm_application_index).detach();
+    spawn_named_thread("app-index", warm_application_index_and_icons).detach();
     auto* runtime = new AppRuntime(&app);
     app.installEventFilter(runtime);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, runtime,

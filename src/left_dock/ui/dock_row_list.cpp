@@ -11,6 +11,7 @@
 #include "kit/element_builders.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
+#include "kit/system_icon_pixmaps.h"
 #include "left_dock/dock_tree_edits.h"
 #include "left_dock/ui/dock_row_menus.h"
 #include "workspace/left_dock_steps.h"
@@ -72,6 +73,7 @@ DockRowList::DockRowList(StoryWorkspace* workspace, DockTab tree_tab, QWidget* p
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    on_system_icons_ready(this, [this] { update(); });
 }
 
 void DockRowList::sync(const LeftDockModel& dock) {
@@ -186,7 +188,7 @@ void DockRowList::paintEvent(QPaintEvent*) {
             }
         } else {
             p.setOpacity((row.dragged ? 0.5 : 1.0) * (row.missing ? 0.55 : 1.0));
-            p.drawPixmap(x, mid - 8, path_icon_pixmap(node.path, node.is_dir, nullptr, 16));
+            p.drawPixmap(x, mid - 8, system_path_icon(node.path, node.is_dir, 16));
             p.setOpacity(row.dragged ? 0.5 : 1.0);
             x += 16;
         }

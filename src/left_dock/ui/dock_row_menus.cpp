@@ -8,7 +8,7 @@
 #include "data/translation.h"
 #include "kit/element_builders.h"
 #include "kit/qt_text.h"
-#include "kit/stroke_icon.h"
+#include "kit/menu_icon.h"
 #include "kit/kit_colors.h"
 #include "left_dock/dock_settings_file.h"
 #include "left_dock/dock_tree_edits.h"
@@ -147,7 +147,7 @@ void exec_new_group_menu(QPointer<StoryWorkspace> ws, DockTab tree, QPoint globa
     menu.setMaximumWidth(280);
     QAction* add = entry(menu, tr("New group"), "dock-new-group", ws,
                          on_dock([tree](LeftDockModel& d) { add_dock_group(d, tree); }));
-    add->setIcon(QIcon(stroke_icon(StrokeIcon::new_folder, 14, palette_qcolor(PaletteToken::Muted))));
+    add->setIcon(QIcon(menu_icon("new-group", palette_qcolor(PaletteToken::Muted), menu.devicePixelRatioF())));
     menu.exec(global);
 }
 

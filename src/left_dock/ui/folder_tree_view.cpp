@@ -8,6 +8,7 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/system_icon_pixmaps.h"
 #include "left_dock/dock_places.h"
 #include "platform/paths.h"
 #include "workspace/left_dock_steps.h"
@@ -23,6 +24,7 @@ FolderTreeView::FolderTreeView(StoryWorkspace* workspace, QWidget* parent)
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(kRowHeight);
+    on_system_icons_ready(this, [this] { viewport()->update(); });
 }
 
 void FolderTreeView::sync(const FolderTree& tree, const std::string& active_folder) {
@@ -113,7 +115,7 @@ void FolderTreeView::paintEvent(QPaintEvent*) {
                      stroke_icon(open_.contains(row.path) ? StrokeIcon::chevron_down : StrokeIcon::chevron_right, 12, muted,
                                  devicePixelRatioF()));
         const int icon_x = chevron.right() + 5;
-        p.drawPixmap(icon_x, rect.top() + 6, path_icon_pixmap(row.path, true, nullptr, 16));
+        p.drawPixmap(icon_x, rect.top() + 6, system_path_icon(row.path, true, 16));
         int label_x = icon_x + 20;
         if (loading_.contains(row.path)) {
             p.setPen(Qt::NoPen);

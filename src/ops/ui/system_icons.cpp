@@ -15,19 +15,23 @@ std::optional<IconImage> decode_icon_file(const std::string& file, uint32_t size
     QImageReader reader(QString::fromStdString(file));
     const QSize box(static_cast<int>(size), static_cast<int>(size));
     const QSize natural = reader.size();
-    // Vector icons are drawn at the size and large pictures decoded at it (JPEG scales while it
-    // decodes); small pictures are read whole and scaled up smoothly below.
-    if (natural.isValid() && (reader.format() == "svg" || natural.width() > box.width() ||
-                              natural.height() > box.height())) {
+    // Vector icons are drawn at the size and large JPEGs decoded at it (they scale while they
+    // decode); anything else is read whole and scaled smoothly below, as Qt's scaled reading
+    // of 1-bit PNGs gives noise.
+    const QByteArray format = reader.format();
+    const bool larger = natural.width() > box.width() || natural.height() > box.height();
+    if (natural.isValid() && (format == "svg" || format == "svgz" || (format == "jpeg" && larger))) {
         reader.setScaledSize(natural.scaled(box, Qt::KeepAspectRatio));
     }
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
+    // Smooth scaling turns 1-bit images black: scale the colours, not the palette indices.
+    image = image.convertToFormat(QImage::Format_RGBA8888);
     if (image.width() > box.width() || image.height() > box.height() ||
         (image.width() < box.width() && image.height() < box.height())) {
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGBA8888);
     }
-    image = image.convertToFormat(QImage::Format_RGBA8888);
     IconImage icon{static_cast<uint32_t>(image.width()), static_cast<uint32_t>(image.height()), {}};
     icon.rgba.resize(size_t{icon.width} * icon.height * 4);
     for (int y = 0; y < image.height(); ++y) {

@@ -14,6 +14,7 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
@@ -90,8 +91,7 @@ QPushButton* state_button(const QString& id, const QString& label, std::optional
     button->setProperty("kitRole", "kit-button");
     button->setFocusPolicy(Qt::NoFocus);
     if (icon) {
-        button->setIcon(QIcon(stroke_icon(*icon, 14, palette_qcolor(PaletteToken::Text),
-                                          parent->devicePixelRatioF())));
+        show_stroke_icon(button, *icon, 14, palette_qcolor(PaletteToken::Text));
     }
     return button;
 }

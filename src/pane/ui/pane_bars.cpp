@@ -17,6 +17,7 @@
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/toggle_chip.h"
 #include "pane/find_count.h"
 #include "pane/search_query_input.h"
@@ -95,8 +96,7 @@ QHBoxLayout* bar_layout(QWidget* bar) {
 QLabel* icon_label(StrokeIcon icon, int px, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(px, px);
-    label->setPixmap(
-        stroke_icon(icon, px, palette_qcolor(PaletteToken::Muted), parent->devicePixelRatioF()));
+    show_stroke_icon(label, icon, px, palette_qcolor(PaletteToken::Muted));
     return label;
 }
 
@@ -113,8 +113,7 @@ QToolButton* find_button(const QString& id, StrokeIcon icon, QWidget* parent) {
     button->setFixedSize(24, 24);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(
-        stroke_icon(icon, 14, palette_qcolor(PaletteToken::Text), parent->devicePixelRatioF())));
+    show_stroke_icon(button, icon, 14, palette_qcolor(PaletteToken::Text));
     return button;
 }
 

@@ -11,7 +11,10 @@
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "kit/element_builders.h"
+#include "kit/kit_colors.h"
+#include "kit/menu_icon.h"
 #include "kit/qt_text.h"
+#include "kit/system_icon_pixmaps.h"
 #include "kit/worker_answer.h"
 #include "ops/open_with.h"
 #include "ops/ui/properties_dialog.h"
@@ -114,9 +117,20 @@ void run_item(const PaneMenuHost& host, const MenuItem& item, const std::string&
     }
 }
 
+// The item's entry; the platform menu's "sys-" items are drawn like their plain ids.
+QAction* item_entry(QMenu& menu, const MenuItem& item) {
+    QAction* entry = popup_menu_item_with_icon(menu, item.label, item.id);
+    if (item.id.starts_with("sys-")) {
+        entry->setIcon(QIcon(menu_icon(std::string_view(item.id).substr(4),
+                                       palette_qcolor(PaletteToken::Text),
+                                       menu.devicePixelRatioF())));
+    }
+    return entry;
+}
+
 // A submenu entry titled and drawn like the item.
 QMenu* add_submenu(QMenu& menu, const MenuItem& item) {
-    QAction* entry = popup_menu_item_with_icon(menu, item.label, item.id);
+    QAction* entry = item_entry(menu, item);
     auto* submenu = new QMenu(&menu);
     submenu->setObjectName(qs(item.id + "-menu"));
     entry->setMenu(submenu);
@@ -130,10 +144,23 @@ void add_action(QMenu& menu, const std::string& id, const std::string& text,
     QObject::connect(action, &QAction::triggered, &menu, std::move(chosen));
 }
 
-QIcon handler_icon(const std::string& icon) {
-    if (icon.empty()) return {};
-    if (PathRules::is_absolute(icon)) return QIcon(qs(icon));
-    return QIcon::fromTheme(qs(icon));
+// Each entry's application icon, now when the icon service holds it, else once its worker has
+// read it (the menu never waits).
+void show_handler_icons(QMenu& submenu, std::vector<std::pair<QAction*, std::string>> wanted) {
+    const auto show_known = [](std::vector<std::pair<QAction*, std::string>>& rest) {
+        std::erase_if(rest, [](const std::pair<QAction*, std::string>& entry) {
+            const std::optional<QPixmap> icon =
+                application_icon(entry.second, static_cast<int>(kOpenWithIconPx));
+            if (icon) entry.first->setIcon(QIcon(*icon));
+            return icon.has_value();
+        });
+    };
+    std::erase_if(wanted, [](const auto& entry) { return entry.second.empty(); });
+    show_known(wanted);
+    if (wanted.empty()) return;
+    on_system_icons_ready(&submenu, [show_known, rest = std::move(wanted)]() mutable {
+        show_known(rest);
+    });
 }
 
 void add_entries(QMenu& menu, const PaneMenuHost& host, const std::vector<PaneMenuEntry>& entries,
@@ -146,14 +173,14 @@ void add_entries(QMenu& menu, const PaneMenuHost& host, const std::vector<PaneMe
                 menu.addSeparator();
                 break;
             case Kind::item: {
-                QAction* action = popup_menu_item_with_icon(menu, item.label, item.id);
+                QAction* action = item_entry(menu, item);
                 if (item.kind.tag == Tag::GroupHeader) break;
                 QObject::connect(action, &QAction::triggered, &menu,
                                  [host, item, path, is_dir] { run_item(host, item, path, is_dir); });
                 break;
             }
             case Kind::disabled:
-                popup_menu_item_with_icon(menu, item.label, item.id)->setEnabled(false);
+                item_entry(menu, item)->setEnabled(false);
                 break;
             case Kind::compress: {
                 QMenu* submenu = add_submenu(menu, item);
@@ -191,6 +218,7 @@ void add_entries(QMenu& menu, const PaneMenuHost& host, const std::vector<PaneMe
             }
             case Kind::open_with: {
                 QMenu* submenu = add_submenu(menu, item);
+                std::vector<std::pair<QAction*, std::string>> icons;
                 for (size_t i = 0; i < entry.handlers.size(); ++i) {
                     const OpenWithHandler& handler = entry.handlers[i];
                     const std::string label =
@@ -203,8 +231,9 @@ void add_entries(QMenu& menu, const PaneMenuHost& host, const std::vector<PaneMe
                             open_with_application(pane, id, path);
                         });
                     });
-                    submenu->actions().back()->setIcon(handler_icon(handler.icon));
+                    icons.emplace_back(submenu->actions().back(), handler.icon);
                 }
+                show_handler_icons(*submenu, std::move(icons));
                 submenu->addSeparator();
                 add_action(*submenu, "open-with-choose", tr("Choose another app..."), [host, path] {
                     run_verb(host, {"openas", "open-with", path, false});

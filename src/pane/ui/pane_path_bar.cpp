@@ -15,6 +15,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_line_edit.h"
 #include "kit/qt_text.h"
+#include "kit/styled_icons.h"
 #include "pane/pane_breadcrumbs.h"
 #include "pane/pane_menus.h"
 #include "pane/pane_navigation.h"
@@ -118,7 +119,7 @@ void PanePathBar::add_piece(const QString& name, const BreadcrumbSegment& piece,
     button->setFixedHeight(root ? 24 : 20);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (root) {
-        button->setIcon(QIcon(stroke_icon(StrokeIcon::hard_drive, 14, icon_colour())));
+        show_stroke_icon(button, StrokeIcon::hard_drive, 14, icon_colour());
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     if (last) {
@@ -155,8 +156,7 @@ void PanePathBar::rebuild_pieces() {
         crumbs_layout_->addWidget(ellipsis);
         auto* chevron = new QLabel(crumbs_);
         chevron->setObjectName("path-ellipsis-chev-" + id);
-        chevron->setPixmap(stroke_icon(StrokeIcon::chevron_right, 12, icon_colour(),
-                                       devicePixelRatioF()));
+        show_stroke_icon(chevron, StrokeIcon::chevron_right, 12, icon_colour());
         crumbs_layout_->addWidget(chevron);
     }
     const std::vector<BreadcrumbSegment>& pieces = shown_.segments;

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "data/channel.h"
-#include "kit/ui_wake_relay.h"
+#include "kit/system_icon_pixmaps.h"
 #include "kit/worker_answer.h"
 #include "ops/icon_service.h"
 #include "ops/shell_icon_cache.h"
@@ -64,23 +64,9 @@ void attach_path_completion_runner(const std::shared_ptr<MidColumnPanel>& pane, 
 
 void attach_icon_refresh_poll(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {
     if (const auto service = icon_service()) pane->jobs.icons = pane_icon_port(service);
-    // A wake from the icon worker arms one check 160 ms later; a quiet worker costs nothing.
-    auto* timer = new QTimer(owner);
-    timer->setSingleShot(true);
-    timer->setInterval(kIconPollMs);
-    std::weak_ptr<MidColumnPanel> weak = pane;
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [weak, seen = shell_icons_ready_count()]() mutable {
-                         const std::shared_ptr<MidColumnPanel> target = weak.lock();
-                         const uint64_t now = shell_icons_ready_count();
-                         if (!target || now == seen) return;
-                         seen = now;
-                         target->changed();
-                     });
-    QObject::connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, timer,
-                     [timer](UiWakeTopic topic) {
-                         if (topic == UiWakeTopic::icons && !timer->isActive()) timer->start();
-                     });
+    on_system_icons_ready(owner, [weak = std::weak_ptr<MidColumnPanel>(pane)] {
+        if (const std::shared_ptr<MidColumnPanel> target = weak.lock()) target->changed();
+    });
 }
 
 }  // namespace tovimar

@@ -12,7 +12,6 @@
 namespace tovimar {
 
 inline constexpr int kFolderSizePollMs = 40;
-inline constexpr int kIconPollMs = 160;
 
 // Installs the pane's folder-size job and starts the walk of the folder it shows.
 void attach_folder_size_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner);

@@ -11,6 +11,7 @@
 #include "data/translation.h"
 #include "kit/element_builders.h"
 #include "kit/kit_colors.h"
+#include "kit/menu_icon.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/worker_answer.h"
@@ -158,8 +159,8 @@ void fill_sibling_menu(QMenu* menu, const std::string& target, const std::string
             if (siblings.empty()) {
                 guard->addAction(qs(tr("(no sibling folders)")))->setEnabled(false);
             }
-            const QIcon icon(
-                stroke_icon(StrokeIcon::folder, 16, palette_qcolor(PaletteToken::Folder)));
+            const QIcon icon(menu_icon("open-file-location", palette_qcolor(PaletteToken::Folder),
+                                       guard->devicePixelRatioF()));
             for (const SiblingFolder& sibling : siblings) {
                 QAction* entry = guard->addAction(icon, qs(sibling.name));
                 entry->setObjectName(qs("path-sibling-" + sibling.name));

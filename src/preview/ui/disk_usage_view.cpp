@@ -19,6 +19,7 @@
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/worker_answer.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
@@ -161,7 +162,7 @@ DiskUsageView::DiskUsageView(StoryWorkspace* workspace, QWidget* parent)
     label_font.setPixelSize(12);
     pick_label_->setFont(label_font);
     auto* chevron = new QLabel(pick_);
-    chevron->setPixmap(stroke_icon(StrokeIcon::chevron_down, 12, palette_qcolor(PaletteToken::Muted)));
+    show_stroke_icon(chevron, StrokeIcon::chevron_down, 12, palette_qcolor(PaletteToken::Muted));
     pick_row->addWidget(pick_icon_);
     pick_row->addWidget(pick_label_, 1);
     pick_row->addWidget(chevron);

@@ -16,6 +16,7 @@
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "ops/ui/properties_dialog.h"
 #include "pane/pane_navigation.h"
 #include "platform/paths.h"
@@ -157,14 +158,12 @@ PreviewDetailsView::PreviewDetailsView(StoryWorkspace* workspace, QWidget* paren
     open_->setObjectName("pv-act-open");
     open_->setProperty("kitRole", "kit-button");
     open_->setFocusPolicy(Qt::NoFocus);
-    open_->setIcon(
-        QIcon(stroke_icon(StrokeIcon::open_external, 14, palette_qcolor(PaletteToken::Text))));
+    show_stroke_icon(open_, StrokeIcon::open_external, 14, palette_qcolor(PaletteToken::Text));
     quick_look_ = new QPushButton(qs(tovimar::tr("Quick look")), actions);
     quick_look_->setObjectName("pv-act-ql");
     quick_look_->setProperty("kitRole", "kit-button");
     quick_look_->setFocusPolicy(Qt::NoFocus);
-    quick_look_->setIcon(
-        QIcon(stroke_icon(StrokeIcon::eye, 14, palette_qcolor(PaletteToken::Text))));
+    show_stroke_icon(quick_look_, StrokeIcon::eye, 14, palette_qcolor(PaletteToken::Text));
     action_row->addWidget(open_, 1);
     action_row->addWidget(quick_look_, 1);
     outer->addWidget(actions);

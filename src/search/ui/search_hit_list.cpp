@@ -14,6 +14,7 @@
 #include "kit/element_builders.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
+#include "kit/system_icon_pixmaps.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
@@ -104,7 +105,7 @@ public:
             text = to_qcolor(selected_row_text_color());
         }
         const SearchHitCells cells = search_hit_cells(option.rect);
-        painter->drawPixmap(cells.icon, path_icon_pixmap(row.path, row.is_dir, nullptr, 16));
+        painter->drawPixmap(cells.icon, system_path_icon(row.path, row.is_dir, 16));
         paint_name(*painter, cells.name, row.name, std::string(trim_white_space(shown.query)), text);
         const QColor muted = selected ? text : palette_qcolor(PaletteToken::Muted);
         painter->setPen(muted);
@@ -148,6 +149,7 @@ SearchHitList::SearchHitList(QWidget* parent) : QListView(parent), model_(new Se
     setModel(model_);
     setItemDelegate(new SearchHitDelegate(model_, this));
     set_up_painted_list(*this);
+    on_system_icons_ready(this, [this] { viewport()->update(); });
 }
 
 void SearchHitList::set_rows(std::vector<SearchPopupRow> rows, size_t selected, std::string query) {

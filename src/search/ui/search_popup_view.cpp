@@ -18,6 +18,7 @@
 #include "kit/overlay_host.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/toggle_chip.h"
 #include "platform/threads.h"
 #include "search/indexer_client.h"
@@ -134,8 +135,7 @@ void SearchPopupView::build() {
     header_row->setContentsMargins(16, 12, 16, 8);
     header_row->setSpacing(10);
     auto* icon = new QLabel(header);
-    icon->setPixmap(stroke_icon(StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(icon, StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted));
     header_row->addWidget(icon);
     input_ = workspace_->inputs().search_input;
     if (input_) {

@@ -15,7 +15,7 @@
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_switch.h"
-#include "kit/menu_item_icon.h"
+#include "kit/menu_icon.h"
 #include "kit/qt_text.h"
 #include "kit/settings_blocks.h"
 #include "kit/stroke_icon.h"
@@ -45,6 +45,12 @@ QLabel* icon_label(StrokeIcon icon, int px, PaletteToken ink, QWidget* parent) {
     return label;
 }
 
+QLabel* menu_icon_label(const std::string& id, PaletteToken ink, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(menu_icon(id, palette_qcolor(ink), parent->devicePixelRatioF()));
+    return label;
+}
+
 // A line 65 × 1 px in the muted colour: a separator's item cell.
 QWidget* separator_line(QWidget* parent) {
     auto* line = new QWidget(parent);
@@ -64,7 +70,7 @@ QWidget* item_cell(const MenuItem& item, QWidget* parent) {
     if (item.kind.tag == MenuItemKind::Tag::Separator) {
         row->addWidget(separator_line(cell), 0, Qt::AlignVCenter);
     } else {
-        row->addWidget(icon_label(menu_item_icon(item.id), 14, PaletteToken::Text, cell));
+        row->addWidget(menu_icon_label(item.id, PaletteToken::Text, cell));
         QLabel* label = settings_text(trq(item.label), 12.5, QFont::Normal, "settings-label", cell);
         label->setWordWrap(true);
         label->setMinimumWidth(0);
@@ -355,7 +361,7 @@ private:
             line->addWidget(icon_label(StrokeIcon::grip, 14, PaletteToken::Muted, ghost_));
             if (drag->separator) line->addWidget(separator_line(ghost_));
             else {
-                line->addWidget(icon_label(menu_item_icon(drag->icon_key), 14, PaletteToken::Muted, ghost_));
+                line->addWidget(menu_icon_label(drag->icon_key, PaletteToken::Muted, ghost_));
                 line->addWidget(settings_text(qs(drag->label), 12.5, QFont::Normal, "settings-desc", ghost_));
             }
             line->addStretch(1);

@@ -17,6 +17,7 @@
 #include "kit/qt_text.h"
 #include "kit/settings_blocks.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "workspace/appearance_commands.h"
 #include "settings/settings_pages.h"
 #include "settings/ui/font_family_scan.h"
@@ -72,8 +73,7 @@ int rem_of(const QWidget* widget) { return widget->fontInfo().pixelSize(); }
 QLabel* muted_icon(StrokeIcon icon, int px, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(px, px);
-    label->setPixmap(stroke_icon(icon, px, to_qcolor(kit_color("muted.foreground")),
-                                 parent->devicePixelRatioF()));
+    show_stroke_icon(label, icon, px, to_qcolor(kit_color("muted.foreground")));
     return label;
 }
 
@@ -168,8 +168,7 @@ QWidget* SettingsWindow::build_title_bar(QWidget* panel) {
 
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, title_bar_);
     close->setObjectName("settings-float-close");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, to_qcolor(kit_color("muted.foreground")),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, to_qcolor(kit_color("muted.foreground")));
     const QPointer<StoryWorkspace> handle = workspace_;
     connect(close, &QAbstractButton::clicked, this, [handle] {
         if (handle) handle->update(close_settings_window);

@@ -16,6 +16,7 @@
 #include "kit/segmented_control.h"
 #include "kit/settings_blocks.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "settings/app_palette.h"
 #include "settings/appearance_choices.h"
 #include "settings/settings_save.h"
@@ -137,8 +138,7 @@ TokenEditor::TokenEditor(StoryWorkspace& workspace, QWidget* parent)
     back_row->setSpacing(6);
     back_row->setContentsMargins(0, 0, 0, 8);
     auto* arrow = new QLabel(this);
-    arrow->setPixmap(stroke_icon(StrokeIcon::arrow_left, 14, palette_qcolor(PaletteToken::Accent),
-                                 devicePixelRatioF()));
+    show_stroke_icon(arrow, StrokeIcon::arrow_left, 14, palette_qcolor(PaletteToken::Accent));
     back_row->addWidget(arrow);
     auto* back = new TextLink("set-back", trq("Themes"), 12.5, "settings-link", this);
     connect(back, &TextLink::pressed, this, [this] {

@@ -14,6 +14,7 @@
 #include "kit/overlay_host.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -59,8 +60,7 @@ void CommandPaletteView::build() {
     header_row->setContentsMargins(14, 10, 14, 10);
     header_row->setSpacing(10);
     auto* icon = new QLabel(header);
-    icon->setPixmap(stroke_icon(StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(icon, StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted));
     header_row->addWidget(icon);
     input_ = new KitLineEdit("palette-input", qs(tovimar::tr("Type a command or search...")),
                              KitLineEdit::Echo::plain, header);

@@ -12,6 +12,7 @@
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/tick_row.h"
 #include "ops/shell_icon_cache.h"
 #include "settings/ui/theme_apply.h"
@@ -113,8 +114,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
     header->installEventFilter(this);
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     close->setObjectName("confirm-x");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     connect(close, &QAbstractButton::clicked, this, [this] { answer(false); });
     header->layout()->addWidget(close);
     column->addWidget(header);
@@ -134,8 +134,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(10);
         auto* icon = new QLabel(warning);
-        icon->setPixmap(stroke_icon(StrokeIcon::warning, 16, palette_qcolor(PaletteToken::Danger),
-                                    devicePixelRatioF()));
+        show_stroke_icon(icon, StrokeIcon::warning, 16, palette_qcolor(PaletteToken::Danger));
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -218,7 +217,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
                               ButtonSize::small, footer);
     yes->setObjectName("confirm-yes");
     if (look.permanent) {
-        yes->set_icon(stroke_icon(StrokeIcon::trash, 14, Qt::white, devicePixelRatioF()));
+        show_stroke_icon(yes, StrokeIcon::trash, 14, Qt::white);
     }
     connect(yes, &QAbstractButton::clicked, this, [this] { answer(true); });
     buttons->addWidget(yes);

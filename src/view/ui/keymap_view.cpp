@@ -21,6 +21,7 @@
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/keymap_lines.h"
 #include "workspace/dialog_footer_color.h"
@@ -136,8 +137,7 @@ void KeymapView::build() {
     search_row->setContentsMargins(0, 0, 0, 0);
     search_row->setSpacing(6);
     auto* magnifier = new QLabel(search_box);
-    magnifier->setPixmap(stroke_icon(StrokeIcon::magnifier, 14, palette_qcolor(PaletteToken::Muted),
-                                     devicePixelRatioF()));
+    show_stroke_icon(magnifier, StrokeIcon::magnifier, 14, palette_qcolor(PaletteToken::Muted));
     search_row->addWidget(magnifier);
     search_ = workspace_->inputs().keymap_filter_input;
     if (search_) {

@@ -22,6 +22,7 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/text_lines.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
@@ -120,8 +121,7 @@ void ListPickerView::build() {
     title_ = header_->findChild<QLabel*>();
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
     close->setObjectName("pick-x");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     connect(close, &QAbstractButton::clicked, this, &ListPickerView::drop);
     header_->layout()->addWidget(close);
     column->addWidget(header_);
@@ -134,8 +134,7 @@ void ListPickerView::build() {
     filter_row->setContentsMargins(0, 0, 0, 0);
     filter_row->setSpacing(6);
     auto* icon = new QLabel(filter_box);
-    icon->setPixmap(stroke_icon(StrokeIcon::magnifier, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(icon, StrokeIcon::magnifier, 14, palette_qcolor(PaletteToken::Muted));
     filter_row->addWidget(icon);
     filter_ = workspace_->inputs().picker_filter_input;
     if (filter_) {

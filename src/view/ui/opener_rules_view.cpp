@@ -19,6 +19,7 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/text_lines.h"
 #include "platform/desktop.h"
 #include "workspace/overlay_moves.h"
@@ -54,7 +55,7 @@ std::array<std::string, 3> line_pieces(const std::string& line) {
 QWidget* icon_cell(StrokeIcon icon, PaletteToken colour, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(14, 14);
-    label->setPixmap(stroke_icon(icon, 14, palette_qcolor(colour), label->devicePixelRatioF()));
+    show_stroke_icon(label, icon, 14, palette_qcolor(colour));
     return label;
 }
 
@@ -93,8 +94,7 @@ void OpenerRulesView::build() {
     title_ = header_->findChild<QLabel*>();
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
     close->setObjectName("opener-x");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     connect(close, &QAbstractButton::clicked, this, &OpenerRulesView::close_silently);
     header_->layout()->addWidget(close);
     column->addWidget(header_);
@@ -226,8 +226,7 @@ void OpenerRulesView::show_rules(const std::vector<OpenerRule>& rules) {
                          1);
         auto* edit = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, row);
         edit->setObjectName(QString("opener-edit-%1").arg(i));
-        edit->set_icon(stroke_icon(StrokeIcon::pencil, 14, palette_qcolor(PaletteToken::Muted),
-                                   devicePixelRatioF()));
+        show_stroke_icon(edit, StrokeIcon::pencil, 14, palette_qcolor(PaletteToken::Muted));
         connect(edit, &QAbstractButton::clicked, this, [handle] {
             reveal_in_file_manager(yazi_toml_path());
             if (handle) {

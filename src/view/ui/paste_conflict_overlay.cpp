@@ -17,6 +17,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/tick_row.h"
 #include "ops/shell_icon_cache.h"
 #include "settings/ui/theme_apply.h"
@@ -248,8 +249,7 @@ void PasteConflictOverlay::build(const PendingPaste& pending, bool move) {
                         header));
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     close->setObjectName("conflict-x");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     connect(close, &QAbstractButton::clicked, this, [this] { cancel(); });
     header->layout()->addWidget(close);
     column->addWidget(header);

@@ -17,6 +17,7 @@
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/recycle_bin_rows.h"
 #include "view/ui/recycle_bin_table.h"
@@ -73,13 +74,11 @@ void RecycleBinDialog::build() {
     header->setObjectName("trash-dlg-h");
     header->installEventFilter(this);
     auto* icon = new QLabel(header);
-    icon->setPixmap(stroke_icon(StrokeIcon::trash, 16, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(icon, StrokeIcon::trash, 16, palette_qcolor(PaletteToken::Muted));
     static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, icon);
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     close->setObjectName("trash-close");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     connect(close, &QAbstractButton::clicked, this,
             act([](WorkspaceState& s) { s.trash_open = false; }));
     header->layout()->addWidget(close);

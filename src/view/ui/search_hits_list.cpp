@@ -11,6 +11,7 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/system_icon_pixmaps.h"
 #include "platform/paths.h"
 #include "workspace/center_shell.h"
 
@@ -24,11 +25,9 @@ constexpr int kRowHeight = 24;
 void paint_hit(QPainter& painter, const QRect& row, const IndexHit& hit, bool hovered) {
     if (hovered) painter.fillRect(row, palette_qcolor(PaletteToken::Hover));
     const QRect r = row.adjusted(8, 0, -8, 0);
-    painter.drawPixmap(r.left(), r.top() + (r.height() - 14) / 2,
-                       stroke_icon(hit.is_dir ? StrokeIcon::folder : StrokeIcon::document, 14,
-                                   palette_qcolor(hit.is_dir ? PaletteToken::Folder
-                                                             : PaletteToken::Muted),
-                                   painter.device()->devicePixelRatioF()));
+    // The panes' 16 px icons, drawn at 14.
+    painter.drawPixmap(QRect(r.left(), r.top() + (r.height() - 14) / 2, 14, 14),
+                       system_path_icon(hit.path, hit.is_dir, 16));
     const QString size = hit.is_dir ? QString() : qs(format_size(hit.size));
     const QFontMetrics metrics = painter.fontMetrics();
     QRect text = r.adjusted(22, 0, -(metrics.horizontalAdvance(size) + 12), 0);
@@ -52,6 +51,7 @@ SearchHitsList::SearchHitsList(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(kRowHeight);
     viewport()->setMouseTracking(true);
+    on_system_icons_ready(this, [this] { viewport()->update(); });
 }
 
 void SearchHitsList::show_hits(std::shared_ptr<MidColumnPanel> pane) {

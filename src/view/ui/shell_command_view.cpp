@@ -21,6 +21,7 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/text_lines.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
@@ -57,8 +58,7 @@ public:
         row->setContentsMargins(4, 0, 4, 0);
         row->setSpacing(8);
         auto* icon = new QLabel(this);
-        icon->setPixmap(stroke_icon(StrokeIcon::history, 12, palette_qcolor(PaletteToken::Muted),
-                                    devicePixelRatioF()));
+        show_stroke_icon(icon, StrokeIcon::history, 12, palette_qcolor(PaletteToken::Muted));
         row->addWidget(icon);
         auto* text = new CutLine(line, kit_mono_family, 12, palette_qcolor(PaletteToken::Text), this);
         row->addWidget(text, 1);
@@ -123,8 +123,7 @@ void ShellCommandView::build() {
     header_->installEventFilter(this);
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
     close->setObjectName("shell-cmd-x");
-    close->set_icon(stroke_icon(StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted),
-                                devicePixelRatioF()));
+    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
     connect(close, &QAbstractButton::clicked, this, &ShellCommandView::close_silently);
     header_->layout()->addWidget(close);
     column->addWidget(header_);

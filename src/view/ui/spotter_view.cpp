@@ -22,6 +22,8 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
+#include "kit/system_icon_pixmaps.h"
 #include "kit/text_lines.h"
 #include "settings/color.h"
 #include "workspace/ui/overlay_drag.h"
@@ -61,9 +63,13 @@ public:
         layout->setSpacing(rem);
         auto* icon = new QLabel(this);
         const qreal dpr = devicePixelRatioF();
-        QPixmap pixmap = path_icon_pixmap(row.path, row.is_dir, nullptr, static_cast<int>(16 * dpr));
-        pixmap.setDevicePixelRatio(dpr);
-        icon->setPixmap(pixmap);
+        const auto draw = [icon, dpr, path = row.path, is_dir = row.is_dir] {
+            QPixmap pixmap = system_path_icon(path, is_dir, static_cast<int>(16 * dpr));
+            pixmap.setDevicePixelRatio(dpr);
+            icon->setPixmap(pixmap);
+        };
+        draw();
+        on_system_icons_ready(icon, draw);
         layout->addWidget(icon);
         auto* name = new QLabel(marked_name(row.name, query), this);
         name->setObjectName("spotter-name");
@@ -123,8 +129,7 @@ QWidget* jump_chip(QWidget* parent) {
     row->setContentsMargins(7, 0, 7, 0);
     row->setSpacing(4);
     auto* chevron = new QLabel(chip);
-    chevron->setPixmap(stroke_icon(StrokeIcon::chevron_right, 12,
-                                   palette_qcolor(PaletteToken::Muted), chip->devicePixelRatioF()));
+    show_stroke_icon(chevron, StrokeIcon::chevron_right, 12, palette_qcolor(PaletteToken::Muted));
     row->addWidget(chevron);
     row->addWidget(plain_text(trq("Jump"), 11, PaletteToken::Muted, chip));
     return chip;
@@ -157,8 +162,7 @@ void SpotterView::build() {
     input_row->setContentsMargins(rem / 2, rem / 2, rem / 2, 0);
     input_row->setSpacing(rem / 2);
     auto* magnifier = new QLabel(panel);
-    magnifier->setPixmap(stroke_icon(StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted),
-                                     devicePixelRatioF()));
+    show_stroke_icon(magnifier, StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted));
     input_row->addWidget(magnifier);
     input_row->addWidget(jump_chip(panel));
     input_ = workspace_->inputs().spotter_input;

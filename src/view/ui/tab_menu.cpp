@@ -8,6 +8,7 @@
 #include <QWidgetAction>
 
 #include "kit/kit_colors.h"
+#include "kit/menu_icon.h"
 #include "view/model/tab_menu_model.h"
 #include "workspace/tab_strip_actions.h"
 #include "workspace/ui/story_workspace.h"
@@ -62,6 +63,10 @@ void close_menu_chain(QMenu* menu) {
     }
 }
 
+QIcon menu_icon_of(const QMenu& menu, const std::string& icon_id) {
+    return QIcon(menu_icon(icon_id, palette_qcolor(PaletteToken::Text), menu.devicePixelRatioF()));
+}
+
 void run(QPointer<StoryWorkspace> workspace, std::function<void(WorkspaceState&)> change) {
     if (workspace) workspace->update(change);
 }
@@ -110,7 +115,8 @@ QMenu* open_tab_menu(StoryWorkspace* workspace, size_t target, QPoint global_pos
             action->setDefaultWidget(grid);
             tint->addAction(action);
             tint->addSeparator();
-            QAction* clear = tint->addAction(QString::fromStdString(tovimar::tr("Clear tint")));
+            QAction* clear = tint->addAction(menu_icon_of(*tint, "clear-color"),
+                                             QString::fromStdString(tovimar::tr("Clear tint")));
             QObject::connect(clear, &QAction::triggered, menu, [handle, target] {
                 run(handle, [target](WorkspaceState& st) {
                     set_tab_tint_from_menu(st, target, std::nullopt);
@@ -118,7 +124,7 @@ QMenu* open_tab_menu(StoryWorkspace* workspace, size_t target, QPoint global_pos
             });
             continue;
         }
-        QAction* action = menu->addAction(label);
+        QAction* action = menu->addAction(menu_icon_of(*menu, entry.icon_id), label);
         action->setEnabled(entry.enabled);
         const TabMenuCommand command = entry.command;
         QObject::connect(action, &QAction::triggered, menu, [handle, command, target] {

@@ -12,6 +12,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
+#include "kit/styled_icons.h"
 #include "kit/text_lines.h"
 #include "view/model/task_row_model.h"
 
@@ -46,8 +47,7 @@ KitButton* cancel_button(const char* prefix, const BackgroundTask& task, int ico
     auto* button = new KitButton(qs(tovimar::tr("Cancel")), ButtonStyle::ghost, ButtonSize::extra_small,
                                  parent);
     button->setObjectName(id_of(prefix, task.id));
-    button->set_icon(stroke_icon(StrokeIcon::cross, icon_px, palette_qcolor(PaletteToken::Muted),
-                                 parent->devicePixelRatioF()));
+    show_stroke_icon(button, StrokeIcon::cross, icon_px, palette_qcolor(PaletteToken::Muted));
     const uint64_t id = task.id;
     QObject::connect(button, &QAbstractButton::clicked, button, [cancel, id] {
         if (cancel) cancel(id);

@@ -42,7 +42,7 @@ QAction* add_entry(QMenu& menu, const ToolbarMenuEntry& entry, std::function<voi
     }
     QAction* action = entry.icon_id.empty()
                           ? menu.addAction(qtext(tr(entry.label)))
-                          : popup_menu_item_with_icon(menu, entry.label, entry.id);
+                          : popup_menu_item_with_icon(menu, entry.label, entry.icon_id);
     action->setObjectName(qtext(entry.id));
     action->setEnabled(entry.enabled);
     action->setCheckable(entry.checkable);

@@ -15,6 +15,7 @@
 #include "kit/dock_area.h"
 #include "kit/kit_theme.h"
 #include "kit/overlay_host.h"
+#include "kit/styled_icons.h"
 #include "ops/icon_style.h"
 #include "pane/pane_navigation.h"
 #include "platform/clipboard.h"
@@ -217,6 +218,7 @@ void StoryWorkspace::refresh() {
     follow_settings_close();
 
     apply_icon_style(s.current_settings.icon_config);
+    redraw_for_icon_style();
     follow_menu_settings(s);
     // Every pane change ends in a refresh, so the dock's folder follows the active pane here.
     refresh_active_folder(s.left_dock, dock_panes(s));

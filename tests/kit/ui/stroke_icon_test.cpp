@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include "ops/icon_style.h"
+#include "support/pixmap_ink.h"
 
 namespace tovimar {
 namespace {
 
-// How much ink the icon puts down: the sum of its alpha.
-long ink(const QPixmap& pixmap) {
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    long sum = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
-    }
-    return sum;
-}
+const auto ink = testing::pixmap_ink;
 
 TEST(StrokeIcon, DrawsInTheCurrentIconStyle) {
     IconStyleConfig thin;

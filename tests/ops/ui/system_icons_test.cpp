@@ -31,6 +31,23 @@ TEST(SystemIconsDecoder, ThemeFilesFitTheAskedSize) {
     EXPECT_FALSE(decode_icon_file("/nonexistent/icon.png", 16));
 }
 
+TEST(SystemIconsDecoder, APalettePngKeepsItsColoursWhenShrunk) {
+    TempDir dir;
+    QImage mono(48, 48, QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    mono.fill(0);
+    const std::string png = dir.path() + "/mono.png";
+    ASSERT_TRUE(mono.save(QString::fromStdString(png), "PNG"));
+    const std::optional<IconImage> icon = decode_icon_file(png, 16);
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->width, 16u);
+    for (size_t i = 0; i < icon->rgba.size(); i += 4) {
+        ASSERT_EQ(icon->rgba[i], 255) << "pixel " << i / 4;
+        ASSERT_EQ(icon->rgba[i + 1], 0) << "pixel " << i / 4;
+        ASSERT_EQ(icon->rgba[i + 2], 0) << "pixel " << i / 4;
+    }
+}
+
 TEST(SystemIconsDecoder, OurPngsDecodeAsWritten) {
     TempDir dir;
     // A 3 × 2 image with distinct pixels and half-transparent alpha.
