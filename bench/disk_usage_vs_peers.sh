@@ -40,11 +40,12 @@ measure() {
     /usr/bin/time -f "%e %M" -o "$dir/time.out" "$@" >/dev/null 2>&1
     cat "$dir/time.out"
 }
-ours() { TOVIMAR_DISK_BENCH_ROOT="$1" "$tool" --benchmark_filter=BM_DiskWalk; }
+# Our walk of a folder; `time` runs programs, not shell functions, so the root goes through env.
+ours() { measure env TOVIMAR_DISK_BENCH_ROOT="$1" "$tool" --benchmark_filter=BM_DiskWalk; }
 
 # Warm the cache, then one run each.
 du -sx "$mnt" >/dev/null
-read -r ours_s ours_kb <<<"$(measure ours "$mnt")"
+read -r ours_s ours_kb <<<"$(ours "$mnt")"
 read -r du_s du_kb <<<"$(measure du -sx "$mnt")"
 read -r ncdu_s ncdu_kb <<<"$(measure ncdu -x -o /dev/null "$mnt")"
 read -r gdu_s gdu_kb <<<"$(measure gdu -n -p -x "$mnt")"
@@ -63,7 +64,7 @@ if [[ -n "${TOVIMAR_DISK_BENCH_NTFS_IMAGE:-}" ]]; then
     cat "$TOVIMAR_DISK_BENCH_NTFS_IMAGE" >/dev/null
     du -sx "$ntfs_mnt" >/dev/null
     read -r table_s _ <<<"$(measure "$tool" --benchmark_filter=BM_DiskFileTable)"
-    read -r walk_s _ <<<"$(measure ours "$ntfs_mnt")"
+    read -r walk_s _ <<<"$(ours "$ntfs_mnt")"
     echo "NTFS file table ${table_s} s, walk of the mount ${walk_s} s:" \
         "table/walk $(ratio "$table_s" "$walk_s") (goal <= 0.25)"
 fi
