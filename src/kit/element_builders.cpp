@@ -67,6 +67,11 @@ QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
     return action;
 }
 
+QFont upper_case(QFont font) {
+    font.setCapitalization(QFont::AllUppercase);
+    return font;
+}
+
 QLabel* render_section_heading(const QString& text, QWidget* parent) {
     auto* heading = new QLabel(text, parent);
     heading->setProperty("kitRole", "section-heading");

@@ -27,6 +27,10 @@ QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
 // palette's `faint`.
 QLabel* render_section_heading(const QString& text, QWidget* parent = nullptr);
 
+// `font` drawing every letter upper case. Headings use it instead of upper-casing their text, so
+// the text stays the translation and turns with a language change.
+QFont upper_case(QFont font);
+
 // A 16 by 16 px icon: the path's shell icon when `icons` already holds it, else the folder or
 // the generic file icon. Never waits for the shell.
 QLabel* path_icon_element(const std::string& path, bool is_folder,

@@ -44,7 +44,9 @@ QWidget* heading(const char* title, QWidget* parent, QWidget* button = nullptr) 
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 0, 8, 0);
-    layout->addWidget(render_section_heading(qs(tovimar::tr(title)).toUpper(), row), 1);
+    QLabel* label = render_section_heading(trq(title), row);
+    label->setFont(upper_case(label->font()));
+    layout->addWidget(label, 1);
     if (button) layout->addWidget(button);
     row->setFixedHeight(28);
     return row;

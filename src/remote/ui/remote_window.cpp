@@ -13,6 +13,7 @@
 #include "data/app_log.h"
 #include "data/translation.h"
 #include "data/utf8.h"
+#include "kit/element_builders.h"
 #include "kit/flow_layout.h"
 #include "kit/icon_button.h"
 #include "kit/kit_button.h"
@@ -335,8 +336,8 @@ QWidget* RemoteWindow::build_bookmarks(QWidget* parent) {
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
     auto* header = plain_row(side, 4, {10, 0, 10, 4});
-    QLabel* title = small_text(trq("Bookmarks").toUpper(), 11, "remote-faint", header);
-    title->setFont(font_at_px(title->font(), 11, QFont::DemiBold));
+    QLabel* title = small_text(trq("Bookmarks"), 11, "remote-faint", header);
+    title->setFont(upper_case(font_at_px(title->font(), 11, QFont::DemiBold)));
     header->layout()->addWidget(title);
     static_cast<QHBoxLayout*>(header->layout())->addStretch(1);
     auto* add = new IconButton("remote-bm-add", StrokeIcon::plus, 22, 12,

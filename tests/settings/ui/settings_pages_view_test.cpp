@@ -153,6 +153,7 @@ TEST_F(SettingsPagesTest, ChoosingDeutschTurnsTheWholeWindowGermanAtOnce) {
         for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
     }
     EXPECT_TRUE(shown.contains("Orte")) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains("Laufwerke"));  // a heading drawn upper case
     EXPECT_TRUE(shown.contains("Darstellung"));
     EXPECT_FALSE(shown.contains("Places"));
     set_language_column(0);
