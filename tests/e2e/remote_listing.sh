@@ -6,30 +6,16 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
-fixture="$here/../support/sshd_fixture.sh"
-server_dir=""
+source "$here/../support/sshd_e2e.sh"
 finish() {
-    [[ -n "$server_dir" ]] && bash "$fixture" stop "$server_dir" >/dev/null 2>&1
-    [[ -n "$server_dir" ]] && rm -rf "$server_dir"
+    sshd_e2e_stop
     e2e_cleanup
 }
 trap finish EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-server_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-sshd-XXXXXX")"
-set +e
-bash "$fixture" start "$server_dir"
-started=$?
-set -e
-if [[ $started == 77 ]]; then
-    server_dir=""
-    echo "e2e remote listing: skipped (the test server needs root)"
-    exit 0
-fi
-[[ $started == 0 ]] || { echo "FAIL: the test server did not start"; exit 1; }
-# shellcheck disable=SC1091
-source "$server_dir/fixture.env"
+sshd_e2e_start "remote listing"
 # The pane's connection names no key: the user's ssh configuration does, as it would at home.
 echo "IdentityFile $SSHD_KEY" >>"$server_dir/ssh_config"
 
@@ -63,7 +49,7 @@ echo "screenshot: $shot"
 
 # With the server stopped, a new connection (another host name, so no control master to
 # reuse) fails within the listing limit of 15 s.
-bash "$fixture" stop "$server_dir"
+bash "$sshd_e2e_fixture" stop "$server_dir"
 ./tovimar --emit cd "sftp://$SSHD_USER@localhost:$SSHD_PORT$remote" || fail "second --emit cd exited with $?"
 wait_log "remote listing failed: " 170 || fail "no failure status: $(app_log | tail -n 5)"
 app_log | grep -F "remote listing failed: " | tail -n 1

@@ -10,12 +10,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
-fixture="$here/../support/sshd_fixture.sh"
-server_dir=""
+source "$here/../support/sshd_e2e.sh"
 local_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-remote-local-XXXXXX")"
 finish() {
-    [[ -n "$server_dir" ]] && bash "$fixture" stop "$server_dir" >/dev/null 2>&1
-    [[ -n "$server_dir" ]] && rm -rf "$server_dir"
+    sshd_e2e_stop
     rm -rf "$local_dir"
     e2e_cleanup
 }
@@ -25,19 +23,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shots="${TOVIMAR_E2E_SHOTS:-}"
 shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 
-server_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-sshd-XXXXXX")"
-set +e
-bash "$fixture" start "$server_dir"
-started=$?
-set -e
-if [[ $started == 77 ]]; then
-    server_dir=""
-    echo "e2e remote window: skipped (the test server needs root)"
-    exit 0
-fi
-[[ $started == 0 ]] || { echo "FAIL: the test server did not start"; exit 1; }
-# shellcheck disable=SC1091
-source "$server_dir/fixture.env"
+sshd_e2e_start "remote window"
 password="$(cat "$SSHD_PASSWORD_FILE")"
 
 remote="$SSHD_REMOTE/window"
