@@ -1,5 +1,6 @@
 #include "search/indexer_protocol.h"
 
+#include <array>
 #include <charconv>
 
 #include "data/utf8.h"
@@ -7,17 +8,54 @@
 namespace tovimar {
 namespace {
 
-// At most `pieces` pieces split at TABs; the last keeps the rest.
-std::vector<std::string_view> split_tabs(std::string_view text, size_t pieces) {
-    std::vector<std::string_view> out;
-    while (out.size() + 1 < pieces) {
+// At most `count` (up to four) pieces split at TABs; the last keeps the rest.
+struct Pieces {
+    std::array<std::string_view, 4> at;
+    size_t size = 0;
+    std::string_view operator[](size_t i) const { return at[i]; }
+};
+
+Pieces split_tabs(std::string_view text, size_t count) {
+    Pieces out;
+    while (out.size + 1 < count) {
         const size_t tab = text.find('\t');
         if (tab == std::string_view::npos) break;
-        out.push_back(text.substr(0, tab));
+        out.at[out.size++] = text.substr(0, tab);
         text.remove_prefix(tab + 1);
     }
-    out.push_back(text);
+    out.at[out.size++] = text;
     return out;
+}
+
+}  // namespace
+
+namespace {
+
+void append_escaped(std::string& out, std::string_view bytes) {
+    size_t plain = 0;  // start of the bytes not yet copied
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char* escape = nullptr;
+        switch (bytes[i]) {
+            case '\t':
+                escape = "\\t";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\\':
+                escape = "\\\\";
+                break;
+            default:
+                continue;
+        }
+        out.append(bytes.substr(plain, i - plain));
+        out.append(escape, 2);
+        plain = i + 1;
+    }
+    out.append(bytes.substr(plain));
 }
 
 }  // namespace
@@ -25,28 +63,12 @@ std::vector<std::string_view> split_tabs(std::string_view text, size_t pieces) {
 std::string escape_field(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (const char c : bytes) {
-        switch (c) {
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
+    append_escaped(out, bytes);
     return out;
 }
 
 std::string unescape_field(std::string_view text) {
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -103,10 +125,10 @@ std::optional<std::string> read_frame(SocketStream& stream, std::optional<FrameL
 }
 
 IndexerRequest parse_request(std::string_view bytes) {
-    const std::vector<std::string_view> pieces = split_tabs(bytes, 3);
+    const Pieces pieces = split_tabs(bytes, 3);
     IndexerRequest request{.kind = to_valid_utf8(pieces[0])};
-    if (pieces.size() > 1) request.needle = to_valid_utf8(unescape_field(pieces[1]));
-    if (pieces.size() > 2) request.scope = unescape_field(pieces[2]);
+    if (pieces.size > 1) request.needle = to_valid_utf8(unescape_field(pieces[1]));
+    if (pieces.size > 2) request.scope = unescape_field(pieces[2]);
     return request;
 }
 
@@ -118,21 +140,46 @@ std::string status_reply(bool building, uint64_t in_use) {
     return std::string("S\t") + (building ? "building" : "ready") + "\t" + std::to_string(in_use);
 }
 
+namespace {
+
+void append_hit_text(std::string& out, const IndexHit& hit) {
+    out.append("H\t");
+    append_escaped(out, hit.path);
+    out.append(hit.is_dir ? "\t1\t" : "\t0\t");
+    char digits[20];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), hit.size);
+    out.append(digits, end);
+}
+
+}  // namespace
+
 std::string hit_reply(const IndexHit& hit) {
-    return "H\t" + escape_field(hit.path) + (hit.is_dir ? "\t1\t" : "\t0\t") +
-           std::to_string(hit.size);
+    std::string out;
+    out.reserve(hit.path.size() + 32);
+    append_hit_text(out, hit);
+    return out;
+}
+
+void append_hit_frame(std::string& out, const IndexHit& hit) {
+    const size_t prefix = out.size();
+    out.append(4, '\0');
+    append_hit_text(out, hit);
+    const auto length = static_cast<uint32_t>(out.size() - prefix - 4);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out[prefix + static_cast<size_t>(shift / 8)] = static_cast<char>(length >> shift);
+    }
 }
 
 std::string done_reply(uint64_t hits) { return "D\t" + std::to_string(hits); }
 
 QueryAnswerLine parse_query_answer_line(std::string_view line) {
-    const std::vector<std::string_view> fields = split_tabs(line, 4);
+    const Pieces fields = split_tabs(line, 4);
     QueryAnswerLine out;
     if (fields[0] == "H") {
         out.kind = QueryAnswerLine::Kind::Hit;
-        if (fields.size() > 1) out.hit.path = unescape_field(fields[1]);
-        out.hit.is_dir = fields.size() > 2 && fields[2] == "1";
-        if (fields.size() > 3) {
+        if (fields.size > 1) out.hit.path = unescape_field(fields[1]);
+        out.hit.is_dir = fields.size > 2 && fields[2] == "1";
+        if (fields.size > 3) {
             const std::string_view size = fields[3];
             uint64_t value = 0;
             const auto [end, error] =
@@ -143,15 +190,15 @@ QueryAnswerLine parse_query_answer_line(std::string_view line) {
         out.kind = QueryAnswerLine::Kind::Done;
     } else if (fields[0] == "E") {
         out.kind = QueryAnswerLine::Kind::Failed;
-        out.error = fields.size() > 1 ? std::string(fields[1]) : "error";
+        out.error = fields.size > 1 ? std::string(fields[1]) : "error";
     }
     return out;
 }
 
 std::optional<IndexerReadiness> parse_status_reply(std::string_view line) {
-    const std::vector<std::string_view> fields = split_tabs(line, 3);
+    const Pieces fields = split_tabs(line, 3);
     if (fields[0] != "S") return std::nullopt;
-    return fields.size() > 1 && fields[1] == "ready" ? IndexerReadiness::Ready
+    return fields.size > 1 && fields[1] == "ready" ? IndexerReadiness::Ready
                                                      : IndexerReadiness::Building;
 }
 

@@ -58,6 +58,8 @@ std::string query_request(std::string_view needle, std::optional<std::string_vie
 
 std::string status_reply(bool building, uint64_t in_use);
 std::string hit_reply(const IndexHit& hit);
+// `frame_message(hit_reply(hit))` appended to `out`, built in place.
+void append_hit_frame(std::string& out, const IndexHit& hit);
 std::string done_reply(uint64_t hits);
 inline constexpr std::string_view building_reply = "E\tbuilding";
 inline constexpr std::string_view bad_request_reply = "E\tbad request";

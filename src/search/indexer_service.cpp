@@ -55,9 +55,17 @@ bool answer_query(SocketStream& stream, const SharedIndex& index, const IndexerR
     const std::optional<std::vector<IndexHit>> hits =
         query_index(index, request.needle.value_or(""), request.scope.value_or("-"));
     if (!hits) return send_line(stream, building_reply);
+    // Frames go out in buffer-sized batches: the bytes on the wire are the same.
+    std::string batch;
+    batch.reserve(local_socket_buffer_bytes + 4096);
     for (const IndexHit& hit : *hits) {
-        if (!stream.write(frame_message(hit_reply(hit)))) return false;
+        append_hit_frame(batch, hit);
+        if (batch.size() >= local_socket_buffer_bytes) {
+            if (!stream.write(batch)) return false;
+            batch.clear();
+        }
     }
+    if (!stream.write(batch)) return false;
     return send_line(stream, done_reply(hits->size()));
 }
 

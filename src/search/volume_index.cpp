@@ -143,7 +143,8 @@ void IndexedVolume::scan_built(std::string_view needle, uint32_t first, uint32_t
         const uint32_t record = next - 1;
         if (changed(record) == nullptr && in_use(record)) {
             out.push_back(record);
-            if (enough && enough()) break;
+            // Asking costs a look at every earlier part: only now and then.
+            if (enough && out.size() % 64 == 0 && enough()) break;
         }
         pos = next < built_records_ ? lower_at_[next] : built_end_;  // the next name
     }
