@@ -94,7 +94,8 @@ void install_signal_handlers() {
     static std::unique_ptr<char[]> alternate_stack;
     constexpr size_t stack_size = 256 * 1024;
     if (!alternate_stack) {
-        alternate_stack = std::make_unique<char[]>(stack_size);
+        // Left untouched: zeroing it would cost every start (a console query too) its pages.
+        alternate_stack = std::make_unique_for_overwrite<char[]>(stack_size);
         stack_t stack{};
         stack.ss_sp = alternate_stack.get();
         stack.ss_size = stack_size;

@@ -114,7 +114,7 @@ private:
     std::vector<uint32_t> chain_;
 };
 
-// The hits of one volume in record order, each path built only when the hit is taken.
+// The hits of one volume in record order; a path is built only for a hit that is taken.
 class VolumeHits {
 public:
     VolumeHits(const IndexedVolume& volume, std::string_view needle,
@@ -130,7 +130,8 @@ public:
         whole_ = records_.size() < wanted;
     }
 
-    std::optional<IndexHit> next() {
+    // The next hit in the scope that has a path; the path is built only `with_path`.
+    std::optional<IndexHit> next(bool with_path) {
         for (;;) {
             if (at_ == records_.size()) {
                 if (whole_ || !skipped_) return std::nullopt;
@@ -141,12 +142,14 @@ public:
             }
             const uint32_t record = records_[at_++];
             if (filter_ && !filter_->contains(record)) continue;
-            std::optional<std::string> path = volume_entry_path(volume_, record);
-            if (!path) {
+            std::optional<std::string> path;
+            if (with_path) path = volume_entry_path(volume_, record);
+            if (with_path ? !path : !entry_has_path(volume_, record)) {
                 skipped_ = true;
                 continue;
             }
-            return IndexHit{std::move(*path), volume_.is_dir(record), volume_.size(record)};
+            return IndexHit{std::move(path).value_or(""), volume_.is_dir(record),
+                            volume_.size(record)};
         }
     }
 
@@ -160,30 +163,32 @@ private:
     bool skipped_ = false;
 };
 
-// Hits taken by turns (the first of each volume, then the second of each, …) up to the limit.
-std::vector<IndexHit> merge_by_turns(std::vector<VolumeHits>& sources) {
-    std::vector<IndexHit> merged;
+// Hits taken by turns (the first of each volume, then the second of each, …) up to the limit;
+// paths are built for the first `wanted` of them, the rest are only counted.
+IndexAnswer merge_by_turns(std::vector<VolumeHits>& sources, size_t wanted) {
+    IndexAnswer answer;
+    answer.hits.reserve(std::min(wanted, index_hit_limit));
     std::vector<bool> ended(sources.size(), false);
     size_t open = sources.size();
-    while (open > 0 && merged.size() < index_hit_limit) {
-        for (size_t i = 0; i < sources.size() && merged.size() < index_hit_limit; ++i) {
+    while (open > 0 && answer.total < index_hit_limit) {
+        for (size_t i = 0; i < sources.size() && answer.total < index_hit_limit; ++i) {
             if (ended[i]) continue;
-            std::optional<IndexHit> hit = sources[i].next();
-            if (hit) {
-                merged.push_back(std::move(*hit));
+            if (std::optional<IndexHit> hit = sources[i].next(answer.total < wanted)) {
+                if (answer.total < wanted) answer.hits.push_back(std::move(*hit));
+                ++answer.total;
             } else {
                 ended[i] = true;
                 --open;
             }
         }
     }
-    return merged;
+    return answer;
 }
 
 }  // namespace
 
-std::optional<std::vector<IndexHit>> query_index(const SharedIndex& index, std::string_view needle,
-                                                 std::string_view scope_text) {
+std::optional<IndexAnswer> query_index_first(const SharedIndex& index, std::string_view needle,
+                                             std::string_view scope_text, size_t wanted) {
     std::optional<std::string> scope;
     if (scope_text != "-") {
         scope = PathRules::key(scope_text);
@@ -192,14 +197,19 @@ std::optional<std::vector<IndexHit>> query_index(const SharedIndex& index, std::
     std::shared_lock lock(index.lock);
     if (!index.state) return std::nullopt;
     const std::string lowered = lower_name(trim_white_space(needle));
-    if (lowered.empty() || (scope && !PathRules::is_absolute(*scope))) {
-        return std::vector<IndexHit>();
-    }
+    if (lowered.empty() || (scope && !PathRules::is_absolute(*scope))) return IndexAnswer();
     std::vector<VolumeHits> sources;
     for (const size_t volume : volumes_for_scope(*index.state, scope, lowered)) {
         sources.emplace_back(index.state->volumes[volume], lowered, scope);
     }
-    return merge_by_turns(sources);
+    return merge_by_turns(sources, wanted);
+}
+
+std::optional<std::vector<IndexHit>> query_index(const SharedIndex& index, std::string_view needle,
+                                                 std::string_view scope) {
+    std::optional<IndexAnswer> answer = query_index_first(index, needle, scope, index_hit_limit);
+    if (!answer) return std::nullopt;
+    return std::move(answer->hits);
 }
 
 }  // namespace tovimar

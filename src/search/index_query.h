@@ -23,4 +23,12 @@ inline constexpr size_t index_hit_limit = 50000;
 std::optional<std::vector<IndexHit>> query_index(const SharedIndex& index, std::string_view needle,
                                                  std::string_view scope);
 
+// The first `wanted` hits of the same answer, and how many hits it holds in all.
+struct IndexAnswer {
+    std::vector<IndexHit> hits;
+    size_t total = 0;
+};
+std::optional<IndexAnswer> query_index_first(const SharedIndex& index, std::string_view needle,
+                                             std::string_view scope, size_t wanted);
+
 }  // namespace tovimar

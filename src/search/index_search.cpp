@@ -34,9 +34,9 @@ IndexerReadiness settle_readiness(const IndexSearchLimits& limits, Clock::time_p
 }
 
 // The index's answer, or the error text that sends the search to the fallback.
-Result<std::vector<IndexHit>> ask_index(const std::string& needle,
-                                        const std::optional<std::string>& scope,
-                                        const IndexSearchLimits& limits) {
+Result<IndexSearchResult> ask_index(const std::string& needle,
+                                    const std::optional<std::string>& scope,
+                                    const IndexSearchLimits& limits) {
     switch (settle_readiness(limits, Clock::now() + limits.overall)) {
         case IndexerReadiness::Unavailable:
             return Error{"index service unavailable"};
@@ -47,15 +47,23 @@ Result<std::vector<IndexHit>> ask_index(const std::string& needle,
     }
     std::optional<SocketStream> pipe = connect_indexer_pipe();
     if (!pipe) return Error{"indexer pipe not available"};
-    std::vector<IndexHit> hits;
+    IndexSearchResult result{"index", {}};
     std::optional<std::string_view> scope_view;
     if (scope) scope_view = *scope;
-    const Status answered =
-        send_query(*pipe, needle, scope_view, [&](const IndexHit& hit) { hits.push_back(hit); });
+    const auto keep = [&](const IndexHit& hit) { result.hits.push_back(hit); };
+    Status answered;
+    if (limits.first_hits) {
+        const Result<uint64_t> total =
+            send_first_hits_query(*pipe, needle, scope_view, *limits.first_hits, keep);
+        if (total) result.total = *total;
+        if (!total) answered = total.error();
+    } else {
+        answered = send_query(*pipe, needle, scope_view, keep);
+    }
     if (!answered) {
         return Error{answered.error().message.empty() ? "error" : answered.error().message};
     }
-    return hits;
+    return result;
 }
 
 IndexSearchResult fallback_search(const std::string& needle, const std::optional<std::string>& scope,
@@ -107,8 +115,8 @@ std::string readiness_log_text(IndexerReadiness readiness) {
 
 IndexSearchResult index_search(const std::string& needle, const std::optional<std::string>& scope,
                                const IndexSearchLimits& limits) {
-    Result<std::vector<IndexHit>> answer = ask_index(needle, scope, limits);
-    if (answer) return {"index", std::move(answer).value()};
+    Result<IndexSearchResult> answer = ask_index(needle, scope, limits);
+    if (answer) return std::move(answer).value();
     return fallback_search(needle, scope, answer.error().message, limits);
 }
 

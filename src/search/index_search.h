@@ -18,6 +18,7 @@ namespace tovimar {
 struct IndexSearchResult {
     std::string label;  // "index", or the fallback's "{fd|walker} (index unavailable: {err})"
     std::vector<IndexHit> hits;
+    std::optional<size_t> total;  // when `hits` are only the first of the answer: all it holds
 };
 
 struct IndexSearchLimits {
@@ -27,6 +28,8 @@ struct IndexSearchLimits {
     std::chrono::milliseconds recheck_pause{1000};
     // The fallback's roots without a scope; the default: `local_drive_roots`.
     std::function<std::vector<std::string>()> drive_roots;
+    // The index sends the paths of this many hits at most and counts the rest.
+    std::optional<size_t> first_hits;
 };
 
 // The root folders of the local drives that exist (mount point + "/", "/" stays "/"), in drive

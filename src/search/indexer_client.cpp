@@ -116,7 +116,11 @@ Status write_pipe_message(SocketStream& pipe, std::string_view text) {
 
 std::optional<std::string> read_pipe_message(SocketStream& pipe) { return read_frame(pipe); }
 
-Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit) {
+namespace {
+
+// Reads an answer to its "D" line; the count that line gives.
+Result<uint64_t> read_answer(SocketStream& pipe, size_t most_hits,
+                             const std::function<void(const IndexHit&)>& on_hit) {
     size_t hits = 0;
     for (;;) {
         const std::optional<std::string> line = read_pipe_message(pipe);
@@ -124,17 +128,25 @@ Status read_query_answer(SocketStream& pipe, const std::function<void(const Inde
         const QueryAnswerLine answer = parse_query_answer_line(*line);
         switch (answer.kind) {
             case QueryAnswerLine::Kind::Hit:
-                if (++hits > index_hit_limit) return Error{"indexer sent too many hits"};
+                if (++hits > most_hits) return Error{"indexer sent too many hits"};
                 on_hit(answer.hit);
                 break;
             case QueryAnswerLine::Kind::Done:
-                return {};
+                return answer.count;
             case QueryAnswerLine::Kind::Failed:
                 return Error{answer.error};
             case QueryAnswerLine::Kind::Other:
                 break;
         }
     }
+}
+
+}  // namespace
+
+Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit) {
+    const Result<uint64_t> read = read_answer(pipe, index_hit_limit, on_hit);
+    if (!read) return read.error();
+    return {};
 }
 
 IndexerReadiness ensure_indexer_ready(uint16_t limit_ms) {
@@ -152,6 +164,15 @@ Status send_query(SocketStream& pipe, std::string_view needle,
                   const std::function<void(const IndexHit&)>& on_hit) {
     if (Status sent = write_pipe_message(pipe, query_request(needle, scope)); !sent) return sent;
     return read_query_answer(pipe, on_hit);
+}
+
+Result<uint64_t> send_first_hits_query(SocketStream& pipe, std::string_view needle,
+                                       std::optional<std::string_view> scope, size_t count,
+                                       const std::function<void(const IndexHit&)>& on_hit) {
+    if (Status sent = write_pipe_message(pipe, first_hits_request(needle, scope, count)); !sent) {
+        return sent.error();
+    }
+    return read_answer(pipe, count, on_hit);
 }
 
 bool failed_while_building(const Status& query) {

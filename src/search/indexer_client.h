@@ -48,6 +48,12 @@ Status send_query(SocketStream& pipe, std::string_view needle,
                   std::optional<std::string_view> scope,
                   const std::function<void(const IndexHit&)>& on_hit);
 
+// Sends a query for its first `count` hits and reads the answer as `read_query_answer` does
+// (more than `count` hits are too many); the number of hits the whole answer holds.
+Result<uint64_t> send_first_hits_query(SocketStream& pipe, std::string_view needle,
+                                       std::optional<std::string_view> scope, size_t count,
+                                       const std::function<void(const IndexHit&)>& on_hit);
+
 // Whether a failed query failed because the service is still building its index.
 bool failed_while_building(const Status& query);
 

@@ -27,9 +27,13 @@ Pieces split_tabs(std::string_view text, size_t count) {
     return out;
 }
 
-}  // namespace
-
-namespace {
+// An unsigned decimal number and nothing else.
+std::optional<uint64_t> whole_number(std::string_view text) {
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 void append_escaped(std::string& out, std::string_view bytes) {
     size_t plain = 0;  // start of the bytes not yet copied
@@ -129,11 +133,31 @@ IndexerRequest parse_request(std::string_view bytes) {
     IndexerRequest request{.kind = to_valid_utf8(pieces[0])};
     if (pieces.size > 1) request.needle = to_valid_utf8(unescape_field(pieces[1]));
     if (pieces.size > 2) request.scope = unescape_field(pieces[2]);
+    if (request.kind == "F" && pieces.size > 2) {
+        const std::string_view rest = pieces[2];
+        const size_t tab = rest.rfind('\t');
+        request.first = tab == std::string_view::npos ? std::nullopt : whole_number(rest.substr(tab + 1));
+        if (request.first) request.scope = unescape_field(rest.substr(0, tab));
+    }
     return request;
 }
 
+namespace {
+
+std::string query_text(char kind, std::string_view needle, std::optional<std::string_view> scope) {
+    return std::string(1, kind) + "\t" + escape_field(needle) + "\t" +
+           (scope ? escape_field(*scope) : std::string("-"));
+}
+
+}  // namespace
+
 std::string query_request(std::string_view needle, std::optional<std::string_view> scope) {
-    return "Q\t" + escape_field(needle) + "\t" + (scope ? escape_field(*scope) : std::string("-"));
+    return query_text('Q', needle, scope);
+}
+
+std::string first_hits_request(std::string_view needle, std::optional<std::string_view> scope,
+                               size_t count) {
+    return query_text('F', needle, scope) + "\t" + std::to_string(count);
 }
 
 std::string status_reply(bool building, uint64_t in_use) {
@@ -180,14 +204,11 @@ QueryAnswerLine parse_query_answer_line(std::string_view line) {
         if (fields.size > 1) out.hit.path = unescape_field(fields[1]);
         out.hit.is_dir = fields.size > 2 && fields[2] == "1";
         if (fields.size > 3) {
-            const std::string_view size = fields[3];
-            uint64_t value = 0;
-            const auto [end, error] =
-                std::from_chars(size.data(), size.data() + size.size(), value);
-            if (error == std::errc() && end == size.data() + size.size()) out.hit.size = value;
+            out.hit.size = whole_number(fields[3]).value_or(0);
         }
     } else if (fields[0] == "D") {
         out.kind = QueryAnswerLine::Kind::Done;
+        if (fields.size > 1) out.count = whole_number(fields[1]).value_or(0);
     } else if (fields[0] == "E") {
         out.kind = QueryAnswerLine::Kind::Failed;
         out.error = fields.size > 1 ? std::string(fields[1]) : "error";

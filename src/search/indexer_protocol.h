@@ -3,9 +3,10 @@
 // length and that many bytes, one line of TAB-separated fields whose first field is an
 // upper-case kind letter. Paths and query texts are bytes as the file system has them, escaped
 // (`escape_field`) so that no field can hold a TAB, CR or LF. Requests: "S" (status),
-// "Q\t{needle}\t{scope}" (name query), "X" (end the service). Replies:
-// "S\t{ready|building}\t{count}", "H\t{path}\t{0|1}\t{size}" per hit, "D\t{count}" after the hits,
-// "E\t{text}", and "D\tbye" before the service ends.
+// "Q\t{needle}\t{scope}" (name query), "F\t{needle}\t{scope}\t{n}" (the first n hits of that
+// query), "X" (end the service). Replies: "S\t{ready|building}\t{count}",
+// "H\t{path}\t{0|1}\t{size}" per hit, "D\t{count}" after the hits (for "F" every hit the query
+// holds, sent or not), "E\t{text}", and "D\tbye" before the service ends.
 
 #include <chrono>
 #include <cstdint>
@@ -46,15 +47,20 @@ std::string unescape_field(std::string_view text);
 
 // A request as the service reads it: split at its first two TABs (`scope` keeps any further
 // TABs), the fields unescaped, the kind and the needle made valid UTF-8 (U+FFFD for bad bytes).
+// For "F" the scope's last TAB parts it from the count (escaped scopes hold no TAB).
 struct IndexerRequest {
     std::string kind;
     std::optional<std::string> needle;
     std::optional<std::string> scope;
+    std::optional<size_t> first;  // "F": how many hits to send
 };
 IndexerRequest parse_request(std::string_view bytes);
 
 // "Q\t{needle}\t{scope}", both escaped; the scope "-" for the whole index.
 std::string query_request(std::string_view needle, std::optional<std::string_view> scope);
+// "F\t{needle}\t{scope}\t{count}", as `query_request` with the count added.
+std::string first_hits_request(std::string_view needle, std::optional<std::string_view> scope,
+                               size_t count);
 
 std::string status_reply(bool building, uint64_t in_use);
 std::string hit_reply(const IndexHit& hit);
@@ -70,8 +76,9 @@ inline constexpr std::string_view bye_reply = "D\tbye";
 struct QueryAnswerLine {
     enum class Kind { Hit, Done, Failed, Other };
     Kind kind = Kind::Other;
-    IndexHit hit;       // Hit
-    std::string error;  // Failed: the second field, or "error"
+    IndexHit hit;        // Hit
+    std::string error;   // Failed: the second field, or "error"
+    uint64_t count = 0;  // Done: the second field as a number, 0 when it is none
 };
 QueryAnswerLine parse_query_answer_line(std::string_view line);
 

@@ -52,13 +52,14 @@ bool send_line(SocketStream& stream, std::string_view line) {
 }
 
 bool answer_query(SocketStream& stream, const SharedIndex& index, const IndexerRequest& request) {
-    const std::optional<std::vector<IndexHit>> hits =
-        query_index(index, request.needle.value_or(""), request.scope.value_or("-"));
-    if (!hits) return send_line(stream, building_reply);
+    const std::optional<IndexAnswer> answer =
+        query_index_first(index, request.needle.value_or(""), request.scope.value_or("-"),
+                          request.first.value_or(index_hit_limit));
+    if (!answer) return send_line(stream, building_reply);
     // Frames go out in buffer-sized batches: the bytes on the wire are the same.
     std::string batch;
     batch.reserve(local_socket_buffer_bytes + 4096);
-    for (const IndexHit& hit : *hits) {
+    for (const IndexHit& hit : answer->hits) {
         append_hit_frame(batch, hit);
         if (batch.size() >= local_socket_buffer_bytes) {
             if (!stream.write(batch)) return false;
@@ -66,7 +67,7 @@ bool answer_query(SocketStream& stream, const SharedIndex& index, const IndexerR
         }
     }
     if (!stream.write(batch)) return false;
-    return send_line(stream, done_reply(hits->size()));
+    return send_line(stream, done_reply(answer->total));
 }
 
 uint64_t in_use_total(const SharedIndex& index) {
@@ -86,7 +87,7 @@ void serve_connection(SocketStream& stream, ServiceState& state) {
         if (request.kind == "S") {
             const bool building = state.index.building.load();
             sent = send_line(stream, status_reply(building, in_use_total(state.index)));
-        } else if (request.kind == "Q") {
+        } else if (request.kind == "Q" || (request.kind == "F" && request.first)) {
             sent = answer_query(stream, state.index, request);
         } else if (request.kind == "X") {
             (void)send_line(stream, bye_reply);

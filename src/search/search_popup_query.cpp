@@ -64,7 +64,9 @@ SearchPopupOutcome run_search_popup_query(const std::string& query,
                                           const std::optional<std::string>& scope,
                                           const NameSearch& search) {
     const auto started = std::chrono::steady_clock::now();
-    IndexSearchResult result = search ? search(query, scope) : index_search(query, scope);
+    IndexSearchResult result =
+        search ? search(query, scope)
+               : index_search(query, scope, {.first_hits = kSearchPopupRowLimit});
     SearchPopupOutcome outcome{query, scope, SearchPopupFound{std::move(result.label), {}}};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
@@ -72,7 +74,8 @@ SearchPopupOutcome run_search_popup_query(const std::string& query,
     SearchPopupFound& found = outcome.found.value();
     found.rows = search_popup_rows(result.hits);
     append_key_log("== pop res q=" + quoted_for_log(query) + " " + std::to_string(ms) + "ms Ok((" +
-                   quoted_for_log(found.label) + ", " + std::to_string(result.hits.size()) +
+                   quoted_for_log(found.label) + ", " +
+                   std::to_string(result.total.value_or(result.hits.size())) +
                    ")) ==");
     return outcome;
 }

@@ -324,22 +324,42 @@ size_t IndexedVolume::memory_bytes() const {
            child_table_.capacity() * 4;
 }
 
-std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record) {
-    constexpr size_t max_names = 256;
-    std::string_view names[max_names];
-    size_t depth = 0, bytes = 0;
-    uint32_t current = record;
-    while (current != kRootRecord) {
-        if (depth >= max_names) return std::nullopt;
-        if (current >= volume.record_count() || !volume.in_use(current)) return std::nullopt;
-        std::string_view name = volume.name(current);
-        if (name.empty()) return std::nullopt;
-        names[depth++] = name;
-        bytes += 1 + name.size();
-        uint32_t parent = volume.parent(current);
-        if (parent == current) return std::nullopt;
+namespace {
+
+constexpr size_t kMaxPathNames = 256;
+
+// Walks from the record up to the root, handing over each name; false when the chain is broken
+// or holds more than a path's names.
+template <typename OnName>
+bool walk_to_root(const IndexedVolume& volume, uint32_t record, OnName on_name) {
+    size_t depth = 0;
+    for (uint32_t current = record; current != kRootRecord;) {
+        if (depth++ >= kMaxPathNames) return false;
+        if (current >= volume.record_count() || !volume.in_use(current)) return false;
+        const std::string_view name = volume.name(current);
+        if (name.empty()) return false;
+        on_name(name);
+        const uint32_t parent = volume.parent(current);
+        if (parent == current) return false;
         current = parent;
     }
+    return true;
+}
+
+}  // namespace
+
+bool entry_has_path(const IndexedVolume& volume, uint32_t record) {
+    return walk_to_root(volume, record, [](std::string_view) {});
+}
+
+std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record) {
+    std::string_view names[kMaxPathNames];
+    size_t depth = 0, bytes = 0;
+    const bool whole = walk_to_root(volume, record, [&](std::string_view name) {
+        names[depth++] = name;
+        bytes += 1 + name.size();
+    });
+    if (!whole) return std::nullopt;
     const std::string& root = volume.mount_point();
     std::string path;
     path.reserve(root.size() + bytes + 1);

@@ -120,6 +120,8 @@ private:
 // The full path of a record: the mount point joined with at most 256 names by "/", the root
 // record giving the mount point's root folder; nothing for a free record or a broken chain.
 std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record);
+// Whether `volume_entry_path` gives the record a path, told without building it.
+bool entry_has_path(const IndexedVolume& volume, uint32_t record);
 
 // In-use records of one volume whose lower-case name contains the lowered needle, in order;
 // the first `limit` of them.

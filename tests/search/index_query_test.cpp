@@ -71,6 +71,89 @@ TEST(IndexQuery, HitsWithoutAPathDoNotCountTowardsTheLimit) {
     }
 }
 
+// A tree with shared folders, a loop, a lost parent, a nameless folder and a chain deeper than
+// a path may be.
+std::vector<SyntheticEntry> awkward_tree() {
+    std::vector<SyntheticEntry> entries;
+    const auto add = [&](SyntheticEntry e) {
+        entries.push_back(std::move(e));
+        return static_cast<uint32_t>(5 + entries.size());
+    };
+    const uint32_t docs = add({"docs", 5, true});
+    const uint32_t deep = add({"deep", docs, true});
+    for (int i = 0; i < 3; ++i) add({"hit-" + std::to_string(i), docs});
+    const uint32_t loop = add({"hit-loop", 0, true});
+    entries.back().parent = loop;  // its own folder
+    add({"hit-in-loop", loop});
+    add({"hit-lost", 4000});
+    const uint32_t nameless = add({"", docs, true});
+    add({"hit-under-nameless", nameless});
+    uint32_t folder = deep;
+    for (int depth = 2; depth <= 258; ++depth) {  // "deep" holds two names already
+        add({"hit-at-" + std::to_string(depth + 1), folder});
+        folder = add({"d", folder, true});
+    }
+    return entries;
+}
+
+TEST(IndexQuery, PathsAreThoseOfTheWholeChainAndFirstHitsAreTheAnswersStart) {
+    SharedIndex index;
+    std::vector<IndexedVolume> volumes;
+    volumes.push_back(synthetic_volume("/", awkward_tree()));
+    volumes.push_back(synthetic_volume("/mnt/b", {{"hit-b"}, {"x", 5, true}, {"hit-bx", 7}}));
+    install(index, std::move(volumes));
+    std::vector<std::string> expected[2];
+    for (size_t v = 0; v < 2; ++v) {
+        const IndexedVolume& volume = index.state->volumes[v];
+        for (const uint32_t record : scan_volume(volume, "hit")) {
+            if (auto path = volume_entry_path(volume, record)) expected[v].push_back(*path);
+        }
+    }
+    // hit-0..2 and hit-at-3..hit-at-256; no path for the loop, the lost, the nameless, the deeper
+    ASSERT_EQ(expected[0].size(), 3u + 254u);
+    std::vector<std::string> merged;  // by turns
+    for (size_t i = 0; i < expected[0].size(); ++i) {
+        merged.push_back(expected[0][i]);
+        if (i < expected[1].size()) merged.push_back(expected[1][i]);
+    }
+    const auto hits = query_index(index, "hit", "-");
+    ASSERT_TRUE(hits);
+    std::vector<std::string> paths;
+    for (const IndexHit& hit : *hits) paths.push_back(hit.path);
+    EXPECT_EQ(paths, merged);
+    EXPECT_EQ(paths.back(), "/docs/deep" + [] {
+        std::string tail;
+        for (int i = 3; i < 256; ++i) tail += "/d";
+        return tail + "/hit-at-256";
+    }());
+    for (const size_t wanted : {size_t{0}, size_t{1}, size_t{5}, merged.size(), size_t{100000}}) {
+        const auto first = query_index_first(index, "hit", "-", wanted);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->total, merged.size()) << wanted;
+        ASSERT_EQ(first->hits.size(), std::min(wanted, merged.size())) << wanted;
+        for (size_t i = 0; i < first->hits.size(); ++i) {
+            EXPECT_EQ(first->hits[i], (*hits)[i]) << wanted << " #" << i;
+        }
+    }
+}
+
+TEST(IndexQuery, FirstHitsCountUpToTheLimit) {
+    SharedIndex index;
+    std::vector<IndexedVolume> volumes;
+    volumes.push_back(synthetic_volume("/a", numbered("hit", 60000)));
+    volumes.push_back(synthetic_volume("/b", numbered("hit", 10)));
+    install(index, std::move(volumes));
+    for (const char* scope : {"-", "/a", "/b"}) {
+        const auto first = query_index_first(index, "hit", scope, 300);
+        const auto all = query_index(index, "hit", scope);
+        ASSERT_TRUE(first && all);
+        EXPECT_EQ(first->total, all->size()) << scope;
+        EXPECT_TRUE(std::equal(first->hits.begin(), first->hits.end(), all->begin())) << scope;
+        EXPECT_EQ(first->hits.size(), std::min<size_t>(300, all->size())) << scope;
+    }
+    EXPECT_EQ(query_index_first(SharedIndex(), "x", "-", 3), std::nullopt);
+}
+
 TEST(IndexQuery, ScopeChoosesVolumesByMountPoint) {
     SharedIndex index;
     std::vector<IndexedVolume> volumes;

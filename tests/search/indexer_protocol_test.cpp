@@ -112,6 +112,35 @@ TEST(IndexerProtocol, QueryRequestKeepsItsFieldsApart) {
     EXPECT_EQ(back.scope, "/x\ny");
 }
 
+TEST(IndexerProtocol, FirstHitsRequestsCarryTheirCountAfterTheScope) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> needle, scope;
+        std::optional<size_t> first;
+    } cases[] = {
+        {"F\tx\t-\t300", "x", "-", 300},
+        {"F\tx\t/a\\tb\t7", "x", "/a\tb", 7},   // an escaped TAB stays in the scope
+        {"F\tx\t/a\tb\t7", "x", "/a\tb", 7},     // the last TAB parts the count
+        {"F\tx\t/a", "x", "/a", std::nullopt},    // no count
+        {"F\tx\t/a\t3x", "x", "/a\t3x", std::nullopt},
+        {"F\tx\t/a\t-1", "x", "/a\t-1", std::nullopt},
+        {"Q\tx\t/a\t3", "x", "/a\t3", std::nullopt},  // only "F" has a count
+    };
+    for (const Case& c : cases) {
+        const IndexerRequest request = parse_request(c.text);
+        EXPECT_EQ(request.needle, c.needle) << c.text;
+        EXPECT_EQ(request.scope, c.scope) << c.text;
+        EXPECT_EQ(request.first, c.first) << c.text;
+    }
+    EXPECT_EQ(first_hits_request(" a ", std::nullopt, 300), "F\t a \t-\t300");
+    const IndexerRequest back =
+        parse_request(first_hits_request("a\tb", std::string_view("/x\ty\\"), 12));
+    EXPECT_EQ(back.kind, "F");
+    EXPECT_EQ(back.needle, "a\tb");
+    EXPECT_EQ(back.scope, "/x\ty\\");
+    EXPECT_EQ(back.first, 12u);
+}
+
 TEST(IndexerProtocol, FieldEscapingGoesBothWays) {
     struct Case {
         std::string bytes;
@@ -154,6 +183,7 @@ TEST(IndexerProtocol, ClientReadsQueryAnswerLines) {
         Kind kind;
         IndexHit hit;
         std::string error;
+        uint64_t count = 0;
     } cases[] = {
         {"H\t/m/x\t1\t42", Kind::Hit, {"/m/x", true, 42}, ""},
         {"H\t/m/tab\\tchar\t0\t5", Kind::Hit, {"/m/tab\tchar", false, 5}, ""},
@@ -163,7 +193,10 @@ TEST(IndexerProtocol, ClientReadsQueryAnswerLines) {
         {"H\t/m/x\t1\t7\textra", Kind::Hit, {"/m/x", true, 0}, ""},
         {"H\t/m/x", Kind::Hit, {"/m/x", false, 0}, ""},
         {"H", Kind::Hit, {"", false, 0}, ""},
-        {"D\t3", Kind::Done, {}, ""},
+        {"D\t3", Kind::Done, {}, "", 3},
+        {"D\t50000", Kind::Done, {}, "", 50000},
+        {"D\tbye", Kind::Done, {}, ""},
+        {"D", Kind::Done, {}, ""},
         {"E\tbuilding", Kind::Failed, {}, "building"},
         {"E", Kind::Failed, {}, "error"},
         {"E\tno\tmore", Kind::Failed, {}, "no"},
@@ -177,6 +210,7 @@ TEST(IndexerProtocol, ClientReadsQueryAnswerLines) {
             EXPECT_EQ(got.hit, c.hit) << c.line;
         }
         EXPECT_EQ(got.error, c.error) << c.line;
+        EXPECT_EQ(got.count, c.count) << c.line;
     }
 }
 

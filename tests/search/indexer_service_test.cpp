@@ -77,6 +77,11 @@ TEST_F(IndexerServiceTest, AnswersQueriesAndStatusOverTheSocket) {
          {"H\t/v/c/hit-c1\t0\t0", "H\t/v/d/HIT-d1\t0\t7", "H\t/v/c/hit-c2\t0\t20",
           "H\t/v/c/sub/hit-c3\t0\t30", "D\t4"}},
         {"Q\thit\t/v/d\textra", {"D\t0"}},  // the fourth piece belongs to the scope
+        // The first hits of the same answer; "D" counts them all.
+        {"F\thit\t-\t2", {"H\t/v/c/hit-c1\t0\t0", "H\t/v/d/HIT-d1\t0\t7", "D\t4"}},
+        {"F\thit\t/v/c\t0", {"D\t3"}},
+        {"F\thit\t/v/c/sub\t9", {"H\t/v/c/sub/hit-c3\t0\t30", "D\t1"}},
+        {"F\thit\t-", {"E\tbad request"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ask_indexer(c.request), c.reply) << c.request;
 
