@@ -9,8 +9,6 @@ source "$here/../../scripts/e2e"
 exe="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-e2e-archives-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 python3 - "$work" <<'PY'
 import sys, zipfile

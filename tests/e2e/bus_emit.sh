@@ -7,8 +7,6 @@ trap e2e_cleanup EXIT
 e2e_lock_bus_ports
 e2e_prepare "$1"
 cd "$E2E_APP_DIR"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 python3 - "$E2E_DIR" <<'PY' &
 import socket, sys, os

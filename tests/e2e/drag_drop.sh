@@ -13,8 +13,6 @@ peer="$(dirname "$exe")/tovimar-drop-peer"
 peer_pid=""
 # Room beside the window for the other program.
 export E2E_SCREEN=2200x1000x24
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shot() { if [[ -n "${E2E_SHOTS:-}" ]]; then mkdir -p "$E2E_SHOTS" && e2e_shot "$E2E_SHOTS/$1"; fi; }
 not_shown() { ! e2e_shown "$1"; }
 log_has() { e2e_app_log | grep -qF -- "$1"; }

@@ -7,8 +7,6 @@ source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 e2e_lock_bus_ports
 e2e_prepare "$1"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shots="${E2E_SHOTS:-$E2E_DIR/shots}"
 mkdir -p "$shots" "$HOME/Desktop"
 old="$E2E_APP_DIR"

@@ -9,14 +9,10 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"  # a folder to keep the screenshots in
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 # How often the pane went to this folder (written with or without its trailing "/").
 navs() {
     e2e_app_log | tr -d '\r' | sed -n 's/.*\[nav\] to=//p' | sed 's:/*$::' | grep -cxF "${1%/}" || true

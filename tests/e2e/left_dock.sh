@@ -9,8 +9,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shots="${E2E_SHOTS:-/tmp}"
 mounts=()
 stopped_pid=""

@@ -9,8 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-road-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$root"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 app_log() { cat "$E2E_APP_DIR"/Data/logs/monitor-*.log 2>/dev/null; }
 wait_log() {
     for _ in $(seq 100); do

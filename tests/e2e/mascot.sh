@@ -9,10 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-mascot-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$root"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"  # a folder to keep the screenshots in
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 work="$root/work"
 mkdir -p "$work"
 echo a >"$work/a.txt"

@@ -9,16 +9,12 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"  # a folder to keep the screenshots in
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
 tabs() { python3 -c 'import json,sys; print(",".join(t["title"] for t in json.load(open(sys.argv[1]))["tabs"]))' Data/session.json 2>/dev/null || true; }
 tabs_are() { [[ "$(tabs)" == "$1" ]]; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 
 work="$E2E_DIR/work"
 mkdir -p "$work"

@@ -10,9 +10,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-pathbar-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$root"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"
 shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1"; fi; }
 navs() { e2e_app_log | grep -cF "[nav] $1" || true; }
 navved() { [[ "$(navs "$1")" -ge "${2:-1}" ]]; }

@@ -7,8 +7,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 e2e_lock_bus_ports
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 run_case() {
     local name="$1" make="$2" file="$3"

@@ -14,8 +14,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-bin-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shots="${E2E_SHOTS:-/tmp}"
 wait_log() {  # a fixed text in the app log
     for _ in $(seq 100); do

@@ -12,8 +12,6 @@ finish() {
     e2e_cleanup
 }
 trap finish EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 sshd_e2e_start "remote listing"
 # The pane's connection names no key: the user's ssh configuration does, as it would at home.

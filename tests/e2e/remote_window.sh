@@ -18,10 +18,6 @@ finish() {
     e2e_cleanup
 }
 trap finish EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 
 sshd_e2e_start "remote window"
 password="$(cat "$SSHD_PASSWORD_FILE")"

@@ -9,8 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-search-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$root"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 key_log() { cat "$E2E_APP_DIR"/Data/logs/pim-keys.log 2>/dev/null; }
 shot() { if [[ -n "${E2E_SHOTS:-}" ]]; then mkdir -p "$E2E_SHOTS" && e2e_shot "$E2E_SHOTS/$1"; fi; }
 # The whole needle at once (one search): each fallback search first waits out the indexer's 30 s.

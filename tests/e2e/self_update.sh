@@ -8,8 +8,6 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap 'kill "${server_pid:-}" 2>/dev/null || true; e2e_cleanup' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 exe="$1"
 
 site_up() {

@@ -12,10 +12,6 @@ source "$here/../../scripts/e2e"
 exe="$1"
 kept="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-pages-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$kept"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 settings_file() { cat "$E2E_APP_DIR/Data/app-settings.json" 2>/dev/null; }
 stored() { grep -q -- "$1" <<<"$(settings_file)"; }
 checked() { e2e_shown "$1#checked"; }

@@ -6,8 +6,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 e2e_lock_bus_ports
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 settings='{"run_as_administrator": true, "language": "de", "ui_font_size": 40}'
 e2e_before_start() {

@@ -13,10 +13,6 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 settings_file() { cat "$E2E_APP_DIR/Data/app-settings.json" 2>/dev/null; }
 logged() { e2e_app_log | grep -cF -- "[settings] $1" || true; }
 logged_more() { [[ "$(logged "$1")" -gt "$2" ]]; }

@@ -9,10 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 export E2E_SCREEN=1920x1080x24
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-shots="${TOVIMAR_E2E_SHOTS:-}"  # a folder to keep the screenshots in
-shot() { if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/$1.png"; fi; }
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"

@@ -6,8 +6,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 e2e_lock_bus_ports
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
