@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/font_px.h"
 #include "kit/kit_colors.h"
 
 namespace tovimar {
@@ -13,14 +14,13 @@ CategoryRow::CategoryRow(const QString& id, const QString& text, std::function<v
     setObjectName(id);
     setFixedHeight(30);
     setContentsMargins(8, 0, 8, 0);
-    setCursor(Qt::PointingHandCursor);
+    setCursor(Qt::ArrowCursor);
     set_selected(false);
 }
 
 void CategoryRow::set_selected(bool selected) {
     selected_ = selected;
-    QFont font = this->font();
-    font.setPixelSize(12);
+    QFont font = font_at_px(this->font(), 12.5);
     font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     setFont(font);
     setStyleSheet(QString("color: %1;").arg(

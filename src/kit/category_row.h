@@ -1,7 +1,7 @@
 #pragma once
-// A row of a category sidebar: 30 px high, 8 px either side, 6 px corners, 12.5 px text; the
-// selected row sits on `hover` in weight 600, the others are `muted` and lit with `hover` under
-// the pointer. A left press runs the row's action, whether selected or not.
+// A row of a category sidebar: 30 px high, 8 px either side, 6 px corners, 12.5 px text, arrow
+// pointer; the selected row sits on `hover` in weight 600, the others are `muted` and lit with
+// `hover` under the pointer. A left press runs the row's action, whether selected or not.
 
 #include <QLabel>
 #include <functional>

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kit/kit_colors.h"
+#include "kit/truncate.h"
 
 namespace tovimar {
 
@@ -83,8 +84,7 @@ public:
         painter->setPen(palette_qcolor(PaletteToken::Text));
         const QRect label(inner.left(), inner.top(), std::max(0, label_right - inner.left() + 1),
                           inner.height());
-        painter->drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                          option.fontMetrics.elidedText(row.label, Qt::ElideRight, label.width()));
+        div_truncate(*painter, label, Qt::AlignVCenter | Qt::AlignLeft, row.label);
         painter->restore();
     }
 

@@ -8,6 +8,7 @@
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/truncate.h"
 
 namespace tovimar {
 
@@ -75,8 +76,7 @@ OverlayHint::OverlayHint(const QString& text, QColor muted, QWidget* parent)
 void OverlayHint::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    div_truncate(painter, rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 }  // namespace tovimar

@@ -1,8 +1,8 @@
 #include "kit/element_builders.h"
 
 #include <QAction>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "data/translation.h"
+#include "kit/font_px.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_resources.h"
 #include "kit/menu_icon.h"
@@ -80,16 +81,21 @@ QLabel* render_section_heading(const QString& text, QWidget* parent) {
     return heading;
 }
 
-QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
-                           const QColor& color, QWidget* parent) {
+QLabel* plain_header_cell(const QString& title, const QColor& color, QWidget* parent) {
     auto* cell = new QLabel(title, parent);
-    QFont font = cell->font();
-    font.setPixelSize(12);
+    QFont font = font_at_px(cell->font(), 11.5);
     font.setWeight(QFont::Medium);
     cell->setFont(font);
+    cell->setWordWrap(false);
+    cell->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    return cell;
+}
+
+QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
+                           const QColor& color, QWidget* parent) {
+    QLabel* cell = plain_header_cell(title, color, parent);
     cell->setContentsMargins(8, 0, 8, 0);
     cell->setAlignment((at_right_end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    cell->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     size_table_cell(cell, width);
     return cell;
 }
@@ -124,9 +130,7 @@ QWidget* path_row_element(const std::string& text, bool is_folder,
     layout->setSpacing(7);  // 0.5 rem of the 14 px base
     layout->addWidget(path_icon_element(text, is_folder, icons, row));
     auto* label = new QLabel(row);
-    QFont font = label->font();
-    font.setPixelSize(13);
-    label->setFont(font);
+    label->setFont(font_at_px(label->font(), 12.5));
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QString full = QString::fromStdString(text);

@@ -41,12 +41,16 @@ QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIco
                          int px = 16);
 
 // A full-width row 24 px high: the icon of `text` (a path or a display name), then the text at
-// 13 px, clipped when too long.
+// 12.5 px, clipped when too long.
 QWidget* path_row_element(const std::string& text, bool is_folder,
                           const ShellIconMemoryCache& icons, QWidget* parent = nullptr);
 
-// A column title of a table header: padding 8 px left and right, the already translated title at
-// 12 px weight 500 in `color`, one line; `width` fixes its width, none lets it grow from zero.
+// A column title without box: the already translated title at 11.5 px weight 500 in `color`,
+// one line.
+QLabel* plain_header_cell(const QString& title, const QColor& color, QWidget* parent = nullptr);
+
+// A column title of a table header: the plain title with padding 8 px left and right; `width`
+// fixes its width, none lets it grow and shrink from zero.
 QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
                            const QColor& color, QWidget* parent = nullptr);
 

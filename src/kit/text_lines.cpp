@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "kit/font_px.h"
+#include "kit/truncate.h"
 
 namespace tovimar {
 
@@ -22,8 +23,7 @@ QSize CutLine::minimumSizeHint() const { return {0, fontMetrics().height()}; }
 void CutLine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    div_truncate(painter, rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 std::vector<CutLine*> render_text_lines(const QString& prefix, const std::vector<QString>& texts,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Name search by its keys: Ctrl+F opens the search popup, "qzreport" lists the two hits from the
 # index (the copy starts its own indexer in the run's runtime folder), Down and Enter reveal the
-# second hit in the pane; `--emit cd search://…` makes the pane a search pane with both hits.
+# second hit in the pane; `--emit cd search://…` makes the pane a search pane with both hits, which
+# the bottom dock's "Search results" tab lists.
 # Without a reachable indexer the popup says fd answered ("f" opens it), and without fd the walk.
 # Screenshots go to $E2E_SHOTS when it is set.
 set -euo pipefail
@@ -51,6 +52,12 @@ shot search-revealed.png
 e2e_wait_said "index search: 2 hits via index" || fail "the search pane did not list both hits"
 sleep 0.5
 shot search-pane.png
+# The bottom dock's "Search results" tab lists the search pane's hits.
+e2e_click toggle-bottom
+e2e_wait e2e_shown bottom-dock || fail "toggle-bottom opened nothing"
+e2e_click bd-tab-1
+e2e_wait e2e_shown bd-hits || fail "the Search results tab shows no hits"
+shot search-results-tab.png
 e2e_cleanup
 
 # ---- no indexer: its runtime folder belongs to someone else; fd answers ----

@@ -12,6 +12,7 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/system_icon_pixmaps.h"
+#include "kit/truncate.h"
 #include "left_dock/dock_tree_edits.h"
 #include "left_dock/ui/dock_row_menus.h"
 #include "workspace/left_dock_steps.h"
@@ -220,8 +221,7 @@ void DockRowList::paintEvent(QPaintEvent*) {
             p.setFont(label_font);
             p.setPen(row.missing ? muted : row.label_color ? rgb(*row.label_color) : text);
             const QRect label(x, top, std::max(0, right - x), kDockRowHeight);
-            p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                       QFontMetrics(label_font).elidedText(qs(node.name), Qt::ElideRight, label.width()));
+            div_truncate(p, label, Qt::AlignVCenter | Qt::AlignLeft, qs(node.name));
         }
         p.setOpacity(1.0);
         const QColor accent = palette_qcolor(PaletteToken::Accent);

@@ -9,6 +9,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/system_icon_pixmaps.h"
+#include "kit/truncate.h"
 #include "left_dock/dock_places.h"
 #include "platform/paths.h"
 #include "workspace/left_dock_steps.h"
@@ -99,7 +100,6 @@ void FolderTreeView::paintEvent(QPaintEvent*) {
     QFont font = this->font();
     font.setPixelSize(12);
     p.setFont(font);
-    const QFontMetrics metrics(font);
     for (int i = std::max(first, 0); i <= last && static_cast<size_t>(i) < rows_.size(); ++i) {
         const auto index = static_cast<size_t>(i);
         const TreeRow& row = rows_[index];
@@ -124,8 +124,7 @@ void FolderTreeView::paintEvent(QPaintEvent*) {
         }
         p.setPen(palette_qcolor(PaletteToken::Text));
         const QRect label(label_x, rect.top(), rect.right() - 14 - label_x, rect.height());
-        p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                   metrics.elidedText(qs(row.name), Qt::ElideRight, label.width()));
+        div_truncate(p, label, Qt::AlignVCenter | Qt::AlignLeft, qs(row.name));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/kit_colors.h"
+#include "kit/truncate.h"
 
 namespace tovimar {
 
@@ -72,8 +73,8 @@ void PlaceRow::paintEvent(QPaintEvent*) {
     const int label_width = metrics.horizontalAdvance(shown);
     const int avail = std::max(0, right - left);
     p.setPen(muted_ ? muted : palette_qcolor(PaletteToken::Text));
-    p.drawText(QRect(left, text_top, avail, text_height), Qt::AlignVCenter | Qt::AlignLeft,
-               metrics.elidedText(shown, Qt::ElideRight, avail));
+    div_truncate(p, QRect(left, text_top, avail, text_height), Qt::AlignVCenter | Qt::AlignLeft,
+                 shown);
     if (!size_text_.isEmpty() && label_width < avail) {
         QFont mono("monospace");
         mono.setPixelSize(11);
@@ -81,7 +82,7 @@ void PlaceRow::paintEvent(QPaintEvent*) {
         p.setPen(muted);
         p.drawText(QRect(left + label_width, text_top, avail - label_width, text_height),
                    Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(mono).elidedText(size_text_, Qt::ElideRight, avail - label_width));
+                   div_truncate(size_text_, QFontMetrics(mono), avail - label_width));
     }
     if (fill_) {
         const QRectF bar(left, mid + 9, avail, 4);

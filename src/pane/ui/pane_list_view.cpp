@@ -17,7 +17,9 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
+#include "kit/size_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "pane/kind_text.h"
 #include "pane/pane_metrics.h"
 #include "pane/row_states.h"
@@ -94,8 +96,7 @@ void paint_name(QPainter& painter, const QRect& cell, const QString& name, const
     const QFontMetrics metrics(painter.font());
     if (query.empty()) {
         painter.setPen(color);
-        painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(name, Qt::ElideRight, cell.width()));
+        div_truncate(painter, cell, Qt::AlignVCenter | Qt::AlignLeft, name);
         return;
     }
     int x = cell.left();
@@ -435,10 +436,7 @@ void PaneListView::paint_secondary(QPainter& painter, const QRect& cell, const Q
         const QFontMetrics metrics(painter.font());
         int right = inner.right();
         if (!unit.isEmpty()) {
-            QColor tint = color;
-            if (parts.tint == SizeUnitTint::Gigabytes) tint = palette_qcolor(PaletteToken::Warn);
-            if (parts.tint == SizeUnitTint::Megabytes) tint = palette_qcolor(PaletteToken::Accent);
-            painter.setPen(tint);
+            painter.setPen(size_unit_color(parts.tint, color));
             const int width = metrics.horizontalAdvance(unit);
             painter.drawText(QRect(right - width + 1, inner.top(), width, inner.height()),
                              Qt::AlignVCenter | Qt::AlignRight, unit);
@@ -450,9 +448,7 @@ void PaneListView::paint_secondary(QPainter& painter, const QRect& cell, const Q
     } else {
         painter.setFont(pixel_font(font().family(), px));
         painter.setPen(color);
-        painter.drawText(
-            inner, Qt::AlignVCenter | Qt::AlignRight,
-            QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, inner.width()));
+        div_truncate(painter, inner, Qt::AlignVCenter | Qt::AlignRight, text);
     }
     painter.restore();
 }
@@ -602,9 +598,8 @@ void PaneListView::paint_tile(QPainter& painter, size_t index, const QRect& tile
     painter.setFont(pixel_font(font().family(), 12, states.cut));
     painter.setPen(colors.text);
     const QRect name_cell = tile_name_cell(tile);
-    painter.drawText(name_cell, Qt::AlignHCenter | Qt::AlignTop,
-                     QFontMetrics(painter.font())
-                         .elidedText(qs(entry.name), Qt::ElideMiddle, name_cell.width()));
+    div_truncate(painter, name_cell, Qt::AlignHCenter | Qt::AlignTop, qs(entry.name),
+                 Qt::ElideMiddle);
     painter.setOpacity(1.0);
 }
 

@@ -14,6 +14,7 @@
 #include "kit/menu_icon.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "kit/worker_answer.h"
 #include "pane/pane_menus.h"
 #include "pane/pane_navigation.h"
@@ -52,9 +53,8 @@ protected:
                            stroke_icon(StrokeIcon::hard_drive, 16,
                                        palette_qcolor(PaletteToken::Muted), devicePixelRatioF()));
         painter.setPen(palette_qcolor(PaletteToken::Text));
-        painter.drawText(QRect(34, 4, width() - 42, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                         fontMetrics().elidedText(qs(data_.volume.display), Qt::ElideRight,
-                                                  width() - 42));
+        div_truncate(painter, QRect(34, 4, width() - 42, 20), Qt::AlignVCenter | Qt::AlignLeft,
+                     qs(data_.volume.display));
         const QRectF track(34, 28, 48, 4);
         QPainterPath track_path;
         track_path.addRoundedRect(track, 2, 2);

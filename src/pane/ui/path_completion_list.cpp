@@ -1,61 +1,18 @@
 #include "pane/ui/path_completion_list.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "kit/kit_colors.h"
+#include "kit/path_component_row.h"
 #include "kit/qt_text.h"
-#include "platform/paths.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 
 namespace {
 
-constexpr int kRowHeight = 22;
 constexpr int kMaxHeight = 220;
-
-class CompletionRow : public QWidget {
-public:
-    CompletionRow(const QString& name, const PathCompletion& completion,
-                  std::function<void()> pressed, QWidget* parent)
-        : QWidget(parent), pressed_(std::move(pressed)) {
-        setObjectName(name);
-        setFixedHeight(kRowHeight);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::NoFocus);
-        std::string label = PathRules::last_component(completion.path);
-        if (label.empty()) label = completion.path;
-        if (completion.is_dir) label += "/";
-        text_ = qs(label);
-        folder_ = completion.is_dir;
-    }
-    QString text() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        if (underMouse()) painter.fillRect(rect(), palette_qcolor(PaletteToken::Hover));
-        QFont font = painter.font();
-        font.setPixelSize(12);
-        painter.setFont(font);
-        painter.setPen(palette_qcolor(folder_ ? PaletteToken::Text : PaletteToken::Muted));
-        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text_);
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (event->button() == Qt::LeftButton) pressed_();
-    }
-
-private:
-    std::function<void()> pressed_;
-    QString text_;
-    bool folder_ = false;
-};
 
 }  // namespace
 
@@ -91,11 +48,12 @@ void PathCompletionList::sync(int top) {
             delete item;
         }
         const QString id = qs(pane_->id);
+        const int rem = fontInfo().pixelSize();
         for (size_t n = 0; n < shown_.size(); ++n) {
             const std::string path = shown_[n].path;
-            rows_layout_->addWidget(new CompletionRow(QStringLiteral("path-cmp-%1-%2").arg(id).arg(n),
-                                                      shown_[n],
-                                                      [this, path] { chosen_(path); }, rows_));
+            rows_layout_->addWidget(path_component_row(
+                QStringLiteral("path-cmp-%1-%2").arg(id).arg(n), path, shown_[n].is_dir, rem,
+                [this, path] { chosen_(path); }, rows_));
         }
         rows_layout_->addStretch(1);
         const QString background = to_qcolor(chrome_background_color()).name();
@@ -104,7 +62,7 @@ void PathCompletionList::sync(int top) {
                                      "{ background: %2; }")
                           .arg(palette_qcolor(PaletteToken::Border).name(), background));
     }
-    const int height = std::min(kMaxHeight, int(shown_.size()) * kRowHeight + 4);
+    const int height = std::min(kMaxHeight, int(shown_.size()) * path_component_row_height + 4);
     setGeometry(0, top, parentWidget()->width(), height);
     show();
     raise();

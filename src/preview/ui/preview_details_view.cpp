@@ -1,6 +1,5 @@
 #include "preview/ui/preview_details_view.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "kit/element_builders.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/preview_property_row.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
@@ -58,10 +58,9 @@ private:
     QPointer<StoryWorkspace> workspace_;
 };
 
-QLabel* small_label(const QString& text, PaletteToken colour, QWidget* parent, bool mono = false) {
+QLabel* small_label(const QString& text, PaletteToken colour, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    if (mono) font.setFamily(kit_mono_family);
     font.setPixelSize(12);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(palette_qcolor(colour).name()));
@@ -142,9 +141,9 @@ PreviewDetailsView::PreviewDetailsView(StoryWorkspace* workspace, QWidget* paren
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rows_ = new QWidget;
-    rows_layout_ = new QGridLayout(rows_);
+    rows_layout_ = new QVBoxLayout(rows_);
     rows_layout_->setContentsMargins(8, 0, 8, 4);
-    rows_layout_->setColumnStretch(1, 1);
+    rows_layout_->setSpacing(0);
     rows_layout_->setAlignment(Qt::AlignTop);
     scroll->setWidget(rows_);
     column->addWidget(scroll, 1);
@@ -232,15 +231,11 @@ void PreviewDetailsView::show_details(const std::optional<FileDetails>& details)
     const std::string name = PathRules::last_component(*detail_path_);
     name_->setText(qs(name.empty() ? *detail_path_ : name));
     name_icon_->setPixmap(path_icon_pixmap(*detail_path_, details->is_folder, nullptr, 16));
-    int row = 0;
+    const int rem = fontInfo().pixelSize();
     for (const DetailsRow& fact : details_rows(*details)) {
-        rows_layout_->addWidget(small_label(qs(fact.label), PaletteToken::Muted, rows_), row, 0,
-                                Qt::AlignTop);
-        QLabel* value = small_label(qs(fact.value), PaletteToken::Text, rows_, true);
-        value->setWordWrap(true);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        rows_layout_->addWidget(value, row, 1);
-        ++row;
+        rows_layout_->addWidget(preview_property_row(qs(fact.label), qs(fact.value),
+                                                     palette_qcolor(PaletteToken::Muted),
+                                                     kit_mono_family, rem, rows_));
     }
 }
 

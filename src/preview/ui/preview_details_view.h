@@ -10,9 +10,9 @@
 
 #include "preview/file_details.h"
 
-class QGridLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tovimar {
 
@@ -38,7 +38,7 @@ private:
     QLabel* name_icon_ = nullptr;
     QLabel* name_ = nullptr;
     QWidget* rows_ = nullptr;
-    QGridLayout* rows_layout_ = nullptr;
+    QVBoxLayout* rows_layout_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* quick_look_ = nullptr;
     std::optional<std::string> detail_path_;  // the item whose facts are wanted

@@ -15,6 +15,7 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/system_icon_pixmaps.h"
+#include "kit/truncate.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {
@@ -57,8 +58,7 @@ void paint_name(QPainter& painter, const QRect& cell, const std::string& name,
     const QString full = qs(name);
     if (QFontMetrics(bold).horizontalAdvance(full) > cell.width()) {
         painter.setPen(color);
-        painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(plain).elidedText(full, Qt::ElideRight, cell.width()));
+        div_truncate(painter, cell, Qt::AlignVCenter | Qt::AlignLeft, full);
         return;
     }
     int x = cell.left();
@@ -112,14 +112,12 @@ public:
         QFont small = painter->font();
         small.setPixelSize(12);
         painter->setFont(small);
-        const QFontMetrics metrics(small);
-        painter->drawText(cells.folder, Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(qs(row.folder), Qt::ElideMiddle, cells.folder.width()));
+        div_truncate(*painter, cells.folder, Qt::AlignVCenter | Qt::AlignLeft, qs(row.folder),
+                     Qt::ElideMiddle);
         painter->drawText(cells.size, Qt::AlignVCenter | Qt::AlignRight,
                           qs(format_size_short(row.size, row.is_dir)));
-        painter->drawText(cells.modified, Qt::AlignVCenter | Qt::AlignRight,
-                          metrics.elidedText(qs(format_filetime_local(row.modified)),
-                                             Qt::ElideLeft, cells.modified.width()));
+        div_truncate(*painter, cells.modified, Qt::AlignVCenter | Qt::AlignRight,
+                     qs(format_filetime_local(row.modified)), Qt::ElideLeft);
         painter->restore();
     }
 

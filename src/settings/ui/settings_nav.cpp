@@ -10,6 +10,7 @@
 #include "kit/qt_text.h"
 #include "kit/settings_blocks.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "settings/settings_pages.h"
 
 namespace tovimar {
@@ -79,9 +80,8 @@ void SettingsNavRow::paintEvent(QPaintEvent*) {
                        stroke_icon(page_icon(page_), icon_px, muted, devicePixelRatioF()));
     const int text_x = row_padding + icon_px + row_gap;
     painter.setPen(palette_qcolor(PaletteToken::Text));
-    painter.drawText(QRect(text_x, 0, width() - text_x - row_padding, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(label_, Qt::ElideRight, width() - text_x));
+    div_truncate(painter, QRect(text_x, 0, width() - text_x - row_padding, height()),
+                 Qt::AlignVCenter | Qt::AlignLeft, label_);
 }
 
 void SettingsNavRow::mousePressEvent(QMouseEvent* event) {

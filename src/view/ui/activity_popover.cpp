@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/translation.h"
+#include "kit/activity_tab_button.h"
 #include "kit/icon_button.h"
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
@@ -18,7 +19,6 @@
 #include "view/model/activity_actions.h"
 #include "view/model/activity_popover_model.h"
 #include "view/model/task_row_model.h"
-#include "view/ui/activity_tab_button.h"
 #include "view/ui/task_rows.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"

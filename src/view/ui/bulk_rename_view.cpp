@@ -23,6 +23,7 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/bulk_rename_preview.h"
 #include "view/ui/bulk_rename_model.h"
@@ -74,14 +75,12 @@ public:
                               palette_qcolor(PaletteToken::Border));
         }
         const QFont text_font = mono_font(rem_ * 0.75);
-        const QFontMetrics metrics(text_font);
         int x = row.left() + rem_ / 2;
         const int right = row.right() - rem_ / 2;
         painter->setFont(text_font);
         painter->setPen(palette_qcolor(PaletteToken::Text));
-        painter->drawText(QRect(x, row.top(), kOldWidth, row.height()),
-                          Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(qs(model_->old_names()[i]), Qt::ElideRight, kOldWidth));
+        div_truncate(*painter, QRect(x, row.top(), kOldWidth, row.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, qs(model_->old_names()[i]));
         x += kOldWidth + kGap;
         painter->drawPixmap(x, row.center().y() - 7, chevron_);
         x += 14 + kGap;
@@ -90,10 +89,8 @@ public:
         bold.setWeight(QFont::DemiBold);
         painter->setFont(bold);
         painter->setPen(palette_qcolor(PaletteToken::Ok));
-        painter->drawText(QRect(x, row.top(), new_width, row.height()),
-                          Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(bold).elidedText(qs(model_->preview().new_names[i]),
-                                                        Qt::ElideRight, new_width));
+        div_truncate(*painter, QRect(x, row.top(), new_width, row.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, qs(model_->preview().new_names[i]));
         if (model_->preview().in_conflict[i]) {
             QFont badge_font = option.font;
             badge_font.setPixelSize(10);

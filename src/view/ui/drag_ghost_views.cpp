@@ -13,6 +13,7 @@
 #include "kit/overlay_host.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "left_dock/dock_pointer.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/drag_ghost.h"
@@ -64,8 +65,7 @@ void paint_chip(QPainter& p, const Chip& chip, const QFont& font, float rem) {
     p.setFont(font);
     p.setPen(palette_qcolor(PaletteToken::Text));
     const QRect text(text_x, chip.box.top(), chip.box.right() - kChipPad - text_x + 1, kChipHeight);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(font).elidedText(chip.name, Qt::ElideRight, text.width()));
+    div_truncate(p, text, Qt::AlignVCenter | Qt::AlignLeft, chip.name);
 }
 
 // Four arrow heads on a cross, in `color`, filling a `px` square at `at`.
@@ -164,8 +164,7 @@ void paint_file_ghost(QPainter& p, const FileGhostLayout& layout, bool copy, con
         const QRect text = box.adjusted(pad, 0, -pad, 0);
         p.setFont(font);
         p.setPen(palette_qcolor(PaletteToken::TooltipFg));
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(font).elidedText(layout.caption_text, Qt::ElideRight, text.width()));
+        div_truncate(p, text, Qt::AlignVCenter | Qt::AlignLeft, layout.caption_text);
     }
 }
 

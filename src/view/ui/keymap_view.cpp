@@ -20,6 +20,7 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
+#include "kit/settings_table.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "settings/ui/theme_apply.h"
@@ -169,12 +170,18 @@ void KeymapView::build() {
     auto* head = new RuledRow(PaletteToken::Raised, table);
     head->setFixedHeight(28);
     auto* head_row = new QHBoxLayout(head);
-    head_row->setContentsMargins(rem / 2 - 8, 0, rem / 2 - 8, 1);
+    head_row->setContentsMargins(rem / 2, 0, rem / 2, 1);
     head_row->setSpacing(rem / 2);
     const QColor muted = palette_qcolor(PaletteToken::Muted);
-    head_row->addWidget(column_header_cell(trq("Action"), std::nullopt, false, muted, head), 1);
-    head_row->addWidget(column_header_cell(trq("Windows"), kKeyCell, true, muted, head));
-    head_row->addWidget(column_header_cell(trq("Yazi"), kKeyCell, true, muted, head));
+    const auto heading = [&](const char* title, std::optional<int> width) {
+        QLabel* cell = plain_header_cell(trq(title), muted, head);
+        cell->setAlignment((width ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        size_table_cell(cell, width);
+        head_row->addWidget(cell, width ? 0 : 1);
+    };
+    heading("Action", std::nullopt);
+    heading("Windows", kKeyCell);
+    heading("Yazi", kKeyCell);
     table_column->addWidget(head);
     auto* scroll = new QScrollArea(table);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -19,6 +19,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/tick_row.h"
+#include "kit/truncate.h"
 #include "ops/shell_icon_cache.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/paste_conflict.h"
@@ -52,7 +53,7 @@ QLabel* cell_label(const QString& text, int px, PaletteToken colour, QWidget* pa
     label->setToolTip(text);
     if (width > 0) {
         label->setFixedWidth(width);
-        label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        label->setText(div_truncate(text, QFontMetrics(font), width));
     } else {
         label->setText(text);
         label->setMinimumWidth(0);

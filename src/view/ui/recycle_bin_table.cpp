@@ -10,6 +10,7 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 
 namespace tovimar {
 namespace {
@@ -44,9 +45,7 @@ void paint_tick(QPainter& painter, QRect box, bool ticked, qreal ratio) {
 }
 
 void paint_cell(QPainter& painter, QRect cell, const std::string& text, int flags) {
-    const QString shown =
-        painter.fontMetrics().elidedText(qs(text), Qt::ElideRight, std::max(cell.width(), 0));
-    painter.drawText(cell, flags | Qt::AlignVCenter, shown);
+    div_truncate(painter, cell, flags | Qt::AlignVCenter, qs(text));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/text_lines.h"
+#include "kit/truncate.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -295,10 +296,9 @@ void ShellCommandView::sync() {
         input_->setText(qs(state.run_command_text));
     }
     const PanePtr pane = active_pane_entity(state);
-    folder_pill_->setText(
-        folder_pill_->fontMetrics().elidedText(
-            trq("cwd: {}").replace("{}", qs(pane ? pane->location.current_location : "")),
-            Qt::ElideMiddle, std::max(40, folder_pill_->width() - 16)));
+    folder_pill_->setText(div_truncate(
+        trq("cwd: {}").replace("{}", qs(pane ? pane->location.current_location : "")),
+        folder_pill_->fontMetrics(), std::max(40, folder_pill_->width() - 16), Qt::ElideMiddle));
     count_pill_->setText(qs(tr_named(
         "{n} selected", {{"n", std::to_string(pane ? pane->select.selection.size() : 0)}})));
     show_completions(state.run_command_completions);

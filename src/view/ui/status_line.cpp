@@ -22,6 +22,7 @@
 #include "kit/pill_label.h"
 #include "kit/qt_text.h"
 #include "kit/spinner_arc.h"
+#include "kit/truncate.h"
 #include "platform/elevation.h"
 #include "view/anchor_map.h"
 #include "view/model/activity_actions.h"
@@ -348,9 +349,7 @@ void StatusLine::apply_fonts() {
 
 void StatusLine::show_elided() {
     const int room = std::min(kMessageMaxWidth, std::max(0, width() - 2 * kSideMargin));
-    const QString shown =
-        QFontMetrics(message_->font()).elidedText(message_text_, Qt::ElideRight, room);
-    message_->setText(shown);
+    message_->setText(div_truncate(message_text_, QFontMetrics(message_->font()), room));
 }
 
 void install_status_line(StoryWorkspace& workspace) {

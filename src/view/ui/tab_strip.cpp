@@ -12,12 +12,13 @@
 #include <QVariantAnimation>
 
 #include "data/translation.h"
-#include "kit/icon_button.h"
 #include "kit/box_shadow.h"
+#include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/number_badge.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "settings/ui/theme_apply.h"
 #include "workspace/tab_rename.h"
 #include "workspace/tab_strip_actions.h"
@@ -119,8 +120,7 @@ void paint_tab(QPainter& painter, const QRect& rect, const TabLook& look, const 
     painter.setFont(font);
     painter.setPen(text);
     const QRect label_box(left, rect.top(), std::max(0, right - left), rect.height());
-    painter.drawText(label_box, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font).elidedText(look.label, Qt::ElideRight, label_box.width()));
+    div_truncate(painter, label_box, Qt::AlignVCenter | Qt::AlignLeft, look.label);
 }
 
 }  // namespace

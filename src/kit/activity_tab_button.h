@@ -1,7 +1,8 @@
 #pragma once
 // A tab of the Activity popover ("ac-tab-{i}"): 26 px high, 10 px inner room on both sides,
-// 6 px corners, 12 px text. The selected tab sits on the palette's `bg`; the others show their
-// text in `muted` and take the hover colour under the pointer. A press (not a click) selects.
+// 6 px corners, 12 px text, arrow pointer. The selected tab sits on the palette's `bg` with the
+// small shadow; the others show their text in `muted` and take the hover colour under the
+// pointer. A press (not a click) selects.
 
 #include <QAbstractButton>
 

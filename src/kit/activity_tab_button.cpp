@@ -1,9 +1,12 @@
-#include "view/ui/activity_tab_button.h"
+#include "kit/activity_tab_button.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include "kit/box_shadow.h"
 #include "kit/kit_colors.h"
+#include "settings/shadows.h"
+#include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 
@@ -19,7 +22,7 @@ ActivityTabButton::ActivityTabButton(int index, QWidget* parent) : QAbstractButt
     setObjectName("ac-tab-" + QString::number(index));
     setFixedHeight(kHeight);
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
+    setCursor(Qt::ArrowCursor);
     QFont small = font();
     small.setPixelSize(12);
     setFont(small);
@@ -48,10 +51,7 @@ void ActivityTabButton::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
     if (selected_) {
-        // The small shadow: one soft line under the tab.
-        QPainterPath shade;
-        shade.addRoundedRect(box.translated(0, 1), kRadius, kRadius);
-        painter.fillPath(shade, QColor(0, 0, 0, 40));
+        paint_box_shadow(painter, box, kRadius, shadow_small(current_palette()));
         painter.fillPath(path, palette_qcolor(PaletteToken::Bg));
     } else if (underMouse()) {
         painter.fillPath(path, palette_qcolor(PaletteToken::Hover));
