@@ -1,7 +1,9 @@
 #include "preview/disk_tree.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "data/orderings.h"
 
@@ -14,6 +16,26 @@ constexpr std::string_view kNoExtension = "(no extension)";
 
 const auto node_size = [](const DiskScanNode& n) { return n.size; };
 const auto node_name = [](const DiskScanNode& n) -> std::string_view { return n.name; };
+
+// "." and up to 16 characters.
+constexpr size_t kExtensionKeyCapacity = kMaxExtensionLength + 1;
+
+// The extension key of `name`, written into `buffer` unless it is "(no extension)".
+std::string_view extension_key_into(std::string_view name, char (&buffer)[kExtensionKeyCapacity]) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return kNoExtension;
+    const std::string_view ext = name.substr(dot + 1);
+    if (ext.empty() || ext.size() > kMaxExtensionLength) return kNoExtension;
+    buffer[0] = '.';
+    size_t n = 1;
+    for (const char c : ext) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return kNoExtension;
+        buffer[n++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return {buffer, n};
+}
 
 DiskScanNode file_summary_node(const CollapsedFiles& rest, std::string path) {
     return DiskScanNode{rest.name, std::move(path), {}, rest.bytes, false};
@@ -112,7 +134,9 @@ struct RecordTreeBuilder {
         on_path[slot] = false;
         const auto rest = keep_largest_files(files, DiskFileTies::ByName, node_size, node_name);
         std::move(files.begin(), files.end(), std::back_inserter(node.children));
-        if (rest) node.children.push_back(file_summary_node(*rest, join_scan_path(node.path, "__files__")));
+        if (rest)
+            node.children.push_back(
+                file_summary_node(*rest, join_scan_path(node.path, "__files__")));
         sort_disk_children(node.children, node_size, node_name);
         for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
         return node;
@@ -137,40 +161,63 @@ uint64_t saturating_add(uint64_t a, uint64_t b) {
 }
 
 std::string join_scan_path(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '/') path += '/';
+    const bool slash = folder.empty() || folder.back() != '/';
+    std::string path;
+    path.reserve(folder.size() + slash + name.size());
+    path += folder;
+    if (slash) path += '/';
     path += name;
     return path;
 }
 
 std::string extension_key(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::string(kNoExtension);
-    const std::string_view ext = name.substr(dot + 1);
-    if (ext.empty() || ext.size() > kMaxExtensionLength) return std::string(kNoExtension);
-    std::string key = ".";
-    for (const char c : ext) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) return std::string(kNoExtension);
-        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return key;
+    char buffer[kExtensionKeyCapacity];
+    return std::string(extension_key_into(name, buffer));
 }
 
 void add_extension_total(ExtensionTotals& totals, std::string_view name, uint64_t size) {
-    std::string key = extension_key(name);
-    auto [it, fresh] = totals.try_emplace(key);
-    ExtensionTotal& total = it->second;
-    if (fresh) total.extension = std::move(key);
-    total.bytes = saturating_add(total.bytes, size);
-    if (total.files != std::numeric_limits<uint32_t>::max()) ++total.files;
+    char buffer[kExtensionKeyCapacity];
+    totals.add(extension_key_into(name, buffer), size);
+}
+
+void ExtensionTotals::add(std::string_view key, uint64_t bytes) {
+    key = key.substr(0, kMaxKey);
+    if (key.empty()) return;
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(key)&mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.size == 0) {
+            slot.size = static_cast<uint8_t>(key.size());
+            key.copy(slot.key, key.size());
+            ++used_;
+        } else if (std::string_view(slot.key, slot.size) != key) {
+            continue;
+        }
+        slot.bytes = saturating_add(slot.bytes, bytes);
+        if (slot.files != std::numeric_limits<uint32_t>::max()) ++slot.files;
+        return;
+    }
+}
+
+void ExtensionTotals::grow() {
+    std::vector<Slot> old =
+        std::exchange(slots_, std::vector<Slot>(std::max<size_t>(64, slots_.size() * 2)));
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.size == 0) continue;
+        size_t i = std::hash<std::string_view>{}(std::string_view(slot.key, slot.size)) & mask;
+        while (slots_[i].size != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
 std::vector<ExtensionTotal> collect_extension_totals(const ExtensionTotals& totals) {
     std::vector<ExtensionTotal> rows;
     rows.reserve(totals.size());
-    for (const auto& [key, total] : totals) rows.push_back(total);
+    totals.for_each([&](std::string_view key, uint64_t bytes, uint32_t files) {
+        rows.push_back({std::string(key), bytes, files});
+    });
     sort_extension_totals(
         rows, [](const ExtensionTotal& t) { return t.bytes; },
         [](const ExtensionTotal& t) -> std::string_view { return t.extension; });
@@ -202,44 +249,6 @@ DiskScanResult build_disk_tree_from_records(const std::vector<MftRecord>& record
     const std::vector<uint64_t> sizes = record_sizes(records, index);
     RecordTreeBuilder builder{records, index, sizes, std::vector<bool>(records.size(), false)};
     result.tree = builder.folder(kRootRecord, mount_point, join_scan_path(mount_point, ""), 0);
-    return result;
-}
-
-DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, const std::string& path,
-                                      const std::string& name) {
-    DiskScanNode node{name, path, {}, 0, true};
-    const auto found = map.find(path);
-    if (found == map.end()) return node;
-    const ScanFolderListing& listing = found->second;
-    std::vector<DiskScanNode> files = listing.files;
-    auto rest = keep_largest_files(files, DiskFileTies::ScanOrder, node_size, node_name);
-    if (listing.rest_files > 0) {
-        if (!rest) rest = CollapsedFiles{};
-        rest->count += listing.rest_files;
-        rest->bytes = saturating_add(rest->bytes, listing.rest_bytes);
-        rest->name = collapsed_files_name(rest->count);
-    }
-    node.children = std::move(files);
-    if (rest) node.children.push_back(file_summary_node(*rest, join_scan_path(path, "__files__")));
-    for (const auto& [folder_path, folder_name] : listing.folders) {
-        if (map.count(folder_path)) {
-            node.children.push_back(build_disk_tree_from_map(map, folder_path, folder_name));
-        }
-    }
-    sort_disk_children(node.children, node_size, node_name);
-    for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
-    return node;
-}
-
-DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, const std::string& path,
-                                         const std::string& name) {
-    DiskScanResult result;
-    result.tree = build_disk_tree_from_map(map, path, name);
-    ExtensionTotals totals;
-    const ScanCounts counts = count_scan_tree(result.tree, totals);
-    result.files = counts.files;
-    result.folders = counts.folders;
-    result.extensions = collect_extension_totals(totals);
     return result;
 }
 

@@ -4,10 +4,8 @@
 // its 60 largest files and one summary node "<folder>/__files__" for the rest.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "preview/disk_scan_node.h"
@@ -22,7 +20,35 @@ struct ExtensionTotal {
     bool operator==(const ExtensionTotal&) const = default;
 };
 
-using ExtensionTotals = std::map<std::string, ExtensionTotal>;
+// Totals by extension key (at most 17 bytes) in one flat table: a drive of many distinct
+// extensions costs no allocation per key.
+class ExtensionTotals {
+public:
+    static constexpr size_t kMaxKey = 17;
+
+    void add(std::string_view key, uint64_t bytes);
+
+    // `visit(key, bytes, files)` for every key, in no particular order.
+    template <typename Visit>
+    void for_each(Visit&& visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.size > 0) visit(std::string_view(slot.key, slot.size), slot.bytes, slot.files);
+        }
+    }
+    size_t size() const { return used_; }
+
+private:
+    struct Slot {
+        uint64_t bytes = 0;
+        uint32_t files = 0;
+        uint8_t size = 0;  // 0: free
+        char key[kMaxKey];
+    };
+    void grow();
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
 
 struct DiskScanResult {
     DiskScanNode tree;
@@ -31,19 +57,6 @@ struct DiskScanResult {
     uint64_t folders = 0;
     uint64_t elapsed_ms = 0;
 };
-
-// One folder as a walk lists it: at most 60 files (the largest, equal sizes in listing order);
-// the others only counted and summed.
-struct ScanFolderListing {
-    std::string path;
-    std::vector<DiskScanNode> files;
-    std::vector<std::pair<std::string, std::string>> folders;  // (path, name)
-    uint64_t rest_files = 0;
-    uint64_t rest_bytes = 0;  // saturating
-};
-
-// Listings by folder path; the walk's caller owns it.
-using ScanListingMap = std::map<std::string, ScanFolderListing>;
 
 inline constexpr int kDiskTreeMaxDepth = 256;
 
@@ -72,14 +85,5 @@ ScanCounts count_scan_tree(const DiskScanNode& tree, ExtensionTotals& totals);
 // 256 end a branch.
 DiskScanResult build_disk_tree_from_records(const std::vector<MftRecord>& records,
                                             const std::string& mount_point);
-
-// The tree below `path` from the listings; folders not yet listed are left out (a missing root
-// is an empty folder).
-DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, const std::string& path,
-                                      const std::string& name);
-
-// The tree of `path` with its counts and totals (elapsed time left 0).
-DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, const std::string& path,
-                                         const std::string& name);
 
 }  // namespace tovimar

@@ -20,23 +20,6 @@
 namespace tovimar {
 namespace {
 
-// A listing gathers files up to this many before keeping only the largest, so a folder of a
-// million files never holds them all.
-constexpr size_t kFileBatch = 4096;
-
-// Keeps the 60 largest files (equal sizes in listing order: files kept earlier were listed
-// earlier) and folds the others into the rest count.
-void cap_listing_files(ScanFolderListing& listing) {
-    if (listing.files.size() <= kDiskFilesKept) return;
-    std::stable_sort(listing.files.begin(), listing.files.end(),
-                     [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
-    for (size_t i = kDiskFilesKept; i < listing.files.size(); ++i) {
-        listing.rest_files += 1;
-        listing.rest_bytes = saturating_add(listing.rest_bytes, listing.files[i].size);
-    }
-    listing.files.resize(kDiskFilesKept);
-}
-
 // Opens folders of one file system below its root; a folder on another device is not entered.
 class FolderReader {
 public:
@@ -44,8 +27,10 @@ public:
         if (root_.empty() || root_.back() != '/') root_ += '/';
         root_fd_.reset(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
-        if (root_fd_.valid() && ::fstat(root_fd_.get(), &st) == 0) device_ = st.st_dev;
-        else root_fd_.reset();
+        if (root_fd_.valid() && ::fstat(root_fd_.get(), &st) == 0)
+            device_ = st.st_dev;
+        else
+            root_fd_.reset();
     }
 
     const std::string& root() const { return root_; }
@@ -58,38 +43,36 @@ public:
 
     // The open folder at `path` (the root or below it), or an invalid descriptor.
     UniqueFd open(const std::string& path) const {
+        return open_relative(path.size() > root_.size() ? path.substr(root_.size()) : "");
+    }
+
+    // The open folder at `relative` below the root ("" the root), or an invalid descriptor.
+    UniqueFd open_relative(const std::string& relative) const {
         if (!root_fd_.valid()) return {};
-        std::string relative;
-        if (path.size() > root_.size()) relative = path.substr(root_.size());
         UniqueFd fd(open_folder_below(root_fd_.get(), relative));
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_dev != device_) return {};
         return fd;
     }
 
-    ScanFolderListing list(const std::string& path) const {
-        ScanFolderListing listing;
-        listing.path = path;
-        const UniqueFd dir = open(path);
-        if (!dir.valid()) return listing;
+    // The entries of the folder at `relative` into `builder` (none when it cannot be opened).
+    void read(const std::string& relative, ScanListingBuilder& builder) const {
+        const UniqueFd dir = open_relative(relative);
+        if (!dir.valid()) return;
         read_dir_entries(dir.get(), [&](const char* name, unsigned char type) {
             if (type == DT_LNK) return true;
             if (type == DT_DIR) {
-                listing.folders.emplace_back(join_scan_path(path, name), name);
+                builder.add_folder(name);
                 return true;
             }
             DirEntryStat entry;
             if (!stat_dir_entry(dir.get(), name, entry) || entry.mode == S_IFLNK) return true;
-            if (entry.mode == S_IFDIR) {
-                listing.folders.emplace_back(join_scan_path(path, name), name);
-                return true;
-            }
-            listing.files.push_back({name, join_scan_path(path, name), {}, entry.size, false});
-            if (listing.files.size() >= kFileBatch) cap_listing_files(listing);
+            if (entry.mode == S_IFDIR)
+                builder.add_folder(name);
+            else
+                builder.add_file(name, entry.size);
             return true;
         });
-        cap_listing_files(listing);
-        return listing;
     }
 
 private:
@@ -99,8 +82,9 @@ private:
 };
 
 struct WalkJob {
-    std::string path;
+    uint32_t folder = 0;
     int depth = 0;
+    std::string relative;  // below the root
 };
 
 // The shared state of the workers: the job queue and the count of folders queued or being
@@ -111,13 +95,14 @@ struct WalkQueue {
     std::deque<WalkJob> jobs;
     std::atomic<uint64_t> pending{0};
 
-    void add(std::vector<WalkJob> more) {
+    void add(std::vector<WalkJob>& more) {
         if (more.empty()) return;
         {
             std::lock_guard lock(mutex);
             pending += more.size();
             for (auto& job : more) jobs.push_back(std::move(job));
         }
+        more.clear();
         changed.notify_all();
     }
 
@@ -140,42 +125,69 @@ struct WalkQueue {
     }
 };
 
-std::vector<WalkJob> jobs_of(const ScanFolderListing& listing, int depth) {
-    std::vector<WalkJob> jobs;
-    jobs.reserve(listing.folders.size());
-    for (const auto& [path, name] : listing.folders) jobs.push_back({path, depth});
-    return jobs;
+void add_jobs_of(const ScanFolderListing& listing, const WalkJob& job, std::vector<WalkJob>& jobs) {
+    for (uint32_t i = 0; i < listing.folders.size(); ++i) {
+        std::string relative = job.relative;
+        if (!relative.empty()) relative += '/';
+        relative += listing.name_of(listing.folders[i]);
+        jobs.push_back({listing.first_folder + i, job.depth + 1, std::move(relative)});
+    }
 }
+
+// Lists one folder, numbering its sub-folders from `next_folder`.
+ScanFolderListing list_walk_folder(const FolderReader& reader, const WalkJob& job,
+                                   ScanListingBuilder& builder,
+                                   std::atomic<uint32_t>& next_folder) {
+    reader.read(job.relative, builder);
+    if (job.depth >= kDiskTreeMaxDepth) builder.drop_folders();
+    const auto count = static_cast<uint32_t>(builder.folder_count());
+    return builder.finish(next_folder.fetch_add(count, std::memory_order_relaxed));
+}
+
+// A snapshot costs time on the thread that gathers the listings; keeping it to a small share of
+// the walk keeps a large drive's walk from being spent on snapshots.
+constexpr int kSnapshotCostShare = 4;
 
 }  // namespace
 
-ScanFolderListing list_scan_folder(const std::string& folder) {
+ScanFolderListing list_scan_folder(const std::string& folder, uint32_t first_folder) {
     const FolderReader reader(folder);
-    return reader.list(folder);
+    ScanListingBuilder builder;
+    reader.read("", builder);
+    return builder.finish(first_folder);
 }
 
 void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>& cancel,
                         const std::function<void(DiskScanResult)>& snapshot) {
+    using Clock = std::chrono::steady_clock;
     const FolderReader reader(mount_point);
     const std::string& root = reader.root();
     ScanListingMap map;
     WalkQueue queue;
+    std::atomic<uint32_t> next_folder{1};
     {
-        ScanFolderListing listing = reader.list(root);
-        queue.add(jobs_of(listing, 1));
-        map[root] = std::move(listing);
+        ScanListingBuilder builder;
+        std::vector<WalkJob> jobs;
+        const WalkJob job{0, 0, ""};
+        ScanFolderListing listing = list_walk_folder(reader, job, builder, next_folder);
+        add_jobs_of(listing, job, jobs);
+        queue.add(jobs);
+        map.put(0, std::move(listing));
     }
-    snapshot(disk_scan_result_from_map(map, root, mount_point));
+    snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
+    auto last = Clock::now();
 
-    Channel<ScanFolderListing> listings;
+    Channel<std::pair<uint32_t, ScanFolderListing>> listings;
     std::atomic<int> live{kDriveWalkWorkers};
     auto work = [&] {
+        ScanListingBuilder builder;
+        std::vector<WalkJob> jobs;
         while (auto job = queue.take()) {
             if (!cancel.load(std::memory_order_relaxed)) {
-                ScanFolderListing listing = reader.list(job->path);
-                if (job->depth >= kDiskTreeMaxDepth) listing.folders.clear();
-                else queue.add(jobs_of(listing, job->depth + 1));
-                listings.send(std::move(listing));
+                ScanFolderListing listing = list_walk_folder(reader, *job, builder, next_folder);
+                add_jobs_of(listing, *job, jobs);
+                queue.add(jobs);
+                listings.send({job->folder, std::move(listing)});
             }
             queue.finish_one();
         }
@@ -185,22 +197,20 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
     workers.reserve(kDriveWalkWorkers);
     for (int i = 0; i < kDriveWalkWorkers; ++i) workers.emplace_back(work);
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    auto gap = std::chrono::milliseconds(kSnapshotIntervalMs);
     while (auto listing = listings.recv()) {
-        std::string path = listing->path;
-        map[std::move(path)] = std::move(*listing);
-        if (Clock::now() - last >= std::chrono::milliseconds(kSnapshotIntervalMs)) {
-            snapshot(disk_scan_result_from_map(map, root, mount_point));
+        map.put(listing->first, std::move(listing->second));
+        if (Clock::now() - last >= gap) {
+            const auto start = Clock::now();
+            snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
             last = Clock::now();
+            gap = std::max(gap, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    (last - start) * kSnapshotCostShare));
         }
     }
     for (auto& worker : workers) worker.join();
-    for (auto& listing : listings.drain()) {
-        std::string path = listing.path;
-        map[std::move(path)] = std::move(listing);
-    }
-    snapshot(disk_scan_result_from_map(map, root, mount_point));
+    for (auto& [folder, listing] : listings.drain()) map.put(folder, std::move(listing));
+    snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
 }
 
 namespace {
@@ -243,8 +253,9 @@ struct SizeWalk {
                 node.children.push_back({entry.name, std::move(child_path), {}, st.size, false});
             }
         }
-        std::stable_sort(node.children.begin(), node.children.end(),
-                         [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
+        std::stable_sort(
+            node.children.begin(), node.children.end(),
+            [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
         if (node.children.size() > kSizeWalkMaxChildren) {
             uint64_t rest = 0;
             const uint64_t n_rest = node.children.size() - kSizeWalkKeep;
@@ -252,9 +263,12 @@ struct SizeWalk {
                 rest = saturating_add(rest, node.children[i].size);
             }
             node.children.resize(kSizeWalkKeep);
-            node.children.push_back({tr_named("...and {n_rest} more",
-                                              {{"n_rest", std::to_string(n_rest)}}),
-                                     path + "__others__", {}, rest, false});
+            node.children.push_back(
+                {tr_named("...and {n_rest} more", {{"n_rest", std::to_string(n_rest)}}),
+                 path + "__others__",
+                 {},
+                 rest,
+                 false});
         }
         return node;
     }

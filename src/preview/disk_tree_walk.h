@@ -9,21 +9,22 @@
 #include <functional>
 #include <string>
 
-#include "preview/disk_tree.h"
+#include "preview/disk_tree_listings.h"
 
 namespace tovimar {
 
 // The folder's entries in listing order: files with their sizes (60 largest kept, the rest
-// counted), sub-folders as (path, name). An unreadable folder gives an empty listing.
-ScanFolderListing list_scan_folder(const std::string& folder);
+// counted) and sub-folders numbered from `first_folder`. An unreadable folder gives an empty
+// listing.
+ScanFolderListing list_scan_folder(const std::string& folder, uint32_t first_folder);
 
 inline constexpr int kDriveWalkWorkers = 8;
 inline constexpr int kSnapshotIntervalMs = 250;
 
 // Walks the drive mounted at `mount_point` with eight workers. `snapshot` gets the tree of what
-// was listed so far right after the root is listed, then at most every 250 ms, and a last time
-// with the final tree once every worker has ended. Once `cancel` is set the remaining folders
-// are skipped.
+// was listed so far right after the root is listed, then at most every 250 ms (and never more
+// often than every four times the last one took to build), and a last time with the final tree
+// once every worker has ended. Once `cancel` is set the remaining folders are skipped.
 void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>& cancel,
                         const std::function<void(DiskScanResult)>& snapshot);
 

@@ -1,9 +1,12 @@
 #include "preview/disk_tree.h"
+#include "preview/disk_tree_listings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "preview/disk_tree_listings.h"
 
 namespace tovimar {
 namespace {
@@ -30,7 +33,7 @@ const DiskScanNode* child_named(const DiskScanNode& node, const std::string& nam
 
 TEST(DiskTreeRecords, BadParentsGoUnderTheRootAndCyclesEnd) {
     auto records = table_with_root();
-    add(records, "lost.txt", 999, false, 10);                // parent outside the table
+    add(records, "lost.txt", 999, false, 10);               // parent outside the table
     const uint32_t unused = add(records, "gone", 5, true);  // made free below
     records[unused].in_use = false;
     add(records, "orphan.bin", unused, false, 20);  // parent not in use
@@ -100,7 +103,7 @@ TEST(DiskTreeExtensions, KeysOfNames) {
         {"archive.tar.gz", ".gz"},
         {"README", "(no extension)"},
         {".bashrc", "(no extension)"},
-        {"name.abcdefghijklmnopq", "(no extension)"},  // 17 characters
+        {"name.abcdefghijklmnopq", "(no extension)"},    // 17 characters
         {"name.abcdefghijklmnop", ".abcdefghijklmnop"},  // 16
         {"A.JPG", ".jpg"},
         {"trailing.", "(no extension)"},
@@ -117,7 +120,8 @@ TEST(DiskTreeExtensions, TotalsOrderAndSummaryNodesCount) {
         "/",
         {DiskScanNode{"a.zip", "/a.zip", {}, 50, false},
          DiskScanNode{"b.ZIP", "/b.ZIP", {}, 10, false},
-         DiskScanNode{"doc", "/doc", {DiskScanNode{"c.txt", "/doc/c.txt", {}, 60, false}}, 60, true},
+         DiskScanNode{
+             "doc", "/doc", {DiskScanNode{"c.txt", "/doc/c.txt", {}, 60, false}}, 60, true},
          DiskScanNode{"...and 3 more files", "/__files__", {}, 5, false}},
         125,
         true};
@@ -131,28 +135,54 @@ TEST(DiskTreeExtensions, TotalsOrderAndSummaryNodesCount) {
 }
 
 TEST(DiskTreeMap, FilesCappedFoldersNotListedLeftOut) {
+    ScanListingBuilder builder;
+    builder.add_folder("a");
+    builder.add_folder("later");
+    for (int i = 0; i < 62; ++i) builder.add_file("f" + std::to_string(i), i < 60 ? 1 : 3 + i % 2);
     ScanListingMap map;
-    ScanFolderListing root{"/m/", {}, {{"/m/a", "a"}, {"/m/later", "later"}}, 0, 0};
-    for (int i = 0; i < 60; ++i) {
-        root.files.push_back({"f" + std::to_string(i), "/m/f" + std::to_string(i), {}, 1, false});
-    }
-    root.rest_files = 2;
-    root.rest_bytes = 9;
-    map["/m/"] = root;
-    map["/m/a"] = ScanFolderListing{"/m/a", {{"x.iso", "/m/a/x.iso", {}, 500, false}}, {}, 0, 0};
-    const DiskScanResult result = disk_scan_result_from_map(map, "/m/", "/m");
+    map.put(0, builder.finish(1));
+    builder.add_file("x.iso", 500);
+    map.put(1, builder.finish(3));
+    const DiskScanResult result = disk_scan_result_from_map(map, 0, "/m/", "/m");
     const DiskScanNode& tree = result.tree;
-    ASSERT_EQ(tree.children.size(), 62u);  // a, the summary, 60 files; "later" not listed yet
+    ASSERT_EQ(tree.children.size(),
+              62u);  // a, the 60 largest files, the summary; "later" not listed yet
     EXPECT_EQ(tree.children[0].name, "a");
+    EXPECT_EQ(tree.children[0].path, "/m/a");
     EXPECT_EQ(tree.children[0].size, 500u);
-    EXPECT_EQ(tree.children[1].name, "...and 2 more files");
-    EXPECT_EQ(tree.children[1].path, "/m/__files__");
-    EXPECT_EQ(tree.children[1].size, 9u);
-    EXPECT_EQ(tree.size, 500u + 9 + 60);
+    EXPECT_EQ(tree.children[1].name, "f61");
+    EXPECT_EQ(tree.children[2].name, "f60");
+    EXPECT_EQ(tree.children[3].name,
+              "...and 2 more files");  // f58 and f59, listed last of the equal
+    EXPECT_EQ(tree.children[3].path, "/m/__files__");
+    EXPECT_EQ(tree.children[3].size, 2u);
+    EXPECT_EQ(tree.size, 500u + 3 + 4 + 60);
     EXPECT_EQ(result.files, 62u);
     EXPECT_EQ(result.folders, 2u);
-    EXPECT_EQ(build_disk_tree_from_map(map, "/nowhere", "x"),
+    EXPECT_EQ(build_disk_tree_from_map(map, 7, "/nowhere", "x"),
               (DiskScanNode{"x", "/nowhere", {}, 0, true}));
+}
+
+TEST(DiskTreeMap, AFolderOfManyFilesKeepsTheLargestListedFirst) {
+    ScanListingBuilder builder;
+    uint64_t total = 0;
+    for (uint64_t i = 0; i < 10000; ++i) {
+        const uint64_t size = i % 1000 == 7 ? 1000 : i % 5;
+        builder.add_file("n" + std::to_string(i), size);
+        total += size;
+    }
+    ScanListingMap map;
+    map.put(0, builder.finish(1));
+    const DiskScanNode tree = build_disk_tree_from_map(map, 0, "/m/", "/m");
+    ASSERT_EQ(tree.children.size(), 61u);
+    EXPECT_EQ(tree.size, total);
+    EXPECT_EQ(tree.children[0].name, "...and 9940 more files");  // the largest: 9940 small files
+    EXPECT_EQ(tree.children[1].name, "n1007");
+    EXPECT_EQ(tree.children[10].name, "n9007");
+    EXPECT_EQ(tree.children[10].size, 1000u);
+    // Of the equal sizes the first listed (n4, n9, …, n249) are kept, shown by name.
+    EXPECT_EQ(tree.children[11].name, "n104");
+    EXPECT_EQ(tree.children[60].name, "n99");
 }
 
 }  // namespace

@@ -47,16 +47,20 @@ void fill_tree(const std::string& root) {
 // The same tree read one folder after another.
 DiskScanNode serial_tree(const std::string& root, const std::string& name) {
     ScanListingMap map;
-    std::vector<std::string> stack{root};
+    std::vector<std::pair<std::string, uint32_t>> stack{{root, 0}};
+    uint32_t next = 1;
     while (!stack.empty()) {
-        const std::string folder = stack.back();
+        const auto [folder, number] = stack.back();
         stack.pop_back();
-        ScanFolderListing listing = list_scan_folder(folder);
-        for (const auto& [path, sub] : listing.folders) stack.push_back(path);
-        listing.path = folder;
-        map[folder] = std::move(listing);
+        ScanFolderListing listing = list_scan_folder(folder, next);
+        next += static_cast<uint32_t>(listing.folders.size());
+        for (uint32_t i = 0; i < listing.folders.size(); ++i) {
+            stack.emplace_back(folder + "/" + std::string(listing.name_of(listing.folders[i])),
+                               listing.first_folder + i);
+        }
+        map.put(number, std::move(listing));
     }
-    return build_disk_tree_from_map(map, root, name);
+    return build_disk_tree_from_map(map, 0, root, name);
 }
 
 struct Snapshot {

@@ -1,0 +1,82 @@
+#pragma once
+// The listings a folder walk gathers, one per folder with names kept once under their folder,
+// and the size tree built from them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preview/disk_tree.h"
+
+namespace tovimar {
+
+// One entry of a folder listing: where its name lies in the listing's `names`, and a file's
+// size.
+struct ScanListingEntry {
+    uint64_t size = 0;
+    uint32_t name_at = 0;
+    uint32_t name_size = 0;
+};
+
+// One folder as a walk lists it: at most 60 files (the largest, equal sizes in listing order),
+// the others only counted and summed. Names are held once, here, not as paths; the sub-folders
+// are numbered `first_folder`, `first_folder` + 1, … in their order.
+struct ScanFolderListing {
+    std::string names;
+    std::vector<ScanListingEntry> files;
+    std::vector<ScanListingEntry> folders;
+    uint32_t first_folder = 0;
+    uint64_t rest_files = 0;
+    uint64_t rest_bytes = 0;  // saturating
+
+    std::string_view name_of(const ScanListingEntry& entry) const {
+        return std::string_view(names).substr(entry.name_at, entry.name_size);
+    }
+};
+
+// Gathers one folder's entries as they are read, keeping memory bounded however many files it
+// has; reused from folder to folder so reading allocates nothing per entry.
+class ScanListingBuilder {
+public:
+    void add_file(std::string_view name, uint64_t size);
+    void add_folder(std::string_view name);
+    // The listing, its sub-folders numbered from `first_folder`; the builder starts over.
+    ScanFolderListing finish(uint32_t first_folder);
+    size_t folder_count() const { return folders_.size(); }
+    void drop_folders();
+
+private:
+    void cap_files();
+
+    std::string file_names_;
+    std::string spare_names_;
+    std::vector<ScanListingEntry> files_;
+    std::string folder_names_;
+    std::vector<ScanListingEntry> folders_;
+    uint64_t rest_files_ = 0;
+    uint64_t rest_bytes_ = 0;
+};
+
+// Listings by folder number, 0 the walk's root; the walk's caller owns it. Sub-folders are
+// numbered above their folder (a listing that breaks this has those sub-folders left out).
+class ScanListingMap {
+public:
+    void put(uint32_t folder, ScanFolderListing listing);
+    const ScanFolderListing* find(uint32_t folder) const;
+
+private:
+    std::vector<ScanFolderListing> listings_;
+    std::vector<bool> listed_;
+};
+
+// The tree below folder number `folder`, at `path`, from the listings; folders not yet listed
+// are left out (a missing root is an empty folder).
+DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder,
+                                      const std::string& path, const std::string& name);
+
+// That tree with its counts and totals (elapsed time left 0).
+DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t folder,
+                                         const std::string& path, const std::string& name);
+
+}  // namespace tovimar
