@@ -3,6 +3,7 @@
 // 12; a point size at the device's logical DPI keeps the half pixel.
 
 #include <QFont>
+#include <utility>
 
 class QPaintDevice;
 
@@ -10,5 +11,12 @@ namespace tovimar {
 
 // `font` at `px` pixels on `device` (a widget, or the screen when null).
 QFont font_at_px(QFont font, double px, const QPaintDevice* device = nullptr);
+
+// The same in `weight`.
+inline QFont font_at_px(QFont font, double px, QFont::Weight weight,
+                        const QPaintDevice* device = nullptr) {
+    font.setWeight(weight);
+    return font_at_px(std::move(font), px, device);
+}
 
 }  // namespace tovimar

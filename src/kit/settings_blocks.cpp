@@ -38,14 +38,6 @@ QLabel* wrapping(QLabel* label) {
 
 }  // namespace
 
-QFont font_at_px(const QFont& base, qreal px, QFont::Weight weight) {
-    QFont font = base;
-    // Point sizes keep the fraction that whole pixel sizes would round away (96 px per inch).
-    font.setPointSizeF(px * 72.0 / 96.0);
-    font.setWeight(weight);
-    return font;
-}
-
 QLabel* settings_text(const QString& text, qreal px, QFont::Weight weight, const char* role,
                       QWidget* parent) {
     auto* label = new QLabel(text, parent);

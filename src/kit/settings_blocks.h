@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tovimar {
+#include "kit/font_px.h"
 
-// The font of `base` at `px` logical pixels, fractions kept, and `weight`.
-QFont font_at_px(const QFont& base, qreal px, QFont::Weight weight = QFont::Normal);
+namespace tovimar {
 
 // A label at `px` and `weight` in the colour of `role` (a `kitRole` of the style sheet).
 QLabel* settings_text(const QString& text, qreal px, QFont::Weight weight, const char* role,
