@@ -4,7 +4,7 @@
 
 namespace tovimar {
 
-Retranslation::Retranslation(uint8_t from, uint8_t to) : to_(to) {
+Retranslation::Retranslation(uint8_t from, uint8_t to) : from_(from), to_(to) {
     const TranslationTable& table = translation_table();
     keys_.reserve(table.size());
     for (std::size_t row = 0; row < table.size(); ++row) {
@@ -14,10 +14,18 @@ Retranslation::Retranslation(uint8_t from, uint8_t to) : to_(to) {
     }
 }
 
-std::optional<std::string> Retranslation::operator()(std::string_view shown) const {
+std::optional<std::string_view> Retranslation::key_of(std::string_view shown) const {
     const auto found = keys_.find(shown);
     if (found == keys_.end()) return std::nullopt;
-    return std::string(translation_table().lookup(found->second, to_));
+    return found->second;
+}
+
+bool Retranslation::shows(std::string_view key, std::string_view shown) const {
+    return translation_table().lookup(key, from_) == shown;
+}
+
+std::string Retranslation::turned(std::string_view key) const {
+    return std::string(translation_table().lookup(key, to_));
 }
 
 }  // namespace tovimar

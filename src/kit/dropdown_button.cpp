@@ -22,9 +22,19 @@ DropdownButton::DropdownButton(const QString& name, std::vector<DropdownOption> 
 }
 
 void DropdownButton::set_value(const QString& value) {
-    QString shown = value;
+    value_ = value;
+    show_value();
+}
+
+void DropdownButton::turn_texts(const TextTurn& turn) {
+    for (DropdownOption& option : options_) option.label = turn(option.label);
+    show_value();
+}
+
+void DropdownButton::show_value() {
+    QString shown = value_;
     for (const DropdownOption& option : options_) {
-        if (option.value == value) {
+        if (option.value == value_) {
             shown = option.label;
             break;
         }

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <vector>
 
+#include "kit/turns_texts.h"
+
 namespace tovimar {
 
 struct DropdownOption {
@@ -13,7 +15,7 @@ struct DropdownOption {
     QString label;  // as shown
 };
 
-class DropdownButton : public QAbstractButton {
+class DropdownButton : public QAbstractButton, public TurnsTexts {
     Q_OBJECT
 
 public:
@@ -23,6 +25,8 @@ public:
     // Shows the label of the option holding `value`, or the value itself when none does.
     void set_value(const QString& value);
     const QString& shown_text() const { return shown_; }
+    const std::vector<DropdownOption>& options() const { return options_; }
+    void turn_texts(const TextTurn& turn) override;
 
     QSize sizeHint() const override { return {160, 28}; }
 
@@ -36,9 +40,11 @@ protected:
 
 private:
     void open_menu();
+    void show_value();
 
     QString name_;
     std::vector<DropdownOption> options_;
+    QString value_;
     QString shown_;
 };
 

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "kit/turns_texts.h"
+
 namespace tovimar {
 
 struct PillStyle {
@@ -21,12 +23,13 @@ struct PillStyle {
     bool operator==(const PillStyle&) const = default;
 };
 
-class PillLabel : public QWidget {
+class PillLabel : public QWidget, public TurnsTexts {
 public:
     PillLabel(const QString& id, PillStyle style, QWidget* parent = nullptr);
 
     void set_text(const QString& text);
     QString text() const { return text_; }
+    void turn_texts(const TextTurn& turn) override { set_text(turn(text_)); }
     void set_icon(QPixmap icon);  // drawn before the text, at its own logical size
     void set_style(const PillStyle& style);
     const PillStyle& style() const { return style_; }

@@ -33,6 +33,7 @@ public:
         updateGeometry();
         update();
     }
+    const QString& label() const { return label_; }
     void set_current(bool current) {
         current_ = current;
         setProperty("selected", current);
@@ -97,6 +98,18 @@ void SegmentedControl::set_labels(const QStringList& labels) {
     for (size_t i = 0; i < items_.size() && i < size_t(labels.size()); ++i) {
         static_cast<SegmentItem*>(items_[i])->set_label(labels[int(i)]);
     }
+}
+
+QStringList SegmentedControl::labels() const {
+    QStringList labels;
+    for (QWidget* item : items_) labels << static_cast<SegmentItem*>(item)->label();
+    return labels;
+}
+
+void SegmentedControl::turn_texts(const TextTurn& turn) {
+    QStringList labels = this->labels();
+    for (QString& label : labels) label = turn(label);
+    set_labels(labels);
 }
 
 void SegmentedControl::set_current(int index) {

@@ -9,15 +9,19 @@
 #include <QWidget>
 #include <vector>
 
+#include "kit/turns_texts.h"
+
 namespace tovimar {
 
-class SegmentedControl : public QWidget {
+class SegmentedControl : public QWidget, public TurnsTexts {
     Q_OBJECT
 
 public:
     SegmentedControl(const QString& name, const QStringList& labels, QWidget* parent = nullptr);
 
     void set_labels(const QStringList& labels);
+    QStringList labels() const;
+    void turn_texts(const TextTurn& turn) override;
     // An index that names no item leaves every item unselected.
     void set_current(int index);
     int current() const { return current_; }

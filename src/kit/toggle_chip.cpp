@@ -29,6 +29,14 @@ void ToggleChip::set_colors(const ToggleChipColors& colors) {
     update();
 }
 
+void ToggleChip::turn_texts(const TextTurn& turn) {
+    const QString label = turn(label_);
+    if (label == label_) return;
+    label_ = label;
+    updateGeometry();
+    update();
+}
+
 QSize ToggleChip::sizeHint() const {
     const QFontMetrics metrics(chip_font(*this));
     return {metrics.horizontalAdvance(label_) + 20, 22};

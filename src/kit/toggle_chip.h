@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "kit/turns_texts.h"
+
 namespace tovimar {
 
 struct ToggleChipColors {
@@ -17,7 +19,7 @@ struct ToggleChipColors {
     QColor hover;
 };
 
-class ToggleChip : public QWidget {
+class ToggleChip : public QWidget, public TurnsTexts {
     Q_OBJECT
 
 public:
@@ -26,6 +28,8 @@ public:
     void set_on(bool on);
     bool is_on() const { return on_; }
     void set_colors(const ToggleChipColors& colors);
+    const QString& label() const { return label_; }
+    void turn_texts(const TextTurn& turn) override;
     QSize sizeHint() const override;
 
 signals:

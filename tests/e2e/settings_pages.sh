@@ -2,7 +2,8 @@
 # The settings pages in the running program, each opened from its navigation row and by
 # PIM_OPEN_SETTINGS. Behavior: "Open" stores `pane_click` "open" and shows selected after a
 # restart. Appearance: a family card and a light chip switch the theme, a refused size or hex
-# changes no file, Deutsch is stored. Keys: the edit button and the profile note. Advanced: "size"
+# changes no file, Deutsch is stored and turns the built pages' painted texts, English turns them
+# back. Keys: the edit button and the profile note. Advanced: "size"
 # rewrites yazi.toml, fdfind counts as fd. About: "Uninstall..." asks first and No keeps the
 # program. Screenshots (TOVIMAR_E2E_SHOTS): every page, Appearance and Behavior in Japanese and
 # German.
@@ -91,11 +92,38 @@ e2e_wait e2e_shown token-hex-message || fail "#12 in the hex field gave no messa
 shot token-editor
 press set-back
 e2e_wait e2e_shown appearance-lang || fail "the back link did not bring the page back"
+# Painted texts kept by built widgets (segments, toolbar text) turn German and back: their widths
+# follow the words ("Select" → "Auswählen", "Light" → "Hell", "Organize" → "Organisieren").
+width() { local x y w h; read -r x y w h <<<"$(e2e_geometry "$1")"; echo "${w:-0}"; }
+width_is() { [ "$(width "$2")" "$1" "${english_width[$2]}" ]; }
+# Waits until each element's width compares ($1: -eq or -ne) to its English width.
+widths_are() {
+    local op="$1" id; shift
+    for id in "$@"; do e2e_wait width_is "$op" "$id" || fail "$id: width not $op its English width"; done
+}
+declare -A english_width
+e2e_click settings-nav-1
+e2e_wait e2e_shown seg-click-0 || fail "Behavior did not open"
+english_width[seg-click-0]="$(width seg-click-0)"
+e2e_click settings-nav-0
+e2e_wait e2e_shown appearance-lang || fail "Appearance did not come back"
+for id in seg-appearance-mode-0 tb-organize; do english_width[$id]="$(width "$id")"; done
 press appearance-lang
 e2e_click sel-appearance-lang-3 || fail "no Deutsch entry"
 e2e_wait stored '"language": "de"' || fail "Deutsch was not stored"
-sleep 0.5
+widths_are -ne seg-appearance-mode-0 tb-organize
 shot appearance-deutsch
+e2e_click settings-nav-1
+widths_are -ne seg-click-0
+shot behavior-turned-deutsch
+e2e_click settings-nav-0
+press appearance-lang
+e2e_click sel-appearance-lang-0 || fail "no English entry"
+e2e_wait stored '"language": "en"' || fail "English was not stored"
+widths_are -eq seg-appearance-mode-0 tb-organize
+e2e_click settings-nav-1
+widths_are -eq seg-click-0
+shot behavior-turned-back
 e2e_cleanup
 
 # ---- Keys, Advanced (fdfind on PATH), About ----

@@ -38,6 +38,11 @@ void PlaceRow::set_usage(const QString& size_text, double fill, bool alarming) {
 
 void PlaceRow::set_tag(const QString& tag) { tag_ = tag; }
 
+void PlaceRow::turn_texts(const TextTurn& turn) {
+    label_ = turn(label_);
+    update();
+}
+
 void PlaceRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -8,10 +8,11 @@
 #include <optional>
 
 #include "kit/stroke_icon.h"
+#include "kit/turns_texts.h"
 
 namespace tovimar {
 
-class PlaceRow : public QWidget {
+class PlaceRow : public QWidget, public TurnsTexts {
 public:
     PlaceRow(const QString& id, StrokeIcon icon, const QString& label, std::function<void()> on_press,
              QWidget* parent = nullptr);
@@ -21,6 +22,8 @@ public:
     // A drive row: the size text after the label and the bar filled to `fill` (0..1).
     void set_usage(const QString& size_text, double fill, bool alarming);
     void set_tag(const QString& tag);
+    const QString& label() const { return label_; }
+    void turn_texts(const TextTurn& turn) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,8 @@
 #pragma once
 // A new interface language shows at once: at the refresh after the language changed, the texts,
-// tooltips and placeholders of every widget and action built earlier are turned into the new
-// language; views that draw their texts on each refresh take it by themselves.
+// tooltips and placeholders of every widget and action built earlier, in every window, are turned
+// into the new language, and so are the texts self-painted widgets keep (`TurnsTexts`); views that
+// draw their texts on each refresh take it by themselves.
 
 #include <cstdint>
 

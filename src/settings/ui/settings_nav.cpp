@@ -58,6 +58,12 @@ void SettingsNavRow::set_selected(bool selected, QColor selected_background,
     update();
 }
 
+void SettingsNavRow::turn_texts(const TextTurn& turn) {
+    label_ = turn(label_);
+    updateGeometry();
+    update();
+}
+
 QSize SettingsNavRow::sizeHint() const {
     return {2 * row_padding + icon_px + row_gap + fontMetrics().horizontalAdvance(label_),
             row_height};

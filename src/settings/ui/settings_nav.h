@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/turns_texts.h"
+
 namespace tovimar {
 
-class SettingsNavRow : public QWidget {
+class SettingsNavRow : public QWidget, public TurnsTexts {
     Q_OBJECT
 
 public:
@@ -20,6 +22,7 @@ public:
     uint8_t page() const { return page_; }
     const QString& label() const { return label_; }
     void set_selected(bool selected, QColor selected_background, QColor hover_background);
+    void turn_texts(const TextTurn& turn) override;
 
     std::function<void(uint8_t page)> on_choose;
 

@@ -118,18 +118,6 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsWindow::build() {
-    // A new language rebuilds every text: the old panel goes, the workspace's input stays.
-    if (panel_) {
-        if (KitLineEdit* search = workspace_->inputs().settings_search_input) {
-            search->hide();
-            search->setParent(workspace_->view());
-        }
-        panel_->hide();
-        panel_->deleteLater();
-        pages_.clear();
-    }
-    language_ = current_language_column();
-    colors_ = {};
     auto* panel = new OverlayPanel("settings-float", 10, this);
     panel_ = panel;
     auto* column = new QVBoxLayout(panel);
@@ -350,7 +338,6 @@ void SettingsWindow::sync() {
         logged_page_ = -1;
         return;
     }
-    if (language_ != current_language_column()) build();
     const FloatGeom size =
         settings_panel_size(state.settings_geometry.value_or(FloatGeom{0, 0, 880, 600}));
     panel_->setFixedSize(qRound(size.w), qRound(size.h));

@@ -48,8 +48,7 @@ private:
     QPointer<StoryWorkspace> workspace_;
     std::map<uint8_t, SettingsPageFactory> factories_;
     std::map<uint8_t, QPointer<SettingsPage>> pages_;
-    uint8_t language_ = 0;
-    int logged_page_ = -1;  // the page the log last named while open  // the translation column the texts were built in
+    int logged_page_ = -1;  // the page the log last named while open
     SettingsWindowColors colors_{};
     OverlayPanel* panel_ = nullptr;
     FilledBox* title_bar_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kit/stroke_icon.h"
+#include "kit/turns_texts.h"
 
 namespace tovimar {
 
@@ -15,7 +16,7 @@ namespace tovimar {
 // "toggle-hidden".
 StrokeIcon toolbar_button_icon(std::string_view id, bool hidden_shown = true);
 
-class ToolbarButton : public QAbstractButton {
+class ToolbarButton : public QAbstractButton, public TurnsTexts {
     Q_OBJECT
 
 public:
@@ -24,6 +25,8 @@ public:
     void set_icon(StrokeIcon icon);
     // A text of 0.75 rem and an 11 px chevron after the icon ("tb-organize", "tb-more").
     void set_menu_text(const QString& text);
+    const QString& menu_text() const { return text_; }
+    void turn_texts(const TextTurn& turn) override { set_menu_text(turn(text_)); }
     // The 14 × 22 px chevron-only button of a split, in the palette's muted colour.
     void make_split_chevron();
     void set_paints_hover(bool paints) { paints_hover_ = paints; }

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <map>
 
 #include "data/data_paths.h"
 #include "data/translation.h"
@@ -14,6 +15,14 @@
 #include "data/yazi_config.h"
 #include "kit/dropdown_button.h"
 #include "kit/kit_switch.h"
+#include "kit/pill_label.h"
+#include "kit/qt_text.h"
+#include "kit/segmented_control.h"
+#include "kit/toggle_chip.h"
+#include "kit/turns_texts.h"
+#include "left_dock/ui/place_row.h"
+#include "settings/ui/settings_nav.h"
+#include "view/ui/toolbar_button.h"
 #include "settings/ui/font_family_scan.h"
 #include "settings/ui/font_select.h"
 #include "support/temp_dir.h"
@@ -157,6 +166,84 @@ TEST_F(SettingsPagesTest, ChoosingDeutschTurnsTheWholeWindowGermanAtOnce) {
     EXPECT_TRUE(shown.contains("Darstellung"));
     EXPECT_FALSE(shown.contains("Places"));
     set_language_column(0);
+}
+
+// Widgets that paint texts they keep (segments, dropdown options, chips, badges, navigation,
+// toolbar and place rows) follow a language change without being rebuilt, and turn back.
+TEST_F(SettingsPagesTest, SelfPaintedTextsFollowTheLanguageThereAndBack) {
+    open(1);
+    open(4);
+    open(0);
+    const auto shown = [this] {
+        std::map<std::string, QString> texts;
+        texts["segments"] = find<SegmentedControl>("seg-click")->labels().join("|");
+        auto* sort = find<DropdownButton>("sel-yazi-sort");
+        QStringList options;
+        for (const DropdownOption& option : sort->options()) options << option.label;
+        texts["options"] = options.join("|");
+        texts["sort"] = sort->shown_text();
+        texts["nav"] = find<SettingsNavRow>("settings-nav-1")->label();
+        texts["toolbar"] = find<ToolbarButton>("tb-organize")->menu_text();
+        texts["place"] = find<PlaceRow>("places-trash")->label();
+        texts["badge"] = find<PillLabel>("sb-elevated")->text();
+        for (ToggleChip* chip : window->findChildren<ToggleChip*>()) {
+            if (chip->objectName().startsWith("fchip-smart-")) texts["chip"] = chip->label();
+        }
+        std::map<std::string, std::string> plain;
+        for (const auto& [key, text] : texts) plain[key] = text.toStdString();
+        return plain;
+    };
+    const std::map<std::string, std::string> english = shown();
+    EXPECT_EQ(english.at("segments"), "Select|Open");
+    EXPECT_EQ(english.at("chip"), "Smart case");
+    auto* language = find<DropdownButton>("appearance-lang");
+    ASSERT_NE(language, nullptr);
+    emit language->chosen("de");
+    settle();
+    const std::map<std::string, std::string> german = shown();
+    EXPECT_EQ(german.at("segments"), "Auswählen|Öffnen");
+    EXPECT_TRUE(german.at("options").starts_with("alphabetisch|natürlich|")) << german.at("options");
+    EXPECT_EQ(german.at("sort"), tovimar::tr(workspace->state().yazi_config.sort_by));
+    EXPECT_NE(german.at("sort"), english.at("sort"));
+    EXPECT_EQ(german.at("nav"), "Verhalten");
+    EXPECT_EQ(german.at("toolbar"), "Organisieren");
+    EXPECT_EQ(german.at("place"), "Papierkorb");
+    EXPECT_EQ(german.at("badge"), "Erhöhte Rechte");
+    EXPECT_EQ(german.at("chip"), "Intelligente Groß-/Kleinschreibung");
+    emit language->chosen("en");
+    settle();
+    EXPECT_EQ(shown(), english);
+}
+
+// Every text of every page turned into German equals the text the page shows when built in German.
+TEST_F(SettingsPagesTest, EveryPageTurnedIntoGermanReadsAsBuiltInGerman) {
+    const auto texts = [this] {
+        for (uint8_t page : {5, 4, 3, 2, 1, 0}) open(page);
+        QStringList shown;
+        const auto keep = [&shown](const QString& text) {
+            shown << text;
+            return text;
+        };
+        for (QWidget* widget : find("settings-overlay")->findChildren<QWidget*>()) {
+            keep(widget->toolTip());
+            if (auto* own = dynamic_cast<TurnsTexts*>(widget)) own->turn_texts(keep);
+            if (auto* label = qobject_cast<QLabel*>(widget)) keep(label->text());
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) keep(button->text());
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) keep(edit->placeholderText());
+        }
+        return shown;
+    };
+    texts();
+    emit find<DropdownButton>("appearance-lang")->chosen("de");
+    settle();
+    const QStringList turned = texts();
+    window.reset();
+    SetUp();
+    const QStringList built = texts();
+    set_language_column(0);
+    EXPECT_TRUE(built.contains("Verhalten"));
+    ASSERT_EQ(turned.size(), built.size());
+    for (qsizetype i = 0; i < turned.size(); ++i) EXPECT_EQ(turned[i].toStdString(), built[i].toStdString()) << i;
 }
 
 TEST_F(SettingsPagesTest, KeysShowsEveryActionAndTheProfileAppliesAfterARestart) {

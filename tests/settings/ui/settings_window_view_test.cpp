@@ -248,7 +248,8 @@ TEST_F(SettingsWindowTest, EveryLabelFitsItsBoxInEveryLanguage) {
         open();
         for (uint8_t page = 0; page < 6; ++page) {
             workspace->update([page](WorkspaceState& s) { s.settings_page = page; });
-            settle();
+            // Texts turned into the new language lay out again one level per posted request.
+            for (int i = 0; i < 10; ++i) settle();
             for (QLabel* label : panel()->findChildren<QLabel*>()) {
                 if (!label->isVisible() || label->text().isEmpty() ||
                     label->objectName() == "settings-path") {
