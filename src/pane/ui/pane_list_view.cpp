@@ -14,6 +14,7 @@
 #include "data/text_format.h"
 #include "data/utf8.h"
 #include "kit/element_builders.h"
+#include "kit/grid_tile.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int kBarWidth = 16;
 constexpr int kGridLineHeight = 136;
-constexpr int kTileWidth = 112;
-constexpr int kTileHeight = 128;
 constexpr int kTileGap = 8;
 constexpr int kGridPadLeft = 12;
 constexpr int kGridPadTop = 8;
@@ -59,9 +58,9 @@ RowColors row_colors(bool highlighted) {
             highlighted ? to_qcolor(muted_text_color()) : palette_qcolor(PaletteToken::Muted)};
 }
 
-// The row box's fill, rings and bar: shared by Details rows and Grid tiles.
+// The row box's fill, rings and bar.
 void paint_item_box(QPainter& painter, const QRectF& box, const RowStates& states, bool active,
-                    bool hovered, bool left_bar) {
+                    bool hovered) {
     QPainterPath shape;
     shape.addRoundedRect(box, 5, 5);
     QColor fill;
@@ -83,7 +82,7 @@ void paint_item_box(QPainter& painter, const QRectF& box, const RowStates& state
         painter.setPen(QPen(accent, 1.0));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     }
-    if (left_bar && states.selected && !states.cursor) {
+    if (states.selected && !states.cursor) {
         QPainterPath bar;
         bar.addRoundedRect(QRectF(box.left(), box.top() + 6, 3, box.height() - 12), 2, 2);
         painter.fillPath(bar, accent);
@@ -220,8 +219,8 @@ QRect PaneListView::item_rect(size_t item) const {
 QRect PaneListView::tile_rect(size_t entry) const {
     const size_t columns = std::max(pane_->view.grid_columns, 1u);
     const QRect line = item_rect(entry / columns);
-    const int x = kGridPadLeft + int(entry % columns) * (kTileWidth + kTileGap);
-    return {x, line.top() + kGridPadTop, kTileWidth, kTileHeight};
+    const int x = kGridPadLeft + int(entry % columns) * (grid_tile_width + kTileGap);
+    return {x, line.top() + kGridPadTop, grid_tile_width, grid_tile_height};
 }
 
 QRect PaneListView::disclosure_rect(size_t row) const {
@@ -290,7 +289,7 @@ std::optional<ListHit> PaneListView::hit_at(QPoint point) const {
     const size_t item = size_t(std::max(0.0, y / item_height()));
     if (pane_->view.view_mode == PaneViewMode::grid) {
         const size_t columns = std::max(pane_->view.grid_columns, 1u);
-        const int column = (point.x() - kGridPadLeft) / (kTileWidth + kTileGap);
+        const int column = (point.x() - kGridPadLeft) / (grid_tile_width + kTileGap);
         if (point.x() < kGridPadLeft || size_t(column) >= columns) return std::nullopt;
         const size_t entry = item * columns + size_t(column);
         if (entry >= entry_count() || !tile_rect(entry).contains(point)) return std::nullopt;
@@ -473,11 +472,6 @@ QRect PaneListView::tree_name_cell(size_t index, const QRect& band) const {
     return {x, band.top(), std::max(0, size_x - 6 - x), band.height()};
 }
 
-QRect PaneListView::tile_name_cell(const QRect& tile) const {
-    const int icon_bottom = tile.top() + 8 + 80 - 1;
-    return {tile.left() + 6, icon_bottom + 7, tile.width() - 12, tile.bottom() - icon_bottom - 14};
-}
-
 QRect PaneListView::name_cell(size_t entry) const {
     if (entry >= entry_count()) return {};
     switch (pane_->view.view_mode) {
@@ -486,7 +480,7 @@ QRect PaneListView::name_cell(size_t entry) const {
         case PaneViewMode::file_tree:
             return tree_name_cell(entry, item_rect(entry));
         case PaneViewMode::grid:
-            return tile_name_cell(tile_rect(entry));
+            return grid_tile_name_cell(tile_rect(entry));
     }
     return {};
 }
@@ -498,7 +492,7 @@ void PaneListView::paint_details_row(QPainter& painter, size_t index, const QRec
     const RowStates states =
         row_states(entry, pane.select, {context_.active, context_.cut_paths, context_.drop_folder});
     const QRectF box = QRectF(band).adjusted(4, 0, -4, 0);
-    paint_item_box(painter, box, states, context_.active, hovered_ == index, true);
+    paint_item_box(painter, box, states, context_.active, hovered_ == index);
     const RowColors colors = row_colors(states.highlighted);
 
     const int mid = band.center().y();
@@ -587,20 +581,15 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
 void PaneListView::paint_tile(QPainter& painter, size_t index, const QRect& tile) {
     const MidColumnPanel& pane = *pane_;
     const PaneEntry& entry = pane.listing.rows[index];
-    const RowStates states =
+    GridTileLook look;
+    look.name = qs(entry.name);
+    look.icon = row_icon(pane, entry, 48);
+    look.states =
         row_states(entry, pane.select, {context_.active, context_.cut_paths, context_.drop_folder});
-    paint_item_box(painter, QRectF(tile), states, context_.active, hovered_ == index, false);
-    const RowColors colors = row_colors(states.highlighted);
-    const QRect icon_area(tile.left() + 8, tile.top() + 8, 96, 80);
-    painter.setOpacity(states.cut ? 0.5 : entry.hidden ? 0.55 : 1.0);
-    painter.drawPixmap(icon_area.center().x() - 23, icon_area.center().y() - 23,
-                       row_icon(pane, entry, 48));
-    painter.setFont(pixel_font(font().family(), 12, states.cut));
-    painter.setPen(colors.text);
-    const QRect name_cell = tile_name_cell(tile);
-    div_truncate(painter, name_cell, Qt::AlignHCenter | Qt::AlignTop, qs(entry.name),
-                 Qt::ElideMiddle);
-    painter.setOpacity(1.0);
+    look.active = context_.active;
+    look.hovered = hovered_ == index;
+    look.label_font = QFont(context_.list_font_family);
+    grid_tile(painter, tile, look);
 }
 
 }  // namespace tovimar

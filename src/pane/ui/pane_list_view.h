@@ -101,7 +101,6 @@ private:
     QRect disclosure_rect(size_t row) const;
     QRect details_name_cell(const QRect& band) const;
     QRect tree_name_cell(size_t index, const QRect& band) const;
-    QRect tile_name_cell(const QRect& tile) const;
     void update_scroll_range();
     void paint_details_row(QPainter& painter, size_t index, const QRect& band);
     void paint_tree_row(QPainter& painter, size_t index, const QRect& band);

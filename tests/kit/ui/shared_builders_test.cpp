@@ -6,11 +6,15 @@
 #include <QLayout>
 #include <QPainter>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "kit/activity_tab_button.h"
 #include "kit/category_row.h"
 #include "kit/element_builders.h"
+#include "kit/grid_tile.h"
+#include "kit/kit_colors.h"
 #include "kit/path_component_row.h"
 #include "kit/preview_property_row.h"
 #include "kit/search_result_row.h"
@@ -149,6 +153,56 @@ TEST(SharedBuilders, TabsRowsAndHeadersKeepTheirIdsAndSizes) {
     EXPECT_EQ(fixed->minimumWidth(), 70);
     EXPECT_EQ(fixed->maximumWidth(), 70);
     EXPECT_TRUE(fixed->alignment() & Qt::AlignRight);
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2 && std::abs(a.alpha() - b.alpha()) <= 2;
+}
+
+TEST(SharedBuilders, GridTileShowsOneLookPerState) {
+    struct Case {
+        const char* what;
+        RowStates states;
+        bool active, hovered;
+        std::optional<PaletteToken> fill;  // none: the tile stays clear
+    };
+    RowStates selected;
+    selected.selected = true;
+    RowStates cursor_target;
+    cursor_target.selected = cursor_target.cursor = cursor_target.drop_target = true;
+    for (const Case& c :
+         {Case{"selected, active", selected, true, false, PaletteToken::Sel},
+          Case{"selected, not active", selected, false, false, PaletteToken::SelInactive},
+          Case{"cursor and target", cursor_target, true, false, PaletteToken::AccentSoft},
+          Case{"hovered", {}, true, true, PaletteToken::Hover},
+          Case{"plain", {}, true, false, std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        QImage image(grid_tile_width, grid_tile_height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        GridTileLook look;
+        look.name = "a-rather-long-file-name.txt";
+        look.states = c.states;
+        look.active = c.active;
+        look.hovered = c.hovered;
+        grid_tile(painter, image.rect(), look);
+        painter.end();
+        const QColor inside = image.pixelColor(4, 60);
+        if (c.fill) {
+            EXPECT_TRUE(near(inside, palette_qcolor(*c.fill)))
+                << inside.name(QColor::HexArgb).toStdString();
+        } else {
+            EXPECT_EQ(inside.alpha(), 0);
+        }
+        // The icon box sits on `surface` whatever the state.
+        EXPECT_TRUE(near(image.pixelColor(14, 14), palette_qcolor(PaletteToken::Surface)));
+    }
+    const QRect cell = grid_tile_name_cell(QRect(0, 0, grid_tile_width, grid_tile_height));
+    EXPECT_EQ(cell.left(), 6);
+    EXPECT_EQ(cell.width(), grid_tile_width - 12);
+    EXPECT_EQ(cell.top(), 8 + 80 + 6);
+    EXPECT_EQ(cell.bottom(), grid_tile_height - 8 - 1);
 }
 
 }  // namespace
