@@ -156,7 +156,13 @@ std::string user_guide_url() {
     return std::string(kOnlineUserGuide) + "?lang=" + language;
 }
 
-void open_user_guide(WorkspaceState&) { (void)open_url_with_desktop(user_guide_url()); }
+void open_user_guide(WorkspaceState& state) {
+    const Status opened = open_url_with_desktop(user_guide_url());
+    if (!opened) {
+        state.notes.set_status_message(tr_named("open failed: {e}", {{"e", opened.error().message}}),
+                                       note_now());
+    }
+}
 
 StateHandlerRows path_command_handler_rows() {
     const auto form = [](int number) {

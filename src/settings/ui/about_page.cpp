@@ -157,6 +157,8 @@ public:
     }
 
     void sync(const WorkspaceState& state) override {
+        // Composed, so a language change cannot turn it as it turns plain texts.
+        version_->setText(version_line());
         auto_update_->set_on(state.current_settings.auto_update);
         check_->setEnabled(!state.update_check_running);
         status_->setVisible(!state.update_status.empty());
@@ -175,6 +177,11 @@ protected:
     }
 
 private:
+    static QString version_line() {
+        return qs(tr_named("Version {PRODUCT_VERSION}",
+                           {{"PRODUCT_VERSION", displayed_version(kAppVersion)}}));
+    }
+
     QWidget* header(QWidget* parent, int rem) {
         auto* header = new QWidget(parent);
         header->setObjectName("settings-about-header");
@@ -186,10 +193,8 @@ private:
         names->setSpacing(rem / 8);
         names->addWidget(
             settings_text("Tovimar", rem * 0.875, QFont::DemiBold, "settings-label", header));
-        names->addWidget(
-            settings_text(qs(tr_named("Version {PRODUCT_VERSION}",
-                                      {{"PRODUCT_VERSION", displayed_version(kAppVersion)}})),
-                          rem * 0.75, QFont::Normal, "settings-desc", header));
+        version_ = settings_text(version_line(), rem * 0.75, QFont::Normal, "settings-desc", header);
+        names->addWidget(version_);
         row->addLayout(names);
         row->addStretch(1);
         return header;
@@ -217,8 +222,14 @@ private:
                                       qsv(credit_link_text(credit)), 12, "settings-link");
             link->setToolTip(qsv(credit.repository));
             QObject::connect(link, &TextLink::pressed, link,
-                             [address = std::string(credit.repository)] {
-                                 (void)open_url_with_desktop(address);
+                             [handle = workspace_, address = std::string(credit.repository)] {
+                                 const Status opened = open_url_with_desktop(address);
+                                 if (opened || !handle) return;
+                                 handle->update([&](WorkspaceState& s) {
+                                     s.notes.set_status_message(
+                                         tr_named("open failed: {e}", {{"e", opened.error().message}}),
+                                         note_now());
+                                 });
                              });
             table.rows.push_back({name, licence, link});
         }
@@ -344,6 +355,7 @@ private:
     KitSwitch* auto_update_ = nullptr;
     KitButton* check_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* version_ = nullptr;
     QLabel* install_line_ = nullptr;
     std::vector<Avatar*> avatars_;
     FieldMessage* folder_message_ = nullptr;

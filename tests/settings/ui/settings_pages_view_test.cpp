@@ -7,6 +7,10 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <map>
 
 #include "data/data_paths.h"
@@ -25,6 +29,7 @@
 #include "view/ui/toolbar_button.h"
 #include "settings/ui/font_family_scan.h"
 #include "settings/ui/font_select.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "view/ui/workspace_window.h"
 #include "workspace/settings_window.h"
@@ -215,8 +220,9 @@ TEST_F(SettingsPagesTest, SelfPaintedTextsFollowTheLanguageThereAndBack) {
     EXPECT_EQ(shown(), english);
 }
 
-// Every text of every page turned into German equals the text the page shows when built in German.
-TEST_F(SettingsPagesTest, EveryPageTurnedIntoGermanReadsAsBuiltInGerman) {
+// Every text of every page turned into another language equals the text the page shows when
+// built in that language.
+TEST_F(SettingsPagesTest, EveryPageTurnedIntoALanguageReadsAsBuiltInIt) {
     const auto texts = [this] {
         for (uint8_t page : {5, 4, 3, 2, 1, 0}) open(page);
         QStringList shown;
@@ -225,6 +231,11 @@ TEST_F(SettingsPagesTest, EveryPageTurnedIntoGermanReadsAsBuiltInGerman) {
             return text;
         };
         for (QWidget* widget : find("settings-overlay")->findChildren<QWidget*>()) {
+            // Filled when a worker answers (the update check, the install record).
+            if (widget->objectName() == "settings-about-update-status" ||
+                widget->objectName() == "settings-about-install-line") {
+                continue;
+            }
             keep(widget->toolTip());
             if (auto* own = dynamic_cast<TurnsTexts*>(widget)) own->turn_texts(keep);
             if (auto* label = qobject_cast<QLabel*>(widget)) keep(label->text());
@@ -233,17 +244,23 @@ TEST_F(SettingsPagesTest, EveryPageTurnedIntoGermanReadsAsBuiltInGerman) {
         }
         return shown;
     };
-    texts();
-    emit find<DropdownButton>("appearance-lang")->chosen("de");
-    settle();
-    const QStringList turned = texts();
-    window.reset();
-    SetUp();
-    const QStringList built = texts();
-    set_language_column(0);
-    EXPECT_TRUE(built.contains("Verhalten"));
-    ASSERT_EQ(turned.size(), built.size());
-    for (qsizetype i = 0; i < turned.size(); ++i) EXPECT_EQ(turned[i].toStdString(), built[i].toStdString()) << i;
+    for (const char* code : {"de", "ja", "zh-CN", "zh-TW", "fr", "ko"}) {
+        texts();
+        emit find<DropdownButton>("appearance-lang")->chosen(code);
+        settle();
+        const QStringList turned = texts();
+        window.reset();
+        SetUp();
+        const QStringList built = texts();
+        ASSERT_EQ(turned.size(), built.size()) << code;
+        for (qsizetype i = 0; i < turned.size(); ++i)
+            EXPECT_EQ(turned[i].toStdString(), built[i].toStdString()) << code << " " << i;
+        emit find<DropdownButton>("appearance-lang")->chosen("en");
+        settle();
+        window.reset();
+        SetUp();
+    }
+    EXPECT_EQ(current_language_column(), 0);
 }
 
 TEST_F(SettingsPagesTest, KeysShowsEveryActionAndTheProfileAppliesAfterARestart) {
@@ -284,6 +301,28 @@ TEST_F(SettingsPagesTest, AboutAsksBeforeUninstallingAndChecksForUpdates) {
     workspace->update([](WorkspaceState& s) { s.pending_confirm.reset(); });
     click(find("sw-auto-update"));
     EXPECT_EQ(load_app_settings().auto_update, settings().auto_update);
+}
+
+// A credit link hands the full repository address to xdg-open; without xdg-open it says so.
+TEST_F(SettingsPagesTest, ACreditLinkOpensItsRepositoryOrSaysWhyNot) {
+    testing::TempDir bin;
+    testing::ScopedEnv env;
+    env.set("PATH", bin.path());
+    open(5);
+    click(find("settings-about-link-0"));
+    EXPECT_EQ(workspace->state().notes.status_message(), "open failed: xdg-open not found");
+
+    const std::string opened = bin / "opened";
+    const std::string xdg_open = bin / "xdg-open";
+    std::ofstream(xdg_open) << "#!/bin/sh\nprintf '%s' \"$1\" > " << opened << ".part && /bin/mv "
+                            << opened << ".part " << opened << "\n";
+    std::filesystem::permissions(xdg_open, std::filesystem::perms::owner_all);
+    click(find("settings-about-link-0"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(testing::read_text(opened), find("settings-about-link-0")->toolTip().toStdString());
+    EXPECT_TRUE(find("settings-about-link-0")->toolTip().startsWith("https://"));
 }
 
 TEST_F(SettingsPagesTest, MenusDimTheEndArrowsAndEveryToolUnderTheSystemMenu) {
