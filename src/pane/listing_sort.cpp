@@ -6,7 +6,7 @@
 #include <limits>
 #include <numeric>
 
-#include "pane/split_work.h"
+#include "platform/split_work.h"
 
 namespace tovimar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pane/listing_sort.h"
-#include "pane/split_work.h"
+#include "platform/split_work.h"
 #include "platform/threads.h"
 
 namespace tovimar {

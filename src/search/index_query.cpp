@@ -8,6 +8,7 @@
 
 #include "data/utf8.h"
 #include "platform/paths.h"
+#include "platform/split_work.h"
 
 namespace tovimar {
 namespace {
@@ -130,8 +131,8 @@ public:
         whole_ = records_.size() < wanted;
     }
 
-    // The next hit in the scope that has a path; the path is built only `with_path`.
-    std::optional<IndexHit> next(bool with_path) {
+    // The next hit's record: in the scope, with a path.
+    std::optional<uint32_t> next() {
         for (;;) {
             if (at_ == records_.size()) {
                 if (whole_ || !skipped_) return std::nullopt;
@@ -142,16 +143,15 @@ public:
             }
             const uint32_t record = records_[at_++];
             if (filter_ && !filter_->contains(record)) continue;
-            std::optional<std::string> path;
-            if (with_path) path = volume_entry_path(volume_, record);
-            if (with_path ? !path : !entry_has_path(volume_, record)) {
+            if (!entry_has_path(volume_, record)) {
                 skipped_ = true;
                 continue;
             }
-            return IndexHit{std::move(path).value_or(""), volume_.is_dir(record),
-                            volume_.size(record)};
+            return record;
         }
     }
+
+    const IndexedVolume& volume() const { return volume_; }
 
 private:
     const IndexedVolume& volume_;
@@ -163,26 +163,51 @@ private:
     bool skipped_ = false;
 };
 
+struct TakenHit {
+    const IndexedVolume* volume;
+    uint32_t record;
+};
+
 // Hits taken by turns (the first of each volume, then the second of each, …) up to the limit;
-// paths are built for the first `wanted` of them, the rest are only counted.
-IndexAnswer merge_by_turns(std::vector<VolumeHits>& sources, size_t wanted) {
-    IndexAnswer answer;
-    answer.hits.reserve(std::min(wanted, index_hit_limit));
+// the first `wanted` of them are kept, the rest only counted.
+std::vector<TakenHit> merge_by_turns(std::vector<VolumeHits>& sources, size_t wanted,
+                                     size_t& total) {
+    std::vector<TakenHit> taken;
+    taken.reserve(std::min(wanted, index_hit_limit));
     std::vector<bool> ended(sources.size(), false);
     size_t open = sources.size();
-    while (open > 0 && answer.total < index_hit_limit) {
-        for (size_t i = 0; i < sources.size() && answer.total < index_hit_limit; ++i) {
+    total = 0;
+    while (open > 0 && total < index_hit_limit) {
+        for (size_t i = 0; i < sources.size() && total < index_hit_limit; ++i) {
             if (ended[i]) continue;
-            if (std::optional<IndexHit> hit = sources[i].next(answer.total < wanted)) {
-                if (answer.total < wanted) answer.hits.push_back(std::move(*hit));
-                ++answer.total;
+            if (const std::optional<uint32_t> record = sources[i].next()) {
+                if (total < wanted) taken.push_back({&sources[i].volume(), *record});
+                ++total;
             } else {
                 ended[i] = true;
                 --open;
             }
         }
     }
-    return answer;
+    return taken;
+}
+
+// The hits with their paths, built on several cores when there are many.
+std::vector<IndexHit> with_paths(const std::vector<TakenHit>& taken) {
+    constexpr size_t min_split_hits = 4096;  // fewer are built faster than threads start
+    std::vector<IndexHit> hits(taken.size());
+    run_split(
+        taken.size(),
+        [&](size_t, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const IndexedVolume& volume = *taken[i].volume;
+                const uint32_t record = taken[i].record;
+                hits[i] = IndexHit{volume_entry_path(volume, record).value_or(""),
+                                   volume.is_dir(record), volume.size(record)};
+            }
+        },
+        min_split_hits);
+    return hits;
 }
 
 }  // namespace
@@ -202,7 +227,9 @@ std::optional<IndexAnswer> query_index_first(const SharedIndex& index, std::stri
     for (const size_t volume : volumes_for_scope(*index.state, scope, lowered)) {
         sources.emplace_back(index.state->volumes[volume], lowered, scope);
     }
-    return merge_by_turns(sources, wanted);
+    IndexAnswer answer;
+    answer.hits = with_paths(merge_by_turns(sources, wanted, answer.total));
+    return answer;
 }
 
 std::optional<std::vector<IndexHit>> query_index(const SharedIndex& index, std::string_view needle,
