@@ -33,10 +33,50 @@ IndexerReadiness settle_readiness(const IndexSearchLimits& limits, Clock::time_p
     return readiness;
 }
 
-// The index's answer, or the error text that sends the search to the fallback.
+struct QueryOutcome {
+    IndexSearchResult result{"index", {}};
+    Status answered;
+};
+
+QueryOutcome run_query(SocketStream& pipe, const std::string& needle,
+                       const std::optional<std::string>& scope, const IndexSearchLimits& limits) {
+    QueryOutcome outcome;
+    std::optional<std::string_view> scope_view;
+    if (scope) scope_view = *scope;
+    const auto keep = [&](const IndexHit& hit) { outcome.result.hits.push_back(hit); };
+    if (limits.first_hits) {
+        const Result<uint64_t> total =
+            send_first_hits_query(pipe, needle, scope_view, *limits.first_hits, keep);
+        if (total) outcome.result.total = *total;
+        if (!total) outcome.answered = total.error();
+    } else {
+        outcome.answered = send_query(pipe, needle, scope_view, keep);
+    }
+    return outcome;
+}
+
+Result<IndexSearchResult> answer_or_error(QueryOutcome outcome) {
+    if (outcome.answered) return std::move(outcome.result);
+    const std::string& message = outcome.answered.error().message;
+    return Error{message.empty() ? "error" : message};
+}
+
+// The index's answer, or the error text that sends the search to the fallback. A running service
+// gets the query at once; the status round trip (which starts a service) is only for a service
+// that does not answer or is still building.
 Result<IndexSearchResult> ask_index(const std::string& needle,
                                     const std::optional<std::string>& scope,
                                     const IndexSearchLimits& limits) {
+    if (std::optional<SocketStream> pipe = connect_indexer_pipe(std::chrono::milliseconds(0))) {
+        QueryOutcome outcome = run_query(*pipe, needle, scope, limits);
+        const bool heard = !outcome.result.hits.empty();
+        if (outcome.answered || heard) {
+            const std::string ready = readiness_log_text(IndexerReadiness::Ready);
+            append_key_log("ensure_indexer -> " + ready);
+            append_key_log("indexer state settle -> " + ready);
+            return answer_or_error(std::move(outcome));
+        }
+    }
     switch (settle_readiness(limits, Clock::now() + limits.overall)) {
         case IndexerReadiness::Unavailable:
             return Error{"index service unavailable"};
@@ -47,23 +87,7 @@ Result<IndexSearchResult> ask_index(const std::string& needle,
     }
     std::optional<SocketStream> pipe = connect_indexer_pipe();
     if (!pipe) return Error{"indexer pipe not available"};
-    IndexSearchResult result{"index", {}};
-    std::optional<std::string_view> scope_view;
-    if (scope) scope_view = *scope;
-    const auto keep = [&](const IndexHit& hit) { result.hits.push_back(hit); };
-    Status answered;
-    if (limits.first_hits) {
-        const Result<uint64_t> total =
-            send_first_hits_query(*pipe, needle, scope_view, *limits.first_hits, keep);
-        if (total) result.total = *total;
-        if (!total) answered = total.error();
-    } else {
-        answered = send_query(*pipe, needle, scope_view, keep);
-    }
-    if (!answered) {
-        return Error{answered.error().message.empty() ? "error" : answered.error().message};
-    }
-    return result;
+    return answer_or_error(run_query(*pipe, needle, scope, limits));
 }
 
 IndexSearchResult fallback_search(const std::string& needle, const std::optional<std::string>& scope,

@@ -70,25 +70,22 @@ TEST_F(IndexSearchTest, StillBuildingPastTheLimitFallsBack) {
 }
 
 TEST_F(IndexSearchTest, AnswerCutShortFallsBack) {
-    // A fake service: ready, then one hit and the connection closes before "D".
+    // A fake running service: the query goes to it at once, with no status round trip first;
+    // one hit, then the connection closes before "D".
     const Result<std::string> folder = ensure_runtime_dir();
     ASSERT_TRUE(folder);
     const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     Result<UniqueFd> listener = listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
     ASSERT_TRUE(listener);
     std::thread fake([fd = listener->get()] {
-        for (int served = 0; served < 2; ++served) {
-            Result<UniqueFd> peer = accept_peer(fd);
-            if (!peer) return;
-            SocketStream stream(std::move(peer.value()));
-            const std::optional<std::string> request = read_frame(stream);
-            if (request == "S") {
-                (void)stream.write(frame_message(status_reply(false, 1)));
-            } else {
-                (void)stream.write(frame_message(hit_reply({"/somewhere/report", false, 3})));
-            }
-            (void)stream.flush();
+        Result<UniqueFd> peer = accept_peer(fd);
+        if (!peer) return;
+        SocketStream stream(std::move(peer.value()));
+        const std::optional<std::string> request = read_frame(stream);
+        if (request && request->starts_with("Q")) {
+            (void)stream.write(frame_message(hit_reply({"/somewhere/report", false, 3})));
         }
+        (void)stream.flush();
     });
     const IndexSearchResult result = index_search("report", tree(), short_limits());
     fake.join();
