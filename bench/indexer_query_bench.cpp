@@ -126,8 +126,9 @@ long console_hits(const std::string& exe, const std::string& needle) {
 
 struct Setup {
     std::string root;
-    std::string db;                                             // empty: no plocate column
-    std::string exe;                                            // empty: no console row
+    std::string db;               // empty: no plocate column
+    std::string db_every_volume;  // plocate over every volume the index holds; empty: none
+    std::string exe;              // empty: no console row
     std::unique_ptr<tovimar::testing::IndexerSandbox> sandbox;  // own service (small run)
     pid_t service = -1;
 };
@@ -149,34 +150,45 @@ void start_own_service(Setup& setup) {
 }
 
 // Whole processes, `tovimar --index-query` and plocate taking turns run by run, so that both
-// meet the same moments of a loaded machine.
+// meet the same moments of a loaded machine. The console asks every volume, so the goal is met
+// against a plocate database of every volume the index holds; the tree-only database is shown too.
 void print_whole_processes(const Setup& setup) {
     const int runs = small_run() ? 3 : 9;
+    const bool every = !setup.db_every_volume.empty();
     std::printf("\nwhole process, %d alternating runs (every volume for ours):\n", runs);
-    std::printf("%-10s %7s | %9s %9s | %8s | %s\n", "needle", "hits", "ours p50", "ploc p50",
-                "ours/pl", "goal");
+    std::printf("%-10s %7s %7s | %9s %9s %9s | %9s %9s | %s\n", "needle", "hits", "pl hits",
+                "ours p50", "pl tree", "pl every", "ours/tree", "ours/every", "goal");
     for (const Needle& needle : kNeedles) {
+        const auto plocate_argv = [&](const std::string& db) {
+            return std::vector<std::string>{"plocate", "-d", db,      "-b",
+                                            "-i",      "-l", "50000", needle.text};
+        };
         const std::vector<std::string> ours_argv = {setup.exe, "--index-query", needle.text};
-        const std::vector<std::string> plocate_argv = {"plocate", "-d", setup.db, "-b",
-                                                       "-i",      "-l", "50000",  needle.text};
-        Timings ours, plocate;
+        Timings ours, tree, all;
         for (int run = 0; run < runs; ++run) {
             ours.ms.push_back(tovimar::bench::run_quiet_ms(ours_argv));
             if (!setup.db.empty()) {
-                plocate.ms.push_back(tovimar::bench::run_quiet_ms(plocate_argv));
+                tree.ms.push_back(tovimar::bench::run_quiet_ms(plocate_argv(setup.db)));
+            }
+            if (every) {
+                all.ms.push_back(tovimar::bench::run_quiet_ms(plocate_argv(setup.db_every_volume)));
             }
         }
-        const double ratio = ours.p50() / plocate.p50();
-        std::printf("%-10s %7ld | %9.2f %9.2f | %8.3f | %s\n", needle.label,
-                    console_hits(setup.exe, needle.text), ours.p50(), plocate.p50(), ratio,
-                    ratio <= 1.0 ? "met" : "missed");
+        const double vs_tree = ours.p50() / tree.p50();
+        const double vs_every = ours.p50() / all.p50();
+        const double goal_ratio = every ? vs_every : vs_tree;
+        std::printf("%-10s %7ld %7ld | %9.2f %9.2f %9.2f | %9.3f %9.3f | %s\n", needle.label,
+                    console_hits(setup.exe, needle.text),
+                    every ? output_lines(plocate_argv(setup.db_every_volume)) : -1L, ours.p50(),
+                    tree.p50(), all.p50(), vs_tree, vs_every, goal_ratio <= 1.0 ? "met" : "missed");
     }
-    std::printf("ours/pl goal <= 1.0\n");
+    std::printf("goal: ours / plocate over the same volumes <= 1.0\n");
 }
 
 void IndexerQueries(benchmark::State& state) {
     Setup setup{.root = env("TOVIMAR_INDEXER_BENCH_ROOT"),
                 .db = env("TOVIMAR_INDEXER_BENCH_DB"),
+                .db_every_volume = env("TOVIMAR_INDEXER_BENCH_DB_ALL"),
                 .exe = env("TOVIMAR_INDEXER_BENCH_EXE")};
     if (setup.root.empty()) start_own_service(setup);
     const bool have_fd = tovimar::find_on_path("fdfind").has_value();

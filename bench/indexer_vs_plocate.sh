@@ -24,6 +24,7 @@ fi
 work="$(mktemp -d /var/tmp/tovimar-indexer-bench.XXXXXX)"
 mnt="$work/mnt"  # a name none of the needles matches
 db="$work/plocate.db"
+db_every="$work/plocate-every.db"
 export XDG_RUNTIME_DIR="$work/run"
 socket="$XDG_RUNTIME_DIR/tovimar/indexer.sock"
 service=""
@@ -72,8 +73,10 @@ made=$(find "$mnt" -mindepth 1 -not -path "$mnt/lost+found" | wc -l)
 [[ "$made" -eq "$entries" ]] || { echo "the tree has $made entries, not $entries"; exit 1; }
 sync
 
-echo "plocate database…"
+echo "plocate databases (the tree; every volume, as the index holds them)…"
 updatedb -l no -U "$mnt" -o "$db" --prunepaths '' --prunefs '' --prune-bind-mounts no
+# The file systems updatedb.conf leaves out are those the index leaves out too.
+updatedb -l no -U / -o "$db_every" --prunepaths '/proc /sys /dev /run' --prune-bind-mounts no
 
 # A copy of the program, so that its Data folder lands in $work.
 cp "$build/bin/tovimar" "$build/bin/tovimar-app" "$work/app/"
@@ -93,7 +96,8 @@ done
 echo "index ready after $((SECONDS - started)) s; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 TOVIMAR_INDEXER_BENCH_ROOT="$mnt" TOVIMAR_INDEXER_BENCH_DB="$db" \
-    TOVIMAR_INDEXER_BENCH_EXE="$work/app/tovimar" "$tool" --benchmark_counters_tabular=false
+    TOVIMAR_INDEXER_BENCH_DB_ALL="$db_every" TOVIMAR_INDEXER_BENCH_EXE="$work/app/tovimar" \
+    "$tool" --benchmark_counters_tabular=false
 echo "the search popup, keystroke to rows…"
 TOVIMAR_INDEXER_BENCH_ROOT="$mnt" TOVIMAR_INDEXER_BENCH_DB="$db" \
     "$build/bin/search_popup_view_bench" --benchmark_counters_tabular=false
