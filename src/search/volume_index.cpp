@@ -92,6 +92,7 @@ IndexedVolume::IndexedVolume(std::string mount_point, bool from_file_table,
     original_records_.shrink_to_fit();
     original_at_.shrink_to_fit();
     originals_.shrink_to_fit();
+    postings_ = TrigramPostings(lower_, lower_at_, built_records_);
 }
 
 const IndexedVolume::Changed* IndexedVolume::changed(uint32_t record) const {
@@ -152,6 +153,19 @@ void IndexedVolume::scan_built(std::string_view needle, uint32_t first, uint32_t
 
 std::vector<uint32_t> IndexedVolume::scan_built_in_parts(std::string_view needle,
                                                          size_t limit) const {
+    // A needle whose rarest three bytes lie in few names looks at those names only; a common one
+    // is scanned for, which reads the arena in order and is faster than jumping about.
+    if (const std::optional<TrigramPostings::Candidates> few = postings_.candidates(needle)) {
+        std::vector<uint32_t> out;
+        few->each([&](uint32_t record) {
+            if (changed(record) == nullptr && in_use(record) &&
+                slice_at(lower_, lower_at_[record]).find(needle) != std::string_view::npos) {
+                out.push_back(record);
+            }
+            return out.size() < limit;
+        });
+        return out;
+    }
     // Below a few MiB of names threads cost more than they save.
     constexpr size_t bytes_per_part = 4u << 20;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -321,7 +335,7 @@ size_t IndexedVolume::memory_bytes() const {
     return parents_.capacity() * 4 + sizes_.capacity() * 8 + flags_.capacity() +
            lower_at_.capacity() * 4 + lower_.capacity() + original_records_.capacity() * 4 +
            original_at_.capacity() * 4 + originals_.capacity() + appended_.capacity() * 8 +
-           child_table_.capacity() * 4;
+           child_table_.capacity() * 4 + postings_.memory_bytes();
 }
 
 namespace {

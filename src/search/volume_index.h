@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory name index of one volume and of all indexed volumes. A volume keeps, per record
 // number, its parent, size and flags, and one lower-case arena of names separated by 0x00 that
-// a query scans with one substring search; original names are kept only where they differ.
+// a query scans with one substring search (or, for a needle whose three-byte sequences are rare,
+// looks up the names that hold them); original names are kept only where they differ.
 // Changes only append: records and names are never removed, deleted records are marked free.
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "preview/ntfs_reader.h"
+#include "search/trigram_postings.h"
 
 namespace tovimar {
 
@@ -114,6 +116,7 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> appended_;  // (arena offset, record), by offset
     std::unordered_map<uint32_t, Changed> changed_;        // build records renamed since
     std::vector<uint32_t> child_table_;  // open addressing by (parent, name); built on first use
+    TrigramPostings postings_;           // over the build-time names
     size_t child_table_used_ = 0;
 };
 

@@ -123,30 +123,19 @@ std::vector<uint32_t> plain_scan(const IndexedVolume& volume, std::string_view n
     return out;
 }
 
-TEST(VolumeIndexScan, PartsOnSeveralCoresGiveThePlainHitsAfterRandomChanges) {
-    // 1,000,000 names (about 20 MiB, scanned in parts) in the root and four folders.
-    std::mt19937 random(47);
-    const char* words[] = {"Report", "photo", "build", "Mail", "x", "caf\xc3\xa9", "zq", "notes"};
-    std::vector<std::tuple<std::string, uint32_t, bool>> entries;
-    for (uint32_t folder = 0; folder < 4; ++folder) {
-        entries.emplace_back("folder" + std::to_string(folder), 5, true);  // records 6 to 9
-    }
-    for (uint32_t i = 0; i < 1'000'000; ++i) {
-        entries.emplace_back(words[random() % 8] + std::string("-") + std::to_string(random()),
-                             random() % 2 ? 5 : 6 + random() % 4, false);
-    }
-    IndexState state;
-    state.volumes.push_back(make_volume("/m", std::move(entries)));
+// Creates, renames and deletes in the root and "folder0".."folder3", as the watcher applies them;
+// new names are a word, "+" and the step.
+void apply_random_changes(IndexState& state, std::mt19937& random, int steps,
+                          const std::vector<std::string>& words) {
     IndexedVolume& volume = state.volumes[0];
-
-    // Creates, renames and deletes as the watcher applies them.
+    const size_t built = volume.record_count();
     const auto folder_of = [&](uint32_t record) {
         const uint32_t parent = volume.parent(record);
         return parent == 5 ? std::string() : std::string(volume.name(parent));
     };
-    for (int step = 0; step < 3000; ++step) {
-        const uint32_t record = 10 + random() % 1'000'000;
-        const std::string name = words[random() % 8] + std::string("+") + std::to_string(step);
+    for (int step = 0; step < steps; ++step) {
+        const uint32_t record = static_cast<uint32_t>(10 + random() % (built - 10));
+        const std::string name = words[random() % words.size()] + "+" + std::to_string(step);
         const std::string folder = random() % 2 ? "" : "folder" + std::to_string(random() % 4);
         switch (random() % 3) {
             case 0:
@@ -170,9 +159,60 @@ TEST(VolumeIndexScan, PartsOnSeveralCoresGiveThePlainHitsAfterRandomChanges) {
                                 .name = std::string(volume.name(record))});
         }
     }
+}
+
+TEST(VolumeIndexScan, PartsOnSeveralCoresGiveThePlainHitsAfterRandomChanges) {
+    // 1,000,000 names (about 20 MiB, scanned in parts) in the root and four folders.
+    std::mt19937 random(47);
+    const std::vector<std::string> words = {"Report", "photo", "build", "Mail",
+                                            "x",      "caf\xc3\xa9", "zq", "notes"};
+    std::vector<std::tuple<std::string, uint32_t, bool>> entries;
+    for (uint32_t folder = 0; folder < 4; ++folder) {
+        entries.emplace_back("folder" + std::to_string(folder), 5, true);  // records 6 to 9
+    }
+    for (uint32_t i = 0; i < 1'000'000; ++i) {
+        entries.emplace_back(words[random() % 8] + std::string("-") + std::to_string(random()),
+                             random() % 2 ? 5 : 6 + random() % 4, false);
+    }
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", std::move(entries)));
+    IndexedVolume& volume = state.volumes[0];
+
+    apply_random_changes(state, random, 3000, words);
     for (const std::string needle :
          {"report", "x", "zq", "7", "42", "+1", "caf\xc3\xa9-9", "photo-12345", "no such name"}) {
         for (const size_t limit : {size_t{1}, size_t{10}, size_t{1000}, size_t{50000},
+                                   std::numeric_limits<size_t>::max()}) {
+            EXPECT_EQ(volume.scan(needle, limit), plain_scan(volume, needle, limit))
+                << needle << " " << limit;
+        }
+    }
+}
+
+TEST(VolumeIndexScan, RareNeedlesLookUpTheirNamesAndGiveThePlainHits) {
+    // 60,000 names of a word and a number: a needle of three bytes or more whose rarest
+    // sequence lies in few names looks only at those; renamed, new and deleted ones count as
+    // they are now.
+    std::mt19937 random(4711);
+    const std::vector<std::string> words = {"Invoice", "IMG_", "tax", "caf\xc3\xa9", "a", "Zebra"};
+    std::vector<std::tuple<std::string, uint32_t, bool>> entries;
+    for (uint32_t folder = 0; folder < 4; ++folder) {
+        entries.emplace_back("folder" + std::to_string(folder), 5, true);
+    }
+    for (uint32_t i = 0; i < 60'000; ++i) {
+        entries.emplace_back(words[random() % words.size()] + std::to_string(random() % 100'000),
+                             random() % 2 ? 5 : 6 + random() % 4, false);
+    }
+    entries.emplace_back("ab", 5, false);  // names shorter than a sequence
+    entries.emplace_back("", 5, false);
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", std::move(entries)));
+    apply_random_changes(state, random, 4000, words);
+    const IndexedVolume& volume = state.volumes[0];
+    for (const std::string needle :
+         {"invoice12", "img_9999", "zebra0", "caf\xc3\xa9" "12", "tax+1", "a+39", "+123",
+          "e12", "ab", "ice", "no such", "zzz", "\xc3\xa9" "5"}) {
+        for (const size_t limit : {size_t{1}, size_t{7}, size_t{500},
                                    std::numeric_limits<size_t>::max()}) {
             EXPECT_EQ(volume.scan(needle, limit), plain_scan(volume, needle, limit))
                 << needle << " " << limit;
