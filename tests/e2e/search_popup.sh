@@ -41,10 +41,13 @@ answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"
 sleep 0.5
 shot search-index.png
 e2e_keys Down Return
-sleep 0.5
-revealed="$(e2e_app_log | grep -F '[nav]' | grep -F 'qzreport' | tail -n 1 || true)"
-[[ "$revealed" == *"to=$tree/docs/qzreport-one.txt"* || "$revealed" == *"to=$tree/other/qzreport-two.md"* ]] ||
-    fail "Enter revealed no hit: $revealed"
+revealed_line() { e2e_app_log | grep -F '[nav]' | grep -F 'qzreport' | tail -n 1 || true; }
+reveals_a_hit() {
+    local line
+    line="$(revealed_line)"
+    [[ "$line" == *"to=$tree/docs/qzreport-one.txt"* || "$line" == *"to=$tree/other/qzreport-two.md"* ]]
+}
+e2e_wait reveals_a_hit || fail "Enter revealed no hit: $(revealed_line)"
 shot search-revealed.png
 
 # ---- a search pane by the bus ----
