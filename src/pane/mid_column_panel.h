@@ -119,7 +119,6 @@ struct PaneViewSettings {
 struct PaneAppSettings {
     bool single_click_opens = false;
     bool use_system_menu = false;
-    bool drag_copies_between_panes = true;
     bool middle_click_other_pane = false;
     std::optional<uint32_t> selection_colour;  // 0xRRGGBB
     std::vector<MenuItem> context_menu_items;  // the custom scheme's visible items

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/translation.h"
+#include "platform/filesystem_id.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
 
@@ -22,11 +23,11 @@ void start_pane_drop(MidColumnPanel& pane, PaneDrop drop) {
 
 }  // namespace
 
-void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
+void finish_pane_drag(MidColumnPanel& pane, DropKeys keys) {
     PaneSelection* model = pane.pane_selection.get();
     const bool was_dragging = model && model->dragging;
     const std::optional<PaneItemRef> pressed = std::exchange(pane.select.pressed_item, {});
-    std::optional<PaneDrop> drop = model ? model->take_drop(pane.id, ctrl) : std::nullopt;
+    std::optional<PaneDrop> drop = model ? model->take_drop(pane.id, keys) : std::nullopt;
     if (!drop || !pane.hooks.start_drop) {
         // Nothing to drop, or nothing here that copies or moves: no progress is claimed.
         if (model) model->cancel_drag();
@@ -43,12 +44,19 @@ void finish_pane_drag(MidColumnPanel& pane, bool ctrl) {
 }
 
 void drop_from_outside(MidColumnPanel& pane, std::vector<std::string> paths, std::string folder,
-                       bool ctrl) {
+                       DropKeys keys) {
     if (paths.empty() || !pane.hooks.start_drop) return;
+    const bool pane_drops_copy = !pane.pane_selection || pane.pane_selection->pane_drops_copy;
+    bool same_filesystem = false;
+    if (!folder.empty()) {
+        const std::optional<uint64_t> items = common_filesystem(paths);
+        same_filesystem = items && items == filesystem_id(folder, true);
+    }
     PaneDrop drop;
+    drop.move = !drop_copies(folder.empty() ? DropInto::pane : DropInto::folder_row,
+                             pane_drops_copy, keys, same_filesystem);
     for (std::string& path : paths) drop.items.push_back({std::move(path), false});
     drop.folder = std::move(folder);
-    drop.move = !ctrl && !pane.app.drag_copies_between_panes;
     start_pane_drop(pane, std::move(drop));
 }
 

@@ -8,13 +8,13 @@
 
 namespace tovimar {
 
-// `ctrl` is whether Ctrl is held now (it copies instead of moving). The copy or
-// move itself is started through `hooks.start_drop`.
-void finish_pane_drag(MidColumnPanel& pane, bool ctrl);
+// `keys`: Ctrl and Shift held now, which pick copy or move with the target (`drop_copies`). The
+// copy or move itself is started through `hooks.start_drop`.
+void finish_pane_drag(MidColumnPanel& pane, DropKeys keys);
 
 // Paths another program dropped, into `folder` (the folder row under the pointer; "" for the
-// pane's folder): copied when the pane's drags copy or Ctrl is held, else moved.
+// pane's folder): copied or moved by the same rule as a drag between panes.
 void drop_from_outside(MidColumnPanel& pane, std::vector<std::string> paths, std::string folder,
-                       bool ctrl);
+                       DropKeys keys);
 
 }  // namespace tovimar

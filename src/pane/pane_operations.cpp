@@ -81,15 +81,18 @@ void apply_view_settings_to_pane(MidColumnPanel& pane, const YaziConfig& config)
 }
 
 void apply_menu_settings(MidColumnPanel& pane, const AppSettings& settings) {
+    // One model serves every pane: a drag's live copy-or-move choice reads it there.
+    if (pane.pane_selection) {
+        pane.pane_selection->set_pane_drops_copy(settings.cross_pane_drag == CrossPaneDrag::Copy);
+    }
     PaneAppSettings app = pane.app;
     app.single_click_opens = settings.pane_click == PaneClick::Open;
     app.use_system_menu = settings.use_system_menu;
     app.context_menu_items = visible_custom_menu_items(settings);
     app.middle_click_other_pane = settings.middle_click_folder == "other_pane";
-    app.drag_copies_between_panes = settings.cross_pane_drag == CrossPaneDrag::Copy;
     const auto menu_fields = [](const PaneAppSettings& a) {
         return std::tie(a.single_click_opens, a.use_system_menu, a.context_menu_items,
-                        a.middle_click_other_pane, a.drag_copies_between_panes);
+                        a.middle_click_other_pane);
     };
     if (menu_fields(app) == menu_fields(pane.app)) return;
     pane.app = std::move(app);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/filesystem_id.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
@@ -55,21 +56,42 @@ void PaneSelection::clear_drag() {
     drag_press_point.reset();
     drag_last_point.reset();
     drop_target = std::monostate{};
+    drag_keys = {};
+    drag_filesystem.reset();
+    drop_filesystem.reset();
     dragging = false;
     drag_first_is_dir = false;
     drag_copy = false;
     redraw();
 }
 
-void PaneSelection::set_drag_copy(bool copy) {
+void PaneSelection::update_drag_copy() {
+    const bool folder = std::holds_alternative<DropOnFolder>(drop_target);
+    const bool same_filesystem = drag_filesystem && drag_filesystem == drop_filesystem;
+    const bool copy = drop_copies(folder ? DropInto::folder_row : DropInto::pane, pane_drops_copy,
+                                  drag_keys, same_filesystem);
     if (drag_copy == copy) return;
     drag_copy = copy;
     if (dragging) redraw();
 }
 
+void PaneSelection::set_pane_drops_copy(bool copy) {
+    pane_drops_copy = copy;
+    if (drag_source_pane) update_drag_copy();
+}
+
+void PaneSelection::set_drag_keys(DropKeys keys) {
+    if (!drag_source_pane || drag_keys == keys) return;
+    drag_keys = keys;
+    update_drag_copy();
+}
+
 void PaneSelection::set_drop_target(DropTarget target) {
     if (drop_target == target) return;
     drop_target = std::move(target);
+    const auto* folder = std::get_if<DropOnFolder>(&drop_target);
+    drop_filesystem = folder ? filesystem_id(folder->folder, true) : std::nullopt;
+    update_drag_copy();
     redraw();
 }
 
@@ -188,7 +210,9 @@ void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string
                                      DragPoint press) {
     if (items.empty()) return;
     drag_rows.clear();
+    std::vector<std::string> paths;
     for (const PaneItemRef& item : items) {
+        paths.push_back(item.path);
         std::string name = PathRules::last_component(item.path);
         if (name.empty()) name = "File";
         drag_rows.push_back({item.path, std::move(name), is_folder_on_disk(item.path)});
@@ -198,22 +222,29 @@ void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string
     drag_source_folder = PathRules::parent(items.front().path);
     drag_first_is_dir = drag_rows.front().is_dir;
     drag_items = std::move(items);
+    drag_filesystem = common_filesystem(paths);
     drop_target = DropOnPane{source_pane};
+    drop_filesystem.reset();
+    drag_keys = {};
     drag_source_pane = std::move(source_pane);
     drag_press_point = press;
     drag_last_point = press;
     dragging = false;
-    drag_copy = false;
+    update_drag_copy();
     redraw();
 }
 
-void PaneSelection::drag_pointer_move(float x, float y, bool ctrl) {
-    set_drag_copy(ctrl);
+void PaneSelection::drag_pointer_move(float x, float y, DropKeys keys) {
+    set_drag_keys(keys);
     track_drag_pointer(x, y);
 }
 
-void PaneSelection::drag_pointer_move_outside(float x, float y, bool ctrl) {
-    if (drag_source_pane) drag_pointer_move(x, y, ctrl);
+void PaneSelection::drag_pointer_move_outside(float x, float y, DropKeys keys) {
+    if (drag_source_pane) drag_pointer_move(x, y, keys);
+}
+
+void PaneSelection::drag_hover_nowhere() {
+    if (drag_source_pane) set_drop_target(std::monostate{});
 }
 
 void PaneSelection::drag_hover_row(float x, float y, const PaneItemRef& row,
@@ -231,15 +262,16 @@ void PaneSelection::drag_hover_pane(std::string_view pane_id) {
     if (dragging || drag_source_pane) set_drop_target(DropOnPane{std::string(pane_id)});
 }
 
-std::optional<PaneDrop> PaneSelection::take_drop(std::string_view pane_id, bool ctrl_held) {
+std::optional<PaneDrop> PaneSelection::take_drop(std::string_view pane_id, DropKeys keys) {
     if (!dragging || !drag_source_pane) {
         clear_drag();
         return std::nullopt;
     }
+    set_drag_keys(keys);
     const DropTarget target = std::move(drop_target);
     std::vector<PaneItemRef> items = std::move(drag_items);
     const std::string source = *drag_source_pane;
-    const bool copy = ctrl_held || drag_copy;
+    const bool copy = drag_copy;
     clear_drag();
     if (items.empty()) return std::nullopt;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/translation.h"
+#include "pane/drop_effect.h"
 #include "pane/pane_entry.h"
 
 namespace tovimar {
@@ -103,8 +104,12 @@ public:
     std::optional<DragPoint> drag_last_point;
     bool dragging = false;
     bool drag_first_is_dir = false;
-    bool drag_copy = false;
+    bool drag_copy = false;  // what a release now would do, from the target and the keys held
     DropTarget drop_target;
+    DropKeys drag_keys;
+    std::optional<uint64_t> drag_filesystem;  // the one filesystem of the items; none: several
+    std::optional<uint64_t> drop_filesystem;  // the target folder row's
+    bool pane_drops_copy = true;              // the "Drag between panes" setting
 
     PreviewSettings preview;
 
@@ -113,7 +118,9 @@ public:
     bool is_active_pane(std::string_view pane_id) const { return active_pane_id == pane_id; }
     void mark_row_pressed();
     void clear_drag();
-    void set_drag_copy(bool copy);
+    void set_pane_drops_copy(bool copy);
+    // Ctrl or Shift pressed or released during a drag: the copy-or-move choice follows.
+    void set_drag_keys(DropKeys keys);
     void set_drop_target(DropTarget target);
     void track_drag_pointer(float x, float y);
 
@@ -152,19 +159,22 @@ public:
 
     // ---- drag of items between panes ----
     void begin_drag_press(std::vector<PaneItemRef> items, std::string source_pane, DragPoint press);
-    void drag_pointer_move(float x, float y, bool ctrl);
-    void drag_pointer_move_outside(float x, float y, bool ctrl);
+    void drag_pointer_move(float x, float y, DropKeys keys);
+    void drag_pointer_move_outside(float x, float y, DropKeys keys);
+    // Leaving every pane: no target, so a release there drops nothing.
+    void drag_hover_nowhere();
     // The row under the pointer: a folder row becomes the target, any other row its pane.
     void drag_hover_row(float x, float y, const PaneItemRef& row, std::string_view pane_id);
     void drag_hover_pane(std::string_view pane_id);
     // The release over pane `pane_id`; none when nothing is dropped. The drag ends either way.
-    std::optional<PaneDrop> take_drop(std::string_view pane_id, bool ctrl_held);
+    std::optional<PaneDrop> take_drop(std::string_view pane_id, DropKeys keys);
     std::vector<PaneItemRef> take_drag_out_items();
     void cancel_drag() { clear_drag(); }
 
 private:
     void redraw();
     void event();
+    void update_drag_copy();
     void set_request(std::string request);
 };
 

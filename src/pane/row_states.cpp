@@ -19,9 +19,10 @@ RowStates row_states(const PaneEntry& entry, const PaneSelectionState& select,
     return states;
 }
 
-std::optional<std::string> drop_target_folder(const PaneSelection& model) {
-    if (const auto* folder = std::get_if<DropOnFolder>(&model.drop_target)) return folder->folder;
-    return std::nullopt;
+std::optional<std::string> drop_target_folder(const PaneSelection& model, std::string_view pane_id) {
+    const auto* folder = std::get_if<DropOnFolder>(&model.drop_target);
+    if (!folder || folder->pane_id != pane_id) return std::nullopt;
+    return folder->folder;
 }
 
 }  // namespace tovimar

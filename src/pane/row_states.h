@@ -28,7 +28,7 @@ struct RowStateContext {
 RowStates row_states(const PaneEntry& entry, const PaneSelectionState& select,
                      const RowStateContext& context);
 
-// The folder a drag would drop into, when the drop target is a folder.
-std::optional<std::string> drop_target_folder(const PaneSelection& model);
+// The folder a drag would drop into, when the drop target is a folder row of pane `pane_id`.
+std::optional<std::string> drop_target_folder(const PaneSelection& model, std::string_view pane_id);
 
 }  // namespace tovimar

@@ -64,7 +64,14 @@ xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2))
 sleep 0.3
 e2e_shot "$shots/left-dock-drag-ghost.png"
 e2e_wait e2e_shown left-dock-drag-ghost || fail "no ghost while dragging b"
+# The ghost keeps its place beside the pointer as it moves, and goes with the release.
+read -r ghost_x ghost_y _ <<<"$(e2e_geometry left-dock-drag-ghost)"
+xdotool mousemove $((gx + gw / 2 + 20)) $((gy + gh / 2))
+ghost_left_is() { [[ "$(e2e_geometry left-dock-drag-ghost | cut -d' ' -f1)" == "$1" ]]; }
+e2e_wait ghost_left_is "$((ghost_x + 20))" ||
+    fail "the ghost did not follow the pointer: $(e2e_geometry left-dock-drag-ghost) from $ghost_x $ghost_y"
 xdotool mouseup 1
+e2e_wait not_shown left-dock-drag-ghost || fail "the ghost stays after the drop"
 e2e_wait json_check "[c['id'] for c in t['places_tree'][2]['children']] == ['b']" ||
     fail "dragging b into g2 did not rewrite the file: $(settings | head -c 600)"
 

@@ -2,8 +2,8 @@
 # Copy, cut and paste with real keys and a real X clipboard: Ctrl+C in one pane and Ctrl+V in the
 # other copies; xclip reads our list as a GNOME "copy"; Ctrl+V again opens the conflict dialog and
 # Apply keeps both ("notes - Copy.txt"); Ctrl+X then Ctrl+V moves; a list put on the clipboard by
-# xclip as GNOME "cut" is moved by Ctrl+V; a row dragged onto the other pane moves, with Ctrl
-# copies; Ctrl+Shift+C and its sister keys copy the path forms; y and p copy; F1 opens the
+# xclip as GNOME "cut" is moved by Ctrl+V; a row dragged onto the other pane is copied (the
+# default setting), with Ctrl too; Ctrl+Shift+C and its sister keys copy the path forms; y and p copy; F1 opens the
 # guide; an entry copied in a ZIP pane is extracted by the paste.
 # Screenshots go to $E2E_SHOTS when it is set.
 set -euo pipefail
@@ -19,7 +19,7 @@ echo notes >"$src/notes.txt"
 echo plan >"$src/plan.txt"
 echo old >"$src/old.txt"
 echo c >"$src/drag-copy.txt"
-echo m >"$src/drag-move.txt"
+echo m >"$src/drag-plain.txt"
 
 # Two panes: the left on src (active), the right on dst.
 e2e_before_start() {
@@ -108,8 +108,8 @@ e2e_keys ctrl+v
 e2e_wait test -f "$dst/plan.txt" || fail "the GNOME cut was not pasted"
 e2e_wait test '!' -e "$src/plan.txt" || fail "the GNOME cut was copied, not moved"
 
-# A row dragged onto the other pane moves; Ctrl held at the release copies. The rows of the left
-# pane: drag-copy.txt, drag-move.txt, notes.txt (the list starts below the toolbar and the ".."
+# A row dragged onto the other pane is copied, as the setting is at first; Ctrl held at the
+# release copies too. The rows of the left pane: drag-copy.txt, drag-plain.txt, notes.txt (the list starts below the toolbar and the ".."
 # row).
 drag_row() {
     local row="$1" ctrl="$2"
@@ -129,8 +129,8 @@ drag_row 0 ctrl
 e2e_wait test -f "$dst/drag-copy.txt" || fail "a drag with Ctrl copied nothing"
 [[ -f "$src/drag-copy.txt" ]] || fail "a drag with Ctrl took the source away"
 drag_row 1 plain
-e2e_wait test -f "$dst/drag-move.txt" || fail "a drag moved nothing"
-e2e_wait test '!' -e "$src/drag-move.txt" || fail "a drag copied instead of moving"
+e2e_wait test -f "$dst/drag-plain.txt" || fail "a drag copied nothing"
+[[ -f "$src/drag-plain.txt" ]] || fail "a drag took the source away though the setting copies"
 
 # Ctrl+Shift+C copies the cursor item's full path and says so.
 left_pane

@@ -24,7 +24,7 @@ protected:
     PaneSelection drag(float far) {
         PaneSelection model;
         model.begin_drag_press({{"/a/one.txt", false}, {"/b/two", true}}, "mid-left", {100, 100});
-        model.drag_pointer_move(100 + far, 100, false);
+        model.drag_pointer_move(100 + far, 100, {});
         return model;
     }
     static constexpr DragOutMove outside{true, -3, 50, 800, 600};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/other_fs.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -155,21 +156,21 @@ TEST(PaneSelectionDrag, StartsAtSixPixelsAndIgnoresTinyMoves) {
     EXPECT_EQ(c.redraws, 0);
     c.model.begin_drag_press(items_named({"/tmp/a"}), "mid-left", {0, 0});
     const int armed = c.redraws;
-    c.model.drag_pointer_move(3, 4, false);  // 5 px
+    c.model.drag_pointer_move(3, 4, {});  // 5 px
     EXPECT_FALSE(c.model.dragging);
     EXPECT_EQ(c.redraws, armed);
-    c.model.drag_pointer_move(0, 6, false);  // 6 px
+    c.model.drag_pointer_move(0, 6, {});  // 6 px
     EXPECT_TRUE(c.model.dragging);
     EXPECT_EQ(c.model.drag_last_point, (DragPoint{0, 6}));
-    c.model.drag_pointer_move(1, 7, false);  // under 2 px from the last point
+    c.model.drag_pointer_move(1, 7, {});  // under 2 px from the last point
     EXPECT_EQ(c.model.drag_last_point, (DragPoint{0, 6}));
-    c.model.drag_pointer_move(2, 6, false);  // exactly 2 px
+    c.model.drag_pointer_move(2, 6, {});  // exactly 2 px
     EXPECT_EQ(c.model.drag_last_point, (DragPoint{2, 6}));
 
     // A press that moved 5 px and is released is a click.
     c.model.begin_drag_press(items_named({"/tmp/a"}), "mid-left", {0, 0});
-    c.model.drag_pointer_move(5, 0, false);
-    EXPECT_FALSE(c.model.take_drop("mid-right", false));
+    c.model.drag_pointer_move(5, 0, {});
+    EXPECT_FALSE(c.model.take_drop("mid-right", {}));
     EXPECT_FALSE(c.model.drag_source_pane);
 }
 
@@ -228,7 +229,7 @@ TEST(PaneSelectionDrag, TakeDrop) {
          "src",
          false,
          false,
-         PaneDrop{{{"/tmp/a", false}, {"/tmp/b", false}}, "/srv/in", true}},
+         PaneDrop{{{"/tmp/a", false}, {"/tmp/b", false}}, "/srv/in", false}},
         {"folder onto itself",
          {"/tmp/d"},
          folder_row("/tmp/d/", "dst"),
@@ -249,21 +250,21 @@ TEST(PaneSelectionDrag, TakeDrop) {
          "dst",
          false,
          false,
-         PaneDrop{{{"/tmp/A", false}}, "/tmp/a/x", true}},
+         PaneDrop{{{"/tmp/A", false}}, "/tmp/a/x", false}},
         {"a name prefix is not a parent",
          {"/tmp/d"},
          folder_row("/tmp/dd", "dst"),
          "dst",
          false,
          false,
-         PaneDrop{{{"/tmp/d", false}}, "/tmp/dd", true}},
-        {"ctrl at a move copies",
+         PaneDrop{{{"/tmp/d", false}}, "/tmp/dd", false}},
+        {"ctrl let go before the release: the release's keys decide",
          {"/tmp/a"},
          [](PaneSelection& m) { m.drag_hover_pane("dst"); },
          "dst",
          true,
          false,
-         PaneDrop{{{"/tmp/a", false}}, "", false}},
+         PaneDrop{{{"/tmp/a", false}}, "", true}},
         {"ctrl at the release copies",
          {"/tmp/a"},
          [](PaneSelection& m) { m.drag_hover_pane("dst"); },
@@ -275,16 +276,72 @@ TEST(PaneSelectionDrag, TakeDrop) {
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
         PaneSelection m;
+        m.set_pane_drops_copy(false);  // these items lie nowhere: folder rows copy them
         m.begin_drag_press(items_named(c.items), "src", {0, 0});
-        m.drag_pointer_move(0, 20, c.ctrl_at_move);
-        m.drag_pointer_move(0, 30, false);
+        m.drag_pointer_move(0, 20, {c.ctrl_at_move});
+        m.drag_pointer_move(0, 30, {});
         EXPECT_EQ(m.drag_copy, false);
-        if (c.ctrl_at_move) m.drag_pointer_move(0, 35, true);
+        if (c.ctrl_at_move) m.drag_pointer_move(0, 35, {.ctrl = true});
         c.hover(m);
-        EXPECT_EQ(m.take_drop(c.release_pane, c.ctrl_at_release), c.expected);
+        EXPECT_EQ(m.take_drop(c.release_pane, {c.ctrl_at_release}), c.expected);
         EXPECT_FALSE(m.drag_source_pane);
         EXPECT_FALSE(m.dragging);
         EXPECT_TRUE(m.drag_items.empty());
+    }
+}
+
+// The choice a release would make is kept live (the ghost shows it) as the target, the keys and
+// the setting change, and the release takes it.
+TEST(PaneSelectionDrag, CopyOrMoveFollowsTargetKeysAndSetting) {
+    TempDir dir;
+    dir.write("src/a.txt", "a");
+    dir.write("in/x", "");
+    std::string why;
+    const auto other = testing::temp_dir_on_other_fs(dir.path(), why);
+    if (!other) GTEST_SKIP() << why;
+    const std::string same_fs_folder = dir / "in";
+    const std::string other_fs_folder = other->path();
+    const auto onto = [](std::string folder) {
+        return [folder](PaneSelection& m) { m.drag_hover_row(0, 40, {folder, true}, "dst"); };
+    };
+    const auto over_pane = [](PaneSelection& m) { m.drag_hover_pane("dst"); };
+    struct Case {
+        const char* name;
+        bool pane_drops_copy;
+        std::function<void(PaneSelection&)> hover;
+        DropKeys keys;
+        bool copy;
+    };
+    const Case cases[] = {
+        {"pane, setting copy", true, over_pane, {}, true},
+        {"pane, setting move", false, over_pane, {}, false},
+        {"pane, setting move, Ctrl", false, over_pane, {.ctrl = true}, true},
+        {"pane, Shift keeps the setting", true, over_pane, {.shift = true}, true},
+        {"folder on the same filesystem", true, onto(same_fs_folder), {}, false},
+        {"folder on the same filesystem, Ctrl", false, onto(same_fs_folder), {.ctrl = true}, true},
+        {"folder on another filesystem", false, onto(other_fs_folder), {}, true},
+        {"folder on another filesystem, Shift", true, onto(other_fs_folder), {.shift = true},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counted counted;
+        PaneSelection& m = counted.model;
+        m.set_pane_drops_copy(c.pane_drops_copy);
+        m.begin_drag_press(items_named({dir / "src/a.txt"}), "src", {0, 0});
+        m.drag_pointer_move(0, 20, {});
+        c.hover(m);
+        // Keys pressed and released while the pointer rests turn the choice both ways.
+        const bool before = m.drag_copy;
+        const int redraws = counted.redraws;
+        m.set_drag_keys(c.keys);
+        EXPECT_EQ(m.drag_copy, c.copy);
+        if (before != c.copy) EXPECT_GT(counted.redraws, redraws);
+        m.set_drag_keys({});
+        EXPECT_EQ(m.drag_copy, before);
+        const std::optional<PaneDrop> drop = m.take_drop("dst", c.keys);
+        ASSERT_TRUE(drop);
+        EXPECT_EQ(drop->move, !c.copy);
     }
 }
 
@@ -296,7 +353,7 @@ TEST(PaneSelectionDrag, HoverAndDragOutNeedAnArmedDrag) {
     m.begin_drag_press(items_named({"/tmp/a"}), "src", {0, 0});
     EXPECT_TRUE(m.take_drag_out_items().empty());  // not dragging yet: nothing changes
     EXPECT_TRUE(m.drag_source_pane);
-    m.drag_pointer_move_outside(10, 0, false);
+    m.drag_pointer_move_outside(10, 0, {});
     EXPECT_TRUE(m.dragging);
     EXPECT_EQ(m.take_drag_out_items(), items_named({"/tmp/a"}));
     EXPECT_FALSE(m.drag_source_pane);

@@ -13,7 +13,8 @@ PaneSelection moving_drag(bool copy, std::vector<std::string> paths = {"/src/a.t
     std::vector<PaneItemRef> items;
     for (const std::string& p : paths) items.push_back({p, false});
     model.begin_drag_press(std::move(items), "mid-left", {10, 10});
-    model.drag_pointer_move(40, 50, copy);
+    model.drag_pointer_move(40, 50, {});
+    model.drag_copy = copy;
     return model;
 }
 
@@ -83,9 +84,9 @@ TEST(DragGhostModel, OnlyAMovingDragHasAGhost) {
     EXPECT_FALSE(file_drag_ghost(idle, panes({})));
     PaneSelection pressed;
     pressed.begin_drag_press({{"/src/a.txt", false}}, "mid-left", {10, 10});
-    pressed.drag_pointer_move(14, 13, false);  // 5 px: still a click
+    pressed.drag_pointer_move(14, 13, {});  // 5 px: still a click
     EXPECT_FALSE(file_drag_ghost(pressed, panes({})));
-    pressed.drag_pointer_move(16, 10, false);
+    pressed.drag_pointer_move(16, 10, {});
     EXPECT_TRUE(file_drag_ghost(pressed, panes({})));
 }
 

@@ -276,7 +276,15 @@ std::vector<std::pair<QString, QRect>> PaneListView::painted_ids() const {
                                 (size_t((scroll_offset() + height()) / item_height()) + 1) * per_item);
     for (size_t entry = first * per_item; entry < end; ++entry) {
         const QRect rect = grid ? tile_rect(entry) : item_rect(entry);
-        if (rect.intersects(this->rect())) ids.emplace_back(item_id(entry), rect);
+        if (!rect.intersects(this->rect())) continue;
+        ids.emplace_back(item_id(entry), rect);
+        const PaneEntry& row = pane_->view.view_mode == PaneViewMode::file_tree
+                                   ? pane_->tree.rows[entry].entry
+                                   : pane_->listing.rows[entry];
+        // The folder a drag would drop into is named once more, as it is drawn marked.
+        if (row.is_dir && context_.drop_folder == row.path) {
+            ids.emplace_back(item_id(entry) + "#drop", rect);
+        }
     }
     return ids;
 }
@@ -352,17 +360,9 @@ void PaneListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PaneListView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
-    // A drag keeps sending its moves here after the pointer left for another pane, which says
-    // it is the target; this list would take the drop back.
-    if (!rect().contains(point)) return show_hovered(std::nullopt);
-    const auto hit = hit_at(point);
+    // A drag's target follows the pane view's pointer moves; this only shows the hover.
+    const auto hit = hit_at(event->position().toPoint());
     show_hovered(hit ? std::optional<size_t>(hit->index) : std::nullopt);
-    if (hit) {
-        emit item_hovered(*hit, event);
-    } else {
-        emit background_event(event);
-    }
 }
 
 void PaneListView::leaveEvent(QEvent*) { show_hovered(std::nullopt); }
@@ -541,8 +541,13 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
     const PaneTreeRow& row = pane.tree.rows[index];
     const PaneEntry& entry = row.entry;
     const PaneViewSettings& view = pane.view;
-    const RowStates states = row_states(entry, pane.select, {context_.active, nullptr, {}});
-    if (states.selected) {
+    const RowStates states =
+        row_states(entry, pane.select, {context_.active, nullptr, context_.drop_folder});
+    if (states.drop_target) {
+        painter.fillRect(band, palette_qcolor(PaletteToken::AccentSoft));
+        painter.setPen(QPen(palette_qcolor(PaletteToken::Accent), 1.5));
+        painter.drawRect(QRectF(band).adjusted(0.75, 0.75, -0.75, -0.75));
+    } else if (states.selected) {
         painter.fillRect(band,
                          palette_qcolor(context_.active ? PaletteToken::Sel : PaletteToken::Hover));
     } else if (hovered_ == index) {

@@ -71,15 +71,15 @@ public:
     // The name cell of entry `entry` (a row, tree row or tile), in this widget's coordinates;
     // empty when there is no such entry.
     QRect name_cell(size_t entry) const;
-    // The ids and rects of the entries in view, for end-to-end scripts.
+    // The ids and rects of the entries in view, for end-to-end scripts; the drop target folder
+    // once more as "{id}#drop".
     std::vector<std::pair<QString, QRect>> painted_ids() const override;
 
 signals:
     void item_pressed(ListHit hit, QMouseEvent* event);
     void item_double_clicked(ListHit hit, QMouseEvent* event);
     void item_released(ListHit hit, QMouseEvent* event);
-    void item_hovered(ListHit hit, QMouseEvent* event);
-    void background_event(QMouseEvent* event);  // presses, moves and releases off the items
+    void background_event(QMouseEvent* event);  // presses and releases off the items
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -32,6 +32,7 @@
 #include "pane/row_interaction.h"
 #include "pane/row_states.h"
 #include "pane/ui/column_header_view.h"
+#include "pane/ui/drop_keys.h"
 #include "pane/ui/list_state_view.h"
 #include "pane/ui/archive_listing_runner.h"
 #include "pane/ui/local_listing_runner.h"
@@ -307,7 +308,6 @@ PaneView::PaneView(std::shared_ptr<MidColumnPanel> pane, std::shared_ptr<PaneSel
     connect(list_, &PaneListView::item_pressed, this, &PaneView::on_item_pressed);
     connect(list_, &PaneListView::item_double_clicked, this, &PaneView::on_item_double_clicked);
     connect(list_, &PaneListView::item_released, this, &PaneView::on_item_released);
-    connect(list_, &PaneListView::item_hovered, this, &PaneView::on_item_hovered);
     connect(list_, &PaneListView::background_event, this, &PaneView::on_background);
 
     watch_tree(this);
@@ -386,7 +386,11 @@ void PaneView::sync() {
     context.cut_paths = &cut_paths_;
     context.list_font_family = family;
     context.rem = rem;
-    if (model_) context.drop_folder = drop_target_folder(*model_);
+    if (!outside_drop_folder_.empty()) {
+        context.drop_folder = outside_drop_folder_;
+    } else if (model_) {
+        context.drop_folder = drop_target_folder(*model_, pane.id);
+    }
     list_->sync(context);
     if (std::exchange(pane.listing.scroll_to_top, false)) list_->scroll_to_top();
     if (const auto request = std::exchange(pane.listing.scroll_request, std::nullopt)) {
@@ -444,11 +448,13 @@ bool PaneView::eventFilter(QObject* watched, QEvent* event) {
 
 void PaneView::on_pointer_move(QMouseEvent* event) {
     const QPointF scene = event->scenePosition();
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (model_ && model_->drag_source_pane) {
-        model_->drag_pointer_move(float(scene.x()), float(scene.y()), ctrl);
-        PaneView* over = pane_view_at(event->globalPosition());
-        if (over && over != this) over->drag_hovered_at(scene, event->globalPosition());
+        model_->drag_pointer_move(float(scene.x()), float(scene.y()), drop_keys_of(event->modifiers()));
+        if (PaneView* over = pane_view_at(event->globalPosition())) {
+            over->drag_hovered_at(scene, event->globalPosition());
+        } else {
+            model_->drag_hover_nowhere();
+        }
     }
     if (pane_->view.column_resize && update_column_resize(pane_->view, float(scene.x()))) {
         act([](MidColumnPanel& pane) { pane.changed(); });
@@ -465,22 +471,20 @@ void PaneView::on_pointer_release(QObject* watched, QMouseEvent* event) {
             announce_active_pane(pane);
         });
     }
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const DropKeys keys = drop_keys_of(event->modifiers());
     PaneView* over = pane_view_at(event->globalPosition());
-    (over ? over : this)->drag_released(ctrl);
+    (over ? over : this)->drag_released(keys);
 }
 
-void PaneView::drag_released(bool ctrl) {
-    act([ctrl](MidColumnPanel& pane) { finish_pane_drag(pane, ctrl); });
+void PaneView::drag_released(DropKeys keys) {
+    act([keys](MidColumnPanel& pane) { finish_pane_drag(pane, keys); });
 }
 
 void PaneView::drag_hovered_at(QPointF scene_pos, QPointF global_pos) {
     if (!model_) return;
-    const QPoint local = list_->mapFromGlobal(global_pos.toPoint());
-    const std::optional<ListHit> hit = list_->hit_at(local);
-    if (hit && pane_->view.view_mode != PaneViewMode::file_tree) {
-        const PaneEntry& row = pane_->listing.rows[hit->index];
-        model_->drag_hover_row(float(scene_pos.x()), float(scene_pos.y()), {row.path, row.is_dir},
+    const PaneEntry* row = entry_at(mapFromGlobal(global_pos.toPoint()));
+    if (row && row->name != "..") {
+        model_->drag_hover_row(float(scene_pos.x()), float(scene_pos.y()), {row->path, row->is_dir},
                                pane_->id);
     } else {
         model_->drag_hover_pane(pane_->id);
@@ -605,19 +609,7 @@ void PaneView::on_item_released(ListHit hit, QMouseEvent* event) {
     act([item](MidColumnPanel& pane) { select_single_entry(pane, item); });
 }
 
-void PaneView::on_item_hovered(ListHit hit, QMouseEvent* event) {
-    if (!model_ || !model_->drag_source_pane) return;
-    if (pane_->view.view_mode == PaneViewMode::file_tree) return;
-    const PaneEntry& row = pane_->listing.rows[hit.index];
-    const QPointF scene = event->scenePosition();
-    model_->drag_hover_row(float(scene.x()), float(scene.y()), {row.path, row.is_dir}, pane_->id);
-}
-
 void PaneView::on_background(QMouseEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        if (model_) model_->drag_hover_pane(pane_->id);
-        return;
-    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
         return;
     }

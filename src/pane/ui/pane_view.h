@@ -59,7 +59,7 @@ public:
 
     // The pointer of a drag of items moved over this pane or was released here.
     void drag_hovered_at(QPointF scene_pos, QPointF global_pos);
-    void drag_released(bool ctrl);
+    void drag_released(DropKeys keys);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,6 +69,7 @@ protected:
     // Local files another program drags here (pane_view_drops.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -77,7 +78,6 @@ private:
     void on_item_pressed(ListHit hit, QMouseEvent* event);
     void on_item_double_clicked(ListHit hit, QMouseEvent* event);
     void on_item_released(ListHit hit, QMouseEvent* event);
-    void on_item_hovered(ListHit hit, QMouseEvent* event);
     void on_background(QMouseEvent* event);
     PaneMenuHost menu_host();
     // The row menu, or the system menu of the selection while the system menu is chosen.
@@ -85,8 +85,12 @@ private:
     void on_pointer_move(QMouseEvent* event);
     void on_pointer_release(QObject* watched, QMouseEvent* event);
     bool is_active() const;
-    // The folder row under a point of this view; "" for none.
+    // The row under a point of this view, in the view mode shown; none over no row.
+    const PaneEntry* entry_at(QPoint point) const;
+    // The folder row under a point of this view; "" for none (the ".." row is none).
     std::string folder_row_at(QPoint point) const;
+    // Marks the folder row another program's drag is over ("" for none).
+    void show_outside_drop_folder(std::string folder);
 
     std::shared_ptr<MidColumnPanel> pane_;
     std::shared_ptr<PaneSelection> model_;
@@ -107,6 +111,7 @@ private:
     ListStateView* state_;
     std::optional<size_t> tree_press_;  // the tree row a left press landed on
     std::set<std::string> cut_paths_;   // a cut staging's items, drawn faded
+    std::string outside_drop_folder_;   // the folder row another program's drag is over
     bool syncing_ = false;
     quint64 last_release_ = 0;  // the timestamp of the release last acted on
 };

@@ -9,6 +9,7 @@
 #include "data/font_families.h"
 #include "kit/box_shadow.h"
 #include "kit/element_builders.h"
+#include "kit/geometry_dump.h"
 #include "kit/kit_colors.h"
 #include "kit/overlay_host.h"
 #include "kit/qt_text.h"
@@ -194,7 +195,7 @@ const ShellIconMemoryCache* source_icons(const WorkspaceState& state) {
     return pane ? pane->jobs.icons.memory : nullptr;
 }
 
-class FileDragGhost : public QWidget {
+class FileDragGhost : public QWidget, public PaintedIds {
 public:
     FileDragGhost(StoryWorkspace* workspace, QWidget* parent)
         : QWidget(parent), workspace_(workspace) {
@@ -247,6 +248,15 @@ public:
         p.translate(kMargin, kMargin);
         paint_file_ghost(p, layout, false, font, rem_);
         return pixmap;
+    }
+
+    // The badge by what a release would do, for end-to-end scripts.
+    std::vector<std::pair<QString, QRect>> painted_ids() const override {
+        std::vector<std::pair<QString, QRect>> ids;
+        if (!shown_ || !layout_.badge) return ids;
+        const QString verb = shown_->copy ? QStringLiteral("copy") : QStringLiteral("move");
+        ids.emplace_back("drag-ghost-" + verb, layout_.badge->translated(kMargin, kMargin));
+        return ids;
     }
 
 protected:

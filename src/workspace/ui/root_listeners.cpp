@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
@@ -9,6 +10,7 @@
 
 #include "data/app_log.h"
 #include "pane/drag_out.h"
+#include "pane/ui/drop_keys.h"
 #include "view/ui/drag_ghost_views.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -85,6 +87,10 @@ void RootListeners::set_tab_rename_commit(std::function<void(WorkspaceState&)> c
 
 bool RootListeners::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        drag_keys_changed(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
         return false;
@@ -125,9 +131,9 @@ void RootListeners::moved(const QMouseEvent& event, QPointF pos) {
     const float x = static_cast<float>(pos.x());
     const float y = static_cast<float>(pos.y());
     if (state.pane_selection && state.pane_selection->drag_source_pane) {
-        const bool ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+        const DropKeys keys = drop_keys_of(event.modifiers());
         workspace_->update_local(
-            [&](WorkspaceState& s) { s.pane_selection->drag_pointer_move(x, y, ctrl); });
+            [&](WorkspaceState& s) { s.pane_selection->drag_pointer_move(x, y, keys); });
         drag_out(event, pos);
     }
     if (state.overlay_moves.active) {
@@ -161,6 +167,20 @@ void RootListeners::drag_out(const QMouseEvent& event, QPointF pos) {
     const Qt::DropAction action = drag_runner_(data, ghost);
     dragging_out_ = false;
     log_drag_out_result(drop_effect_number(action));
+}
+
+void RootListeners::drag_keys_changed(const QKeyEvent& event) {
+    if (!workspace_ || !workspace_->state().pane_selection ||
+        !workspace_->state().pane_selection->drag_source_pane) {
+        return;
+    }
+    // The event's modifiers may still hold the state from before this key.
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool down = event.type() == QEvent::KeyPress;
+    if (event.key() == Qt::Key_Control) modifiers.setFlag(Qt::ControlModifier, down);
+    if (event.key() == Qt::Key_Shift) modifiers.setFlag(Qt::ShiftModifier, down);
+    const DropKeys keys = drop_keys_of(modifiers);
+    workspace_->update_local([&](WorkspaceState& s) { s.pane_selection->set_drag_keys(keys); });
 }
 
 void RootListeners::released(const QMouseEvent& event) {

@@ -2,7 +2,8 @@
 // The window's root listeners, as one application event filter over the workspace's window:
 // every press writes a "click" log line and gives the keyboard focus back to the root (unless the
 // pressed widget takes focus by click); a left press commits an open tab rename; pointer moves
-// drive a file drag between panes and a moving overlay; a left release ends the overlay's move.
+// drive a file drag between panes and a moving overlay, and Ctrl or Shift turn that drag's copy
+// or move as they go down or up; a left release ends the overlay's move.
 
 #include <QObject>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 
 #include "workspace/workspace_state.h"
 
+class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
 
@@ -40,6 +42,8 @@ private:
     void moved(const QMouseEvent& event, QPointF pos);
     void released(const QMouseEvent& event);
     void drag_out(const QMouseEvent& event, QPointF pos);
+    // Ctrl or Shift pressed or released during a drag of pane items.
+    void drag_keys_changed(const QKeyEvent& event);
 
     QPointer<StoryWorkspace> workspace_;
     std::function<void(WorkspaceState&)> tab_rename_commit_;

@@ -54,7 +54,7 @@ TEST(PaneViewDrops, LocalFilesFromAnotherProgramDropLikeAPaneDrop) {
     auto pane = std::make_shared<MidColumnPanel>(
         new_mid_column_panel("mid-right", model, std::move(jobs), {"/"}));
     weak = pane;
-    pane->app.drag_copies_between_panes = false;
+    model->set_pane_drops_copy(false);
     navigate_pane(*pane, folder);
     PaneView view(pane, model, nullptr);
     view.resize(700, 500);
@@ -79,7 +79,10 @@ TEST(PaneViewDrops, LocalFilesFromAnotherProgramDropLikeAPaneDrop) {
     const Case cases[] = {
         {"the pane's folder, moved", empty, two, both, {}, PaneDrop{items, folder, true}},
         {"Ctrl copies", empty, two, both, Qt::ControlModifier, PaneDrop{items, folder, false}},
-        {"onto the folder row", row, two, both, {}, PaneDrop{items, dir / "photos", true}},
+        // These items lie nowhere, so not on the folder's filesystem: copied unless Shift.
+        {"onto the folder row", row, two, both, {}, PaneDrop{items, dir / "photos", false}},
+        {"onto the folder row, Shift", row, two, both, Qt::ShiftModifier,
+         PaneDrop{items, dir / "photos", true}},
         {"a web address", empty, "http://example.com/a\r\n", both, {}, std::nullopt},
         {"a file of another host", empty, "file://elsewhere/a\r\n", both, {}, std::nullopt},
         {"a source that only moves", empty, two, Qt::MoveAction, {}, std::nullopt},
