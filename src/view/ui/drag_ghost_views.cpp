@@ -14,8 +14,10 @@
 #include "kit/overlay_host.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/stroke_icon_text.h"
 #include "kit/truncate.h"
 #include "left_dock/dock_pointer.h"
+#include "ops/icon_style.h"
 #include "settings/ui/theme_apply.h"
 #include "view/model/drag_ghost.h"
 #include "workspace/ui/story_workspace.h"
@@ -295,7 +297,9 @@ public:
         rem_ = ui_text_size(state.current_settings);
         QPixmap icon;
         if (ghost->is_group) {
-            icon = path_icon_pixmap("", true, nullptr, kIconPx);
+            // The drawing of the chosen folder style, even for a group without a path.
+            icon = render_icon_text(folder_icon_svg_text(), kIconPx,
+                                    palette_qcolor(PaletteToken::Muted), devicePixelRatioF());
         } else if (!ghost->path.empty()) {
             icon = path_icon_pixmap(ghost->path, ghost->is_dir, nullptr, kIconPx);
         } else {
