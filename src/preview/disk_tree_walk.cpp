@@ -144,9 +144,37 @@ ScanFolderListing list_walk_folder(const FolderReader& reader, const WalkJob& jo
     return builder.finish(next_folder.fetch_add(count, std::memory_order_relaxed));
 }
 
-// A snapshot costs time on the thread that gathers the listings; keeping it to a small share of
-// the walk keeps a large drive's walk from being spent on snapshots.
-constexpr int kSnapshotCostShare = 4;
+// When the next snapshot is built: 250 ms after the last one at the soonest, and only once four
+// times what building it should take (the last build's time per entry times the entries listed
+// now) has passed, so the walk of a large drive is not spent on ever larger snapshots.
+class SnapshotPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SnapshotPacer(Clock::time_point now) : last_(now) {}
+
+    void listed(const ScanFolderListing& listing) {
+        entries_ += listing.files.size() + listing.folders.size() + (listing.rest_files > 0);
+    }
+
+    bool due(Clock::time_point now) const {
+        const auto since = now - last_;
+        return since >= std::chrono::milliseconds(kSnapshotIntervalMs) &&
+               since >= per_entry_ * double(entries_) * kCostShare;
+    }
+
+    void built(Clock::time_point start, Clock::time_point end) {
+        per_entry_ =
+            std::chrono::duration<double>(end - start) / double(std::max<uint64_t>(entries_, 1));
+        last_ = end;
+    }
+
+private:
+    static constexpr double kCostShare = 4;
+    Clock::time_point last_;
+    uint64_t entries_ = 0;
+    std::chrono::duration<double> per_entry_{0};
+};
 
 }  // namespace
 
@@ -175,7 +203,8 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
         map.put(0, std::move(listing));
     }
     snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
-    auto last = Clock::now();
+    SnapshotPacer pacer(Clock::now());
+    pacer.listed(*map.find(0));
 
     Channel<std::pair<uint32_t, ScanFolderListing>> listings;
     std::atomic<int> live{kDriveWalkWorkers};
@@ -197,15 +226,12 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
     workers.reserve(kDriveWalkWorkers);
     for (int i = 0; i < kDriveWalkWorkers; ++i) workers.emplace_back(work);
 
-    auto gap = std::chrono::milliseconds(kSnapshotIntervalMs);
     while (auto listing = listings.recv()) {
+        pacer.listed(listing->second);
         map.put(listing->first, std::move(listing->second));
-        if (Clock::now() - last >= gap) {
-            const auto start = Clock::now();
+        if (const auto start = Clock::now(); pacer.due(start)) {
             snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
-            last = Clock::now();
-            gap = std::max(gap, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    (last - start) * kSnapshotCostShare));
+            pacer.built(start, Clock::now());
         }
     }
     for (auto& worker : workers) worker.join();

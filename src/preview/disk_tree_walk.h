@@ -22,9 +22,9 @@ inline constexpr int kDriveWalkWorkers = 8;
 inline constexpr int kSnapshotIntervalMs = 250;
 
 // Walks the drive mounted at `mount_point` with eight workers. `snapshot` gets the tree of what
-// was listed so far right after the root is listed, then at most every 250 ms (and never more
-// often than every four times the last one took to build), and a last time with the final tree
-// once every worker has ended. Once `cancel` is set the remaining folders are skipped.
+// was listed so far right after the root is listed, then at most every 250 ms (less often while
+// building one would take over a fifth of the time), and a last time with the final tree once
+// every worker has ended. Once `cancel` is set the remaining folders are skipped.
 void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>& cancel,
                         const std::function<void(DiskScanResult)>& snapshot);
 
