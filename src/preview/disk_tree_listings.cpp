@@ -1,6 +1,8 @@
 #include "preview/disk_tree_listings.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "data/orderings.h"
 
@@ -19,38 +21,61 @@ bool is_listed_sub_folder(const ScanListingMap& map, uint32_t folder, uint32_t s
     return sub > folder && map.find(sub) != nullptr;
 }
 
-DiskScanNode listed_folder_node(const ScanListingMap& map, uint32_t number, std::string path,
-                                std::string name) {
+// The node of a folder from its listing; `sub(number, path, name)` gives a sub-folder's node, if
+// it has one yet.
+template <typename Sub>
+DiskScanNode node_from_listing(const ScanFolderListing& listing, uint32_t number, std::string path,
+                               std::string name, Sub&& sub) {
     DiskScanNode node{std::move(name), std::move(path), {}, 0, true};
-    const ScanFolderListing* listing = map.find(number);
-    if (listing == nullptr) return node;
-    size_t listed_folders = 0;
-    for (uint32_t i = 0; i < listing->folders.size(); ++i) {
-        listed_folders += is_listed_sub_folder(map, number, listing->first_folder + i);
-    }
-    node.children.reserve(listing->files.size() + (listing->rest_files > 0) + listed_folders);
-    for (const ScanListingEntry& file : listing->files) {
-        const std::string_view file_name = listing->name_of(file);
+    node.children.reserve(listing.files.size() + (listing.rest_files > 0) + listing.folders.size());
+    for (const ScanListingEntry& file : listing.files) {
+        const std::string_view file_name = listing.name_of(file);
         node.children.push_back(
             {std::string(file_name), join_scan_path(node.path, file_name), {}, file.size, false});
     }
-    if (listing->rest_files > 0) {
-        node.children.push_back({collapsed_files_name(listing->rest_files),
+    if (listing.rest_files > 0) {
+        node.children.push_back({collapsed_files_name(listing.rest_files),
                                  join_scan_path(node.path, "__files__"),
                                  {},
-                                 listing->rest_bytes,
+                                 listing.rest_bytes,
                                  false});
     }
-    for (uint32_t i = 0; i < listing->folders.size(); ++i) {
-        const uint32_t sub = listing->first_folder + i;
-        if (!is_listed_sub_folder(map, number, sub)) continue;
-        const std::string_view sub_name = listing->name_of(listing->folders[i]);
-        node.children.push_back(listed_folder_node(map, sub, join_scan_path(node.path, sub_name),
-                                                   std::string(sub_name)));
+    for (uint32_t i = 0; i < listing.folders.size(); ++i) {
+        // A sub-folder is numbered above its folder, so a bad number cannot make a cycle.
+        const uint32_t number_of_sub = listing.first_folder + i;
+        if (number_of_sub <= number) continue;
+        const std::string_view sub_name = listing.name_of(listing.folders[i]);
+        std::optional<DiskScanNode> child =
+            sub(number_of_sub, join_scan_path(node.path, sub_name), std::string(sub_name));
+        if (child) node.children.push_back(std::move(*child));
     }
     sort_disk_children(node.children, node_size, node_name);
     for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
     return node;
+}
+
+DiskScanNode listed_folder_node(const ScanListingMap& map, uint32_t number, std::string path,
+                                std::string name) {
+    const ScanFolderListing* listing = map.find(number);
+    if (listing == nullptr) return DiskScanNode{std::move(name), std::move(path), {}, 0, true};
+    return node_from_listing(*listing, number, std::move(path), std::move(name),
+                             [&](uint32_t sub, std::string sub_path,
+                                 std::string sub_name) -> std::optional<DiskScanNode> {
+                                 if (map.find(sub) == nullptr) return std::nullopt;
+                                 return listed_folder_node(map, sub, std::move(sub_path),
+                                                           std::move(sub_name));
+                             });
+}
+
+DiskScanResult counted_result(DiskScanNode tree) {
+    DiskScanResult result;
+    result.tree = std::move(tree);
+    ExtensionTotals totals;
+    const ScanCounts counts = count_scan_tree(result.tree, totals);
+    result.files = counts.files;
+    result.folders = counts.folders;
+    result.extensions = collect_extension_totals(totals);
+    return result;
 }
 
 }  // namespace
@@ -122,6 +147,12 @@ void ScanListingMap::put(uint32_t folder, ScanFolderListing listing) {
     listed_[folder] = true;
 }
 
+ScanFolderListing ScanListingMap::take(uint32_t folder) {
+    if (find(folder) == nullptr) return {};
+    listed_[folder] = false;
+    return std::move(listings_[folder]);
+}
+
 const ScanFolderListing* ScanListingMap::find(uint32_t folder) const {
     return folder < listings_.size() && listed_[folder] ? &listings_[folder] : nullptr;
 }
@@ -133,13 +164,76 @@ DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder
 
 DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t folder,
                                          const std::string& path, const std::string& name) {
+    return counted_result(listed_folder_node(map, folder, path, name));
+}
+
+GrowingScanTree::GrowingScanTree(std::string root_path, std::string root_name)
+    : root_path_(std::move(root_path)), root_name_(std::move(root_name)) {}
+
+void GrowingScanTree::add(uint32_t folder, uint32_t parent, std::string_view relative,
+                          ScanFolderListing listing) {
+    if (folder >= folders_.size()) folders_.resize(folder + 1);
+    Folder& f = folders_[folder];
+    if (f.node || map_.find(folder) != nullptr) return;
+    f.parent = parent;
+    f.path = folder == 0 ? root_path_ : join_scan_path(root_path_, relative);
+    f.name = folder == 0 ? root_name_ : std::string(relative.substr(relative.rfind('/') + 1));
+    for (uint32_t i = 0; i < listing.folders.size(); ++i) {
+        f.pending += listing.first_folder + i > folder;
+    }
+    map_.put(folder, std::move(listing));
+    // Builds every folder whose whole sub-tree is now listed, this one and then those above.
+    while (folder < folders_.size() && folders_[folder].pending == 0 && map_.find(folder)) {
+        build(folder);
+        if (folder == 0) break;
+        folder = folders_[folder].parent;
+        if (folder < folders_.size()) --folders_[folder].pending;
+    }
+}
+
+void GrowingScanTree::build(uint32_t folder) {
+    const ScanFolderListing listing = map_.take(folder);
+    Folder& f = folders_[folder];
+    DiskScanNode node = node_from_listing(
+        listing, folder, std::move(f.path), std::move(f.name),
+        [&](uint32_t sub, std::string, std::string) -> std::optional<DiskScanNode> {
+            if (sub >= folders_.size() || !folders_[sub].node) return std::nullopt;
+            return std::exchange(folders_[sub].node, std::nullopt);
+        });
+    counts_.folders = saturating_add(counts_.folders, 1);
+    for (const DiskScanNode& child : node.children) {
+        if (child.is_dir) continue;
+        counts_.files = saturating_add(counts_.files, 1);
+        add_extension_total(totals_, child.name, child.size);
+    }
+    folders_[folder].node = std::move(node);
+}
+
+std::optional<DiskScanNode> GrowingScanTree::node_of(uint32_t folder, std::string path,
+                                                     std::string name) const {
+    if (folder >= folders_.size()) return std::nullopt;
+    if (folders_[folder].node) return folders_[folder].node;
+    const ScanFolderListing* listing = map_.find(folder);
+    if (listing == nullptr) return std::nullopt;
+    return node_from_listing(*listing, folder, std::move(path), std::move(name),
+                             [&](uint32_t sub, std::string sub_path, std::string sub_name) {
+                                 return node_of(sub, std::move(sub_path), std::move(sub_name));
+                             });
+}
+
+DiskScanResult GrowingScanTree::snapshot() const {
+    std::optional<DiskScanNode> tree = node_of(0, root_path_, root_name_);
+    return counted_result(tree ? std::move(*tree)
+                               : DiskScanNode{root_name_, root_path_, {}, 0, true});
+}
+
+DiskScanResult GrowingScanTree::finish() && {
+    if (folders_.empty() || !folders_[0].node) return snapshot();
     DiskScanResult result;
-    result.tree = listed_folder_node(map, folder, path, name);
-    ExtensionTotals totals;
-    const ScanCounts counts = count_scan_tree(result.tree, totals);
-    result.files = counts.files;
-    result.folders = counts.folders;
-    result.extensions = collect_extension_totals(totals);
+    result.tree = std::move(*folders_[0].node);
+    result.files = counts_.files;
+    result.folders = counts_.folders;
+    result.extensions = collect_extension_totals(totals_);
     return result;
 }
 

@@ -3,6 +3,7 @@
 // and the size tree built from them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,8 @@ class ScanListingMap {
 public:
     void put(uint32_t folder, ScanFolderListing listing);
     const ScanFolderListing* find(uint32_t folder) const;
+    // The listing, no longer listed here (an empty one when it was not).
+    ScanFolderListing take(uint32_t folder);
 
 private:
     std::vector<ScanFolderListing> listings_;
@@ -78,5 +81,41 @@ DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder
 // That tree with its counts and totals (elapsed time left 0).
 DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t folder,
                                          const std::string& path, const std::string& name);
+
+// A walk's listings as they arrive, where each folder whose whole sub-tree is listed is built
+// into its node at once, so the final tree is ready when the last listing arrives.
+class GrowingScanTree {
+public:
+    // The root (folder 0) at `root_path`, which ends in "/".
+    GrowingScanTree(std::string root_path, std::string root_name);
+
+    // The listing of folder `folder`, found in folder `parent` at `relative` below the root ("" for
+    // the root). A folder added twice keeps its first listing.
+    void add(uint32_t folder, uint32_t parent, std::string_view relative,
+             ScanFolderListing listing);
+
+    // The tree of what is listed so far, with its counts and totals.
+    DiskScanResult snapshot() const;
+    // The final tree; with every folder listed it is handed over without being built again.
+    DiskScanResult finish() &&;
+
+private:
+    struct Folder {
+        std::optional<DiskScanNode> node;  // once the whole sub-tree is listed
+        std::string path;
+        std::string name;
+        uint32_t parent = 0;
+        int64_t pending = 0;  // sub-folders not yet built (below 0 while they come first)
+    };
+    void build(uint32_t folder);
+    std::optional<DiskScanNode> node_of(uint32_t folder, std::string path, std::string name) const;
+
+    std::string root_path_;
+    std::string root_name_;
+    ScanListingMap map_;  // folders listed and not yet built
+    std::vector<Folder> folders_;
+    ExtensionTotals totals_;  // of the built folders
+    ScanCounts counts_;
+};
 
 }  // namespace tovimar

@@ -83,8 +83,16 @@ private:
 
 struct WalkJob {
     uint32_t folder = 0;
+    uint32_t parent = 0;
     int depth = 0;
     std::string relative;  // below the root
+};
+
+struct WalkListing {
+    uint32_t folder = 0;
+    uint32_t parent = 0;
+    std::string relative;
+    ScanFolderListing listing;
 };
 
 // The shared state of the workers: the job queue and the count of folders queued or being
@@ -130,7 +138,7 @@ void add_jobs_of(const ScanFolderListing& listing, const WalkJob& job, std::vect
         std::string relative = job.relative;
         if (!relative.empty()) relative += '/';
         relative += listing.name_of(listing.folders[i]);
-        jobs.push_back({listing.first_folder + i, job.depth + 1, std::move(relative)});
+        jobs.push_back({listing.first_folder + i, job.folder, job.depth + 1, std::move(relative)});
     }
 }
 
@@ -151,7 +159,7 @@ class SnapshotPacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit SnapshotPacer(Clock::time_point now) : last_(now) {}
+    void start(Clock::time_point now) { last_ = now; }
 
     void listed(const ScanFolderListing& listing) {
         entries_ += listing.files.size() + listing.folders.size() + (listing.rest_files > 0);
@@ -189,24 +197,24 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
                         const std::function<void(DiskScanResult)>& snapshot) {
     using Clock = std::chrono::steady_clock;
     const FolderReader reader(mount_point);
-    const std::string& root = reader.root();
-    ScanListingMap map;
+    GrowingScanTree tree(reader.root(), mount_point);
     WalkQueue queue;
     std::atomic<uint32_t> next_folder{1};
+    SnapshotPacer pacer;
     {
         ScanListingBuilder builder;
         std::vector<WalkJob> jobs;
-        const WalkJob job{0, 0, ""};
+        const WalkJob job{0, 0, 0, ""};
         ScanFolderListing listing = list_walk_folder(reader, job, builder, next_folder);
         add_jobs_of(listing, job, jobs);
         queue.add(jobs);
-        map.put(0, std::move(listing));
+        pacer.listed(listing);
+        tree.add(0, 0, "", std::move(listing));
     }
-    snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
-    SnapshotPacer pacer(Clock::now());
-    pacer.listed(*map.find(0));
+    snapshot(tree.snapshot());
+    pacer.start(Clock::now());
 
-    Channel<std::pair<uint32_t, ScanFolderListing>> listings;
+    Channel<WalkListing> listings;
     std::atomic<int> live{kDriveWalkWorkers};
     auto work = [&] {
         ScanListingBuilder builder;
@@ -216,7 +224,8 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
                 ScanFolderListing listing = list_walk_folder(reader, *job, builder, next_folder);
                 add_jobs_of(listing, *job, jobs);
                 queue.add(jobs);
-                listings.send({job->folder, std::move(listing)});
+                listings.send(
+                    {job->folder, job->parent, std::move(job->relative), std::move(listing)});
             }
             queue.finish_one();
         }
@@ -226,17 +235,19 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
     workers.reserve(kDriveWalkWorkers);
     for (int i = 0; i < kDriveWalkWorkers; ++i) workers.emplace_back(work);
 
-    while (auto listing = listings.recv()) {
-        pacer.listed(listing->second);
-        map.put(listing->first, std::move(listing->second));
+    while (auto got = listings.recv()) {
+        pacer.listed(got->listing);
+        tree.add(got->folder, got->parent, got->relative, std::move(got->listing));
         if (const auto start = Clock::now(); pacer.due(start)) {
-            snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
+            snapshot(tree.snapshot());
             pacer.built(start, Clock::now());
         }
     }
     for (auto& worker : workers) worker.join();
-    for (auto& [folder, listing] : listings.drain()) map.put(folder, std::move(listing));
-    snapshot(disk_scan_result_from_map(map, 0, root, mount_point));
+    for (auto& got : listings.drain()) {
+        tree.add(got.folder, got.parent, got.relative, std::move(got.listing));
+    }
+    snapshot(std::move(tree).finish());
 }
 
 namespace {

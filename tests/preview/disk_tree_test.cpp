@@ -1,5 +1,4 @@
 #include "preview/disk_tree.h"
-#include "preview/disk_tree_listings.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +182,72 @@ TEST(DiskTreeMap, AFolderOfManyFilesKeepsTheLargestListedFirst) {
     // Of the equal sizes the first listed (n4, n9, …, n249) are kept, shown by name.
     EXPECT_EQ(tree.children[11].name, "n104");
     EXPECT_EQ(tree.children[60].name, "n99");
+}
+
+TEST(GrowingScanTree, ListingsInAnyOrderGiveTheMapsTree) {
+    // Four levels of folders numbered as a walk numbers them, with files of repeating sizes.
+    struct Listed {
+        uint32_t folder, parent;
+        std::string relative;
+        ScanFolderListing listing;
+    };
+    std::vector<Listed> listed;
+    ScanListingBuilder builder;
+    ScanListingMap map;
+    std::vector<std::pair<uint32_t, std::string>> level{{0, ""}};
+    uint32_t next = 1;
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<std::pair<uint32_t, std::string>> below;
+        for (const auto& [folder, relative] : level) {
+            const int folders = depth == 3 ? 0 : 2 + int(folder % 4);
+            for (int i = 0; i < folders; ++i) {
+                builder.add_folder("d" + std::to_string(i));
+                below.emplace_back(
+                    next + i, (relative.empty() ? "" : relative + "/") + "d" + std::to_string(i));
+            }
+            for (int i = 0; i < 5 + int(folder % 70); ++i) {
+                builder.add_file("f" + std::to_string(i) + (i % 3 ? ".txt" : ".bin"),
+                                 (folder * 7 + i) % 13);
+            }
+            ScanFolderListing listing = builder.finish(next);
+            next += folders;
+            map.put(folder, listing);
+            listed.push_back({folder, 0, relative, std::move(listing)});
+        }
+        level = std::move(below);
+    }
+    // Parents as the folders that list them.
+    for (Listed& l : listed) {
+        for (const Listed& p : listed) {
+            if (l.folder >= p.listing.first_folder &&
+                l.folder < p.listing.first_folder + p.listing.folders.size()) {
+                l.parent = p.folder;
+            }
+        }
+    }
+    const DiskScanResult want = disk_scan_result_from_map(map, 0, "/m/", "/m");
+    EXPECT_GT(want.folders, 30u);
+    // The root first (as a walk sends it), then the deepest folders before their parents.
+    GrowingScanTree tree("/m/", "/m");
+    tree.add(0, 0, "", listed.front().listing);
+    ScanListingMap partial;
+    partial.put(0, listed.front().listing);
+    for (size_t i = listed.size(); i-- > 1;) {
+        tree.add(listed[i].folder, listed[i].parent, listed[i].relative, listed[i].listing);
+        partial.put(listed[i].folder, listed[i].listing);
+        if (i == listed.size() / 2) {
+            const DiskScanResult part = tree.snapshot();
+            const DiskScanResult part_want = disk_scan_result_from_map(partial, 0, "/m/", "/m");
+            EXPECT_EQ(part.tree, part_want.tree);
+            EXPECT_EQ(part.files, part_want.files);
+        }
+    }
+    EXPECT_EQ(tree.snapshot().tree, want.tree);
+    const DiskScanResult got = std::move(tree).finish();
+    EXPECT_EQ(got.tree, want.tree);
+    EXPECT_EQ(got.files, want.files);
+    EXPECT_EQ(got.folders, want.folders);
+    EXPECT_EQ(got.extensions, want.extensions);
 }
 
 }  // namespace
