@@ -1,12 +1,9 @@
 #include "kit/activity_tab_button.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include "kit/box_shadow.h"
 #include "kit/kit_colors.h"
-#include "settings/shadows.h"
-#include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 
@@ -47,15 +44,8 @@ QSize ActivityTabButton::sizeHint() const {
 void ActivityTabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-    QPainterPath path;
-    path.addRoundedRect(box, kRadius, kRadius);
-    if (selected_) {
-        paint_box_shadow(painter, box, kRadius, shadow_small(current_palette()));
-        painter.fillPath(path, palette_qcolor(PaletteToken::Bg));
-    } else if (underMouse()) {
-        painter.fillPath(path, palette_qcolor(PaletteToken::Hover));
-    }
+    paint_tab_face(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5), kRadius, selected_,
+                   underMouse());
     painter.setPen(palette_qcolor(selected_ ? PaletteToken::Text : PaletteToken::Muted));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -3,6 +3,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "kit/kit_colors.h"
+#include "settings/ui/theme_apply.h"
+
 namespace tovimar {
 
 void paint_box_shadow(QPainter& painter, const QRectF& box, qreal radius,
@@ -24,6 +27,15 @@ void paint_box_shadow(QPainter& painter, const QRectF& box, qreal radius,
         }
     }
     painter.restore();
+}
+
+void paint_tab_face(QPainter& painter, const QRectF& box, qreal radius, bool current,
+                    bool hovered) {
+    if (!current && !hovered) return;
+    if (current) paint_box_shadow(painter, box, radius, shadow_small(current_palette()));
+    QPainterPath face;
+    face.addRoundedRect(box, radius, radius);
+    painter.fillPath(face, palette_qcolor(current ? PaletteToken::Bg : PaletteToken::Hover));
 }
 
 }  // namespace tovimar

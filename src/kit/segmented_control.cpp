@@ -3,11 +3,9 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "kit/box_shadow.h"
 #include "kit/kit_colors.h"
-#include "settings/ui/theme_apply.h"
 
 namespace tovimar {
 namespace {
@@ -48,17 +46,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (current_) {
-            paint_box_shadow(painter, box, 5, shadow_small(current_palette()));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(palette_qcolor(PaletteToken::Bg));
-            painter.drawRoundedRect(box, 5, 5);
-        } else if (underMouse()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(palette_qcolor(PaletteToken::Hover));
-            painter.drawRoundedRect(box, 5, 5);
-        }
+        paint_tab_face(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, current_,
+                       underMouse());
         painter.setFont(segment_font(font(), current_));
         painter.setPen(palette_qcolor(current_ ? PaletteToken::Text : PaletteToken::Muted));
         painter.drawText(rect(), Qt::AlignCenter, label_);
