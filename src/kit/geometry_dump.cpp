@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QMenu>
+#include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -86,13 +86,11 @@ private:
         QString out;
         for (QWidget* top : QApplication::topLevelWidgets()) dump_widget(out, top);
         if (out == last_) return;
-        last_ = out;
-        QFile tmp(file_ + ".tmp");
-        if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        tmp.write(out.toUtf8());
-        tmp.close();
-        QFile::remove(file_);
-        (void)tmp.rename(file_);
+        // Replaced in one step: a reader between a remove and a rename would see nothing shown.
+        QSaveFile file(file_);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(out.toUtf8());
+        if (file.commit()) last_ = out;
     }
 
     QString file_;

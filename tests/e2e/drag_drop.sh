@@ -45,9 +45,10 @@ e2e_before_start() {
         "$src" "$dst" >"$E2E_APP_DIR/Data/session.json"
 }
 
-# The middle of an element: "x y".
+# The middle of an element: "x y". A guess at 0 0 would start a drag out of the window.
 middle() {
     local x y w h
+    e2e_wait e2e_shown "$1" || e2e_log "no element $1 on screen"
     read -r x y w h <<<"$(e2e_geometry "$1")"
     echo "$((x + w / 2)) $((y + h / 2))"
 }
