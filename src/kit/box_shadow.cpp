@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "kit/kit_colors.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

@@ -5,7 +5,7 @@
 
 #include "kit/kit_colors.h"
 #include "kit/truncate.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 namespace {

@@ -1,6 +1,6 @@
 #include "kit/kit_colors.h"
 
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

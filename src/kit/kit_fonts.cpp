@@ -8,7 +8,7 @@
 #include "data/font_settings.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "settings/shadows.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 namespace {

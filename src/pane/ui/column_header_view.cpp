@@ -11,7 +11,7 @@
 #include "kit/stroke_icon.h"
 #include "pane/column_header.h"
 #include "pane/pane_metrics.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

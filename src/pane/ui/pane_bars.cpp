@@ -21,7 +21,7 @@
 #include "kit/toggle_chip.h"
 #include "pane/find_count.h"
 #include "pane/search_query_input.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

@@ -24,7 +24,7 @@
 #include "pane/kind_text.h"
 #include "pane/pane_metrics.h"
 #include "pane/row_states.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 namespace {

@@ -22,7 +22,7 @@
 #include "pane/pane_typing_modes.h"
 #include "pane/path_edit.h"
 #include "pane/ui/path_bar_menus.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

@@ -48,7 +48,6 @@
 #include "pane/ui/path_completion_list.h"
 #include "pane/ui/pane_runners.h"
 #include "pane/ui/rename_input.h"
-#include "settings/ui/theme_apply.h"
 #include "workspace/ui/center_split_view.h"
 #include "workspace/run_as_admin.h"
 #include "workspace/ui/story_workspace.h"

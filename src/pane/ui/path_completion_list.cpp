@@ -6,7 +6,7 @@
 #include "kit/kit_colors.h"
 #include "kit/path_component_row.h"
 #include "kit/qt_text.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

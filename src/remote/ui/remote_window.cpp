@@ -26,7 +26,7 @@
 #include "kit/stroke_icon.h"
 #include "remote/remote_path.h"
 #include "remote/remote_window_actions.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "workspace/remote_form.h"
 #include "workspace/remote_window_steps.h"
 #include "workspace/ui/story_workspace.h"

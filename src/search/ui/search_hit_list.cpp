@@ -16,7 +16,7 @@
 #include "kit/qt_text.h"
 #include "kit/system_icon_pixmaps.h"
 #include "kit/truncate.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 
 namespace tovimar {
 

@@ -24,7 +24,7 @@
 #include "settings/ui/language_follow.h"
 #include "settings/ui/settings_nav.h"
 #include "settings/ui/settings_pages_view.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "workspace/settings_window.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"

@@ -1,7 +1,6 @@
 #pragma once
-// Applying the theme: the application palette and the window-chrome colours as application-wide
-// values, the built-in "Kami" / "Kami Light" theme set, and the colours views read from them.
-// UI thread only.
+// Applying the theme: the settings' palette and chrome colours published to the kit, and the
+// built-in "Kami" / "Kami Light" theme set. UI thread only.
 
 #include <optional>
 #include <string>
@@ -11,19 +10,6 @@
 #include "settings/app_palette.h"
 
 namespace tovimar {
-
-struct ChromeSurfaces {
-    std::string mode;  // "dark" or "light"
-    Color background;
-    Color toolbar;
-    Color text;
-};
-
-// Absent until the first `apply_theme`.
-std::optional<ChromeSurfaces> chrome_surfaces_global();
-
-// The applied palette; before that, "pure" of the kit theme's mode.
-const AppPalette& current_palette();
 
 // Builds the settings' palette, rewrites their eight chrome `colors`, hands the palette to the
 // kit's roles and publishes it with the chrome colours.
@@ -38,12 +24,5 @@ void apply_kami_theme_set(std::string_view appearance);
 
 // Test seam: the built-in set's text instead of the compiled-in one (none: the real one again).
 void override_builtin_theme_set_for_tests(std::optional<std::string> text);
-
-// The chrome colours of the window, before the first theme from the kit's roles.
-Color chrome_background_color();
-Color chrome_toolbar_color();
-Color chrome_text_color();
-Color selected_row_text_color();
-Color muted_text_color();
 
 }  // namespace tovimar

@@ -4,6 +4,7 @@
 #include "kit/kit_fonts.h"
 #include "kit/kit_theme.h"
 #include "kit/ui_wake_relay.h"
+#include "kit/applied_palette.h"
 #include "settings/ui/theme_apply.h"
 
 namespace tovimar {

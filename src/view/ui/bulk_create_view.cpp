@@ -21,7 +21,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/text_lines.h"
 #include "platform/paths.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/bulk_create_preview.h"
 #include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"

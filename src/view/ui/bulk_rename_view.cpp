@@ -24,7 +24,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/truncate.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/bulk_rename_preview.h"
 #include "view/ui/bulk_rename_model.h"
 #include "workspace/dialog_footer_color.h"

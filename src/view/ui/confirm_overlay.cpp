@@ -15,7 +15,7 @@
 #include "kit/styled_icons.h"
 #include "kit/tick_row.h"
 #include "ops/shell_icon_cache.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/confirm_model.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/dialog_footer_color.h"

@@ -18,7 +18,7 @@
 #include "kit/truncate.h"
 #include "left_dock/dock_pointer.h"
 #include "ops/icon_style.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/drag_ghost.h"
 #include "workspace/ui/story_workspace.h"
 

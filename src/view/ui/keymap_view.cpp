@@ -23,7 +23,7 @@
 #include "kit/settings_table.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/keymap_lines.h"
 #include "workspace/dialog_footer_color.h"
 #include "workspace/ui/overlay_drag.h"

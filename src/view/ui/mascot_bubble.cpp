@@ -18,7 +18,7 @@
 #include "kit/qt_text.h"
 #include "kit/text_lines.h"
 #include "settings/shadows.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/companion_messages.h"
 #include "view/ui/toast_kind_look.h"
 

@@ -21,7 +21,7 @@
 #include "kit/tick_row.h"
 #include "kit/truncate.h"
 #include "ops/shell_icon_cache.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/paste_conflict.h"
 #include "workspace/clipboard_paste.h"
 #include "workspace/dialog_footer_color.h"

@@ -18,7 +18,7 @@
 #include "kit/segmented_control.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "view/model/recycle_bin_rows.h"
 #include "view/ui/recycle_bin_table.h"
 #include "workspace/dialog_footer_color.h"

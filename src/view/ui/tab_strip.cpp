@@ -19,7 +19,7 @@
 #include "kit/number_badge.h"
 #include "kit/stroke_icon.h"
 #include "kit/truncate.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "workspace/tab_rename.h"
 #include "workspace/tab_strip_actions.h"
 #include "workspace/ui/story_workspace.h"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "workspace/split_tree.h"
 #include "workspace/ui/story_workspace.h"
 

@@ -1,3 +1,4 @@
+#include "kit/applied_palette.h"
 #include "settings/ui/theme_apply.h"
 
 #include <gtest/gtest.h>

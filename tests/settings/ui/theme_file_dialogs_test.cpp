@@ -11,7 +11,7 @@
 
 #include "data/translation.h"
 #include "settings/theme_file.h"
-#include "settings/ui/theme_apply.h"
+#include "kit/applied_palette.h"
 #include "workspace/appearance_commands.h"
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
