@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -170,16 +171,18 @@ std::string describe_file_kind(std::string_view path, bool is_folder) {
     return tr_named(".{ext} file", {{"ext", ext}});
 }
 
-std::string ellipsize_middle(std::string_view text) {
-    constexpr std::size_t kMax = 28, kHead = 14, kTail = 13;
+std::string ellipsize_middle(std::string_view text, std::size_t limit) {
+    const std::size_t head = limit / 2;
+    const std::size_t tail = std::max<std::size_t>(limit, 1) - 1 - head;
     const std::string valid = to_valid_utf8(text);
     // Byte offsets where each scalar value starts (continuation bytes are 10xxxxxx).
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < valid.size(); ++i) {
         if ((static_cast<unsigned char>(valid[i]) & 0xC0) != 0x80) starts.push_back(i);
     }
-    if (starts.size() <= kMax) return valid;
-    return valid.substr(0, starts[kHead]) + "\u2026" + valid.substr(starts[starts.size() - kTail]);
+    if (starts.size() <= limit) return valid;
+    const std::string end = tail == 0 ? std::string() : valid.substr(starts[starts.size() - tail]);
+    return valid.substr(0, starts[head]) + "\u2026" + end;
 }
 
 std::string file_url_for_path(std::string_view path) {

@@ -46,9 +46,10 @@ std::string format_duration_ms(uint64_t ms);
 // "Folder" for folders, "File" without a usable extension.
 std::string describe_file_kind(std::string_view path, bool is_folder);
 
-// At most 28 characters (Unicode scalar values) stay; a longer text keeps its first 14 and last
-// 13 around "…". Invalid UTF-8 is shown as U+FFFD.
-std::string ellipsize_middle(std::string_view text);
+// At most `limit` characters (Unicode scalar values, at least one) stay; a longer text keeps its
+// first limit / 2 and the rest of its end around "…" (28: the first 14 and the last 13). Invalid
+// UTF-8 is shown as U+FFFD.
+std::string ellipsize_middle(std::string_view text, std::size_t limit = 28);
 
 // "file://" + the path made absolute against the current folder (lexically, links kept);
 // nothing is percent-encoded.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "data/text_format.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "ops/op_queue.h"
@@ -27,19 +28,6 @@ size_t code_point_count(std::string_view text) {
     return count;
 }
 
-// At most `limit` code points, the middle replaced by "…" when it is longer.
-std::string middle_cut(std::string_view text, size_t limit) {
-    const size_t count = code_point_count(text);
-    if (count <= limit) return std::string(text);
-    const size_t head = first_code_points(text, (limit - 1) / 2).size();
-    size_t tail = text.size();
-    for (size_t kept = 0; kept < limit - 1 - (limit - 1) / 2 && tail > 0;) {
-        --tail;
-        kept += (static_cast<unsigned char>(text[tail]) & 0xC0) != 0x80;
-    }
-    return std::string(text.substr(0, head)) + "…" + std::string(text.substr(tail));
-}
-
 // "{path}: {reason}" from a failed line's "{path}\x1f{reason}", the path as its record text (the
 // name itself for ordinary names) and shortened in the middle so the reason always shows whole.
 std::string failure_text(std::string_view failed) {
@@ -49,7 +37,7 @@ std::string failure_text(std::string_view failed) {
     const std::string_view reason = failed.substr(mark + 1);
     const size_t used = code_point_count(reason) + 2;
     const size_t room = kDetailLimit > used + 8 ? kDetailLimit - used : 8;
-    return middle_cut(path, room) + ": " + std::string(reason);
+    return ellipsize_middle(path, room) + ": " + std::string(reason);
 }
 
 ResultLines read_lines(const FileOpOutcome& outcome) {

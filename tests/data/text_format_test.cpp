@@ -164,6 +164,27 @@ TEST(TextFormatNames, EllipsizeCountsCharacters) {
     EXPECT_EQ(ellipsize_middle(cjk29), want);
 }
 
+TEST(TextFormatNames, EllipsizeToALimit) {
+    struct Case {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view want;
+    } cases[] = {
+        {"abcdefghij", 10, "abcdefghij"},
+        {"abcdefghij", 8, "abcd\u2026hij"},
+        {"abcdefghij", 7, "abc\u2026hij"},
+        {"abcdefghij", 2, "a\u2026"},
+        {"abcdefghij", 1, "\u2026"},
+        {"\u00e9\u00e9\u00e9\u00e9", 3, "\u00e9\u2026\u00e9"},
+        {"ab\xff"
+         "cdef",
+         4, "ab\u2026f"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ellipsize_middle(c.text, c.limit), c.want) << c.text << " " << c.limit;
+    }
+}
+
 TEST(TextFormatNames, FileUrls) {
     EXPECT_EQ(file_url_for_path("/a b/c"), "file:///a b/c");
     EXPECT_EQ(file_url_for_path("/x/back\\slash%20.txt"), "file:///x/back\\slash%20.txt");

@@ -44,8 +44,8 @@ void apply_theme(AppSettings& settings) {
                                   hex_of(palette, T::Text),   hex_of(palette, T::Accent),
                                   hex_of(palette, T::Sel),    hex_of(palette, T::Border)};
     write_palette_roles(palette);
-    publish_applied_theme(palette, {settings.appearance == "dark" ? "dark" : "light", palette[T::Bg],
-                                    palette[T::Toolbar], palette[T::Text]});
+    publish_applied_theme(palette, {settings.appearance == "dark" ? "dark" : "light",
+                                    palette[T::Bg], palette[T::Toolbar], palette[T::Text]});
     propagate_kit_theme(palette);
 }
 
