@@ -86,18 +86,21 @@ grep -qF -- "$password" "$bookmarks" && fail "the bookmark holds the password"
 e2e_wait e2e_shown remote-bm-0 || fail "the bookmark row is not shown"
 
 # ---- drag and resize, kept over a restart ----
+# Each step waits for the window to stand where the last one put it, so the next grabs the
+# right place even when the screen is slow to follow.
+geometry_is() { [[ "$(e2e_geometry remote-float)" == "$1" ]]; }
 read -r fx fy fw fh <<<"$(e2e_geometry remote-float)"
 xdotool mousemove --sync $((fx + 300)) $((fy + 20)) mousedown 1
 for step in 1 2 3 4; do xdotool mousemove --sync $((fx + 300 + step * 10)) $((fy + 20 + step * 8)); sleep 0.05; done
 xdotool mouseup 1
-sleep 0.3
+e2e_wait geometry_is "$((fx + 40)) $((fy + 32)) $fw $fh" ||
+    fail "the drag moved the window to $(e2e_geometry remote-float)"
 read -r fx fy fw fh <<<"$(e2e_geometry remote-float)"
 xdotool mousemove --sync $((fx + fw - 2)) $((fy + fh - 2)) mousedown 1
 for step in 1 2 3 4; do xdotool mousemove --sync $((fx + fw - 2 - step * 15)) $((fy + fh - 2 - step * 10)); sleep 0.05; done
 xdotool mouseup 1
-sleep 0.5
+e2e_wait geometry_is "$fx $fy 760 560" || fail "the resize gave $(e2e_geometry remote-float)"
 read -r mx my mw mh <<<"$(e2e_geometry remote-float)"
-[[ "$mw x $mh" == "760 x 560" ]] || fail "the resize gave $mw x $mh"
 grep -q '"remote_float"' "$E2E_APP_DIR/Data/app-settings.json" || fail "remote_float not stored"
 shot remote-window-moved
 
