@@ -37,8 +37,8 @@ std::string_view extension_key_into(std::string_view name, char (&buffer)[kExten
     return {buffer, n};
 }
 
-DiskScanNode file_summary_node(const CollapsedFiles& rest, std::string path) {
-    return DiskScanNode{rest.name, std::move(path), {}, rest.bytes, false};
+DiskScanNode file_summary_node(const CollapsedFiles& rest) {
+    return DiskScanNode{rest.name, {}, rest.bytes, false, DiskScanStep::FilesSummary, {}};
 }
 
 // Every slot's children, in slot order, as one flat list with offsets.
@@ -113,8 +113,8 @@ struct RecordTreeBuilder {
     const std::vector<uint64_t>& sizes;
     std::vector<bool> on_path;
 
-    DiskScanNode folder(uint32_t slot, std::string name, std::string path, int depth) {
-        DiskScanNode node{std::move(name), std::move(path), {}, 0, true};
+    DiskScanNode folder(uint32_t slot, std::string name, int depth) {
+        DiskScanNode node{std::move(name), {}, 0, true};
         if (slot >= records.size() || on_path[slot] || depth > kDiskTreeMaxDepth) {
             if (slot < records.size()) node.size = sizes[slot];
             return node;
@@ -124,19 +124,16 @@ struct RecordTreeBuilder {
         for (uint32_t i = index.offsets[slot]; i < index.offsets[slot + 1]; ++i) {
             const uint32_t child = index.children[i];
             const MftRecord& r = records[child];
-            std::string child_path = join_scan_path(node.path, r.name);
             if (r.is_dir) {
-                node.children.push_back(folder(child, r.name, std::move(child_path), depth + 1));
+                node.children.push_back(folder(child, r.name, depth + 1));
             } else {
-                files.push_back({r.name, std::move(child_path), {}, sizes[child], false});
+                files.push_back({r.name, {}, sizes[child], false});
             }
         }
         on_path[slot] = false;
         const auto rest = keep_largest_files(files, DiskFileTies::ByName, node_size, node_name);
         std::move(files.begin(), files.end(), std::back_inserter(node.children));
-        if (rest)
-            node.children.push_back(
-                file_summary_node(*rest, join_scan_path(node.path, "__files__")));
+        if (rest) node.children.push_back(file_summary_node(*rest));
         sort_disk_children(node.children, node_size, node_name);
         for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
         return node;
@@ -167,6 +164,28 @@ std::string join_scan_path(std::string_view folder, std::string_view name) {
     path += folder;
     if (slash) path += '/';
     path += name;
+    return path;
+}
+
+void append_scan_step(std::string& path, const DiskScanNode& child) {
+    switch (child.step) {
+        case DiskScanStep::FilesSummary:
+            if (path.empty() || path.back() != '/') path += '/';
+            path += "__files__";
+            return;
+        case DiskScanStep::RestSummary:
+            path += "__others__";
+            return;
+        case DiskScanStep::Name:
+            if (path.empty() || path.back() != '/') path += '/';
+            path += child.name;
+            return;
+    }
+}
+
+std::string scan_child_path(std::string_view folder, const DiskScanNode& child) {
+    std::string path(folder);
+    append_scan_step(path, child);
     return path;
 }
 
@@ -248,7 +267,8 @@ DiskScanResult build_disk_tree_from_records(const std::vector<MftRecord>& record
     const ChildIndex index = index_children(records);
     const std::vector<uint64_t> sizes = record_sizes(records, index);
     RecordTreeBuilder builder{records, index, sizes, std::vector<bool>(records.size(), false)};
-    result.tree = builder.folder(kRootRecord, mount_point, join_scan_path(mount_point, ""), 0);
+    result.tree = builder.folder(kRootRecord, mount_point, 0);
+    result.tree.path = join_scan_path(mount_point, "");
     return result;
 }
 

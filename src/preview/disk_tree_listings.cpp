@@ -16,37 +16,29 @@ constexpr size_t kListingFileBatch = 4096;
 const auto node_size = [](const DiskScanNode& n) { return n.size; };
 const auto node_name = [](const DiskScanNode& n) -> std::string_view { return n.name; };
 
-// A sub-folder is numbered above its folder, so a bad number cannot make a cycle.
-bool is_listed_sub_folder(const ScanListingMap& map, uint32_t folder, uint32_t sub) {
-    return sub > folder && map.find(sub) != nullptr;
-}
-
-// The node of a folder from its listing; `sub(number, path, name)` gives a sub-folder's node, if
-// it has one yet.
+// The node of a folder from its listing; `sub(number, name)` gives a sub-folder's node, if it
+// has one yet.
 template <typename Sub>
-DiskScanNode node_from_listing(const ScanFolderListing& listing, uint32_t number, std::string path,
-                               std::string name, Sub&& sub) {
-    DiskScanNode node{std::move(name), std::move(path), {}, 0, true};
+DiskScanNode node_from_listing(const ScanFolderListing& listing, uint32_t number, std::string name,
+                               Sub&& sub) {
+    DiskScanNode node{std::move(name), {}, 0, true};
     node.children.reserve(listing.files.size() + (listing.rest_files > 0) + listing.folders.size());
     for (const ScanListingEntry& file : listing.files) {
-        const std::string_view file_name = listing.name_of(file);
-        node.children.push_back(
-            {std::string(file_name), join_scan_path(node.path, file_name), {}, file.size, false});
+        node.children.push_back({std::string(listing.name_of(file)), {}, file.size, false});
     }
     if (listing.rest_files > 0) {
         node.children.push_back({collapsed_files_name(listing.rest_files),
-                                 join_scan_path(node.path, "__files__"),
                                  {},
                                  listing.rest_bytes,
-                                 false});
+                                 false,
+                                 DiskScanStep::FilesSummary});
     }
     for (uint32_t i = 0; i < listing.folders.size(); ++i) {
         // A sub-folder is numbered above its folder, so a bad number cannot make a cycle.
         const uint32_t number_of_sub = listing.first_folder + i;
         if (number_of_sub <= number) continue;
-        const std::string_view sub_name = listing.name_of(listing.folders[i]);
         std::optional<DiskScanNode> child =
-            sub(number_of_sub, join_scan_path(node.path, sub_name), std::string(sub_name));
+            sub(number_of_sub, std::string(listing.name_of(listing.folders[i])));
         if (child) node.children.push_back(std::move(*child));
     }
     sort_disk_children(node.children, node_size, node_name);
@@ -54,17 +46,21 @@ DiskScanNode node_from_listing(const ScanFolderListing& listing, uint32_t number
     return node;
 }
 
-DiskScanNode listed_folder_node(const ScanListingMap& map, uint32_t number, std::string path,
-                                std::string name) {
+DiskScanNode listed_folder_node(const ScanListingMap& map, uint32_t number, std::string name) {
     const ScanFolderListing* listing = map.find(number);
-    if (listing == nullptr) return DiskScanNode{std::move(name), std::move(path), {}, 0, true};
-    return node_from_listing(*listing, number, std::move(path), std::move(name),
-                             [&](uint32_t sub, std::string sub_path,
-                                 std::string sub_name) -> std::optional<DiskScanNode> {
-                                 if (map.find(sub) == nullptr) return std::nullopt;
-                                 return listed_folder_node(map, sub, std::move(sub_path),
-                                                           std::move(sub_name));
-                             });
+    if (listing == nullptr) return DiskScanNode{std::move(name), {}, 0, true};
+    return node_from_listing(
+        *listing, number, std::move(name),
+        [&](uint32_t sub, std::string sub_name) -> std::optional<DiskScanNode> {
+            if (map.find(sub) == nullptr) return std::nullopt;
+            return listed_folder_node(map, sub, std::move(sub_name));
+        });
+}
+
+// The tree below a root with the root's path.
+DiskScanNode rooted(DiskScanNode tree, std::string path) {
+    tree.path = std::move(path);
+    return tree;
 }
 
 DiskScanResult counted_result(DiskScanNode tree) {
@@ -159,12 +155,12 @@ const ScanFolderListing* ScanListingMap::find(uint32_t folder) const {
 
 DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder,
                                       const std::string& path, const std::string& name) {
-    return listed_folder_node(map, folder, path, name);
+    return rooted(listed_folder_node(map, folder, name), path);
 }
 
 DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t folder,
                                          const std::string& path, const std::string& name) {
-    return counted_result(listed_folder_node(map, folder, path, name));
+    return counted_result(build_disk_tree_from_map(map, folder, path, name));
 }
 
 GrowingScanTree::GrowingScanTree(std::string root_path, std::string root_name)
@@ -176,7 +172,6 @@ void GrowingScanTree::add(uint32_t folder, uint32_t parent, std::string_view rel
     Folder& f = folders_[folder];
     if (f.node || map_.find(folder) != nullptr) return;
     f.parent = parent;
-    f.path = folder == 0 ? root_path_ : join_scan_path(root_path_, relative);
     f.name = folder == 0 ? root_name_ : std::string(relative.substr(relative.rfind('/') + 1));
     for (uint32_t i = 0; i < listing.folders.size(); ++i) {
         f.pending += listing.first_folder + i > folder;
@@ -195,8 +190,7 @@ void GrowingScanTree::build(uint32_t folder) {
     const ScanFolderListing listing = map_.take(folder);
     Folder& f = folders_[folder];
     DiskScanNode node = node_from_listing(
-        listing, folder, std::move(f.path), std::move(f.name),
-        [&](uint32_t sub, std::string, std::string) -> std::optional<DiskScanNode> {
+        listing, folder, std::move(f.name), [&](uint32_t sub, std::string) -> std::optional<DiskScanNode> {
             if (sub >= folders_.size() || !folders_[sub].node) return std::nullopt;
             return std::exchange(folders_[sub].node, std::nullopt);
         });
@@ -209,28 +203,27 @@ void GrowingScanTree::build(uint32_t folder) {
     folders_[folder].node = std::move(node);
 }
 
-std::optional<DiskScanNode> GrowingScanTree::node_of(uint32_t folder, std::string path,
-                                                     std::string name) const {
+std::optional<DiskScanNode> GrowingScanTree::node_of(uint32_t folder, std::string name) const {
     if (folder >= folders_.size()) return std::nullopt;
     if (folders_[folder].node) return folders_[folder].node;
     const ScanFolderListing* listing = map_.find(folder);
     if (listing == nullptr) return std::nullopt;
-    return node_from_listing(*listing, folder, std::move(path), std::move(name),
-                             [&](uint32_t sub, std::string sub_path, std::string sub_name) {
-                                 return node_of(sub, std::move(sub_path), std::move(sub_name));
+    return node_from_listing(*listing, folder, std::move(name),
+                             [&](uint32_t sub, std::string sub_name) {
+                                 return node_of(sub, std::move(sub_name));
                              });
 }
 
 DiskScanResult GrowingScanTree::snapshot() const {
-    std::optional<DiskScanNode> tree = node_of(0, root_path_, root_name_);
-    return counted_result(tree ? std::move(*tree)
-                               : DiskScanNode{root_name_, root_path_, {}, 0, true});
+    std::optional<DiskScanNode> tree = node_of(0, root_name_);
+    return counted_result(
+        rooted(tree ? std::move(*tree) : DiskScanNode{root_name_, {}, 0, true}, root_path_));
 }
 
 DiskScanResult GrowingScanTree::finish() && {
     if (folders_.empty() || !folders_[0].node) return snapshot();
     DiskScanResult result;
-    result.tree = std::move(*folders_[0].node);
+    result.tree = rooted(std::move(*folders_[0].node), root_path_);
     result.files = counts_.files;
     result.folders = counts_.folders;
     result.extensions = collect_extension_totals(totals_);

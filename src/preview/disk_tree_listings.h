@@ -102,13 +102,12 @@ public:
 private:
     struct Folder {
         std::optional<DiskScanNode> node;  // once the whole sub-tree is listed
-        std::string path;
         std::string name;
         uint32_t parent = 0;
         int64_t pending = 0;  // sub-folders not yet built (below 0 while they come first)
     };
     void build(uint32_t folder);
-    std::optional<DiskScanNode> node_of(uint32_t folder, std::string path, std::string name) const;
+    std::optional<DiskScanNode> node_of(uint32_t folder, std::string name) const;
 
     std::string root_path_;
     std::string root_name_;

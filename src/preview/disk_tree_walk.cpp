@@ -257,8 +257,9 @@ struct SizeWalk {
     uint64_t& entries;
     uint64_t entry_cap;
 
+    // The node of the folder at `path`, its path left to its caller.
     DiskScanNode walk(const std::string& path, std::string name, int depth) {
-        DiskScanNode node{std::move(name), path, {}, 0, true};
+        DiskScanNode node{std::move(name), {}, 0, true};
         struct Entry {
             std::string name;
             unsigned char type;
@@ -276,18 +277,17 @@ struct SizeWalk {
             if (entry.type == DT_LNK) continue;
             DirEntryStat st;
             if (!stat_dir_entry(dir.get(), entry.name.c_str(), st) || st.mode == S_IFLNK) continue;
-            std::string child_path = join_scan_path(path, entry.name);
             if (st.mode == S_IFDIR) {
                 if (depth >= kDiskTreeMaxDepth ||
                     reader.on_other_device(dir.get(), entry.name.c_str())) {
                     continue;
                 }
-                DiskScanNode child = walk(child_path, entry.name, depth + 1);
+                DiskScanNode child = walk(join_scan_path(path, entry.name), entry.name, depth + 1);
                 node.size = saturating_add(node.size, child.size);
                 node.children.push_back(std::move(child));
             } else {
                 node.size = saturating_add(node.size, st.size);
-                node.children.push_back({entry.name, std::move(child_path), {}, st.size, false});
+                node.children.push_back({entry.name, {}, st.size, false});
             }
         }
         std::stable_sort(
@@ -302,10 +302,10 @@ struct SizeWalk {
             node.children.resize(kSizeWalkKeep);
             node.children.push_back(
                 {tr_named("...and {n_rest} more", {{"n_rest", std::to_string(n_rest)}}),
-                 path + "__others__",
                  {},
                  rest,
-                 false});
+                 false,
+                 DiskScanStep::RestSummary});
         }
         return node;
     }
@@ -320,7 +320,9 @@ DiskScanNode scan_folder_size_tree(const std::string& folder, uint64_t& entries,
     std::string name = PathRules::last_component(folder);
     if (name.empty()) name = path;
     SizeWalk walk{reader, entries, entry_cap};
-    return walk.walk(path, std::move(name), 0);
+    DiskScanNode tree = walk.walk(path, std::move(name), 0);
+    tree.path = path;
+    return tree;
 }
 
 }  // namespace tovimar

@@ -14,7 +14,7 @@ namespace {
 DiskScanNode unlisted_folder(const std::string& path) {
     std::string name = PathRules::last_component(path);
     if (name.empty()) name = path;
-    return DiskScanNode{std::move(name), path, {}, 0, true};
+    return DiskScanNode{std::move(name), {}, 0, true, DiskScanStep::Name, path};
 }
 
 void stop_running_scan(DiskUsageState& s) {

@@ -33,12 +33,37 @@ std::optional<bool> classify_entry(int dir_fd, const char* name) {
     return std::nullopt;
 }
 
-DiskScanNode* find_mutable(DiskScanNode& node, const std::string& key) {
-    if (PathRules::key(node.path) == key) return &node;
+std::string_view key_of(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    return path;
+}
+
+// Whether the node below a root at `path` can hold the node at `key`: its children lie at `path`
+// + "/" + name, and a size walk's rest summary at `path` + "__others__".
+bool may_hold(std::string_view path, std::string_view key) {
+    if (key.size() <= path.size() || key.substr(0, path.size()) != path) return false;
+    const std::string_view rest = key.substr(path.size());
+    return rest.front() == '/' || rest == "__others__";
+}
+
+// Depth first, a node before its children; `path` is the node's, extended while descending.
+DiskScanNode* find_mutable(DiskScanNode& node, std::string& path, std::string_view key,
+                           bool root) {
+    if (key_of(path) == key) return &node;
+    if (!root && !may_hold(path, key)) return nullptr;
+    const size_t length = path.size();
     for (auto& child : node.children) {
-        if (auto* found = find_mutable(child, key)) return found;
+        append_scan_step(path, child);
+        DiskScanNode* found = find_mutable(child, path, key, false);
+        path.resize(length);
+        if (found != nullptr) return found;
     }
     return nullptr;
+}
+
+DiskScanNode* find_mutable(DiskScanNode& tree, std::string_view path) {
+    std::string at = tree.path;
+    return find_mutable(tree, at, key_of(path), true);
 }
 
 }  // namespace
@@ -65,7 +90,6 @@ DiskScanNode scan_tree_root_node(const std::string& folder) {
         if (!is_dir) continue;
         DiskScanNode child;
         child.name = name;
-        child.path = PathRules::join(folder, name);
         child.is_dir = *is_dir;
         root.children.push_back(std::move(child));
     }
@@ -79,7 +103,7 @@ DiskScanNode scan_tree_root_node(const std::string& folder) {
 }
 
 const DiskScanNode* find_scan_node_by_path(const DiskScanNode& node, std::string_view path) {
-    return find_mutable(const_cast<DiskScanNode&>(node), PathRules::key(path));
+    return find_mutable(const_cast<DiskScanNode&>(node), path);
 }
 
 std::optional<uint64_t> scan_node_size(const DiskScanNode& node, std::string_view path) {
@@ -89,8 +113,9 @@ std::optional<uint64_t> scan_node_size(const DiskScanNode& node, std::string_vie
 }
 
 bool replace_scan_tree_node(DiskScanNode& tree, std::string_view path, DiskScanNode replacement) {
-    auto* found = find_mutable(tree, PathRules::key(path));
+    auto* found = find_mutable(tree, path);
     if (found == nullptr) return false;
+    if (found != &tree) replacement.path.clear();
     *found = std::move(replacement);
     return true;
 }
@@ -105,18 +130,20 @@ void sum_tree_sizes(DiskScanNode& node) {
     node.size = total;
 }
 
-void flatten_scan_tree(const DiskScanNode& node, int depth, uint64_t parent_size,
-                       const std::set<std::string>& expanded, std::vector<ScanTreeRow>& rows) {
-    rows.push_back({node.path, node.name, node.size, node.is_dir, depth, parent_size});
-    if (!node.is_dir || !expanded.count(PathRules::key(node.path))) return;
+void flatten_scan_tree(const DiskScanNode& node, std::string_view path, int depth,
+                       uint64_t parent_size, const std::set<std::string>& expanded,
+                       std::vector<ScanTreeRow>& rows) {
+    rows.push_back({std::string(path), node.name, node.size, node.is_dir, depth, parent_size});
+    if (!node.is_dir || !expanded.count(std::string(key_of(path)))) return;
     const uint64_t share_base = node.size == 0 ? 1 : node.size;
     for (const auto& child : node.children) {
-        flatten_scan_tree(child, depth + 1, share_base, expanded, rows);
+        flatten_scan_tree(child, scan_child_path(path, child), depth + 1, share_base, expanded,
+                          rows);
     }
 }
 
 DiskScanNode rebuild_scan_tree_node(const DiskScanNode& node) {
-    DiskScanNode copy{node.name, node.path, {}, node.size, node.is_dir};
+    DiskScanNode copy{node.name, {}, node.size, node.is_dir, node.step, node.path};
     copy.children.reserve(node.children.size());
     for (const auto& child : node.children) copy.children.push_back(rebuild_scan_tree_node(child));
     return copy;

@@ -24,7 +24,8 @@ DiskScanNode scan_tree_root_node(const std::string& folder);
 const DiskScanNode* find_scan_node_by_path(const DiskScanNode& node, std::string_view path);
 std::optional<uint64_t> scan_node_size(const DiskScanNode& node, std::string_view path);
 
-// Replaces the node at `path` whole; false (and `replacement` dropped) when there is none.
+// Replaces the node at `path` whole (below the root it takes its path from there); false (and
+// `replacement` dropped) when there is none.
 bool replace_scan_tree_node(DiskScanNode& tree, std::string_view path, DiskScanNode replacement);
 
 // Each folder's size becomes the sum of its children's, deepest first; files keep theirs.
@@ -39,11 +40,12 @@ struct ScanTreeRow {
     uint64_t parent_size = 0;
 };
 
-// Appends the node's row, then, for a folder whose path key is in `expanded`, its children's
-// rows at depth + 1 with the node's size as parent size (1 for size 0, so shares never divide
-// by zero).
-void flatten_scan_tree(const DiskScanNode& node, int depth, uint64_t parent_size,
-                       const std::set<std::string>& expanded, std::vector<ScanTreeRow>& rows);
+// Appends the row of the node at `path`, then, for a folder whose path key is in `expanded`, its
+// children's rows at depth + 1 with the node's size as parent size (1 for size 0, so shares
+// never divide by zero).
+void flatten_scan_tree(const DiskScanNode& node, std::string_view path, int depth,
+                       uint64_t parent_size, const std::set<std::string>& expanded,
+                       std::vector<ScanTreeRow>& rows);
 
 // The node with its whole subtree rebuilt, every field unchanged (a scanned subtree handed from
 // the scanning thread to the view owns nothing of the scanner's).

@@ -38,8 +38,8 @@ TEST(PaneOperations, LineModesThatShowOwnersWidenTheFourthColumn) {
 }
 
 TEST(PaneOperations, DiskScanSizeOnlyForTheRootAndBelow) {
-    DiskScanNode tree{"data", "/data", {}, 300, true};
-    tree.children.push_back(DiskScanNode{"sub", "/data/sub", {}, 120, true});
+    DiskScanNode tree{"data", {}, 300, true, DiskScanStep::Name, "/data"};
+    tree.children.push_back(DiskScanNode{"sub", {}, 120, true});
     struct Case {
         std::string location;
         std::optional<uint64_t> bytes;

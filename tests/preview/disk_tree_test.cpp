@@ -47,7 +47,8 @@ TEST(DiskTreeRecords, BadParentsGoUnderTheRootAndCyclesEnd) {
     EXPECT_EQ(result.tree.name, "/mnt/img");
     EXPECT_EQ(result.tree.path, "/mnt/img/");
     ASSERT_NE(child_named(result.tree, "lost.txt"), nullptr);
-    EXPECT_EQ(child_named(result.tree, "lost.txt")->path, "/mnt/img/lost.txt");
+    EXPECT_EQ(scan_child_path(result.tree.path, *child_named(result.tree, "lost.txt")),
+              "/mnt/img/lost.txt");
     EXPECT_NE(child_named(result.tree, "orphan.bin"), nullptr);
     EXPECT_NE(child_named(result.tree, "self"), nullptr);
     EXPECT_EQ(child_named(result.tree, "a"), nullptr);  // the cycle hangs from nothing
@@ -87,7 +88,7 @@ TEST(DiskTreeRecords, SixtyOneFilesKeepSixtyAndASummary) {
     ASSERT_EQ(many->children.size(), 61u);
     const DiskScanNode& summary = many->children.back();
     EXPECT_EQ(summary.name, "...and 1 more files");
-    EXPECT_EQ(summary.path, "/mnt/img/many/__files__");
+    EXPECT_EQ(scan_child_path("/mnt/img/many", summary), "/mnt/img/many/__files__");
     EXPECT_EQ(summary.size, 100u);
     EXPECT_FALSE(summary.is_dir);
     EXPECT_EQ(many->children.front().name, "f60.dat");
@@ -116,14 +117,13 @@ TEST(DiskTreeExtensions, KeysOfNames) {
 TEST(DiskTreeExtensions, TotalsOrderAndSummaryNodesCount) {
     const DiskScanNode tree{
         "/",
-        "/",
-        {DiskScanNode{"a.zip", "/a.zip", {}, 50, false},
-         DiskScanNode{"b.ZIP", "/b.ZIP", {}, 10, false},
-         DiskScanNode{
-             "doc", "/doc", {DiskScanNode{"c.txt", "/doc/c.txt", {}, 60, false}}, 60, true},
-         DiskScanNode{"...and 3 more files", "/__files__", {}, 5, false}},
+        {DiskScanNode{"a.zip", {}, 50, false}, DiskScanNode{"b.ZIP", {}, 10, false},
+         DiskScanNode{"doc", {DiskScanNode{"c.txt", {}, 60, false}}, 60, true},
+         DiskScanNode{"...and 3 more files", {}, 5, false, DiskScanStep::FilesSummary}},
         125,
-        true};
+        true,
+        DiskScanStep::Name,
+        "/"};
     ExtensionTotals totals;
     const ScanCounts counts = count_scan_tree(tree, totals);
     EXPECT_EQ(counts.files, 4u);
@@ -147,19 +147,19 @@ TEST(DiskTreeMap, FilesCappedFoldersNotListedLeftOut) {
     ASSERT_EQ(tree.children.size(),
               62u);  // a, the 60 largest files, the summary; "later" not listed yet
     EXPECT_EQ(tree.children[0].name, "a");
-    EXPECT_EQ(tree.children[0].path, "/m/a");
+    EXPECT_EQ(scan_child_path(tree.path, tree.children[0]), "/m/a");
     EXPECT_EQ(tree.children[0].size, 500u);
     EXPECT_EQ(tree.children[1].name, "f61");
     EXPECT_EQ(tree.children[2].name, "f60");
     EXPECT_EQ(tree.children[3].name,
               "...and 2 more files");  // f58 and f59, listed last of the equal
-    EXPECT_EQ(tree.children[3].path, "/m/__files__");
+    EXPECT_EQ(scan_child_path(tree.path, tree.children[3]), "/m/__files__");
     EXPECT_EQ(tree.children[3].size, 2u);
     EXPECT_EQ(tree.size, 500u + 3 + 4 + 60);
     EXPECT_EQ(result.files, 62u);
     EXPECT_EQ(result.folders, 2u);
     EXPECT_EQ(build_disk_tree_from_map(map, 7, "/nowhere", "x"),
-              (DiskScanNode{"x", "/nowhere", {}, 0, true}));
+              (DiskScanNode{"x", {}, 0, true, DiskScanStep::Name, "/nowhere"}));
 }
 
 TEST(DiskTreeMap, AFolderOfManyFilesKeepsTheLargestListedFirst) {

@@ -175,7 +175,7 @@ TEST(DiskTreeSizeWalk, FourHundredOneEntriesKeepThreeHundredAndARest) {
     EXPECT_EQ(node.children[299].size, 102u);
     const DiskScanNode& rest = node.children.back();
     EXPECT_EQ(rest.name, "...and 101 more");
-    EXPECT_EQ(rest.path, dir.path() + "__others__");
+    EXPECT_EQ(scan_child_path(node.path, rest), dir.path() + "__others__");
     EXPECT_EQ(rest.size, 101u * 102 / 2);
 }
 

@@ -12,64 +12,82 @@ namespace {
 
 using testing::TempDir;
 
-DiskScanNode folder(std::string path, std::vector<DiskScanNode> children, uint64_t size = 0) {
-    DiskScanNode node;
-    node.path = path;
-    node.name = std::filesystem::path(path).filename().string();
-    node.children = std::move(children);
-    node.size = size;
-    node.is_dir = true;
-    return node;
+DiskScanNode folder(std::string name, std::vector<DiskScanNode> children, uint64_t size = 0) {
+    return {std::move(name), std::move(children), size, true};
 }
 
-DiskScanNode file(std::string path, uint64_t size) {
-    DiskScanNode node;
-    node.path = path;
-    node.name = std::filesystem::path(path).filename().string();
-    node.size = size;
+DiskScanNode file(std::string name, uint64_t size, DiskScanStep step = DiskScanStep::Name) {
+    return {std::move(name), {}, size, false, step};
+}
+
+// `node` as a tree's root at `path`.
+DiskScanNode root_at(std::string path, DiskScanNode node) {
+    node.path = std::move(path);
     return node;
 }
 
 DiskScanNode sample_tree() {
-    return folder(
-        "/data",
-        {folder("/data/Photos", {file("/data/Photos/a.jpg", 7)}, 7), file("/data/notes.txt", 3)},
-        10);
+    return root_at("/data",
+                   folder("data",
+                          {folder("Photos",
+                                  {file("a.jpg", 7), file("...and 2 more", 4, DiskScanStep::RestSummary)},
+                                  11),
+                           file("notes.txt", 3), file("...and 5 more files", 1, DiskScanStep::FilesSummary)},
+                          15));
 }
 
 TEST(SizeTreeLookup, PathsCompareAsKeysWithCaseKept) {
     const auto tree = sample_tree();
     const std::pair<std::string, std::optional<uint64_t>> cases[] = {
-        {"/data/Photos/", 7},     {"/data/Photos", 7},       {"/data/photos", std::nullopt},
-        {"/data/", 10},           {"/data/Photos/a.jpg", 7}, {"/data/notes.txt", 3},
-        {"/other", std::nullopt},
+        {"/data/Photos/", 11},         {"/data/Photos", 11},
+        {"/data/photos", std::nullopt}, {"/data/", 15},
+        {"/data/Photos/a.jpg", 7},     {"/data/notes.txt", 3},
+        {"/data/Photos__others__", 4}, {"/data/__files__", 1},
+        {"/data/Photos/__others__", std::nullopt}, {"/data/...and 5 more files", std::nullopt},
+        {"/other", std::nullopt},      {"/data/notes.txt/x", std::nullopt},
     };
     for (const auto& [path, size] : cases) {
         EXPECT_EQ(scan_node_size(tree, path), size) << path;
     }
-    const auto* found = find_scan_node_by_path(tree, "/data/Photos/");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->path, "/data/Photos");
+    EXPECT_EQ(find_scan_node_by_path(tree, "/data/Photos/"), &tree.children[0]);
+}
+
+TEST(SizeTreeLookup, ChildPathsFollowFromTheirFolder) {
+    const auto tree = sample_tree();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/", "/x"}, {"/mnt/img/", "/mnt/img/x"}, {"/data", "/data/x"}};
+    for (const auto& [folder_path, want] : cases) {
+        EXPECT_EQ(scan_child_path(folder_path, file("x", 0)), want);
+    }
+    EXPECT_EQ(scan_child_path("/m/", file("...and 5 more files", 0, DiskScanStep::FilesSummary)),
+              "/m/__files__");
+    EXPECT_EQ(scan_child_path("/m/a", file("...and 2 more", 0, DiskScanStep::RestSummary)),
+              "/m/a__others__");
 }
 
 TEST(SizeTreeLookup, ReplaceSwapsWholeSubtreeOrAnswersFalse) {
     auto tree = sample_tree();
     const auto before = tree;
-    EXPECT_FALSE(replace_scan_tree_node(tree, "/data/photos", file("/x", 1)));
+    EXPECT_FALSE(replace_scan_tree_node(tree, "/data/photos", file("x", 1)));
     EXPECT_EQ(tree, before);
-    EXPECT_TRUE(replace_scan_tree_node(tree, "/data/Photos/", folder("/data/Photos", {}, 99)));
+    // An expansion's result arrives as a root of its own; below the tree it drops its path.
+    EXPECT_TRUE(replace_scan_tree_node(tree, "/data/Photos/",
+                                       root_at("/data/Photos", folder("Photos", {}, 99))));
     EXPECT_EQ(scan_node_size(tree, "/data/Photos"), 99u);
+    EXPECT_EQ(tree.children[0].path, "");
     EXPECT_EQ(find_scan_node_by_path(tree, "/data/Photos/a.jpg"), nullptr);
+    EXPECT_TRUE(replace_scan_tree_node(tree, "/data", root_at("/data/", folder("data", {}, 1))));
+    EXPECT_EQ(tree.path, "/data/");
 }
 
 TEST(SizeTreeSums, FoldersSumTheirChildren) {
-    auto tree = folder("/t", {folder("/t/empty", {}, 5), file("/t/ten", 10),
-                              folder("/t/sub", {file("/t/sub/x", 4), folder("/t/sub/y", {})})});
+    auto tree = root_at("/t", folder("t", {folder("empty", {}, 5), file("ten", 10),
+                                           folder("sub", {file("x", 4), folder("y", {})})}));
     sum_tree_sizes(tree);
     EXPECT_EQ(tree.size, 14u);
     EXPECT_EQ(scan_node_size(tree, "/t/empty"), 0u);
     EXPECT_EQ(scan_node_size(tree, "/t/sub"), 4u);
-    auto lone_file = file("/f", 8);
+    auto lone_file = file("f", 8);
     sum_tree_sizes(lone_file);
     EXPECT_EQ(lone_file.size, 8u);
 }
@@ -77,23 +95,27 @@ TEST(SizeTreeSums, FoldersSumTheirChildren) {
 TEST(SizeTreeFlatten, CollapsedAndExpandedRows) {
     const auto tree = sample_tree();
     std::vector<ScanTreeRow> rows;
-    flatten_scan_tree(tree, 0, 42, {}, rows);
+    flatten_scan_tree(tree, tree.path, 0, 42, {}, rows);
     ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].path, "/data");
     EXPECT_EQ(rows[0].parent_size, 42u);
 
     rows.clear();
-    flatten_scan_tree(tree, 0, 42, {"/data"}, rows);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].path, "/data/Photos");
-    EXPECT_EQ(rows[1].depth, 1);
-    EXPECT_EQ(rows[1].parent_size, 10u);
+    flatten_scan_tree(tree, tree.path, 0, 42, {"/data", "/data/Photos"}, rows);
+    std::vector<std::pair<std::string, int>> paths;
+    for (const auto& row : rows) paths.emplace_back(row.path, row.depth);
+    const std::vector<std::pair<std::string, int>> want{
+        {"/data", 0},          {"/data/Photos", 1},    {"/data/Photos/a.jpg", 2},
+        {"/data/Photos__others__", 2}, {"/data/notes.txt", 1}, {"/data/__files__", 1}};
+    EXPECT_EQ(paths, want);
+    EXPECT_EQ(rows[1].parent_size, 15u);
     EXPECT_TRUE(rows[1].is_dir);
-    EXPECT_EQ(rows[2].name, "notes.txt");
-    EXPECT_EQ(rows[2].size, 3u);
+    EXPECT_EQ(rows[4].name, "notes.txt");
+    EXPECT_EQ(rows[4].size, 3u);
 
     rows.clear();
-    auto empty = folder("/e/", {file("/e/zero", 0)});
-    flatten_scan_tree(empty, 2, 5, {"/e"}, rows);
+    auto empty = folder("e", {file("zero", 0)});
+    flatten_scan_tree(empty, "/e/", 2, 5, {"/e"}, rows);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].depth, 2);
     EXPECT_EQ(rows[1].depth, 3);
@@ -126,7 +148,7 @@ TEST(SizeTreeScan, FirstLevelOfARealFolder) {
     std::vector<std::pair<std::string, bool>> listed;
     for (const auto& child : root.children) {
         listed.emplace_back(child.name, child.is_dir);
-        EXPECT_EQ(child.path, dir / child.name);
+        EXPECT_EQ(scan_child_path(root.path, child), dir / child.name);
         EXPECT_EQ(child.size, 0u);
         EXPECT_TRUE(child.children.empty());
     }

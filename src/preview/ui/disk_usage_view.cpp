@@ -279,7 +279,8 @@ void DiskUsageView::sync_rows(const DiskUsageState& state) {
     std::vector<ScanTreeRow> rows;
     rows.push_back({tree.path, tree.name, root_size, true, 0, root_base});
     for (const auto& child : tree.children) {
-        flatten_scan_tree(child, 1, std::max<uint64_t>(root_size, 1), state.scan_view, rows);
+        flatten_scan_tree(child, scan_child_path(tree.path, child), 1,
+                          std::max<uint64_t>(root_size, 1), state.scan_view, rows);
     }
     while (rows_layout_->count() > 1) {
         QLayoutItem* item = rows_layout_->takeAt(0);
