@@ -28,7 +28,7 @@ python3 -c 'import socket; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind
 chooser=$!
 windows=0
 for _ in $(seq 300); do
-    windows="$(xdotool search --onlyvisible --name Tovimar 2>/dev/null | wc -l)"
+    windows="$(e2e_visible_windows Tovimar | wc -l)"
     [[ $windows -ge 2 ]] && break
     kill -0 "$chooser" 2>/dev/null || break
     sleep 0.1

@@ -45,7 +45,7 @@ for tabs in 0 1 3 8 20; do
     e2e_keys question space Return Escape space Escape
     alive || { fail "the window closed after $tabs Tabs"; break; }
 done
-alive && [[ -n "$(xdotool search --onlyvisible --name Tovimar 2>/dev/null)" ]] || fail "no window left"
+alive && e2e_visible_windows Tovimar >/dev/null || fail "no window left"
 [[ -f "$work/report.txt" && -f "$work/notes.txt" ]] || fail "a key pressed on something"
 e2e_cleanup
 

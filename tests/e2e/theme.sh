@@ -53,8 +53,7 @@ shot ocean-dark
 kill "$E2E_APP_PID"
 wait "$E2E_APP_PID" 2>/dev/null || true
 # The restarted copy must not meet the first one's window on its way out.
-no_window() { [[ -z "$(xdotool search --onlyvisible --name Tovimar 2>/dev/null)" ]]; }
-e2e_wait no_window || fail "the first window stayed after its program ended"
+e2e_wait e2e_no_window Tovimar || fail "the first window stayed after its program ended"
 : >"$E2E_DIR/geometry"
 (cd "$E2E_APP_DIR" && exec ./tovimar) >"$E2E_DIR/app-again.out" 2>&1 &
 E2E_APP_PID=$!
