@@ -21,8 +21,10 @@ void paint_box_shadow(QPainter& painter, const QRectF& box, qreal radius,
         for (int ring = rings; ring > 0; --ring) {
             const qreal grow = ring - rings / 2.0;
             QPainterPath path;
-            path.addRoundedRect(box.translated(0, layer.y).adjusted(-grow, -grow, grow, grow),
-                                radius + std::max<qreal>(0, grow), radius + std::max<qreal>(0, grow));
+            const qreal reach = grow + layer.spread;
+            const qreal corner = std::max<qreal>(0, radius + std::max<qreal>(0, grow) + layer.spread);
+            path.addRoundedRect(box.translated(0, layer.y).adjusted(-reach, -reach, reach, reach),
+                                corner, corner);
             painter.drawPath(path);
         }
     }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "settings/shadows.h"
 #include "kit/applied_palette.h"
 
 namespace tovimar {
@@ -17,9 +16,10 @@ namespace {
 constexpr int popup_top_padding = 72;
 constexpr int bottom_padding = 40;
 
-// One black rounded rect blurred like a CSS shadow (sigma = blur / 2), drawn at a quarter of the
-// size, where three box passes approximate the Gaussian cheaply, and scaled back up.
-QImage blurred_shape(QSize size, int radius, int blur) {
+// One black rounded rect, grown by `spread`, blurred like a CSS shadow (sigma = blur / 2), drawn
+// at a quarter of the size, where three box passes approximate the Gaussian cheaply, and scaled
+// back up.
+QImage blurred_shape(QSize size, int radius, int blur, int spread) {
     constexpr int scale = 4;
     const int margin = kOverlayShadowMargin;
     const QSize full = size + QSize(2 * margin, 2 * margin);
@@ -31,9 +31,11 @@ QImage blurred_shape(QSize size, int radius, int blur) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(double(margin) / scale, double(margin) / scale,
-                                       double(size.width()) / scale, double(size.height()) / scale),
-                                double(radius) / scale, double(radius) / scale);
+        const double corner = std::max(0, radius + spread);
+        painter.drawRoundedRect(QRectF(double(margin - spread) / scale, double(margin - spread) / scale,
+                                       double(size.width() + 2 * spread) / scale,
+                                       double(size.height() + 2 * spread) / scale),
+                                corner / scale, corner / scale);
     }
     const int reach = std::max(1, blur / (2 * scale));
     const int w = small.width();
@@ -60,24 +62,25 @@ QImage blurred_shape(QSize size, int radius, int blur) {
 
 }  // namespace
 
-QPixmap overlay_shadow(QSize panel, int radius, bool dark) {
-    const QString key = QStringLiteral("tovimar-overlay-shadow-%1x%2-%3-%4")
-                            .arg(panel.width())
-                            .arg(panel.height())
-                            .arg(radius)
-                            .arg(dark);
+QPixmap overlay_shadow(QSize panel, int radius, const std::vector<ShadowLayer>& layers) {
+    QString key = QStringLiteral("tovimar-overlay-shadow-%1x%2-%3")
+                      .arg(panel.width())
+                      .arg(panel.height())
+                      .arg(radius);
+    for (const ShadowLayer& layer : layers) {
+        key += QStringLiteral("-%1/%2/%3/%4").arg(layer.alpha).arg(layer.y).arg(layer.blur).arg(layer.spread);
+    }
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached;
-    AppPalette mode;
-    mode.dark = dark;
     const int margin = kOverlayShadowMargin;
     QImage image(panel + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        for (const ShadowLayer& layer : shadow_large(mode)) {
+        for (const ShadowLayer& layer : layers) {
             painter.setOpacity(layer.alpha);
-            painter.drawImage(QPoint(0, layer.y), blurred_shape(panel, radius, layer.blur));
+            painter.drawImage(QPoint(0, layer.y),
+                              blurred_shape(panel, radius, layer.blur, layer.spread));
         }
     }
     cached = QPixmap::fromImage(std::move(image));
@@ -146,13 +149,18 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void OverlayLayer::set_shadow(std::vector<ShadowLayer> layers) {
+    shadow_ = std::move(layers);
+    update();
+}
+
 void OverlayLayer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), scrim_);
     if (!panel_ || panel_->isHidden()) return;
     const QPoint corner = panel_->pos() - QPoint(kOverlayShadowMargin, kOverlayShadowMargin);
-    painter.drawPixmap(corner,
-                       overlay_shadow(panel_->size(), panel_->radius(), current_palette().dark));
+    painter.drawPixmap(corner, overlay_shadow(panel_->size(), panel_->radius(),
+                                              shadow_.value_or(shadow_large(current_palette()))));
 }
 
 void OverlayLayer::resizeEvent(QResizeEvent*) { place_panel(); }

@@ -7,16 +7,19 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "settings/shadows.h"
 
 namespace tovimar {
 
 // How far the panel's shadow reaches past its edges, in px.
 inline constexpr int kOverlayShadowMargin = 80;
 
-// The large shadow of a panel of `panel` size, `kOverlayShadowMargin` bigger on every side: one
-// black layer (alpha 0.6, 20 px down, blur 56) in dark mode, two in light mode (0.18, 16, 48 and
-// 0.10, 4, 12). Made once per size and mode, then taken from the pixmap cache.
-QPixmap overlay_shadow(QSize panel, int radius, bool dark);
+// The shadow `layers` of a panel of `panel` size, `kOverlayShadowMargin` bigger on every side.
+// Made once per size and layers, then taken from the pixmap cache.
+QPixmap overlay_shadow(QSize panel, int radius, const std::vector<ShadowLayer>& layers);
 
 // Takes every press, release, double click and wheel turn, so none reaches what lies beneath.
 class MouseSink : public QWidget {
@@ -62,6 +65,8 @@ public:
     OverlayPanel* panel() const { return panel_; }
     void set_offset(QPointF offset);
     void set_scrim(QColor scrim);
+    // The panel's shadow; none set: the palette's large shadow.
+    void set_shadow(std::vector<ShadowLayer> layers);
 
 signals:
     void pressed_outside();
@@ -79,6 +84,7 @@ private:
     OverlayPanel* panel_ = nullptr;
     QPointF offset_;
     QColor scrim_{0, 0, 0, 110};
+    std::optional<std::vector<ShadowLayer>> shadow_;
 };
 
 }  // namespace tovimar

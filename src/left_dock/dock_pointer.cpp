@@ -69,11 +69,9 @@ void dock_pointer_moved(LeftDockModel& dock, DockPoint at) {
         }
         return;
     }
-    const bool small = dock.pointer_known && std::abs(at.x - dock.pointer.x) < kDockPointerRedraw &&
-                       std::abs(at.y - dock.pointer.y) < kDockPointerRedraw;
+    // The ghost follows the pointer by itself: a move alone asks for no redraw.
     dock.pointer = at;
     dock.pointer_known = true;
-    if (!small) notify(dock);
 }
 
 void set_dock_drop_target(LeftDockModel& dock, DockDropTarget target) {

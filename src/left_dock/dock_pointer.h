@@ -11,7 +11,6 @@
 namespace tovimar {
 
 inline constexpr float kDockDragStart = 4.0f;
-inline constexpr float kDockPointerRedraw = 2.0f;
 
 // Where a row sits: the group whose list holds it (none: the top level), its index there and
 // its row number in drawing order.

@@ -97,13 +97,15 @@ void PaneSelection::set_drop_target(DropTarget target) {
 
 void PaneSelection::track_drag_pointer(float x, float y) {
     if (!drag_press_point) return;
-    if (!dragging) {
-        if (squared_distance(*drag_press_point, x, y) < kDragStartDistanceSquared) return;
-        dragging = true;
-    } else if (drag_last_point &&
-               squared_distance(*drag_last_point, x, y) < kDragMoveDistanceSquared) {
+    if (dragging) {
+        // The ghost follows the pointer by itself: a move alone asks for no redraw.
+        if (!drag_last_point || squared_distance(*drag_last_point, x, y) >= kDragMoveDistanceSquared) {
+            drag_last_point = DragPoint{x, y};
+        }
         return;
     }
+    if (squared_distance(*drag_press_point, x, y) < kDragStartDistanceSquared) return;
+    dragging = true;
     drag_last_point = DragPoint{x, y};
     redraw();
 }

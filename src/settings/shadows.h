@@ -12,6 +12,7 @@ struct ShadowLayer {
     float alpha;  // of black
     int y;        // vertical offset, px
     int blur;     // blur radius, px
+    int spread = 0;  // px the shadow's box grows (negative: shrinks) before the blur
     bool operator==(const ShadowLayer&) const = default;
 };
 

@@ -46,17 +46,18 @@ TEST(DockPointer, AClickTogglesAGroup) {
     EXPECT_EQ(shape(dock.places_tree), "g-(s)");
 }
 
-TEST(DockPointer, SmallMovesWhileDraggingDoNotRedraw) {
+TEST(DockPointer, OnlyTheStartOfADragRedrawsNotItsMoves) {
     LeftDockModel dock;
     dock.places_tree = {shortcut("s")};
     press_dock_row(dock, "s", {0, 0}, kLaunch);
+    const uint64_t pressed = dock.revision;
     dock_pointer_moved(dock, {0, 10});
+    EXPECT_GT(dock.revision, pressed);
     const uint64_t before = dock.revision;
     dock_pointer_moved(dock, {1, 11});
+    dock_pointer_moved(dock, {300, 400});
     EXPECT_EQ(dock.revision, before);
-    EXPECT_EQ(dock.pointer, (DockPoint{1, 11}));
-    dock_pointer_moved(dock, {1, 13});
-    EXPECT_GT(dock.revision, before);
+    EXPECT_EQ(dock.pointer, (DockPoint{300, 400}));
 }
 
 TEST(DockPointer, DropTargetsByFractionOfTheRow) {

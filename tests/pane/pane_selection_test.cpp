@@ -166,6 +166,7 @@ TEST(PaneSelectionDrag, StartsAtSixPixelsAndIgnoresTinyMoves) {
     EXPECT_EQ(c.model.drag_last_point, (DragPoint{0, 6}));
     c.model.drag_pointer_move(2, 6, {});  // exactly 2 px
     EXPECT_EQ(c.model.drag_last_point, (DragPoint{2, 6}));
+    EXPECT_EQ(c.redraws, armed + 1) << "only the start of the drag redraws, not its moves";
 
     // A press that moved 5 px and is released is a click.
     c.model.begin_drag_press(items_named({"/tmp/a"}), "mid-left", {0, 0});

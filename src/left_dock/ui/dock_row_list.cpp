@@ -269,7 +269,8 @@ void DockRowList::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<DockRowPlace> place = row ? std::optional(row->place) : std::nullopt;
     const float fraction = row ? row_drop_fraction(bounds_, row->place.row, static_cast<float>(local.y())) : 0;
     const bool below = !row && local.y() >= 0;
-    workspace_->update([&](WorkspaceState& s) {
+    const uint64_t revision = workspace_->state().left_dock.revision;
+    workspace_->update_local([&](WorkspaceState& s) {
         LeftDockModel& dock = s.left_dock;
         dock_pointer_moved(dock, {static_cast<float>(at.x()), static_cast<float>(at.y())});
         if (!dock.dragging) return;
@@ -279,6 +280,8 @@ void DockRowList::mouseMoveEvent(QMouseEvent* event) {
             set_dock_drop_target(dock, end_of_list_target(dock));
         }
     });
+    // The ghost moves with the pointer on its own; the window redraws only for a new drag or target.
+    if (workspace_->state().left_dock.revision != revision) workspace_->update([](WorkspaceState&) {});
 }
 
 void DockRowList::mouseReleaseEvent(QMouseEvent* event) {

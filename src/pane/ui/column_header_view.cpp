@@ -110,8 +110,8 @@ ColumnHeaderView::ColumnHeaderView(std::shared_ptr<MidColumnPanel> pane, QWidget
     connect(view_mode_, &QToolButton::clicked, this, [this] { emit view_mode_clicked(); });
 }
 
-void ColumnHeaderView::sync(const QString& list_font_family, float rem) {
-    QFont header_font(list_font_family);
+void ColumnHeaderView::sync(const QFont& list_font, float rem) {
+    QFont header_font = list_font;
     header_font.setPixelSize(std::max(1, int(std::lround(0.75 * rem))));
     if (font() != header_font) setFont(header_font);
     const PaneViewSettings& view = pane_->view;

@@ -22,7 +22,7 @@ class ColumnHeaderView : public QWidget {
 public:
     ColumnHeaderView(std::shared_ptr<MidColumnPanel> pane, QWidget* parent);
 
-    void sync(const QString& list_font_family, float rem);
+    void sync(const QFont& list_font, float rem);
     QSize sizeHint() const override { return {200, 28}; }
 
 signals:

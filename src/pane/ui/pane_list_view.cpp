@@ -35,10 +35,9 @@ constexpr int kTileGap = 8;
 constexpr int kGridPadLeft = 12;
 constexpr int kGridPadTop = 8;
 
-QFont pixel_font(const QString& family, int px, bool italic = false) {
-    QFont font(family);
+// `base` (its family, fallbacks and weight) at `px`.
+QFont pixel_font(QFont font, int px, bool italic = false) {
     font.setPixelSize(std::max(px, 1));
-    font.setWeight(QFont::Normal);
     font.setItalic(italic);
     return font;
 }
@@ -427,7 +426,7 @@ void PaneListView::paint_secondary(QPainter& painter, const QRect& cell, const Q
     painter.save();
     painter.setClipRect(cell);
     if (mono) {
-        painter.setFont(pixel_font(kit_mono_family, px));
+        painter.setFont(pixel_font(QFont(kit_mono_family), px));
         const std::string raw = text.toStdString();  // the parts point into it
         const SizeTextParts parts = split_size_text(raw);
         const QString number = qs(std::string(parts.number));
@@ -445,7 +444,7 @@ void PaneListView::paint_secondary(QPainter& painter, const QRect& cell, const Q
         painter.drawText(QRect(inner.left(), inner.top(), right - inner.left() + 1, inner.height()),
                          Qt::AlignVCenter | Qt::AlignRight, number);
     } else {
-        painter.setFont(pixel_font(font().family(), px));
+        painter.setFont(pixel_font(QFont(font().family()), px));
         painter.setPen(color);
         div_truncate(painter, inner, Qt::AlignVCenter | Qt::AlignRight, text);
     }
@@ -510,7 +509,7 @@ void PaneListView::paint_details_row(QPainter& painter, size_t index, const QRec
     painter.save();
     painter.setClipRect(name_cell);
     painter.setFont(
-        pixel_font(context_.list_font_family, int(std::lround(0.875 * context_.rem)), states.cut));
+        pixel_font(context_.list_font, int(std::lround(0.875 * context_.rem)), states.cut));
     painter.setOpacity(states.cut ? 0.5 : entry.hidden ? 0.55 : 1.0);
     const QColor name_color =
         entry.name == ".." ? palette_qcolor(PaletteToken::Muted) : colors.text;
@@ -572,7 +571,7 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
     const int size_x = mtime_x - 6 - size_w;
     painter.save();
     painter.setClipRect(name_cell);
-    painter.setFont(pixel_font(context_.list_font_family, int(std::lround(0.875 * context_.rem))));
+    painter.setFont(pixel_font(context_.list_font, int(std::lround(0.875 * context_.rem))));
     paint_name(painter, name_cell, qs(entry.name), colors.text, {});
     painter.restore();
     paint_secondary(painter, QRect(size_x, band.top(), size_w, band.height()),
@@ -593,7 +592,7 @@ void PaneListView::paint_tile(QPainter& painter, size_t index, const QRect& tile
         row_states(entry, pane.select, {context_.active, context_.cut_paths, context_.drop_folder});
     look.active = context_.active;
     look.hovered = hovered_ == index;
-    look.label_font = QFont(context_.list_font_family);
+    look.label_font = context_.list_font;
     grid_tile(painter, tile, look);
 }
 

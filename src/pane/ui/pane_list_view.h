@@ -25,7 +25,7 @@ namespace tovimar {
 struct ListPaintContext {
     bool active = false;
     bool settings_open = false;
-    QString list_font_family;
+    QFont list_font;  // the file-list font; its size set where it is drawn
     float rem = 16.0f;
     std::optional<std::string> drop_folder;
     const std::set<std::string>* cut_paths = nullptr;

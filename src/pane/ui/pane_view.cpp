@@ -16,6 +16,7 @@
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/style_presets.h"
 #include "pane/column_header.h"
 #include "pane/folder_size.h"
 #include "pane/command_targets.h"
@@ -98,12 +99,12 @@ public:
     std::function<void()> on_press;
     std::function<void()> on_double_click;
     void show_state(bool disabled, bool selected, bool active, int height, float name_min,
-                    const QString& family, float rem) {
+                    const QFont& list_font, float rem) {
         disabled_ = disabled;
         selected_ = selected;
         active_ = active;
         name_min_ = name_min;
-        font_ = QFont(family);
+        font_ = list_font;
         font_.setPixelSize(std::max(1, int(std::lround(0.875 * rem))));
         setFixedHeight(height);
         update();
@@ -337,14 +338,15 @@ void PaneView::sync() {
     if (syncing_) return;
     syncing_ = true;
     std::string density = "default";
-    QString family = qs(kit_theme().font_family);
+    // The kit's interface family, weight 400 and upright, until the settings name a list font.
+    QFont list_font = div_set_font(QFont(), {kit_theme().font_family, 400, {}});
     float rem = 16.0f;
     bool settings_open = pane_->app.settings_window_open;
     if (controller_) {
         const AppSettings& settings = controller_->state().current_settings;
         density = settings.list_density;
         const FileListFont font = file_list_font(settings);
-        if (!font.family.empty()) family = qs(font.family);
+        if (!font.family.empty()) list_font = div_set_font(QFont(), font);
         rem = ui_text_size(settings);
         settings_open = settings_open || controller_->state().settings_open;
         const std::optional<ClipboardStaging>& staged = controller_->state().paste.clipboard;
@@ -369,7 +371,7 @@ void PaneView::sync() {
         font.setPixelSize(std::max(1, int(std::lround(0.875 * rem))));
         notice_->setFont(font);
     }
-    header_->sync(family, rem);
+    header_->sync(list_font, rem);
     const bool grid = pane.view.view_mode == PaneViewMode::grid;
     up_row_->setVisible(!grid);
     const auto& cursor = pane.select.cursor;
@@ -377,13 +379,13 @@ void PaneView::sync() {
                              std::find(pane.select.selection.begin(), pane.select.selection.end(),
                                        kUpItem) != pane.select.selection.end();
     up_row_->show_state(up_row_disabled(pane), up_selected, active, int(pane.view.row_height),
-                        name_column_min_width(pane.view), family, rem);
+                        name_column_min_width(pane.view), list_font, rem);
 
     ListPaintContext context;
     context.active = active;
     context.settings_open = settings_open;
     context.cut_paths = &cut_paths_;
-    context.list_font_family = family;
+    context.list_font = list_font;
     context.rem = rem;
     if (!outside_drop_folder_.empty()) {
         context.drop_folder = outside_drop_folder_;

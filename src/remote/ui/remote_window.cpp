@@ -24,6 +24,7 @@
 #include "kit/segmented_control.h"
 #include "kit/settings_blocks.h"
 #include "kit/stroke_icon.h"
+#include "kit/style_presets.h"
 #include "remote/remote_path.h"
 #include "remote/remote_window_actions.h"
 #include "kit/applied_palette.h"
@@ -136,6 +137,7 @@ void clear_layout(QLayout* layout, int keep_last = 0) {
 
 RemoteWindow::RemoteWindow(StoryWorkspace* workspace, QWidget* parent)
     : OverlayLayer("remote-overlay", Placement::centred, parent), workspace_(workspace) {
+    set_shadow(div_shadow_lg());
     // The backdrop closes every overlay without storing the geometry.
     connect(this, &OverlayLayer::pressed_outside, this, [this] {
         if (workspace_) workspace_->update([](WorkspaceState& s) { close_overlays(s); });

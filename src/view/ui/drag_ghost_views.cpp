@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "data/font_families.h"
 #include "kit/box_shadow.h"
@@ -197,14 +198,41 @@ const ShellIconMemoryCache* source_icons(const WorkspaceState& state) {
     return pane ? pane->jobs.icons.memory : nullptr;
 }
 
-class FileDragGhost : public QWidget, public PaintedIds {
+// A ghost widget over the root view, its top-left corner `offset` px right of and below the
+// pointer.
+class GhostWidget : public QWidget {
 public:
-    FileDragGhost(StoryWorkspace* workspace, QWidget* parent)
-        : QWidget(parent), workspace_(workspace) {
-        setObjectName("drag-ghost");
+    GhostWidget(const char* id, int offset, QWidget* parent) : QWidget(parent), offset_(offset) {
+        setObjectName(id);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
+
+    // Moves a shown ghost to the pointer at once; its content stays as it is.
+    void follow(QPointF window_pos) {
+        if (!isHidden()) place(window_pos);
+    }
+
+protected:
+    void place(QPointF window_pos) {
+        QWidget* parent = parentWidget();
+        const QPoint corner(int(std::lround(window_pos.x())) + offset_ - kMargin,
+                            int(std::lround(window_pos.y())) + offset_ - kMargin);
+        move(parent->mapFrom(parent->window(), corner));
+        if (isHidden()) {
+            show();
+            raise();
+        }
+    }
+
+private:
+    int offset_;
+};
+
+class FileDragGhost : public GhostWidget, public PaintedIds {
+public:
+    FileDragGhost(StoryWorkspace* workspace, QWidget* parent)
+        : GhostWidget("drag-ghost", 16, parent), workspace_(workspace) {}
 
     void sync() {
         const WorkspaceState& state = workspace_->state();
@@ -225,13 +253,7 @@ public:
             resize(layout_.size + QSize(2 * kMargin, 2 * kMargin));
             update();
         }
-        QWidget* parent = parentWidget();
-        const QPoint corner(int(std::lround(at.x)) + 16 - kMargin, int(std::lround(at.y)) + 16 - kMargin);
-        move(parent->mapFrom(parent->window(), corner));
-        if (isHidden()) {
-            show();
-            raise();
-        }
+        place(QPointF(at.x, at.y));
     }
 
     // The items alone: outside the window no pane is the target.
@@ -278,45 +300,32 @@ private:
     float rem_ = 16.0f;
 };
 
-class LeftDockDragGhost : public QWidget {
+class LeftDockDragGhost : public GhostWidget {
 public:
     LeftDockDragGhost(StoryWorkspace* workspace, QWidget* parent)
-        : QWidget(parent), workspace_(workspace) {
-        setObjectName("left-dock-drag-ghost");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
+        : GhostWidget("left-dock-drag-ghost", 4, parent), workspace_(workspace) {}
 
     void sync() {
         const WorkspaceState& state = workspace_->state();
         const std::optional<DockDragGhost> ghost = left_dock_drag_ghost(state.left_dock);
         if (!ghost) {
+            shown_.reset();
             hide();
             return;
         }
-        rem_ = ui_text_size(state.current_settings);
-        QPixmap icon;
-        if (ghost->is_group) {
-            // The drawing of the chosen folder style, even for a group without a path.
-            icon = render_icon_text(folder_icon_svg_text(), kIconPx,
-                                    palette_qcolor(PaletteToken::Muted), devicePixelRatioF());
-        } else if (!ghost->path.empty()) {
-            icon = path_icon_pixmap(ghost->path, ghost->is_dir, nullptr, kIconPx);
-        } else {
-            icon = stroke_icon(StrokeIcon::document, kIconPx, palette_qcolor(PaletteToken::Muted),
-                               devicePixelRatioF());
+        const float rem = ui_text_size(state.current_settings);
+        const auto content = std::tie(ghost->label, ghost->path, ghost->is_dir, ghost->is_group);
+        if (!shown_ || content != std::tie(shown_->label, shown_->path, shown_->is_dir,
+                                           shown_->is_group) || rem != rem_) {
+            shown_ = ghost;
+            rem_ = rem;
+            chip_ = make_chip(icon_of(*ghost), qs(ghost->label), ghost_font(font(), rem_), rem_);
+            chip_.box.moveTo(kMargin, kMargin);
+            resize(chip_.box.size() + QSize(2 * kMargin, 2 * kMargin));
+            update();
         }
-        chip_ = make_chip(std::move(icon), qs(ghost->label), ghost_font(font(), rem_), rem_);
-        chip_.box.moveTo(kMargin, kMargin);
-        resize(chip_.box.size() + QSize(2 * kMargin, 2 * kMargin));
-        const QPoint corner(int(std::lround(ghost->pointer.x)) + 4 - kMargin,
-                            int(std::lround(ghost->pointer.y)) + 4 - kMargin);
-        move(parentWidget()->mapFromGlobal(corner));
-        update();
-        if (isHidden()) {
-            show();
-            raise();
-        }
+        // The dock keeps the pointer in screen coordinates.
+        place(window()->mapFromGlobal(QPointF(ghost->pointer.x, ghost->pointer.y)));
     }
 
 protected:
@@ -327,7 +336,19 @@ protected:
     }
 
 private:
+    QPixmap icon_of(const DockDragGhost& ghost) const {
+        if (ghost.is_group) {
+            // The drawing of the chosen folder style, even for a group without a path.
+            return render_icon_text(folder_icon_svg_text(), kIconPx,
+                                    palette_qcolor(PaletteToken::Muted), devicePixelRatioF());
+        }
+        if (!ghost.path.empty()) return path_icon_pixmap(ghost.path, ghost.is_dir, nullptr, kIconPx);
+        return stroke_icon(StrokeIcon::document, kIconPx, palette_qcolor(PaletteToken::Muted),
+                           devicePixelRatioF());
+    }
+
     QPointer<StoryWorkspace> workspace_;
+    std::optional<DockDragGhost> shown_;
     Chip chip_;
     float rem_ = 16.0f;
 };
@@ -343,6 +364,14 @@ void install_drag_ghosts(StoryWorkspace& workspace) {
         file->sync();
         dock->sync();
     });
+}
+
+void move_drag_ghosts(const StoryWorkspace& workspace, QPointF window_pos) {
+    for (const OverlayKind kind : {OverlayKind::file_drag_ghost, OverlayKind::dock_drag_ghost}) {
+        if (auto* ghost = static_cast<GhostWidget*>(workspace.overlays()->layer(kind))) {
+            ghost->follow(window_pos);
+        }
+    }
 }
 
 QPixmap rendered_file_drag_ghost(const StoryWorkspace& workspace) {

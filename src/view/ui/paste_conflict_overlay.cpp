@@ -17,6 +17,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/stroke_icon.h"
+#include "kit/style_presets.h"
 #include "kit/styled_icons.h"
 #include "kit/tick_row.h"
 #include "kit/truncate.h"
@@ -154,11 +155,10 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(
             palette_qcolor(chosen_ ? PaletteToken::Accent : PaletteToken::BorderStrong), 1));
-        painter.drawEllipse(mark);
+        painter.drawPath(div_rounded_full(mark));
         if (chosen_) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(palette_qcolor(PaletteToken::Accent));
-            painter.drawEllipse(mark.adjusted(3, 3, -3, -3));
+            painter.fillPath(div_rounded_full(mark.adjusted(3, 3, -3, -3)),
+                             palette_qcolor(PaletteToken::Accent));
         }
     }
 

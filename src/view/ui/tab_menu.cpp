@@ -9,6 +9,7 @@
 
 #include "kit/kit_colors.h"
 #include "kit/menu_icon.h"
+#include "kit/style_presets.h"
 #include "view/model/tab_menu_model.h"
 #include "workspace/tab_strip_actions.h"
 #include "workspace/ui/story_workspace.h"
@@ -39,8 +40,7 @@ protected:
         painter.fillRect(rect(), colour_);
         if (framed_) {
             painter.setOpacity(1.0);
-            painter.setPen(QPen(palette_qcolor(PaletteToken::Text), 2));
-            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+            div_border_2px(painter, QRectF(rect()), palette_qcolor(PaletteToken::Text));
         }
     }
     void enterEvent(QEnterEvent*) override { update(); }

@@ -127,6 +127,7 @@ void RootListeners::pressed(QWidget* target, const QMouseEvent& event, QPointF p
 }
 
 void RootListeners::moved(const QMouseEvent& event, QPointF pos) {
+    move_drag_ghosts(*workspace_, pos);
     const WorkspaceState& state = workspace_->state();
     const float x = static_cast<float>(pos.x());
     const float y = static_cast<float>(pos.y());

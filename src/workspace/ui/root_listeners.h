@@ -2,8 +2,9 @@
 // The window's root listeners, as one application event filter over the workspace's window:
 // every press writes a "click" log line and gives the keyboard focus back to the root (unless the
 // pressed widget takes focus by click); a left press commits an open tab rename; pointer moves
-// drive a file drag between panes and a moving overlay, and Ctrl or Shift turn that drag's copy
-// or move as they go down or up; a left release ends the overlay's move.
+// carry the drag ghosts and drive a file drag between panes and a moving overlay, and Ctrl or
+// Shift turn that drag's copy or move as they go down or up; a left release ends the overlay's
+// move.
 
 #include <QObject>
 #include <QPixmap>

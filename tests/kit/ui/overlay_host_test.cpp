@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "kit/overlay_layer.h"
+#include "kit/style_presets.h"
 
 namespace tovimar {
 namespace {
@@ -38,8 +39,10 @@ TEST(OverlayHost, LaterKindsPaintAboveWhateverOrderTheyOpenIn) {
 }
 
 TEST(OverlayHost, PanelShadowComesFromTheCache) {
-    const QPixmap first = overlay_shadow(QSize(400, 300), 10, true);
-    const QPixmap again = overlay_shadow(QSize(400, 300), 10, true);
+    AppPalette dark;
+    dark.dark = true;
+    const QPixmap first = overlay_shadow(QSize(400, 300), 10, shadow_large(dark));
+    const QPixmap again = overlay_shadow(QSize(400, 300), 10, shadow_large(dark));
     EXPECT_EQ(first.cacheKey(), again.cacheKey());
     EXPECT_EQ(first.size(), QSize(400 + 2 * kOverlayShadowMargin, 300 + 2 * kOverlayShadowMargin));
     const QImage image = first.toImage();
@@ -49,7 +52,18 @@ TEST(OverlayHost, PanelShadowComesFromTheCache) {
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_GT(qAlpha(image.pixel(centre.x(), kOverlayShadowMargin + 300 + 20)),
               qAlpha(image.pixel(centre.x(), kOverlayShadowMargin - 20)));
-    EXPECT_NE(overlay_shadow(QSize(400, 300), 10, false).cacheKey(), first.cacheKey());
+    EXPECT_NE(overlay_shadow(QSize(400, 300), 10, shadow_large(AppPalette{})).cacheKey(),
+              first.cacheKey());
+}
+
+TEST(OverlayHost, ANegativeSpreadKeepsTheShadowInsideTheSides) {
+    // The large preset of floating windows: its layers shrink by 3 and 4 px before the blur.
+    const QPixmap shadow = overlay_shadow(QSize(400, 300), 10, div_shadow_lg());
+    const QImage image = shadow.toImage();
+    const int m = kOverlayShadowMargin;
+    EXPECT_GT(qAlpha(image.pixel(m + 200, m + 300 + 4)), 0) << "below the panel";
+    EXPECT_EQ(qAlpha(image.pixel(m - 12, m + 150)), 0) << "beside the panel";
+    EXPECT_EQ(qAlpha(image.pixel(m + 200, m - 12)), 0) << "above the panel";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "kit/path_component_row.h"
 #include "kit/preview_property_row.h"
 #include "kit/search_result_row.h"
+#include "kit/style_presets.h"
 #include "kit/truncate.h"
 
 namespace tovimar {
@@ -48,6 +49,45 @@ TEST(SharedBuilders, TruncateCutsWhereTheCallerSays) {
         EXPECT_EQ(cut.contains(kEllipsis), !c.whole);
     }
     EXPECT_TRUE(div_truncate(text, metrics, -5).isEmpty());
+}
+
+TEST(SharedBuilders, StylePresets) {
+    // Fully round: a square becomes a circle, a wide box a pill.
+    const QPainterPath circle = div_rounded_full(QRectF(0, 0, 14, 14));
+    EXPECT_TRUE(circle.contains(QPointF(7, 7)));
+    EXPECT_FALSE(circle.contains(QPointF(1, 1)));
+    EXPECT_TRUE(circle.contains(QPointF(7, 0.5)));
+    const QPainterPath pill = div_rounded_full(QRectF(0, 0, 100, 20));
+    EXPECT_TRUE(pill.contains(QPointF(50, 0.5)));
+    EXPECT_FALSE(pill.contains(QPointF(1, 1)));
+    EXPECT_FALSE(pill.contains(QPointF(99, 19)));
+
+    EXPECT_EQ(div_shadow_lg(), (std::vector<ShadowLayer>{{0.1f, 10, 15, -3}, {0.1f, 4, 6, -4}}));
+
+    // A 2 px frame inside the box, the middle untouched.
+    QImage image(10, 10, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        div_border_2px(painter, QRectF(0, 0, 10, 10), Qt::red);
+    }
+    for (const QPoint p : {QPoint(0, 5), QPoint(1, 5), QPoint(5, 0), QPoint(9, 1), QPoint(8, 9)}) {
+        EXPECT_EQ(image.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+    }
+    for (const QPoint p : {QPoint(2, 5), QPoint(5, 5), QPoint(7, 7)}) {
+        EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
+    }
+
+    // The font keeps its size and takes the family, the fallback chain, the weight and the style.
+    QFont base("DejaVu Sans");
+    base.setPixelSize(13);
+    base.setItalic(true);
+    const QFont font = div_set_font(base, {"Sarasa Mono", 600, {"Noto Sans CJK SC", "DejaVu Sans"}});
+    EXPECT_EQ(font.families(), QStringList({"Sarasa Mono", "Noto Sans CJK SC", "DejaVu Sans"}));
+    EXPECT_EQ(font.weight(), QFont::DemiBold);
+    EXPECT_FALSE(font.italic());
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_TRUE(div_set_font(base, {"Sarasa Mono", 400, {}}, true).italic());
 }
 
 TEST(SharedBuilders, PathComponentRowNamesFoldersWithASlash) {

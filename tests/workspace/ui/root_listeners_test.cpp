@@ -7,9 +7,11 @@
 #include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QDeadlineTimer>
 #include <memory>
 
 #include "data/app_log.h"
+#include "left_dock/dock_pointer.h"
 #include "support/temp_data_dir.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -132,6 +134,58 @@ TEST_F(RootListenersTest, AFileDragLeavingTheWindowGoesOnAsAnOutsideDragOnce) {
     EXPECT_NE(text.find("[drag] external drop effect=2"), std::string::npos) << text;
     EXPECT_EQ(drop_effect_number(Qt::CopyAction), 1);
     EXPECT_EQ(drop_effect_number(Qt::IgnoreAction), 0);
+}
+
+TEST_F(RootListenersTest, DragGhostsFollowThePointerWithoutARedraw) {
+    struct Case {
+        const char* ghost;
+        // Starts a drag whose next pointer moves only move its ghost; gives the count of redraws
+        // the drag's model asked for so far.
+        std::function<void()> start;
+        std::function<uint64_t(const WorkspaceState&)> redraws;
+    };
+    auto pane_redraws = std::make_shared<uint64_t>(0);
+    const std::vector<Case> cases{
+        {"drag-ghost",
+         [this, pane_redraws] {
+             workspace->update_local([pane_redraws](WorkspaceState& s) {
+                 s.pane_selection->on_redraw = [pane_redraws, redraw = s.pane_selection->on_redraw] {
+                     ++*pane_redraws;
+                     redraw();
+                 };
+             });
+             workspace->update([](WorkspaceState& s) {
+                 s.pane_selection->begin_drag_press({{"/srv/a.txt", false}}, "mid-right", {300, 200});
+             });
+             move_to(workspace->view(), QPoint(340, 200), Qt::LeftButton);
+         },
+         [pane_redraws](const WorkspaceState&) { return *pane_redraws; }},
+        {"left-dock-drag-ghost",
+         [this] {
+             const QPoint at = workspace->view()->mapToGlobal(QPoint(300, 200));
+             workspace->update([at](WorkspaceState& s) {
+                 press_dock_row(s.left_dock, "s", {float(at.x()), float(at.y())}, {});
+                 dock_pointer_moved(s.left_dock, {float(at.x()) + 40, float(at.y())});
+             });
+         },
+         [](const WorkspaceState& s) { return s.left_dock.revision; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ghost);
+        c.start();
+        QWidget* ghost = find(c.ghost);
+        ASSERT_NE(ghost, nullptr);
+        const QDeadlineTimer deadline(10000);
+        while (!ghost->isVisible() && !deadline.hasExpired()) QCoreApplication::processEvents();
+        ASSERT_TRUE(ghost->isVisible());
+        const uint64_t before = c.redraws(workspace->state());
+        move_to(workspace->view(), QPoint(400, 250), Qt::LeftButton);
+        const QPoint first = ghost->pos();
+        // No event is processed in between: a refresh, always queued, cannot have moved it.
+        move_to(workspace->view(), QPoint(520, 310), Qt::LeftButton);
+        EXPECT_EQ(ghost->pos() - first, QPoint(120, 60));
+        EXPECT_EQ(c.redraws(workspace->state()), before);
+    }
 }
 
 }  // namespace
