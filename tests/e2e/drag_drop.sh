@@ -4,7 +4,7 @@
 # moves, the badge turning to copy while Ctrl is held and back when it is let go, and the folder
 # row is marked as the target only while the pointer is over it. Another program
 # (tovimar-drop-peer) dragging a file over a folder row marks that row the same way until the
-# pointer leaves or the drop lands. With the setting "move": a row dragged onto the other pane
+# pointer leaves, the drop lands or Escape cancels it (which drops nothing). With the setting "move": a row dragged onto the other pane
 # shows "move to '…'" and moves; Ctrl held at the release copies; a row dragged out of the window
 # lands in the other program as its file URI, logged as promoted and with the copy effect; that
 # program dragging a file onto a pane has Tovimar move it while it is told Copy, so it never
@@ -148,6 +148,20 @@ xdotool mouseup 1
 e2e_wait test -f "$dst/in.txt" || fail "the file dropped from the other program did not arrive"
 [[ -f "$E2E_DIR/far/in.txt" ]] || fail "the setting copies, but the source went"
 e2e_wait test -s "$E2E_DIR/answer" || fail "the other program got no answer"
+
+# Escape cancels another program's drag over the folder row: the mark goes, nothing lands.
+rm -f "$E2E_DIR/answer"
+xdotool mousemove --sync $((peer_x + 150)) $((peer_y + 150)) mousedown 1
+glide "$((peer_x + 150)) $((peer_y + 150))" "$sub"
+e2e_wait e2e_shown "mid-right-row-0#drop" || fail "another program's second drag does not mark the row"
+xdotool key Escape
+e2e_wait file_has "$E2E_DIR/answer" ignore ||
+    fail "Escape did not cancel the other program's drag: $(cat "$E2E_DIR/answer" 2>/dev/null)"
+e2e_wait not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the drag was cancelled"
+xdotool mouseup 1
+shot drop-peer-cancelled
+sleep 1  # room for a copy that must not come
+[[ ! -e "$dst/sub/in.txt" ]] || fail "a cancelled drag from another program dropped its file"
 stop_peer
 cleanup
 setting=move
