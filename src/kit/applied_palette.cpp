@@ -25,6 +25,11 @@ void publish_applied_theme(const AppPalette& palette, ChromeSurfaces surfaces) {
     chrome_surfaces() = std::move(surfaces);
 }
 
+void forget_applied_theme_for_tests() {
+    palette_global().reset();
+    chrome_surfaces().reset();
+}
+
 std::optional<ChromeSurfaces> chrome_surfaces_global() { return chrome_surfaces(); }
 
 const AppPalette* applied_palette() { return palette_global() ? &*palette_global() : nullptr; }

@@ -19,6 +19,9 @@ struct ChromeSurfaces {
 // Called by the theme's application with what it built.
 void publish_applied_theme(const AppPalette& palette, ChromeSurfaces surfaces);
 
+// Test seam: back to the state before the first theme.
+void forget_applied_theme_for_tests();
+
 // Absent until the first theme is applied.
 std::optional<ChromeSurfaces> chrome_surfaces_global();
 const AppPalette* applied_palette();
