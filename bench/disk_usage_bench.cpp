@@ -47,9 +47,14 @@ const std::string& walk_root() {
 void BM_DiskWalk(benchmark::State& state) {
     const std::atomic<bool> cancel{false};
     DiskScanResult last;
+    size_t trees = 0;
     for (auto _ : state) {
-        walk_drive_folders(walk_root(), cancel, [&](DiskScanResult r) { last = std::move(r); });
+        walk_drive_folders(walk_root(), cancel, [&](DiskScanResult r) {
+            last = std::move(r);
+            ++trees;
+        });
     }
+    state.counters["trees"] = double(trees);
     state.counters["files"] = double(last.files);
     state.counters["folders"] = double(last.folders);
     state.counters["bytes"] = double(last.tree.size);

@@ -18,6 +18,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
+#include "kit/size_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/worker_answer.h"
@@ -35,10 +36,9 @@ constexpr int kIndentPx = 14;
 
 QString colour_of(PaletteToken token) { return palette_qcolor(token).name(QColor::HexArgb); }
 
-QLabel* small_text(const QString& text, QWidget* parent, bool mono = false) {
+QLabel* small_text(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    if (mono) font.setFamily(kit_mono_family);
     font.setPixelSize(12);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour_of(PaletteToken::Muted)));
@@ -83,10 +83,18 @@ public:
         name->setMinimumWidth(1);
         name->setStyleSheet(QStringLiteral("color: %1;").arg(colour_of(PaletteToken::Text)));
         line->addWidget(name, 1);
-        auto* size = small_text(loaded ? qs(format_size(row.size)) : QString(), this, true);
+        auto* size = new QWidget(this);
         size->setObjectName("disk-scan-size");
         size->setFixedWidth(72);
-        size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* size_line = new QHBoxLayout(size);
+        size_line->setContentsMargins(0, 0, 0, 0);
+        size_line->addStretch(1);
+        QFont size_font = font();
+        size_font.setFamily(kit_mono_family);
+        size_font.setPixelSize(12);
+        size_line->addWidget(size_text_element(loaded ? qs(format_size(row.size)) : QString(),
+                                               size_font, palette_qcolor(PaletteToken::Muted),
+                                               size));
         line->addWidget(size);
         QString share;
         if (loaded) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "commands/preview_commands.h"
+#include "data/text_format.h"
 #include "kit/icon_button.h"
 #include "preview/disk_usage.h"
 #include "support/temp_data_dir.h"
@@ -46,6 +47,17 @@ struct DiskFixture {
         auto* label = widget ? widget->findChild<QLabel*>(part) : nullptr;
         return label ? label->text() : QStringLiteral("<none>");
     }
+    // The size column's number and unit, apart by a space.
+    QString size_of(const QString& row) const {
+        auto* widget = find<QWidget>(row);
+        auto* column = widget ? widget->findChild<QWidget*>("disk-scan-size") : nullptr;
+        if (column == nullptr) return QStringLiteral("<none>");
+        QStringList parts;
+        for (const char* part : {"size-number", "size-unit"}) {
+            if (auto* label = column->findChild<QLabel*>(part)) parts << label->text();
+        }
+        return parts.join(' ');
+    }
     bool row_shown(const QString& row, const QString& name) const {
         return text_of(row, "disk-scan-name") == name;
     }
@@ -73,7 +85,7 @@ TEST(DiskUsageView, FirstDrawListsTheRootWithoutSizes) {
     EXPECT_TRUE(f.find<QWidget>("right-disk-body")->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.row_shown("disk-scan-row-1", "docs"); }, 5000));
     EXPECT_TRUE(f.row_shown("disk-scan-row-2", "top.bin"));
-    EXPECT_EQ(f.text_of("disk-scan-row-1", "disk-scan-size"), "");
+    EXPECT_EQ(f.size_of("disk-scan-row-1"), "");
     EXPECT_EQ(f.text_of("disk-scan-row-1", "disk-scan-share"), "");
     EXPECT_EQ(f.progress(), "");
 }
@@ -117,6 +129,18 @@ TEST(DiskUsageView, RowClickExpandsOnceAndASecondCollapses) {
     press(f.find<QWidget>("disk-scan-row-1"));
     EXPECT_TRUE(f.row_shown("disk-scan-row-2", "top.bin"));
     EXPECT_FALSE(disk_usage_jobs_running(f.workspace->state().preview_panel));
+}
+
+TEST(DiskUsageView, SizeColumnShowsNumberAndUnitOnceSized) {
+    DiskFixture f;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.row_shown("disk-scan-row-1", "docs"); }, 5000));
+    press(f.find<QWidget>("disk-scan-row-1"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !disk_usage_jobs_running(f.workspace->state().preview_panel); }, 5000));
+    f.set([](DiskUsageState& s) { s.scan_loaded = true; });
+    EXPECT_EQ(f.size_of("disk-scan-row-1"), QString::fromStdString(format_size(110)));
+    EXPECT_EQ(f.size_of("disk-scan-row-2"), QString::fromStdString(format_size(100)));
+    EXPECT_EQ(f.text_of("disk-scan-row-2", "disk-scan-share"), "91%");
 }
 
 }  // namespace
