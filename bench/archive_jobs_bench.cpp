@@ -127,7 +127,7 @@ void OpenArchivePane(benchmark::State& state) {
                               std::chrono::steady_clock::now() - start)
                               .count();
         state.PauseTiming();
-        const std::string folder = pane.listing.rows.front().path;
+        const std::string folder = pane.listing.rows.front().path();
         open_archive_in_pane(pane, zip, folder);
         std::optional<ArchiveListing> inside = results->recv();
         apply_archive_listing(pane, std::move(*inside));

@@ -80,7 +80,7 @@ ScrollRun scroll_through(size_t row_count, int passes) {
     pane->listing.local.entries = std::make_shared<std::vector<PaneEntry>>(make_rows(row_count));
     model->set_active_pane("mid-left");
     rebuild_pane_rows(*pane);  // sorted and filtered once, as the program does
-    pane->select.cursor = PaneItemRef{pane->listing.rows[1].path, false};
+    pane->select.cursor = PaneItemRef{pane->listing.rows[1].path(), false};
 
     const uint64_t before = rss_mib();
     auto view = std::make_unique<PaneView>(pane, model, nullptr);

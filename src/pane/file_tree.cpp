@@ -1,12 +1,11 @@
 #include "pane/file_tree.h"
 
-#include <unordered_set>
-
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
+#include "pane/selected_bytes.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -83,10 +82,12 @@ struct TreeWalk {
         for (const PaneEntry& entry : children) {
             if (rows.size() >= kMaxTreeRows) return;
             rows.push_back({entry, depth});
-            if (!entry.is_dir || depth > kMaxTreeDepth || !tree.expanded.count(entry.path)) continue;
-            const auto cached = tree.children_cache.find(entry.path);
+            if (!entry.is_dir || depth > kMaxTreeDepth) continue;
+            std::string path = entry.path();
+            if (!tree.expanded.count(path)) continue;
+            const auto cached = tree.children_cache.find(path);
             if (cached == tree.children_cache.end()) {
-                unread.push_back(entry.path);
+                unread.push_back(std::move(path));
             } else {
                 emit(cached->second, depth + 1);
             }
@@ -95,15 +96,9 @@ struct TreeWalk {
 };
 
 uint64_t selected_bytes(const MidColumnPanel& pane) {
-    std::unordered_set<std::string> files, folders;
-    for (const PaneItemRef& item : pane.select.selection) {
-        (item.is_dir ? folders : files).insert(item.path);
-    }
-    uint64_t total = 0;
-    for (const PaneTreeRow& row : pane.tree.rows) {
-        if ((row.entry.is_dir ? folders : files).count(row.entry.path)) total += row.entry.size;
-    }
-    return total;
+    SelectedBytes bytes(pane.select.selection);
+    for (const PaneTreeRow& row : pane.tree.rows) bytes.add(row.entry);
+    return bytes.total();
 }
 
 }  // namespace
@@ -170,7 +165,7 @@ void expand_tree_node(MidColumnPanel& pane, const std::string& folder) {
 std::optional<size_t> tree_row_index(const MidColumnPanel& pane, std::string_view path) {
     const std::vector<PaneTreeRow>& rows = pane.tree.rows;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].entry.path == path) return i;
+        if (rows[i].entry.path_is(path)) return i;
     }
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ void give_new_name(PaneEntry& entry, const std::string& to) {
         make_pane_entry(to_valid_utf8(PathRules::last_component(to)), to, entry.size, entry.is_dir);
     entry.name = std::move(named.name);
     entry.name_lower = std::move(named.name_lower);
-    entry.path = to;
+    entry.set_path(to);
     entry.hidden = named.hidden;
 }
 
@@ -52,14 +52,14 @@ void keep_name_order(std::vector<PaneEntry>& entries, size_t at) {
 // The listed entry takes its new name at once; the re-read that follows confirms it.
 void show_renamed_entry(MidColumnPanel& pane, const std::string& from, const std::string& to) {
     const auto rename_in = [&](PaneEntry& entry) {
-        if (entry.path == from) give_new_name(entry, to);
+        if (entry.path_is(from)) give_new_name(entry, to);
     };
     std::shared_ptr<std::vector<PaneEntry>>& listed = pane.listing.local.entries;
     // Held by more than the shown rows: a shaping job may be reading it right now.
     const long holders = pane.listing.rows.entries() == listed ? 2 : 1;
     if (listed.use_count() > holders) listed = std::make_shared<std::vector<PaneEntry>>(*listed);
     for (size_t i = 0; i < listed->size(); ++i) {
-        if ((*listed)[i].path != from) continue;
+        if (!(*listed)[i].path_is(from)) continue;
         give_new_name((*listed)[i], to);
         keep_name_order(*listed, i);
         break;

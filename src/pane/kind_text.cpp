@@ -15,7 +15,7 @@ namespace {
 std::string base_kind(const PaneEntry& entry) {
     if (entry.is_dir) return tr("Folder");
     const std::optional<std::string> ext =
-        PathRules::extension(PathRules::last_component(entry.path));
+        PathRules::extension(PathRules::last_component(entry.path()));
     if (ext && !ext->empty() && is_valid_utf8(*ext)) return *ext;
     return tr("File");
 }

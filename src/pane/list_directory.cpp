@@ -161,7 +161,7 @@ Result<std::vector<PaneEntry>> read_local_folder(const std::string& folder) {
     ::closedir(dir);
 
     const std::vector<uint32_t> order = name_order(read, names);
-    const std::string base = PathRules::folder_location(folder);
+    const auto base = std::make_shared<const std::string>(PathRules::folder_location(folder));
     std::vector<PaneEntry> rows;
     rows.reserve(read.size());
     for (const uint32_t i : order) {
@@ -170,8 +170,11 @@ Result<std::vector<PaneEntry>> read_local_folder(const std::string& folder) {
         PaneEntry& row = rows.emplace_back();
         row.name = entry.valid_utf8 ? std::string(raw) : to_valid_utf8(raw);
         row.name_lower = names.lower_of(entry);
-        row.path.reserve(base.size() + raw.size());
-        row.path.append(base).append(raw);
+        if (entry.valid_utf8) {
+            row.set_folder(base);
+        } else {
+            row.set_path(*base + std::string(raw));  // the shown name does not spell it
+        }
         row.is_dir = is_folder(entry.d_type, entry.stat.mode);
         row.size = row.is_dir ? 0 : entry.stat.size;
         row.modified = entry.stat.modified;

@@ -10,8 +10,10 @@ namespace tovimar {
 
 namespace {
 
-bool name_contains(const PaneEntry& row, std::string_view needle) {
-    const std::string name = PathRules::last_component(row.path);
+// `path` is a buffer reused for every row.
+bool name_contains(const PaneEntry& row, std::string_view needle, std::string& path) {
+    row.path_into(path);
+    const std::string name = PathRules::last_component(path);
     if (name.empty()) return false;
     // The row's lower-cased name is made once; it serves whenever it is this name.
     const std::string lowered = name == row.name ? row.name_lower : to_lower_unicode(name);
@@ -27,10 +29,11 @@ void find_next_match(MidColumnPanel& pane, FindDirection direction) {
     const size_t n = rows.size();
     if (n == 0) return;
     const size_t current = rows.cursor_index(pane);
+    std::string path;
     for (size_t k = 1; k <= n; ++k) {
         const size_t index =
             direction == FindDirection::next ? (current + k) % n : (current + n - k) % n;
-        if (!name_contains(rows[index], needle)) continue;
+        if (!name_contains(rows[index], needle, path)) continue;
         const PaneItemRef match = item_of_row(rows[index]);
         request_scroll_to_row(pane, index);
         pane.select.range_anchor = match;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unordered_set>
 #include <utility>
 
 #include "data/translation.h"
@@ -15,6 +14,7 @@
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
 #include "pane/rows_shaping.h"
+#include "pane/selected_bytes.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 
@@ -74,13 +74,9 @@ void ensure_local_listing(MidColumnPanel& pane) {
 uint64_t selected_size(const ShownRows& rows,
                        const std::vector<PaneItemRef>& selection) {
     if (selection.empty()) return 0;
-    std::unordered_set<std::string> files, folders;
-    for (const PaneItemRef& item : selection) (item.is_dir ? folders : files).insert(item.path);
-    uint64_t total = 0;
-    for (const PaneEntry& row : rows) {
-        if ((row.is_dir ? folders : files).count(row.path)) total += row.size;
-    }
-    return total;
+    SelectedBytes bytes(selection);
+    for (const PaneEntry& row : rows) bytes.add(row);
+    return bytes.total();
 }
 
 }  // namespace
@@ -433,7 +429,7 @@ void prefetch_row_icons(const ShownRows& rows, const ShellIconService& icons,
     const size_t count = std::min(rows.size(), kIconPrefetchRows);
     for (size_t i = 0; i < count; ++i) {
         if (now() - start > kIconPrefetchBudget) return;
-        icons.lookup(rows[i].path, rows[i].is_dir, kRowIconSize);
+        icons.lookup(rows[i].path(), rows[i].is_dir, kRowIconSize);
     }
 }
 

@@ -29,7 +29,7 @@ private:
 // Brings the rows up to date and takes them in display order.
 DisplayRows pane_display_rows(MidColumnPanel& pane);
 
-inline PaneItemRef item_of_row(const PaneEntry& row) { return {row.path, row.is_dir}; }
+inline PaneItemRef item_of_row(const PaneEntry& row) { return {row.path(), row.is_dir}; }
 
 // Redraw, then the File tree view brings the cursor's row into view.
 void redraw_following_cursor(MidColumnPanel& pane);

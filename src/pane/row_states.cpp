@@ -13,9 +13,9 @@ RowStates row_states(const PaneEntry& entry, const PaneSelectionState& select,
                                                        return item_matches_row(item, entry);
                                                    });
     states.highlighted = states.selected && context.active;
-    states.cut = context.cut_paths && entry.name != ".." && context.cut_paths->count(entry.path);
+    states.cut = context.cut_paths && entry.name != ".." && context.cut_paths->count(entry.path());
     states.hidden = entry.hidden;
-    states.drop_target = entry.is_dir && context.drop_folder && *context.drop_folder == entry.path;
+    states.drop_target = entry.is_dir && context.drop_folder && entry.path_is(*context.drop_folder);
     return states;
 }
 

@@ -12,7 +12,7 @@ namespace tovimar {
 namespace {
 
 SpotterCandidate pool_row(const PaneEntry& entry) {
-    return {.name = entry.name, .path = entry.path, .is_dir = entry.is_dir};
+    return {.name = entry.name, .path = entry.path(), .is_dir = entry.is_dir};
 }
 
 // Whether `text`, ASCII lower-cased, holds `lower_needle`; without copying the text.
@@ -42,7 +42,7 @@ SpotterSource read_spotter_source(const std::string& folder, bool show_hidden,
     for (const PaneEntry& row : rows) {
         if (!row.is_dir) continue;
         if (folders++ == kSpotterSubFolders) break;
-        const std::vector<PaneEntry> inner = list_directory(row.path, show_hidden, folders_first);
+        const std::vector<PaneEntry> inner = list_directory(row.path(), show_hidden, folders_first);
         const size_t count = std::min(inner.size(), kSpotterRowsPerSubFolder);
         for (size_t i = 0; i < count; ++i) source.pool.push_back(pool_row(inner[i]));
     }

@@ -17,7 +17,7 @@ namespace {
 
 PaneEntry file_row(const std::string& path) {
     PaneEntry entry;
-    entry.path = path;
+    entry.set_path(path);
     return entry;
 }
 
@@ -30,7 +30,7 @@ TEST(KindText, ExtensionAsWrittenFolderOrFile) {
         {file_row("/tmp/odd."), "File"},         {folder, "Folder"},
     };
     for (const auto& [entry, kind] : cases) {
-        EXPECT_EQ(kind_text(entry, "none"), kind) << entry.path;
+        EXPECT_EQ(kind_text(entry, "none"), kind) << entry.path();
     }
 }
 

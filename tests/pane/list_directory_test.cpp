@@ -56,7 +56,7 @@ TEST(ListDirectoryRead, SixHundredEntriesAllListedFoldersFirstByLowerCase) {
     ASSERT_EQ(rows.size(), 600u);
     EXPECT_EQ(names_of(rows), expected);
     EXPECT_EQ(rows.back().name, "zzz.txt");
-    EXPECT_EQ(rows.back().path, dir / "zzz.txt");
+    EXPECT_EQ(rows.back().path(), dir / "zzz.txt");
     EXPECT_EQ(rows.back().size, 4u);
     EXPECT_TRUE(rows.front().is_dir);
     EXPECT_EQ(rows.front().size, 0u);
@@ -118,8 +118,8 @@ TEST(ListDirectoryRead, InvalidUtf8NameShowsReplacementAndItsPathStillOpens) {
     const std::vector<PaneEntry> rows = list_directory(dir.path(), true, true);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, "bad\xEF\xBF\xBDname.txt");
-    EXPECT_EQ(rows[0].path, dir / raw);
-    EXPECT_EQ(read_text(rows[0].path), "content");
+    EXPECT_EQ(rows[0].path(), dir / raw);
+    EXPECT_EQ(read_text(rows[0].path()), "content");
 }
 
 TEST(ListDirectoryRead, GreekNamesOrderByTheirFullLowerCase) {
@@ -156,8 +156,8 @@ TEST(ListDirectoryRead, NamesSharingLongPrefixesOrderByTheWholeLowerCaseTiesInFo
     const std::vector<PaneEntry> rows = list_directory(dir.path(), true, false);
     std::vector<std::string> listed_paths;
     for (const PaneEntry& row : rows) {
-        listed_paths.push_back(row.path);
-        EXPECT_EQ(row.name_lower, to_lower_unicode(row.name)) << row.path;
+        listed_paths.push_back(row.path());
+        EXPECT_EQ(row.name_lower, to_lower_unicode(row.name)) << row.path();
     }
     EXPECT_EQ(listed_paths, expected_paths);
 }

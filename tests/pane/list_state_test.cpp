@@ -60,7 +60,7 @@ TEST(ListState, AFirstLocalListingShowsNothingThenTheSkeletonNeverTheEmptyFolder
 TEST(FindCount, CursorPlaceAmongMatches) {
     const std::vector<PaneEntry> rows = {row("report.txt"), row("notes"), row("Reports"),
                                          row("old-REPORT")};
-    const auto at = [&](size_t i) { return PaneItemRef{rows[i].path, false}; };
+    const auto at = [&](size_t i) { return PaneItemRef{rows[i].path(), false}; };
     EXPECT_EQ(find_count_text(rows, at(2), "rep"), "2 of 3");
     EXPECT_EQ(find_count_text(rows, at(1), "rep"), "0 of 3");
     EXPECT_EQ(find_count_text(rows, std::nullopt, " REP "), "0 of 3");

@@ -119,7 +119,7 @@ TEST(PaneNavigationLocal, EnteringListsTheFolderAndStartsItsSize) {
     EXPECT_EQ(h.folder_size_starts, 1);
     rebuild_pane_rows(h.pane);
     ASSERT_EQ(h.pane.listing.rows.size(), 2u);
-    EXPECT_EQ(h.pane.listing.rows[1].path, t("{t}/docs/a.txt"));
+    EXPECT_EQ(h.pane.listing.rows[1].path(), t("{t}/docs/a.txt"));
     EXPECT_EQ(h.pane.location.root_label, local_root_label(t("{t}/docs/")));
 }
 

@@ -378,7 +378,7 @@ TEST(PaneRowsRemote, ListingJobsGenerationsAndRows) {
     h.pane.view.show_hidden = false;
     rebuild_pane_rows(h.pane);
     EXPECT_EQ(row_names(h.pane), (std::vector<std::string>{"dir", "z"}));
-    EXPECT_EQ(h.pane.listing.rows[1].path, "/srv/z");
+    EXPECT_EQ(h.pane.listing.rows[1].path(), "/srv/z");
     EXPECT_FALSE(h.pane.listing.rows[1].modified);
     EXPECT_EQ(h.pane.view.view_mode, PaneViewMode::details);
     EXPECT_TRUE(h.local_jobs.empty());
@@ -451,7 +451,7 @@ TEST(PaneRowsArchive, OpenSwitchesWhenTheRowsArriveOrOnlyReports) {
     EXPECT_TRUE(h.pane.select.selection.empty());
     rebuild_pane_rows(h.pane);
     EXPECT_EQ(row_names(h.pane), (std::vector<std::string>{"sub", "b.txt"}));
-    EXPECT_EQ(h.pane.listing.rows[1].path, "docs/b.txt");
+    EXPECT_EQ(h.pane.listing.rows[1].path(), "docs/b.txt");
     EXPECT_TRUE(h.local_jobs.empty());
 
     // A refresh keeps the cursor and replaces the rows; leaving drops a pending listing.

@@ -50,14 +50,14 @@ std::vector<PaneEntry> sorted_the_old_way(const std::vector<PaneEntry>& entries,
 
 std::vector<std::string> paths(const std::vector<PaneEntry>& rows) {
     std::vector<std::string> out;
-    for (const PaneEntry& row : rows) out.push_back(row.path);
+    for (const PaneEntry& row : rows) out.push_back(row.path());
     return out;
 }
 
 std::vector<std::string> paths(const std::vector<PaneEntry>& entries,
                                const std::vector<uint32_t>& order) {
     std::vector<std::string> out;
-    for (const uint32_t i : order) out.push_back(entries[i].path);
+    for (const uint32_t i : order) out.push_back(entries[i].path());
     return out;
 }
 

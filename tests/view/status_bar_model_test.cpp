@@ -24,7 +24,7 @@ MidColumnPanel pane_with(std::vector<PaneEntry> rows, size_t selected) {
     MidColumnPanel pane;
     pane.location.current_location = "/data/";
     for (size_t i = 0; i < selected; ++i) {
-        pane.select.selection.push_back({rows[i].path, rows[i].is_dir});
+        pane.select.selection.push_back({rows[i].path(), rows[i].is_dir});
     }
     pane.listing.rows = ShownRows(std::move(rows));
     return pane;
@@ -33,7 +33,7 @@ MidColumnPanel pane_with(std::vector<PaneEntry> rows, size_t selected) {
 PaneEntry file(const char* name, uint64_t size) {
     PaneEntry e;
     e.name = name;
-    e.path = std::string("/data/") + name;
+    e.set_path(std::string("/data/") + name);
     e.size = size;
     return e;
 }

@@ -119,10 +119,11 @@ void paint_name(QPainter& painter, const QRect& cell, const QString& name, const
 // The system icon when it is ready; a miss asks the icon worker, and the pane redraws when it
 // has answered.
 QPixmap row_icon(const MidColumnPanel& pane, const PaneEntry& entry, int px) {
+    const std::string path = entry.path();
     if (pane.jobs.icons.lookup) {
-        pane.jobs.icons.lookup(entry.path, entry.is_dir, static_cast<uint32_t>(px));
+        pane.jobs.icons.lookup(path, entry.is_dir, static_cast<uint32_t>(px));
     }
-    return path_icon_pixmap(entry.path, entry.is_dir, pane.jobs.icons.memory, px);
+    return path_icon_pixmap(path, entry.is_dir, pane.jobs.icons.memory, px);
 }
 
 std::string search_query(const MidColumnPanel& pane) {
@@ -281,7 +282,7 @@ std::vector<std::pair<QString, QRect>> PaneListView::painted_ids() const {
                                    ? pane_->tree.rows[entry].entry
                                    : pane_->listing.rows[entry];
         // The folder a drag would drop into is named once more, as it is drawn marked.
-        if (row.is_dir && context_.drop_folder == row.path) {
+        if (row.is_dir && context_.drop_folder && row.path_is(*context_.drop_folder)) {
             ids.emplace_back(item_id(entry) + "#drop", rect);
         }
     }
@@ -556,7 +557,7 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
     const QRect disc = disclosure_rect(index);
     const QRect name_cell = tree_name_cell(index, band);
     if (entry.is_dir) {
-        const bool open = pane.tree.expanded.count(entry.path) > 0;
+        const bool open = pane.tree.expanded.count(entry.path()) > 0;
         const QPixmap chevron =
             stroke_icon(open ? StrokeIcon::chevron_down : StrokeIcon::chevron_right, 11,
                         palette_qcolor(PaletteToken::Muted), devicePixelRatioF());

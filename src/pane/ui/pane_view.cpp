@@ -485,7 +485,7 @@ void PaneView::drag_hovered_at(QPointF scene_pos, QPointF global_pos) {
     if (!model_) return;
     const PaneEntry* row = entry_at(mapFromGlobal(global_pos.toPoint()));
     if (row && row->name != "..") {
-        model_->drag_hover_row(float(scene_pos.x()), float(scene_pos.y()), {row->path, row->is_dir},
+        model_->drag_hover_row(float(scene_pos.x()), float(scene_pos.y()), {row->path(), row->is_dir},
                                pane_->id);
     } else {
         model_->drag_hover_pane(pane_->id);
@@ -499,7 +499,7 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
     const QPointF scene = event->scenePosition();
     const bool tree = pane.view.view_mode == PaneViewMode::file_tree;
     const PaneEntry& entry = tree ? pane.tree.rows[hit.index].entry : pane.listing.rows[hit.index];
-    const PaneItemRef item{entry.path, entry.is_dir};
+    const PaneItemRef item{entry.path(), entry.is_dir};
     const bool in_selection = std::find(pane.select.selection.begin(), pane.select.selection.end(),
                                         item) != pane.select.selection.end();
     if (event->button() == Qt::RightButton) {
@@ -521,7 +521,7 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
     if (tree) {
         if (!pane.view.mouse_click || event->button() != Qt::LeftButton) return;
         tree_press_ = hit.disclosure ? std::nullopt : std::optional<size_t>(hit.index);
-        const std::string folder = pane.tree.rows[hit.index].entry.path;
+        const std::string folder = pane.tree.rows[hit.index].entry.path();
         act([disclosure = hit.disclosure, folder](MidColumnPanel& pane) {
             announce_active_pane(pane);
             if (disclosure) expand_tree_node(pane, folder);
@@ -531,7 +531,7 @@ void PaneView::on_item_pressed(ListHit hit, QMouseEvent* event) {
     const bool was_active = is_active();
     if (event->button() == Qt::MiddleButton) {
         if (entry.is_dir && model_ && pane.view.mouse_click) {
-            model_->request_open_folder(entry.path, pane.app.middle_click_other_pane);
+            model_->request_open_folder(entry.path(), pane.app.middle_click_other_pane);
         }
         return;
     }
@@ -583,17 +583,17 @@ void PaneView::on_item_double_clicked(ListHit hit, QMouseEvent* event) {
         const PaneEntry entry = pane.tree.rows[hit.index].entry;
         act([entry](MidColumnPanel& pane) {
             if (entry.is_dir) {
-                expand_tree_node(pane, entry.path);
+                expand_tree_node(pane, entry.path());
             } else {
-                open_pane_entry(pane, entry.path, entry.is_dir);
+                open_pane_entry(pane, entry.path(), entry.is_dir);
             }
         });
         return;
     }
     const PaneEntry& entry = pane.listing.rows[hit.index];
+    const PaneItemRef item{entry.path(), entry.is_dir};
     const RowDoubleClick decision =
-        decide_row_double_click(entry.path, entry.is_dir, pane.view.mouse_click);
-    const PaneItemRef item{entry.path, entry.is_dir};
+        decide_row_double_click(item.path, entry.is_dir, pane.view.mouse_click);
     act([decision, item](MidColumnPanel& pane) {
         announce_active_pane(pane);
         log_line("dbl", decision.log_text);
@@ -606,7 +606,7 @@ void PaneView::on_item_released(ListHit hit, QMouseEvent* event) {
     const auto pressed = std::exchange(tree_press_, std::nullopt);
     if (pane_->view.view_mode != PaneViewMode::file_tree || pressed != hit.index) return;
     const PaneEntry& entry = pane_->tree.rows[hit.index].entry;
-    const PaneItemRef item{entry.path, entry.is_dir};
+    const PaneItemRef item{entry.path(), entry.is_dir};
     act([item](MidColumnPanel& pane) { select_single_entry(pane, item); });
 }
 

@@ -41,7 +41,7 @@ const PaneEntry* PaneView::entry_at(QPoint point) const {
 
 std::string PaneView::folder_row_at(QPoint point) const {
     const PaneEntry* entry = entry_at(point);
-    return entry && entry->is_dir && entry->name != ".." ? entry->path : std::string();
+    return entry && entry->is_dir && entry->name != ".." ? entry->path() : std::string();
 }
 
 void PaneView::show_outside_drop_folder(std::string folder) {

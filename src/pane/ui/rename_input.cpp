@@ -25,7 +25,7 @@ RenameInput::RenameInput(std::shared_ptr<MidColumnPanel> pane, PaneListView* lis
 std::optional<size_t> RenameInput::row_under_rename() const {
     const PaneRenameState& rename = pane_->rename;
     if (!rename.target) return std::nullopt;
-    const auto matches = [&](const PaneEntry& entry) { return entry.path == *rename.target; };
+    const auto matches = [&](const PaneEntry& entry) { return entry.path_is(*rename.target); };
     if (pane_->view.view_mode == PaneViewMode::file_tree) {
         const auto& rows = pane_->tree.rows;
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
-#include <unordered_set>
 
 #include "data/text_format.h"
 #include "view/model/folder_group.h"
 #include "pane/folder_size.h"
+#include "pane/selected_bytes.h"
 
 namespace tovimar {
 
@@ -32,20 +32,14 @@ std::optional<RunningSummary> running_summary(const std::vector<BackgroundTask>&
 }
 
 uint64_t selected_rows_bytes(const MidColumnPanel& pane) {
-    const std::vector<PaneItemRef>& selection = pane.select.selection;
-    if (selection.empty()) return 0;
-    std::unordered_set<std::string_view> files, folders;
-    for (const PaneItemRef& item : selection) (item.is_dir ? folders : files).insert(item.path);
-    uint64_t total = 0;
-    const auto add = [&](const PaneEntry& row) {
-        if ((row.is_dir ? folders : files).count(row.path)) total += row.size;
-    };
+    if (pane.select.selection.empty()) return 0;
+    SelectedBytes bytes(pane.select.selection);
     if (pane.view.view_mode == PaneViewMode::file_tree) {
-        for (const PaneTreeRow& row : pane.tree.rows) add(row.entry);
+        for (const PaneTreeRow& row : pane.tree.rows) bytes.add(row.entry);
     } else {
-        for (const PaneEntry& row : pane.listing.rows) add(row);
+        for (const PaneEntry& row : pane.listing.rows) bytes.add(row);
     }
-    return total;
+    return bytes.total();
 }
 
 uint64_t SelectedBytesMemo::operator()(const MidColumnPanel& pane) {

@@ -140,7 +140,7 @@ TEST(PaneView, GridAndTreeShowTheirIds) {
     const PaneEntry sub = rig.pane->listing.rows[0];
     ASSERT_TRUE(sub.is_dir);
     rig.pane->tree.rows = {{sub, 0},
-                           {make_pane_entry("inner.txt", sub.path + "/inner.txt", 1, false), 1}};
+                           {make_pane_entry("inner.txt", sub.path() + "/inner.txt", 1, false), 1}};
     rig.view->sync();
     EXPECT_NE(rig.find("files-tree-mid-left"), nullptr);
     EXPECT_TRUE(rig.find("up-row-mid-left")->isVisible());
