@@ -2,7 +2,8 @@
 # The disk-usage scan against du, ncdu and gdu on one drive: an ext4 loop image holding the
 # 1,000,000-entry generated tree (bench/tree_generator.h), page cache warm, one run each. Our
 # folder walk is measured against `du -sx` and `ncdu -x -o /dev/null` (goal: no slower, peak RSS
-# no more than ncdu's) and printed against `gdu -n -p -x` (parallel like ours). With an NTFS image
+# no more than ncdu's) and printed against `gdu -n -p -x` (parallel and holding its tree like
+# ours, so its peak RSS is printed beside ours too). With an NTFS image
 # in $TOVIMAR_DISK_BENCH_NTFS_IMAGE it also prints the file-table read against the walk of that
 # image's ntfs-3g mount (goal: 0.25 of it or less). The image is made once in
 # ${TOVIMAR_BENCH_DIR:-/var/tmp}/tovimar-disk-usage-bench and kept.
@@ -54,7 +55,10 @@ printf '%-6s %8s s %9s kB\n' ours "$ours_s" "$ours_kb" du "$du_s" "$du_kb" ncdu 
     "$ncdu_kb" gdu "$gdu_s" "$gdu_kb"
 echo "ours/du $(ratio "$ours_s" "$du_s") (goal <= 1.0), ours/ncdu $(ratio "$ours_s" "$ncdu_s")" \
     "(goal <= 1.0), ours/gdu $(ratio "$ours_s" "$gdu_s"), peak RSS ours/ncdu" \
-    "$(ratio "$ours_kb" "$ncdu_kb") (goal <= 1.0)"
+    "$(ratio "$ours_kb" "$ncdu_kb") (goal <= 1.0), peak RSS ours/gdu $(ratio "$ours_kb" "$gdu_kb")"
+# ncdu's export streams the entries out and holds no tree, while ours and gdu's hold the whole
+# tree for their views; the machine's load changes every time here, so it is printed with them.
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 if [[ -n "${TOVIMAR_DISK_BENCH_NTFS_IMAGE:-}" ]]; then
     ntfs_mnt="$dir/ntfs"
