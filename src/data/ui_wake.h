@@ -9,7 +9,7 @@
 namespace tovimar {
 
 enum class UiWakeTopic : uint8_t {
-    pump,    // operation events, undo outcomes, bus messages and drop files
+    pump,    // operation events, undo outcomes, bus messages, drop files and a drag's disk reads
     icons,   // shell icons became ready
     themes,  // the themes folder changed
     folders, // a folder shown by a pane changed

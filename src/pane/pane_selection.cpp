@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/filesystem_id.h"
-#include "platform/fs.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -59,6 +57,10 @@ void PaneSelection::clear_drag() {
     drag_keys = {};
     drag_filesystem.reset();
     drop_filesystem.reset();
+    if (drag_disk) drag_disk->close();  // reads still running send nowhere
+    drag_disk.reset();
+    folder_filesystems.clear();
+    disk_reads_pending = 0;
     dragging = false;
     drag_first_is_dir = false;
     drag_copy = false;
@@ -89,8 +91,16 @@ void PaneSelection::set_drag_keys(DropKeys keys) {
 void PaneSelection::set_drop_target(DropTarget target) {
     if (drop_target == target) return;
     drop_target = std::move(target);
-    const auto* folder = std::get_if<DropOnFolder>(&drop_target);
-    drop_filesystem = folder ? filesystem_id(folder->folder, true) : std::nullopt;
+    drop_filesystem.reset();
+    if (const auto* folder = std::get_if<DropOnFolder>(&drop_target)) {
+        const auto [known, asked] = folder_filesystems.try_emplace(folder->folder);
+        if (!asked) {
+            drop_filesystem = known->second;
+        } else if (drag_disk) {
+            ++disk_reads_pending;
+            read_drop_folder_disk(drag_disk, folder->folder);
+        }
+    }
     update_drag_copy();
     redraw();
 }
@@ -217,14 +227,19 @@ void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string
         paths.push_back(item.path);
         std::string name = PathRules::last_component(item.path);
         if (name.empty()) name = "File";
-        drag_rows.push_back({item.path, std::move(name), is_folder_on_disk(item.path)});
+        drag_rows.push_back({item.path, std::move(name), item.is_dir});
     }
     drag_label = drag_label_for(drag_rows);
     drag_first_path = items.front().path;
     drag_source_folder = PathRules::parent(items.front().path);
     drag_first_is_dir = drag_rows.front().is_dir;
     drag_items = std::move(items);
-    drag_filesystem = common_filesystem(paths);
+    if (drag_disk) drag_disk->close();
+    drag_disk = std::make_shared<DragDiskChannel>();
+    folder_filesystems.clear();
+    disk_reads_pending = 1;
+    read_drag_items_disk(drag_disk, std::move(paths));
+    drag_filesystem.reset();
     drop_target = DropOnPane{source_pane};
     drop_filesystem.reset();
     drag_keys = {};
@@ -236,7 +251,34 @@ void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string
     redraw();
 }
 
+bool PaneSelection::take_drag_disk_news() {
+    if (!drag_disk) return false;
+    bool taken = false;
+    bool rows_changed = false;
+    for (DragDiskNews& news : drag_disk->drain()) {
+        taken = true;
+        if (disk_reads_pending > 0) --disk_reads_pending;
+        if (news.folder) {
+            folder_filesystems[*news.folder] = news.filesystem;
+            const auto* target = std::get_if<DropOnFolder>(&drop_target);
+            if (target && target->folder == *news.folder) drop_filesystem = news.filesystem;
+            continue;
+        }
+        drag_filesystem = news.filesystem;
+        for (size_t i = 0; i < drag_rows.size() && i < news.item_is_dir.size(); ++i) {
+            rows_changed = rows_changed || drag_rows[i].is_dir != news.item_is_dir[i];
+            drag_rows[i].is_dir = news.item_is_dir[i];
+        }
+        if (!drag_rows.empty()) drag_first_is_dir = drag_rows.front().is_dir;
+    }
+    if (!taken) return false;
+    update_drag_copy();
+    if (rows_changed && dragging) redraw();
+    return true;
+}
+
 void PaneSelection::drag_pointer_move(float x, float y, DropKeys keys) {
+    take_drag_disk_news();
     set_drag_keys(keys);
     track_drag_pointer(x, y);
 }
@@ -269,6 +311,7 @@ std::optional<PaneDrop> PaneSelection::take_drop(std::string_view pane_id, DropK
         clear_drag();
         return std::nullopt;
     }
+    take_drag_disk_news();  // reads done by now decide, without waiting for the pump
     set_drag_keys(keys);
     const DropTarget target = std::move(drop_target);
     std::vector<PaneItemRef> items = std::move(drag_items);

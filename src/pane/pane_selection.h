@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "data/translation.h"
+#include "pane/drag_disk.h"
 #include "pane/drop_effect.h"
 #include "pane/pane_entry.h"
 
@@ -28,7 +31,7 @@ struct DragPoint {
 struct DragRow {
     std::string path;
     std::string name;     // the last path component, "File" when there is none
-    bool is_dir = false;  // read from the disk when the drag is armed
+    bool is_dir = false;  // the item's, then as the disk says (links followed)
     bool operator==(const DragRow&) const = default;
 };
 
@@ -107,8 +110,13 @@ public:
     bool drag_copy = false;  // what a release now would do, from the target and the keys held
     DropTarget drop_target;
     DropKeys drag_keys;
-    std::optional<uint64_t> drag_filesystem;  // the one filesystem of the items; none: several
-    std::optional<uint64_t> drop_filesystem;  // the target folder row's
+    // The one filesystem of the items (none: several, or not read yet) and the target folder
+    // row's, both read on workers: until they are known a folder row copies.
+    std::optional<uint64_t> drag_filesystem;
+    std::optional<uint64_t> drop_filesystem;
+    std::shared_ptr<DragDiskChannel> drag_disk;                    // the drag's reads; none: no drag
+    std::map<std::string, std::optional<uint64_t>> folder_filesystems;  // asked for, by folder
+    size_t disk_reads_pending = 0;
     bool pane_drops_copy = true;              // the "Drag between panes" setting
 
     PreviewSettings preview;
@@ -169,6 +177,8 @@ public:
     // The release over pane `pane_id`; none when nothing is dropped. The drag ends either way.
     std::optional<PaneDrop> take_drop(std::string_view pane_id, DropKeys keys);
     std::vector<PaneItemRef> take_drag_out_items();
+    // Takes what the workers read about the drag so far; true when there was news.
+    bool take_drag_disk_news();
     void cancel_drag() { clear_drag(); }
 
 private:

@@ -84,7 +84,8 @@ bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
         act_on(handle_bus_event(event, models, now), state, window, now);
     }
     const bool overlay_reads = take_overlay_reads(state);
-    return !events.empty() || !outcomes.empty() || !messages.empty() || overlay_reads;
+    const bool drag_disk = state.pane_selection && state.pane_selection->take_drag_disk_news();
+    return !events.empty() || !outcomes.empty() || !messages.empty() || overlay_reads || drag_disk;
 }
 
 }  // namespace tovimar

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the workspace's 300 ms pump: the operation worker's events, the finished undos and
-// redos, then the instance-bus messages (the inbox, then the drop folder). What needs the window
-// (raising it, closing it, the clipboard) comes in as callbacks, so the rules run without one.
+// redos, then the instance-bus messages (the inbox, then the drop folder), then the overlays' and
+// a drag's disk reads. What needs the window (raising it, closing it, the clipboard) comes in as
+// callbacks, so the rules run without one.
 
 #include <functional>
 #include <string>

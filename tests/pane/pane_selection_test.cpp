@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/other_fs.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +22,15 @@ struct Counted {
         model.on_event = [this] { ++events; };
     }
 };
+
+// Takes the workers' reads about the drag until all have come in (a generous deadline).
+void take_disk_reads(PaneSelection& m) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m.disk_reads_pending > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (!m.take_drag_disk_news()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(m.disk_reads_pending, 0u);
+}
 
 std::vector<PaneItemRef> items_named(const std::vector<std::string>& paths) {
     std::vector<PaneItemRef> items;
@@ -136,6 +148,7 @@ TEST(PaneSelectionDrag, LabelAndRowsWhenArmed) {
                              "mid-left", {10, 10});
     EXPECT_EQ(c.model.drag_label, "a.txt and 4 items");
     ASSERT_EQ(c.model.drag_rows.size(), 4u);
+    take_disk_reads(c.model);
     EXPECT_FALSE(c.model.drag_rows[0].is_dir);
     EXPECT_TRUE(c.model.drag_rows[1].is_dir);  // read from the disk, not from the item
     EXPECT_FALSE(c.model.drag_rows[2].is_dir);
@@ -147,6 +160,7 @@ TEST(PaneSelectionDrag, LabelAndRowsWhenArmed) {
 
     c.model.begin_drag_press(items_named({dir / "sub"}), "mid-left", {0, 0});
     EXPECT_EQ(c.model.drag_label, "sub");
+    take_disk_reads(c.model);
     EXPECT_TRUE(c.model.drag_first_is_dir);
 }
 
@@ -332,6 +346,7 @@ TEST(PaneSelectionDrag, CopyOrMoveFollowsTargetKeysAndSetting) {
         m.begin_drag_press(items_named({dir / "src/a.txt"}), "src", {0, 0});
         m.drag_pointer_move(0, 20, {});
         c.hover(m);
+        take_disk_reads(m);
         // Keys pressed and released while the pointer rests turn the choice both ways.
         const bool before = m.drag_copy;
         const int redraws = counted.redraws;
@@ -344,6 +359,32 @@ TEST(PaneSelectionDrag, CopyOrMoveFollowsTargetKeysAndSetting) {
         ASSERT_TRUE(drop);
         EXPECT_EQ(drop->move, !c.copy);
     }
+}
+
+// The disk is read off the UI thread: a folder row copies until its filesystem and the items'
+// are known, and each folder is read once per drag.
+TEST(PaneSelectionDrag, AFolderRowCopiesUntilTheDiskAnswers) {
+    TempDir dir;
+    dir.write("src/a.txt", "a");
+    dir.write("in/x", "");
+    Counted counted;
+    PaneSelection& m = counted.model;
+    m.begin_drag_press(items_named({dir / "src/a.txt"}), "src", {0, 0});
+    m.drag_pointer_move(0, 20, {});
+    m.drag_hover_row(0, 40, {dir / "in", true}, "dst");
+    EXPECT_TRUE(m.drag_copy);
+    EXPECT_GE(m.disk_reads_pending, 1u) << "the folder's read has just begun";
+    const int redraws = counted.redraws;
+    take_disk_reads(m);
+    EXPECT_FALSE(m.drag_copy) << "the same filesystem moves";
+    EXPECT_GT(counted.redraws, redraws) << "the ghost turns to move";
+    m.drag_hover_pane("dst");
+    m.drag_hover_row(0, 40, {dir / "in", true}, "dst");
+    EXPECT_EQ(m.disk_reads_pending, 0u) << "read once";
+    EXPECT_FALSE(m.drag_copy);
+    // A drag that ended takes no news of its reads.
+    m.cancel_drag();
+    EXPECT_FALSE(m.take_drag_disk_news());
 }
 
 TEST(PaneSelectionDrag, HoverAndDragOutNeedAnArmedDrag) {
