@@ -26,11 +26,11 @@ void div_border_2px(QPainter& painter, const QRectF& box, const QColor& color) {
     painter.restore();
 }
 
-QFont div_set_font(QFont font, const FileListFont& spec, bool italic) {
-    QStringList families{qs(spec.family)};
-    for (const std::string& fallback : spec.fallbacks) families.append(qs(fallback));
+QFont div_set_font(QFont font, const FileListFont& list_font, bool italic) {
+    QStringList families{qs(list_font.family)};
+    for (const std::string& fallback : list_font.fallbacks) families.append(qs(fallback));
     font.setFamilies(families);
-    font.setWeight(QFont::Weight(std::clamp(spec.weight, 1, 1000)));
+    font.setWeight(QFont::Weight(std::clamp(list_font.weight, 1, 1000)));
     font.setItalic(italic);
     return font;
 }

@@ -27,8 +27,8 @@ std::vector<ShadowLayer> div_shadow_lg();
 // A 2 px frame in `color` just inside `box`.
 void div_border_2px(QPainter& painter, const QRectF& box, const QColor& color);
 
-// `font` (its size kept) in `spec`'s family followed by its fallbacks, at its weight, upright
+// `font` (its size kept) in `list_font`'s family followed by its fallbacks, at its weight, upright
 // unless `italic`.
-QFont div_set_font(QFont font, const FileListFont& spec, bool italic = false);
+QFont div_set_font(QFont font, const FileListFont& list_font, bool italic = false);
 
 }  // namespace tovimar
