@@ -9,12 +9,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <numeric>
+#include <iterator>
+#include <mutex>
+#include <optional>
 
 #include "data/text_format.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 #include "platform/paths.h"
+#include "platform/split_work.h"
 #include "platform/unique_fd.h"
 
 namespace tovimar {
@@ -40,7 +43,7 @@ struct EntryStat {
 bool stat_entry(int dir_fd, const char* name, EntryStat& out) {
     static std::atomic<bool> statx_missing{false};
     if (!statx_missing.load(std::memory_order_relaxed)) {
-        struct statx sx {};
+        struct statx sx;  // the kernel fills it whole
         const unsigned mask =
             STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_MTIME | STATX_BTIME;
         if (::statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) == 0) {
@@ -70,14 +73,14 @@ bool is_folder(unsigned char d_type, mode_t mode) {
     return S_ISDIR(mode);
 }
 
-// One entry as the folder gave it; its name and lower-case name live in NameBuffers.
+// One entry as the folder gave it; its name and lower-case name live in NameBuffers. Kept small:
+// a million-entry folder is read, stat'ed and sorted through these.
 struct ReadEntry {
-    EntryStat stat;
-    size_t raw_offset = 0;
-    uint32_t raw_size = 0;
-    size_t lower_offset = 0;
-    uint32_t lower_size = 0;
     uint64_t lower_prefix = 0;  // the lower-case name's first 8 bytes, big-endian, zero padded
+    uint64_t raw_offset = 0;
+    uint64_t lower_offset = 0;
+    uint16_t raw_size = 0;  // a name has at most 255 bytes
+    uint16_t lower_size = 0;
     unsigned char d_type = DT_UNKNOWN;
     bool valid_utf8 = true;
 };
@@ -86,7 +89,7 @@ class NameBuffers {
 public:
     void add(std::string_view raw, ReadEntry& entry) {
         entry.raw_offset = raw_.size();
-        entry.raw_size = static_cast<uint32_t>(raw.size());
+        entry.raw_size = static_cast<uint16_t>(raw.size());
         raw_.append(raw);
         entry.valid_utf8 = is_valid_utf8(raw);
         entry.lower_offset = lower_.size();
@@ -96,7 +99,7 @@ public:
             lower_.append(to_lower_unicode(entry.valid_utf8 ? std::string(raw)
                                                             : to_valid_utf8(raw)));
         }
-        entry.lower_size = static_cast<uint32_t>(lower_.size() - entry.lower_offset);
+        entry.lower_size = static_cast<uint16_t>(lower_.size() - entry.lower_offset);
         uint64_t prefix = 0;
         const std::string_view lower = lower_of(entry);
         for (size_t i = 0; i < 8; ++i) {
@@ -119,20 +122,121 @@ private:
     std::string lower_;
 };
 
-// Lower-case names ascending as bytes, ties in the folder's order. The leading bytes decide
-// most comparisons without touching the names (a name holds no NUL, so zero padding sorts a
-// prefix first).
-std::vector<uint32_t> name_order(const std::vector<ReadEntry>& read, const NameBuffers& names) {
-    std::vector<uint32_t> order(read.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const ReadEntry& x = read[a];
-        const ReadEntry& y = read[b];
-        if (x.lower_prefix != y.lower_prefix) return x.lower_prefix < y.lower_prefix;
-        const int c = names.lower_of(x).compare(names.lower_of(y));
-        return c != 0 ? c < 0 : a < b;
-    });
+// Below these many entries one thread stats, sorts or makes the rows of a folder faster than
+// several starting.
+constexpr size_t kSplitStatEntries = 20'000;
+constexpr size_t kSplitSortEntries = 50'000;
+constexpr size_t kSplitRowEntries = 50'000;
+
+// Each entry's stat, in the folder's order; nullopt for one that could not be read (gone since
+// the listing, say). A large folder is stat'ed on several threads: the lookups are the bulk of
+// reading it.
+std::vector<std::optional<EntryStat>> stat_entries(int dir_fd, const std::vector<ReadEntry>& read,
+                                                   const NameBuffers& names) {
+    std::vector<std::optional<EntryStat>> stats(read.size());
+    run_split(
+        read.size(),
+        [&](size_t, size_t begin, size_t end) {
+            std::string name;
+            for (size_t i = begin; i < end; ++i) {
+                name.assign(names.raw_of(read[i]));
+                EntryStat stat;
+                if (stat_entry(dir_fd, name.c_str(), stat)) stats[i] = stat;
+            }
+        },
+        kSplitStatEntries);
+    return stats;
+}
+
+// The indices of the entries that were read, lower-case names ascending as bytes, ties in the
+// folder's order. Sorting (leading bytes, index) pairs keeps most comparisons inside one small
+// array; only equal leading bytes look at the names (a name holds no NUL, so zero padding sorts a
+// prefix first). A large folder sorts slices on several threads and merges them.
+std::vector<uint32_t> name_order(const std::vector<ReadEntry>& read, const NameBuffers& names,
+                                 const std::vector<std::optional<EntryStat>>& stats) {
+    struct Key {
+        uint64_t prefix;
+        uint32_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(read.size());
+    for (uint32_t i = 0; i < read.size(); ++i) {
+        if (stats[i]) keys.push_back({read[i].lower_prefix, i});
+    }
+    const auto before = [&](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const int c = names.lower_of(read[a.index]).compare(names.lower_of(read[b.index]));
+        return c != 0 ? c < 0 : a.index < b.index;
+    };
+    std::vector<size_t> bounds;
+    std::mutex bounds_lock;
+    run_split(
+        keys.size(),
+        [&](size_t, size_t begin, size_t end) {
+            std::sort(keys.begin() + begin, keys.begin() + end, before);
+            const std::lock_guard lock(bounds_lock);
+            bounds.push_back(end);
+        },
+        kSplitSortEntries);
+    std::sort(bounds.begin(), bounds.end());
+    for (size_t width = 1; width < bounds.size(); width *= 2) {
+        for (size_t i = width; i < bounds.size(); i += 2 * width) {
+            const size_t first = i > width ? bounds[i - width - 1] : 0;
+            const size_t last = bounds[std::min(bounds.size() - 1, i + width - 1)];
+            std::inplace_merge(keys.begin() + first, keys.begin() + bounds[i - 1],
+                               keys.begin() + last, before);
+        }
+    }
+    std::vector<uint32_t> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     return order;
+}
+
+// The row of one entry that was read and stat'ed.
+void fill_row(PaneEntry& row, const ReadEntry& entry, const EntryStat& stat,
+              const NameBuffers& names, const std::shared_ptr<const std::string>& base) {
+    const std::string_view raw = names.raw_of(entry);
+    row.name = entry.valid_utf8 ? std::string(raw) : to_valid_utf8(raw);
+    row.name_lower = names.lower_of(entry);
+    if (entry.valid_utf8) {
+        row.set_folder(base);
+    } else {
+        row.set_path(*base + std::string(raw));  // the shown name does not spell it
+    }
+    row.is_dir = is_folder(entry.d_type, stat.mode);
+    row.size = row.is_dir ? 0 : stat.size;
+    row.modified = stat.modified;
+    row.created = stat.created;
+    row.mode = static_cast<uint16_t>(stat.mode);
+    row.uid = stat.uid;
+    row.hidden = raw.starts_with('.');
+}
+
+// The rows in `order`. A large folder makes them in slices on several threads (each row holds
+// its own name strings), then moves the slices into place.
+std::vector<PaneEntry> make_rows(const std::vector<uint32_t>& order,
+                                 const std::vector<ReadEntry>& read, const NameBuffers& names,
+                                 const std::vector<std::optional<EntryStat>>& stats,
+                                 const std::shared_ptr<const std::string>& base) {
+    std::vector<std::vector<PaneEntry>> slices(split_slices(order.size(), kSplitRowEntries));
+    run_split(
+        order.size(),
+        [&](size_t index, size_t begin, size_t end) {
+            std::vector<PaneEntry>& slice = slices[index];
+            slice.resize(end - begin);
+            for (size_t p = begin; p < end; ++p) {
+                fill_row(slice[p - begin], read[order[p]], *stats[order[p]], names, base);
+            }
+        },
+        kSplitRowEntries);
+    if (slices.size() == 1) return std::move(slices.front());
+    std::vector<PaneEntry> rows;
+    rows.reserve(order.size());
+    for (std::vector<PaneEntry>& slice : slices) {
+        std::move(slice.begin(), slice.end(), std::back_inserter(rows));
+        slice = {};
+    }
+    return rows;
 }
 
 }  // namespace
@@ -145,44 +249,23 @@ Result<std::vector<PaneEntry>> read_local_folder(const std::string& folder) {
     fd.release();  // the DIR owns it now
     const int dir_fd = ::dirfd(dir);
 
-    // First every name and stat into flat buffers, so that a large folder costs no allocation
-    // per entry until its rows are made, once and in their final order.
+    // First every name into flat buffers, then every stat, so that a large folder costs no
+    // allocation per entry until its rows are made, once and in their final order.
     std::vector<ReadEntry> read;
     NameBuffers names;
     while (const dirent* ent = ::readdir(dir)) {
         const std::string_view raw = ent->d_name;
         if (raw == "." || raw == "..") continue;
-        ReadEntry entry;
-        if (!stat_entry(dir_fd, ent->d_name, entry.stat)) continue;
+        ReadEntry& entry = read.emplace_back();
         entry.d_type = ent->d_type;
         names.add(raw, entry);
-        read.push_back(entry);
     }
+    const std::vector<std::optional<EntryStat>> stats = stat_entries(dir_fd, read, names);
     ::closedir(dir);
 
-    const std::vector<uint32_t> order = name_order(read, names);
+    const std::vector<uint32_t> order = name_order(read, names, stats);
     const auto base = std::make_shared<const std::string>(PathRules::folder_location(folder));
-    std::vector<PaneEntry> rows;
-    rows.reserve(read.size());
-    for (const uint32_t i : order) {
-        const ReadEntry& entry = read[i];
-        const std::string_view raw = names.raw_of(entry);
-        PaneEntry& row = rows.emplace_back();
-        row.name = entry.valid_utf8 ? std::string(raw) : to_valid_utf8(raw);
-        row.name_lower = names.lower_of(entry);
-        if (entry.valid_utf8) {
-            row.set_folder(base);
-        } else {
-            row.set_path(*base + std::string(raw));  // the shown name does not spell it
-        }
-        row.is_dir = is_folder(entry.d_type, entry.stat.mode);
-        row.size = row.is_dir ? 0 : entry.stat.size;
-        row.modified = entry.stat.modified;
-        row.created = entry.stat.created;
-        row.mode = static_cast<uint16_t>(entry.stat.mode);
-        row.uid = entry.stat.uid;
-        row.hidden = raw.starts_with('.');
-    }
+    std::vector<PaneEntry> rows = make_rows(order, read, names, stats, base);
     return rows;
 }
 

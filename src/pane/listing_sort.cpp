@@ -39,6 +39,7 @@ struct SortKey {
     std::string_view base;  // name or its lower case
     std::string_view type;
     uint64_t hash = 0;
+    bool is_dir = false;  // here too, so that the folder rule and a random order need no row
 };
 
 int compare_times(FileTime a, FileTime b) {
@@ -190,16 +191,15 @@ void sort_listing_order(const std::vector<PaneEntry>& rows, std::vector<uint32_t
     for (size_t p = 0; p < order.size(); ++p) {
         const PaneEntry& row = rows[order[p]];
         keys[p].base = case_sensitive ? std::string_view(row.name) : row.name_lower;
+        keys[p].is_dir = row.is_dir;
         if (mode == SortMode::type) keys[p].type = type_sort_key(row);
         if (mode == SortMode::random) keys[p].hash = hash_bytes_fnv(row.name, seed);
     }
     std::vector<uint32_t> positions(order.size());
     std::iota(positions.begin(), positions.end(), 0u);
     std::stable_sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) {
-        const PaneEntry& a = rows[order[x]];
-        const PaneEntry& b = rows[order[y]];
-        if (folders_first && a.is_dir != b.is_dir) return a.is_dir;
-        const int c = compare_mode(mode, a, keys[x], b, keys[y]);
+        if (folders_first && keys[x].is_dir != keys[y].is_dir) return keys[x].is_dir;
+        const int c = compare_mode(mode, rows[order[x]], keys[x], rows[order[y]], keys[y]);
         return ascending ? c < 0 : c > 0;
     });
     for (uint32_t& p : positions) p = order[p];

@@ -162,6 +162,49 @@ TEST(ListDirectoryRead, NamesSharingLongPrefixesOrderByTheWholeLowerCaseTiesInFo
     EXPECT_EQ(listed_paths, expected_paths);
 }
 
+// Large folders are stat'ed, sorted and made into rows in slices on several threads; the
+// order, sizes and kinds must not depend on where the slices cut.
+TEST(ListDirectoryRead, ALargeFolderListsAsOneThreadWould) {
+    struct stat shm {};
+    TempDir dir(::stat("/dev/shm", &shm) == 0 ? std::string("/dev/shm")
+                                              : std::filesystem::temp_directory_path().string());
+    constexpr int kEntries = 120'000;
+    for (int i = 0; i < kEntries; ++i) {
+        // Long shared prefixes, case twins and a folder every 97th entry.
+        const std::string name = (i % 4 ? "Photo 2024-" : "photo 2024-") +
+                                 std::to_string(i * 7919 % kEntries) + (i % 2 ? ".JPG" : ".jpg");
+        if (i % 97 == 0) {
+            ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0);
+            continue;
+        }
+        const int fd = ::open((dir / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, i % 13), 0);
+        ::close(fd);
+    }
+    struct Expected {
+        std::string lower, path;
+        uint64_t size = 0;
+        bool is_dir = false;
+    };
+    std::vector<Expected> expected;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
+        const std::string raw = item.path().filename().string();
+        const bool is_dir = item.is_directory();
+        expected.push_back({to_lower_unicode(raw), dir / raw, is_dir ? 0 : item.file_size(), is_dir});
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Expected& x, const Expected& y) { return x.lower < y.lower; });
+
+    const std::vector<PaneEntry> rows = list_directory(dir.path(), true, false);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].path(), expected[i].path) << i;
+        ASSERT_EQ(rows[i].size, expected[i].size) << i;
+        ASSERT_EQ(rows[i].is_dir, expected[i].is_dir) << i;
+    }
+}
+
 TEST(ListDirectoryRead, TimesAreFileTimeTicks) {
     TempDir dir;
     dir.write("f", "");
