@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The disk-usage scan against du, ncdu and gdu on one drive: an ext4 loop image holding the
 # 1,000,000-entry generated tree (bench/tree_generator.h), page cache warm, one run each. Our
-# folder walk is measured against `du -sx` and `ncdu -x -o /dev/null` (goal: no slower, peak RSS
-# no more than ncdu's) and printed against `gdu -n -p -x` (parallel and holding its tree like
-# ours, so its peak RSS is printed beside ours too). With an NTFS image
+# folder walk is measured against `du -sx` and `ncdu -x -o /dev/null` (goal: no slower), its peak
+# RSS against ncdu browsing the same drive (goal: no more), and printed against `gdu -n -p -x`
+# (parallel and holding its tree like ours, so its peak RSS is printed beside ours too). With an
+# NTFS image
 # in $TOVIMAR_DISK_BENCH_NTFS_IMAGE it also prints the file-table read against the walk of that
 # image's ntfs-3g mount (goal: 0.25 of it or less). The image is made once in
 # ${TOVIMAR_BENCH_DIR:-/var/tmp}/tovimar-disk-usage-bench and kept.
@@ -16,7 +17,7 @@ if [[ "$(id -u)" != 0 ]]; then
     echo "SKIP: the loop-mounted image needs root"
     exit 0
 fi
-for peer in du ncdu gdu /usr/bin/time; do
+for peer in du ncdu gdu python3 /usr/bin/time; do
     command -v "$peer" >/dev/null || { echo "SKIP: $peer not installed (scripts/packages.txt)"; exit 0; }
 done
 [[ -x "$tool" ]] || { echo "build $tool first (scripts/build)"; exit 1; }
@@ -43,6 +44,33 @@ measure() {
 }
 # Our walk of a folder; `time` runs programs, not shell functions, so the root goes through env.
 ours() { measure env TOVIMAR_DISK_BENCH_ROOT="$1" "$tool" --benchmark_filter=BM_DiskWalk; }
+# "seconds peak-kB" of ncdu scanning a folder into its browser. ncdu's export streams entries out
+# and holds no tree, so no program that shows the tree can match its memory; browsing, it holds
+# its tree as ours does. It wants a terminal: python gives it one, quits it once the browser
+# shows the total, and reads the child's peak RSS.
+ncdu_browsing() {
+    python3 - "$1" <<'PY'
+import os, pty, select, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.environ["TERM"] = "xterm"
+    os.execvp("ncdu", ["ncdu", "-x", sys.argv[1]])
+start, scanned, tail = time.time(), None, b""
+while True:
+    if select.select([fd], [], [], 0.2)[0]:
+        try:
+            tail = (tail + os.read(fd, 65536))[-4096:]
+        except OSError:
+            pass
+        if scanned is None and b"Total disk usage" in tail:
+            scanned = time.time() - start
+            os.write(fd, b"q")
+    done, _, usage = os.wait4(pid, os.WNOHANG)
+    if done:
+        break
+print(f"{scanned or 0:.2f} {usage.ru_maxrss}")
+PY
+}
 
 # Warm the cache, then one run each.
 du -sx "$mnt" >/dev/null
@@ -50,14 +78,17 @@ read -r ours_s ours_kb <<<"$(ours "$mnt")"
 read -r du_s du_kb <<<"$(measure du -sx "$mnt")"
 read -r ncdu_s ncdu_kb <<<"$(measure ncdu -x -o /dev/null "$mnt")"
 read -r gdu_s gdu_kb <<<"$(measure gdu -n -p -x "$mnt")"
+read -r browse_s browse_kb <<<"$(ncdu_browsing "$mnt")"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-printf '%-6s %8s s %9s kB\n' ours "$ours_s" "$ours_kb" du "$du_s" "$du_kb" ncdu "$ncdu_s" \
-    "$ncdu_kb" gdu "$gdu_s" "$gdu_kb"
+printf '%-32s %8s s %9s kB\n' ours "$ours_s" "$ours_kb" du "$du_s" "$du_kb" ncdu "$ncdu_s" \
+    "$ncdu_kb" gdu "$gdu_s" "$gdu_kb" "ncdu (browsing, holds its tree)" "$browse_s" "$browse_kb"
 echo "ours/du $(ratio "$ours_s" "$du_s") (goal <= 1.0), ours/ncdu $(ratio "$ours_s" "$ncdu_s")" \
     "(goal <= 1.0), ours/gdu $(ratio "$ours_s" "$gdu_s"), peak RSS ours/ncdu" \
-    "$(ratio "$ours_kb" "$ncdu_kb") (goal <= 1.0), peak RSS ours/gdu $(ratio "$ours_kb" "$gdu_kb")"
-# ncdu's export streams the entries out and holds no tree, while ours and gdu's hold the whole
-# tree for their views; the machine's load changes every time here, so it is printed with them.
+    "$(ratio "$ours_kb" "$ncdu_kb") (goal <= 1.0), peak RSS ours/gdu $(ratio "$ours_kb" "$gdu_kb")," \
+    "peak RSS ours/ncdu browsing $(ratio "$ours_kb" "$browse_kb") (goal <= 1.0)"
+# ncdu's export streams the entries out and holds no tree, while ours, gdu's and ncdu's browser
+# hold the whole tree for their views, so ncdu browsing is the peer our memory is held to. The
+# machine's load changes every time here, so it is printed with them.
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 if [[ -n "${TOVIMAR_DISK_BENCH_NTFS_IMAGE:-}" ]]; then

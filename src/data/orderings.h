@@ -48,10 +48,11 @@ void stable_sort_by_key(std::vector<T>& items, KeyOf key_of) {
                 }));
 }
 
-// Size descending; equal sizes by text ascending, exact.
-template <typename T, typename SizeOf, typename TextOf>
-void sort_by_size_then_text(std::vector<T>& items, SizeOf size_of, TextOf text_of) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
+// Size descending; equal sizes by text ascending, exact. `items`: a vector or any other range of
+// contiguous records.
+template <typename Items, typename SizeOf, typename TextOf>
+void sort_by_size_then_text(Items& items, SizeOf size_of, TextOf text_of) {
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
         const uint64_t sa = size_of(a), sb = size_of(b);
         if (sa != sb) return sa > sb;
         return std::string_view(text_of(a)) < std::string_view(text_of(b));
@@ -99,8 +100,8 @@ inline constexpr std::size_t kDiskFilesKept = 60;
 
 // Children of a folder (subfolders, kept files and the collapsed node alike): size descending,
 // equal sizes by name ascending, exact. No folders-first rule.
-template <typename Node, typename SizeOf, typename NameOf>
-void sort_disk_children(std::vector<Node>& children, SizeOf size_of, NameOf name_of) {
+template <typename Children, typename SizeOf, typename NameOf>
+void sort_disk_children(Children& children, SizeOf size_of, NameOf name_of) {
     orderings_detail::sort_by_size_then_text(children, size_of, name_of);
 }
 

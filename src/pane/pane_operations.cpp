@@ -61,7 +61,7 @@ void toggle_tree_view(MidColumnPanel& pane) {
                                  : PaneViewMode::file_tree);
 }
 
-void take_disk_scan_size(MidColumnPanel& pane, std::string_view root, const DiskScanNode& tree) {
+void take_disk_scan_size(MidColumnPanel& pane, std::string_view root, const DiskScanTree& tree) {
     const std::string location = PathRules::key(pane.location.current_location);
     if (!PathRules::is_within(location, PathRules::key(root))) return;
     const std::optional<uint64_t> size = scan_node_size(tree, location);

@@ -32,7 +32,7 @@ void toggle_tree_view(MidColumnPanel& pane);
 
 // When the pane's folder is the scanned root or below it, its total from the size tree becomes
 // the pane's folder size.
-void take_disk_scan_size(MidColumnPanel& pane, std::string_view root, const DiskScanNode& tree);
+void take_disk_scan_size(MidColumnPanel& pane, std::string_view root, const DiskScanTree& tree);
 
 // The fourth list column is at least this wide in line modes that show permissions or owners.
 inline constexpr float kWideLineModeColumn = 96.0f;

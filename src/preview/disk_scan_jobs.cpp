@@ -90,20 +90,20 @@ std::shared_ptr<Channel<ScanMessage>> start_disk_scan_thread(std::string root_te
     return channel;
 }
 
-std::shared_ptr<Channel<std::optional<DiskScanNode>>> start_folder_expand_thread(
+std::shared_ptr<Channel<std::optional<DiskScanTree>>> start_folder_expand_thread(
     std::string folder, ScanCancel cancel) {
-    return read_on_worker<std::optional<DiskScanNode>>(
-        "disk-scan-expand", [folder = std::move(folder), cancel]() -> std::optional<DiskScanNode> {
+    return read_on_worker<std::optional<DiskScanTree>>(
+        "disk-scan-expand", [folder = std::move(folder), cancel]() -> std::optional<DiskScanTree> {
             if (cancel->load()) return std::nullopt;
             uint64_t entries = 0;
             return scan_folder_size_tree(folder, entries);
         });
 }
 
-std::shared_ptr<Channel<std::optional<DiskScanNode>>> start_shallow_listing_thread(
+std::shared_ptr<Channel<std::optional<DiskScanTree>>> start_shallow_listing_thread(
     std::string folder) {
-    return read_on_worker<std::optional<DiskScanNode>>(
-        "disk-scan-list", [folder = std::move(folder)]() -> std::optional<DiskScanNode> {
+    return read_on_worker<std::optional<DiskScanTree>>(
+        "disk-scan-list", [folder = std::move(folder)]() -> std::optional<DiskScanTree> {
             return scan_tree_root_node(folder);
         });
 }

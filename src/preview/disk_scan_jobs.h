@@ -42,11 +42,11 @@ std::shared_ptr<Channel<ScanMessage>> start_disk_scan_thread(std::string root_te
                                                              ScanCancel cancel);
 
 // The size walk of `folder` on the thread "disk-scan-expand"; none when cancelled first.
-std::shared_ptr<Channel<std::optional<DiskScanNode>>> start_folder_expand_thread(
+std::shared_ptr<Channel<std::optional<DiskScanTree>>> start_folder_expand_thread(
     std::string folder, ScanCancel cancel);
 
 // The first level of `folder` (sizes 0) read on a worker, so a slow mount never stalls the UI.
-std::shared_ptr<Channel<std::optional<DiskScanNode>>> start_shallow_listing_thread(
+std::shared_ptr<Channel<std::optional<DiskScanTree>>> start_shallow_listing_thread(
     std::string folder);
 
 }  // namespace tovimar

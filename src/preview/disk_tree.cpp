@@ -38,7 +38,7 @@ std::string_view extension_key_into(std::string_view name, char (&buffer)[kExten
 }
 
 DiskScanNode file_summary_node(const CollapsedFiles& rest) {
-    return DiskScanNode{rest.name, {}, rest.bytes, false, DiskScanStep::FilesSummary, {}};
+    return DiskScanNode{rest.name, {}, rest.bytes, false, DiskScanStep::FilesSummary};
 }
 
 // Every slot's children, in slot order, as one flat list with offsets.
@@ -120,25 +120,42 @@ struct RecordTreeBuilder {
             return node;
         }
         on_path[slot] = true;
+        std::vector<DiskScanNode> children;
         std::vector<DiskScanNode> files;
         for (uint32_t i = index.offsets[slot]; i < index.offsets[slot + 1]; ++i) {
             const uint32_t child = index.children[i];
             const MftRecord& r = records[child];
             if (r.is_dir) {
-                node.children.push_back(folder(child, r.name, depth + 1));
+                children.push_back(folder(child, r.name, depth + 1));
             } else {
                 files.push_back({r.name, {}, sizes[child], false});
             }
         }
         on_path[slot] = false;
         const auto rest = keep_largest_files(files, DiskFileTies::ByName, node_size, node_name);
-        std::move(files.begin(), files.end(), std::back_inserter(node.children));
-        if (rest) node.children.push_back(file_summary_node(*rest));
-        sort_disk_children(node.children, node_size, node_name);
-        for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
+        std::move(files.begin(), files.end(), std::back_inserter(children));
+        if (rest) children.push_back(file_summary_node(*rest));
+        sort_disk_children(children, node_size, node_name);
+        for (const auto& c : children) node.size = saturating_add(node.size, c.size);
+        node.children = std::move(children);
         return node;
     }
 };
+
+void sort_extension_rows(std::vector<ExtensionTotal>& rows) {
+    sort_extension_totals(
+        rows, [](const ExtensionTotal& t) { return t.bytes; },
+        [](const ExtensionTotal& t) -> std::string_view { return t.extension; });
+}
+
+std::vector<ExtensionTotal> unsorted_rows(const ExtensionTotals& totals) {
+    std::vector<ExtensionTotal> rows;
+    rows.reserve(totals.size());
+    totals.for_each([&](std::string_view key, uint64_t bytes, uint32_t files) {
+        rows.push_back({std::string(key), bytes, files});
+    });
+    return rows;
+}
 
 void count_node(const DiskScanNode& node, ExtensionTotals& totals, ScanCounts& counts) {
     if (node.is_dir) {
@@ -232,14 +249,15 @@ void ExtensionTotals::grow() {
 }
 
 std::vector<ExtensionTotal> collect_extension_totals(const ExtensionTotals& totals) {
-    std::vector<ExtensionTotal> rows;
-    rows.reserve(totals.size());
-    totals.for_each([&](std::string_view key, uint64_t bytes, uint32_t files) {
-        rows.push_back({std::string(key), bytes, files});
-    });
-    sort_extension_totals(
-        rows, [](const ExtensionTotal& t) { return t.bytes; },
-        [](const ExtensionTotal& t) -> std::string_view { return t.extension; });
+    std::vector<ExtensionTotal> rows = unsorted_rows(totals);
+    sort_extension_rows(rows);
+    return rows;
+}
+
+std::vector<ExtensionTotal> collect_extension_totals(ExtensionTotals&& totals) {
+    std::vector<ExtensionTotal> rows = unsorted_rows(totals);
+    totals = ExtensionTotals();
+    sort_extension_rows(rows);
     return rows;
 }
 
@@ -263,12 +281,11 @@ DiskScanResult build_disk_tree_from_records(const std::vector<MftRecord>& record
             add_extension_total(totals, r.name, r.size);
         }
     }
-    result.extensions = collect_extension_totals(totals);
+    result.extensions = collect_extension_totals(std::move(totals));
     const ChildIndex index = index_children(records);
     const std::vector<uint64_t> sizes = record_sizes(records, index);
     RecordTreeBuilder builder{records, index, sizes, std::vector<bool>(records.size(), false)};
-    result.tree = builder.folder(kRootRecord, mount_point, 0);
-    result.tree.path = join_scan_path(mount_point, "");
+    result.tree = {builder.folder(kRootRecord, mount_point, 0), join_scan_path(mount_point, "")};
     return result;
 }
 

@@ -51,7 +51,7 @@ private:
 };
 
 struct DiskScanResult {
-    DiskScanNode tree;
+    DiskScanTree tree;
     std::vector<ExtensionTotal> extensions;  // largest first, equal totals by text
     uint64_t files = 0;
     uint64_t folders = 0;
@@ -72,6 +72,9 @@ std::string join_scan_path(std::string_view folder, std::string_view name);
 std::string extension_key(std::string_view name);
 void add_extension_total(ExtensionTotals& totals, std::string_view name, uint64_t size);
 std::vector<ExtensionTotal> collect_extension_totals(const ExtensionTotals& totals);
+// The same, the table freed before the rows are sorted, so the two are never held with the sort's
+// own buffer.
+std::vector<ExtensionTotal> collect_extension_totals(ExtensionTotals&& totals);
 
 // Every folder (the root too) and every file (a summary node as one file of "(no extension)").
 struct ScanCounts {

@@ -1,8 +1,10 @@
 #include "preview/disk_tree_listings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "data/orderings.h"
 
@@ -16,61 +18,72 @@ constexpr size_t kListingFileBatch = 4096;
 const auto node_size = [](const DiskScanNode& n) { return n.size; };
 const auto node_name = [](const DiskScanNode& n) -> std::string_view { return n.name; };
 
+size_t file_node_count(const ScanFolderListing& listing) {
+    return listing.files.size() + (listing.rest_files > 0);
+}
+
+// The nodes of the listing's files and of the summary of the others, into `out`.
+template <typename Out>
+Out put_file_nodes(const ScanFolderListing& listing, Out out) {
+    for (const ScanListingEntry& file : listing.files) {
+        *out++ = DiskScanNode{listing.name_of(file), {}, file.size, false};
+    }
+    if (listing.rest_files > 0) {
+        *out++ = DiskScanNode{collapsed_files_name(listing.rest_files), {}, listing.rest_bytes,
+                              false, DiskScanStep::FilesSummary};
+    }
+    return out;
+}
+
+// Sorts a folder's children and sums them into its size.
+template <typename Children>
+void finish_folder(DiskScanNode& node, Children& children) {
+    sort_disk_children(children, node_size, node_name);
+    node.size = 0;
+    for (const auto& c : children) node.size = saturating_add(node.size, c.size);
+}
+
 // The node of a folder from its listing; `sub(number, name)` gives a sub-folder's node, if it
 // has one yet.
 template <typename Sub>
-DiskScanNode node_from_listing(const ScanFolderListing& listing, uint32_t number, std::string name,
+DiskScanNode node_from_listing(const ScanFolderListing& listing, uint32_t number, ScanName name,
                                Sub&& sub) {
     DiskScanNode node{std::move(name), {}, 0, true};
-    node.children.reserve(listing.files.size() + (listing.rest_files > 0) + listing.folders.size());
-    for (const ScanListingEntry& file : listing.files) {
-        node.children.push_back({std::string(listing.name_of(file)), {}, file.size, false});
-    }
-    if (listing.rest_files > 0) {
-        node.children.push_back({collapsed_files_name(listing.rest_files),
-                                 {},
-                                 listing.rest_bytes,
-                                 false,
-                                 DiskScanStep::FilesSummary});
-    }
+    std::vector<DiskScanNode> children;
+    children.reserve(file_node_count(listing) + listing.folders.size());
+    put_file_nodes(listing, std::back_inserter(children));
     for (uint32_t i = 0; i < listing.folders.size(); ++i) {
         // A sub-folder is numbered above its folder, so a bad number cannot make a cycle.
         const uint32_t number_of_sub = listing.first_folder + i;
         if (number_of_sub <= number) continue;
         std::optional<DiskScanNode> child =
-            sub(number_of_sub, std::string(listing.name_of(listing.folders[i])));
-        if (child) node.children.push_back(std::move(*child));
+            sub(number_of_sub, listing.name_of(listing.folders[i]));
+        if (child) children.push_back(std::move(*child));
     }
-    sort_disk_children(node.children, node_size, node_name);
-    for (const auto& c : node.children) node.size = saturating_add(node.size, c.size);
+    finish_folder(node, children);
+    node.children = std::move(children);
     return node;
 }
 
-DiskScanNode listed_folder_node(const ScanListingMap& map, uint32_t number, std::string name) {
+DiskScanNode listed_folder_node(const ScanListingMap& map, uint32_t number, ScanName name) {
     const ScanFolderListing* listing = map.find(number);
     if (listing == nullptr) return DiskScanNode{std::move(name), {}, 0, true};
     return node_from_listing(
         *listing, number, std::move(name),
-        [&](uint32_t sub, std::string sub_name) -> std::optional<DiskScanNode> {
+        [&](uint32_t sub, std::string_view sub_name) -> std::optional<DiskScanNode> {
             if (map.find(sub) == nullptr) return std::nullopt;
-            return listed_folder_node(map, sub, std::move(sub_name));
+            return listed_folder_node(map, sub, sub_name);
         });
 }
 
-// The tree below a root with the root's path.
-DiskScanNode rooted(DiskScanNode tree, std::string path) {
-    tree.path = std::move(path);
-    return tree;
-}
-
-DiskScanResult counted_result(DiskScanNode tree) {
+DiskScanResult counted_result(DiskScanTree tree) {
     DiskScanResult result;
     result.tree = std::move(tree);
     ExtensionTotals totals;
     const ScanCounts counts = count_scan_tree(result.tree, totals);
     result.files = counts.files;
     result.folders = counts.folders;
-    result.extensions = collect_extension_totals(totals);
+    result.extensions = collect_extension_totals(std::move(totals));
     return result;
 }
 
@@ -135,27 +148,22 @@ ScanFolderListing ScanListingBuilder::finish(uint32_t first_folder) {
 }
 
 void ScanListingMap::put(uint32_t folder, ScanFolderListing listing) {
-    if (folder >= listings_.size()) {
-        listings_.resize(folder + 1);
-        listed_.resize(folder + 1, false);
-    }
-    listings_[folder] = std::move(listing);
-    listed_[folder] = true;
+    listings_.insert_or_assign(folder, std::move(listing));
 }
 
 ScanFolderListing ScanListingMap::take(uint32_t folder) {
-    if (find(folder) == nullptr) return {};
-    listed_[folder] = false;
-    return std::move(listings_[folder]);
+    auto node = listings_.extract(folder);
+    return node.empty() ? ScanFolderListing() : std::move(node.mapped());
 }
 
 const ScanFolderListing* ScanListingMap::find(uint32_t folder) const {
-    return folder < listings_.size() && listed_[folder] ? &listings_[folder] : nullptr;
+    const auto it = listings_.find(folder);
+    return it == listings_.end() ? nullptr : &it->second;
 }
 
-DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder,
+DiskScanTree build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder,
                                       const std::string& path, const std::string& name) {
-    return rooted(listed_folder_node(map, folder, name), path);
+    return {listed_folder_node(map, folder, name), path};
 }
 
 DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t folder,
@@ -164,69 +172,122 @@ DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t fol
 }
 
 GrowingScanTree::GrowingScanTree(std::string root_path, std::string root_name)
-    : root_path_(std::move(root_path)), root_name_(std::move(root_name)) {}
+    : root_path_(std::move(root_path)), root_{root_name, {}, 0, true} {}
 
-void GrowingScanTree::add(uint32_t folder, uint32_t parent, std::string_view relative,
-                          ScanFolderListing listing) {
+void GrowingScanTree::add(uint32_t folder, uint32_t parent, ScanFolderListing listing) {
     if (folder >= folders_.size()) folders_.resize(folder + 1);
-    Folder& f = folders_[folder];
-    if (f.node || map_.find(folder) != nullptr) return;
-    f.parent = parent;
-    f.name = folder == 0 ? root_name_ : std::string(relative.substr(relative.rfind('/') + 1));
-    for (uint32_t i = 0; i < listing.folders.size(); ++i) {
-        f.pending += listing.first_folder + i > folder;
+    if (folders_[folder].state != State::Unlisted) return;
+    const bool parent_listed = parent < folders_.size() && (folders_[parent].state == State::Listed ||
+                                                            folders_[parent].state == State::Complete);
+    if (folder != 0 && !parent_listed) {
+        folders_[folder].state = State::Waiting;
+        waiting_.emplace(parent, Arrival{folder, parent, std::move(listing)});
+        return;
     }
-    map_.put(folder, std::move(listing));
-    // Builds every folder whose whole sub-tree is now listed, this one and then those above.
-    while (folder < folders_.size() && folders_[folder].pending == 0 && map_.find(folder)) {
-        build(folder);
-        if (folder == 0) break;
-        folder = folders_[folder].parent;
-        if (folder < folders_.size()) --folders_[folder].pending;
+    take_in({folder, parent, std::move(listing)});
+}
+
+// Fills in the folder's node from its listing, then the folders waiting for it.
+void GrowingScanTree::take_in(Arrival arrival) {
+    std::vector<Arrival> arrivals;
+    arrivals.push_back(std::move(arrival));
+    while (!arrivals.empty()) {
+        const Arrival a = std::move(arrivals.back());
+        arrivals.pop_back();
+        DiskScanNode* node = &root_;
+        if (a.folder != 0) {
+            const Folder& p = folders_[a.parent];
+            // Only a sub-folder its folder listed; numbered above it, so no cycle.
+            if (p.state != State::Listed || a.folder < p.first_sub ||
+                a.folder - p.first_sub >= p.sub_count) {
+                continue;
+            }
+            node = p.subs + (a.folder - p.first_sub);
+        }
+        const ScanFolderListing& listing = a.listing;
+        const uint32_t end_sub = listing.first_folder + static_cast<uint32_t>(listing.folders.size());
+        const uint32_t first_sub = std::max(listing.first_folder, a.folder + 1);
+        const uint32_t subs = end_sub > first_sub ? end_sub - first_sub : 0;
+        if (end_sub > folders_.size()) folders_.resize(end_sub);
+
+        ScanChildren children(file_node_count(listing) + subs);
+        DiskScanNode* at = put_file_nodes(listing, children.begin());
+        DiskScanNode* const first = at;
+        for (uint32_t sub = first_sub; sub < end_sub; ++sub) {
+            *at++ = {listing.name_of(listing.folders[sub - listing.first_folder]), {}, 0, true};
+        }
+        counts_.folders = saturating_add(counts_.folders, 1);
+        for (const DiskScanNode* file = children.begin(); file != first; ++file) {
+            counts_.files = saturating_add(counts_.files, 1);
+            add_extension_total(totals_, file->name, file->size);
+        }
+        node->children = std::move(children);
+        folders_[a.folder] = {first, first_sub, subs, subs, a.parent, State::Listed};
+
+        const auto [from, to] = waiting_.equal_range(a.folder);
+        for (auto it = from; it != to; ++it) arrivals.push_back(std::move(it->second));
+        waiting_.erase(from, to);
+        if (subs == 0) complete(a.folder);
     }
 }
 
-void GrowingScanTree::build(uint32_t folder) {
-    const ScanFolderListing listing = map_.take(folder);
-    Folder& f = folders_[folder];
-    DiskScanNode node = node_from_listing(
-        listing, folder, std::move(f.name), [&](uint32_t sub, std::string) -> std::optional<DiskScanNode> {
-            if (sub >= folders_.size() || !folders_[sub].node) return std::nullopt;
-            return std::exchange(folders_[sub].node, std::nullopt);
-        });
-    counts_.folders = saturating_add(counts_.folders, 1);
-    for (const DiskScanNode& child : node.children) {
-        if (child.is_dir) continue;
-        counts_.files = saturating_add(counts_.files, 1);
-        add_extension_total(totals_, child.name, child.size);
+// Sorts and sums a folder whose sub-folders are all complete, then each folder above it that
+// this completes.
+void GrowingScanTree::complete(uint32_t folder) {
+    while (true) {
+        Folder& f = folders_[folder];
+        DiskScanNode& node =
+            folder == 0 ? root_
+                        : folders_[f.parent].subs[folder - folders_[f.parent].first_sub];
+        finish_folder(node, node.children);
+        f.state = State::Complete;
+        f.subs = nullptr;  // sorted: its sub-folders' nodes moved
+        if (folder == 0 || --folders_[f.parent].pending > 0) return;
+        folder = f.parent;
     }
-    folders_[folder].node = std::move(node);
 }
 
-std::optional<DiskScanNode> GrowingScanTree::node_of(uint32_t folder, std::string name) const {
-    if (folder >= folders_.size()) return std::nullopt;
-    if (folders_[folder].node) return folders_[folder].node;
-    const ScanFolderListing* listing = map_.find(folder);
-    if (listing == nullptr) return std::nullopt;
-    return node_from_listing(*listing, folder, std::move(name),
-                             [&](uint32_t sub, std::string sub_name) {
-                                 return node_of(sub, std::move(sub_name));
-                             });
+// The node of a listed folder as a tree of its own: a complete one shares its children, an
+// incomplete one is built of its files and its listed sub-folders.
+DiskScanNode GrowingScanTree::snapshot_of(uint32_t folder, const DiskScanNode& node) const {
+    const Folder& f = folders_[folder];
+    if (f.state == State::Complete) return node;
+    const ScanChildren& held = node.children;
+    const size_t files = held.size() - f.sub_count;
+    std::vector<DiskScanNode> children(held.begin(), held.begin() + files);
+    for (uint32_t i = 0; i < f.sub_count; ++i) {
+        const State sub = folders_[f.first_sub + i].state;
+        if (sub == State::Listed || sub == State::Complete) {
+            children.push_back(snapshot_of(f.first_sub + i, held[files + i]));
+        }
+    }
+    DiskScanNode copy{node.name, {}, 0, true};
+    finish_folder(copy, children);
+    copy.children = std::move(children);
+    return copy;
 }
 
+// The counts and totals are kept as folders are taken in; every folder taken in is in the tree.
 DiskScanResult GrowingScanTree::snapshot() const {
-    std::optional<DiskScanNode> tree = node_of(0, root_name_);
-    return counted_result(
-        rooted(tree ? std::move(*tree) : DiskScanNode{root_name_, {}, 0, true}, root_path_));
-}
-
-DiskScanResult GrowingScanTree::finish() && {
-    if (folders_.empty() || !folders_[0].node) return snapshot();
+    if (folders_.empty() || folders_[0].state == State::Unlisted) {
+        return counted_result({root_, root_path_});
+    }
     DiskScanResult result;
-    result.tree = rooted(std::move(*folders_[0].node), root_path_);
+    result.tree = {snapshot_of(0, root_), root_path_};
     result.files = counts_.files;
     result.folders = counts_.folders;
     result.extensions = collect_extension_totals(totals_);
+    return result;
+}
+
+DiskScanResult GrowingScanTree::finish() && {
+    if (folders_.empty() || folders_[0].state != State::Complete) return snapshot();
+    DiskScanResult result;
+    result.tree = {std::move(root_), std::move(root_path_)};
+    folders_ = std::vector<Folder>();  // before the totals' rows are made, so the two never peak together
+    result.files = counts_.files;
+    result.folders = counts_.folders;
+    result.extensions = collect_extension_totals(std::move(totals_));
     return result;
 }
 

@@ -3,9 +3,9 @@
 // and the size tree built from them.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "preview/disk_tree.h"
@@ -60,7 +60,8 @@ private:
 };
 
 // Listings by folder number, 0 the walk's root; the walk's caller owns it. Sub-folders are
-// numbered above their folder (a listing that breaks this has those sub-folders left out).
+// numbered above their folder (a listing that breaks this has those sub-folders left out). A
+// listing taken leaves nothing behind.
 class ScanListingMap {
 public:
     void put(uint32_t folder, ScanFolderListing listing);
@@ -69,30 +70,34 @@ public:
     ScanFolderListing take(uint32_t folder);
 
 private:
-    std::vector<ScanFolderListing> listings_;
-    std::vector<bool> listed_;
+    std::unordered_map<uint32_t, ScanFolderListing> listings_;
 };
 
 // The tree below folder number `folder`, at `path`, from the listings; folders not yet listed
 // are left out (a missing root is an empty folder).
-DiskScanNode build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder,
+DiskScanTree build_disk_tree_from_map(const ScanListingMap& map, uint32_t folder,
                                       const std::string& path, const std::string& name);
 
 // That tree with its counts and totals (elapsed time left 0).
 DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t folder,
                                          const std::string& path, const std::string& name);
 
-// A walk's listings as they arrive, where each folder whose whole sub-tree is listed is built
-// into its node at once, so the final tree is ready when the last listing arrives.
+// A walk's listings as they arrive, built into the tree in place: a listed folder's node holds
+// its files at once and a named, empty node for each sub-folder, which that sub-folder's listing
+// fills in; once a folder's whole sub-tree is listed its children are sorted and summed. A listing
+// is dropped as soon as it is taken in, so the final tree is ready, and nothing else is held, when
+// the last listing arrives. A snapshot shares the complete folders' children with the growing
+// tree.
 class GrowingScanTree {
 public:
     // The root (folder 0) at `root_path`, which ends in "/".
     GrowingScanTree(std::string root_path, std::string root_name);
+    GrowingScanTree(const GrowingScanTree&) = delete;  // its folders point into its tree
+    GrowingScanTree& operator=(const GrowingScanTree&) = delete;
 
-    // The listing of folder `folder`, found in folder `parent` at `relative` below the root ("" for
-    // the root). A folder added twice keeps its first listing.
-    void add(uint32_t folder, uint32_t parent, std::string_view relative,
-             ScanFolderListing listing);
+    // The listing of folder `folder`, found in folder `parent` (0 for the root). A folder added
+    // twice keeps its first listing; one that comes before its folder's waits for it.
+    void add(uint32_t folder, uint32_t parent, ScanFolderListing listing);
 
     // The tree of what is listed so far, with its counts and totals.
     DiskScanResult snapshot() const;
@@ -100,20 +105,29 @@ public:
     DiskScanResult finish() &&;
 
 private:
+    enum class State : uint8_t { Unlisted, Waiting, Listed, Complete };
     struct Folder {
-        std::optional<DiskScanNode> node;  // once the whole sub-tree is listed
-        std::string name;
+        DiskScanNode* subs = nullptr;  // while listed: the node of sub-folder `first_sub`
+        uint32_t first_sub = 0;
+        uint32_t sub_count = 0;
+        uint32_t pending = 0;  // sub-folders not yet complete
         uint32_t parent = 0;
-        int64_t pending = 0;  // sub-folders not yet built (below 0 while they come first)
+        State state = State::Unlisted;
     };
-    void build(uint32_t folder);
-    std::optional<DiskScanNode> node_of(uint32_t folder, std::string name) const;
+    struct Arrival {
+        uint32_t folder = 0;
+        uint32_t parent = 0;
+        ScanFolderListing listing;
+    };
+    void take_in(Arrival arrival);
+    void complete(uint32_t folder);
+    DiskScanNode snapshot_of(uint32_t folder, const DiskScanNode& node) const;
 
     std::string root_path_;
-    std::string root_name_;
-    ScanListingMap map_;  // folders listed and not yet built
+    DiskScanNode root_;
     std::vector<Folder> folders_;
-    ExtensionTotals totals_;  // of the built folders
+    std::unordered_multimap<uint32_t, Arrival> waiting_;  // by parent, not yet listed itself
+    ExtensionTotals totals_;  // of the folders taken in
     ScanCounts counts_;
 };
 

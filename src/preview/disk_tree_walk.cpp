@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -81,17 +82,24 @@ private:
     dev_t device_ = 0;
 };
 
+// A folder to list. Its path below the root is its folder's, shared by that folder's other
+// sub-folders, and its name: a queue of tens of thousands of folders holds no path of its own.
 struct WalkJob {
     uint32_t folder = 0;
     uint32_t parent = 0;
     int depth = 0;
-    std::string relative;  // below the root
+    std::shared_ptr<const std::string> above;  // its folder's path below the root; none: the root
+    ScanName name;
+
+    std::string relative() const {
+        if (!above) return {};
+        return above->empty() ? std::string(name) : join_scan_path(*above, name);
+    }
 };
 
 struct WalkListing {
     uint32_t folder = 0;
     uint32_t parent = 0;
-    std::string relative;
     ScanFolderListing listing;
 };
 
@@ -133,20 +141,22 @@ struct WalkQueue {
     }
 };
 
-void add_jobs_of(const ScanFolderListing& listing, const WalkJob& job, std::vector<WalkJob>& jobs) {
+// The jobs of the sub-folders of the folder at `relative`.
+void add_jobs_of(const ScanFolderListing& listing, const WalkJob& job, std::string relative,
+                 std::vector<WalkJob>& jobs) {
+    if (listing.folders.empty()) return;
+    const auto above = std::make_shared<const std::string>(std::move(relative));
     for (uint32_t i = 0; i < listing.folders.size(); ++i) {
-        std::string relative = job.relative;
-        if (!relative.empty()) relative += '/';
-        relative += listing.name_of(listing.folders[i]);
-        jobs.push_back({listing.first_folder + i, job.folder, job.depth + 1, std::move(relative)});
+        jobs.push_back({listing.first_folder + i, job.folder, job.depth + 1, above,
+                        listing.name_of(listing.folders[i])});
     }
 }
 
 // Lists one folder, numbering its sub-folders from `next_folder`.
 ScanFolderListing list_walk_folder(const FolderReader& reader, const WalkJob& job,
-                                   ScanListingBuilder& builder,
+                                   const std::string& relative, ScanListingBuilder& builder,
                                    std::atomic<uint32_t>& next_folder) {
-    reader.read(job.relative, builder);
+    reader.read(relative, builder);
     if (job.depth >= kDiskTreeMaxDepth) builder.drop_folders();
     const auto count = static_cast<uint32_t>(builder.folder_count());
     return builder.finish(next_folder.fetch_add(count, std::memory_order_relaxed));
@@ -204,12 +214,12 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
     {
         ScanListingBuilder builder;
         std::vector<WalkJob> jobs;
-        const WalkJob job{0, 0, 0, ""};
-        ScanFolderListing listing = list_walk_folder(reader, job, builder, next_folder);
-        add_jobs_of(listing, job, jobs);
+        const WalkJob job;
+        ScanFolderListing listing = list_walk_folder(reader, job, "", builder, next_folder);
+        add_jobs_of(listing, job, "", jobs);
         queue.add(jobs);
         pacer.listed(listing);
-        tree.add(0, 0, "", std::move(listing));
+        tree.add(0, 0, std::move(listing));
     }
     snapshot(tree.snapshot());
     pacer.start(Clock::now());
@@ -221,11 +231,12 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
         std::vector<WalkJob> jobs;
         while (auto job = queue.take()) {
             if (!cancel.load(std::memory_order_relaxed)) {
-                ScanFolderListing listing = list_walk_folder(reader, *job, builder, next_folder);
-                add_jobs_of(listing, *job, jobs);
+                std::string relative = job->relative();
+                ScanFolderListing listing =
+                    list_walk_folder(reader, *job, relative, builder, next_folder);
+                add_jobs_of(listing, *job, std::move(relative), jobs);
                 queue.add(jobs);
-                listings.send(
-                    {job->folder, job->parent, std::move(job->relative), std::move(listing)});
+                listings.send({job->folder, job->parent, std::move(listing)});
             }
             queue.finish_one();
         }
@@ -237,7 +248,7 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
 
     while (auto got = listings.recv()) {
         pacer.listed(got->listing);
-        tree.add(got->folder, got->parent, got->relative, std::move(got->listing));
+        tree.add(got->folder, got->parent, std::move(got->listing));
         if (const auto start = Clock::now(); pacer.due(start)) {
             snapshot(tree.snapshot());
             pacer.built(start, Clock::now());
@@ -245,7 +256,7 @@ void walk_drive_folders(const std::string& mount_point, const std::atomic<bool>&
     }
     for (auto& worker : workers) worker.join();
     for (auto& got : listings.drain()) {
-        tree.add(got.folder, got.parent, got.relative, std::move(got.listing));
+        tree.add(got.folder, got.parent, std::move(got.listing));
     }
     snapshot(std::move(tree).finish());
 }
@@ -258,8 +269,9 @@ struct SizeWalk {
     uint64_t entry_cap;
 
     // The node of the folder at `path`, its path left to its caller.
-    DiskScanNode walk(const std::string& path, std::string name, int depth) {
-        DiskScanNode node{std::move(name), {}, 0, true};
+    DiskScanNode walk(const std::string& path, std::string_view name, int depth) {
+        DiskScanNode node{name, {}, 0, true};
+        std::vector<DiskScanNode> children;
         struct Entry {
             std::string name;
             unsigned char type;
@@ -284,45 +296,44 @@ struct SizeWalk {
                 }
                 DiskScanNode child = walk(join_scan_path(path, entry.name), entry.name, depth + 1);
                 node.size = saturating_add(node.size, child.size);
-                node.children.push_back(std::move(child));
+                children.push_back(std::move(child));
             } else {
                 node.size = saturating_add(node.size, st.size);
-                node.children.push_back({entry.name, {}, st.size, false});
+                children.push_back({entry.name, {}, st.size, false});
             }
         }
         std::stable_sort(
-            node.children.begin(), node.children.end(),
+            children.begin(), children.end(),
             [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
-        if (node.children.size() > kSizeWalkMaxChildren) {
+        if (children.size() > kSizeWalkMaxChildren) {
             uint64_t rest = 0;
-            const uint64_t n_rest = node.children.size() - kSizeWalkKeep;
-            for (size_t i = kSizeWalkKeep; i < node.children.size(); ++i) {
-                rest = saturating_add(rest, node.children[i].size);
+            const uint64_t n_rest = children.size() - kSizeWalkKeep;
+            for (size_t i = kSizeWalkKeep; i < children.size(); ++i) {
+                rest = saturating_add(rest, children[i].size);
             }
-            node.children.resize(kSizeWalkKeep);
-            node.children.push_back(
+            children.resize(kSizeWalkKeep);
+            children.push_back(
                 {tr_named("...and {n_rest} more", {{"n_rest", std::to_string(n_rest)}}),
                  {},
                  rest,
                  false,
                  DiskScanStep::RestSummary});
         }
+        node.children = std::move(children);
         return node;
     }
 };
 
 }  // namespace
 
-DiskScanNode scan_folder_size_tree(const std::string& folder, uint64_t& entries,
+DiskScanTree scan_folder_size_tree(const std::string& folder, uint64_t& entries,
                                    uint64_t entry_cap) {
     const FolderReader reader(folder);
-    const std::string path = drive_root_path(folder);
+    std::string path = drive_root_path(folder);
     std::string name = PathRules::last_component(folder);
     if (name.empty()) name = path;
     SizeWalk walk{reader, entries, entry_cap};
-    DiskScanNode tree = walk.walk(path, std::move(name), 0);
-    tree.path = path;
-    return tree;
+    return {walk.walk(path, name, 0), std::move(path)};
 }
 
 }  // namespace tovimar

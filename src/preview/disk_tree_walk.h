@@ -36,7 +36,7 @@ inline constexpr size_t kSizeWalkMaxChildren = 400;
 // once it reaches `entry_cap` reading stops and the totals stay partial. A folder of more than
 // 400 entries keeps its 300 largest and one "<folder>__others__" node for the rest. Folders
 // deeper than 256 levels are not entered.
-DiskScanNode scan_folder_size_tree(const std::string& folder, uint64_t& entries,
+DiskScanTree scan_folder_size_tree(const std::string& folder, uint64_t& entries,
                                    uint64_t entry_cap = kSizeWalkEntryCap);
 
 }  // namespace tovimar

@@ -11,10 +11,10 @@ namespace tovimar {
 namespace {
 
 // The root's node until its listing arrives.
-DiskScanNode unlisted_folder(const std::string& path) {
+DiskScanTree unlisted_folder(const std::string& path) {
     std::string name = PathRules::last_component(path);
     if (name.empty()) name = path;
-    return DiskScanNode{std::move(name), {}, 0, true, DiskScanStep::Name, path};
+    return {{name, {}, 0, true}, path};
 }
 
 void stop_running_scan(DiskUsageState& s) {
@@ -36,7 +36,7 @@ void open_root(DiskUsageState& s, const std::string& root) {
 }
 
 // A listing that arrives while its folder is still unlisted fills it in.
-void apply_shallow_listing(PreviewPanel& panel, uint64_t generation, DiskScanNode node) {
+void apply_shallow_listing(PreviewPanel& panel, uint64_t generation, DiskScanTree node) {
     DiskUsageState& s = disk_usage_state(panel);
     if (generation != s.scan_generation || !s.scan_tree) return;
     if (PathRules::key(s.scan_tree->path) == PathRules::key(node.path)) {
@@ -162,14 +162,14 @@ bool poll_disk_usage_jobs(PreviewPanel& panel) {
     }
     for (size_t i = 0; i < s.node_jobs.size();) {
         const DiskUsageState::NodeJob job = s.node_jobs[i];
-        std::variant<std::optional<DiskScanNode>, ChannelState> got = job.channel->try_recv();
+        std::variant<std::optional<DiskScanTree>, ChannelState> got = job.channel->try_recv();
         if (std::holds_alternative<ChannelState>(got) &&
             std::get<ChannelState>(got) == ChannelState::Empty) {
             ++i;
             continue;
         }
         s.node_jobs.erase(s.node_jobs.begin() + static_cast<std::ptrdiff_t>(i));
-        auto* node = std::get_if<std::optional<DiskScanNode>>(&got);
+        auto* node = std::get_if<std::optional<DiskScanTree>>(&got);
         if (node == nullptr || !*node) continue;
         changed = true;
         if (job.sized) apply_expanded_folder(panel, job.generation, std::move(**node));
@@ -223,7 +223,7 @@ void apply_scan_ended(PreviewPanel& panel, uint64_t generation) {
     s.scan_task.reset();
 }
 
-void apply_expanded_folder(PreviewPanel& panel, uint64_t generation, DiskScanNode node) {
+void apply_expanded_folder(PreviewPanel& panel, uint64_t generation, DiskScanTree node) {
     DiskUsageState& s = disk_usage_state(panel);
     if (generation != s.scan_generation || !s.scan_tree) return;
     const DiskScanNode* found = find_scan_node_by_path(*s.scan_tree, node.path);

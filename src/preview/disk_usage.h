@@ -18,14 +18,14 @@ namespace tovimar {
 struct DiskUsageState {
     // A job whose one answer is a folder node, with the generation it was started in.
     struct NodeJob {
-        std::shared_ptr<Channel<std::optional<DiskScanNode>>> channel;
+        std::shared_ptr<Channel<std::optional<DiskScanTree>>> channel;
         uint64_t generation = 0;
         bool sized = false;  // a size walk (else a shallow listing)
     };
 
     std::string scan_root;  // a mount point or folder
     std::string scan_status;
-    std::optional<DiskScanNode> scan_tree;
+    std::optional<DiskScanTree> scan_tree;
     uint64_t tree_version = 0;  // raised whenever `scan_tree` changes
     uint64_t scan_elapsed_ms = 0;
     std::set<std::string> scan_view;  // path keys of expanded rows
@@ -70,7 +70,7 @@ void apply_scan_cancelled(PreviewPanel& panel, uint64_t generation);
 void apply_scan_ended(PreviewPanel& panel, uint64_t generation);
 // An expanded folder replaces its node (even one holding its shallow listing); a folder no
 // longer in the tree is dropped.
-void apply_expanded_folder(PreviewPanel& panel, uint64_t generation, DiskScanNode node);
+void apply_expanded_folder(PreviewPanel& panel, uint64_t generation, DiskScanTree node);
 
 // Hands the tree's folder sizes to the panes whose folder lies in it.
 void share_disk_scan_with_panes(PreviewPanel& panel);

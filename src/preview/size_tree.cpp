@@ -13,7 +13,7 @@
 namespace tovimar {
 namespace {
 
-bool ascii_folded_less(const std::string& a, const std::string& b) {
+bool ascii_folded_less(std::string_view a, std::string_view b) {
     const auto fold = [](unsigned char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
     };
@@ -46,30 +46,32 @@ bool may_hold(std::string_view path, std::string_view key) {
     return rest.front() == '/' || rest == "__others__";
 }
 
-// Depth first, a node before its children; `path` is the node's, extended while descending.
-DiskScanNode* find_mutable(DiskScanNode& node, std::string& path, std::string_view key,
-                           bool root) {
+// Depth first, a node before its children; `path` is the node's, extended while descending. A
+// changing search (`Node` not const) unshares only the folders on the way to the node.
+template <typename Node>
+Node* find_node(Node& node, std::string& path, std::string_view key, bool root) {
     if (key_of(path) == key) return &node;
     if (!root && !may_hold(path, key)) return nullptr;
     const size_t length = path.size();
     for (auto& child : node.children) {
         append_scan_step(path, child);
-        DiskScanNode* found = find_mutable(child, path, key, false);
+        Node* found = find_node(child, path, key, false);
         path.resize(length);
         if (found != nullptr) return found;
     }
     return nullptr;
 }
 
-DiskScanNode* find_mutable(DiskScanNode& tree, std::string_view path) {
+template <typename Node, typename Tree>
+Node* find_node(Tree& tree, std::string_view path) {
     std::string at = tree.path;
-    return find_mutable(tree, at, key_of(path), true);
+    return find_node<Node>(tree, at, key_of(path), true);
 }
 
 }  // namespace
 
-DiskScanNode scan_tree_root_node(const std::string& folder) {
-    DiskScanNode root;
+DiskScanTree scan_tree_root_node(const std::string& folder) {
+    DiskScanTree root;
     root.is_dir = true;
     root.path = drive_root_path(folder);
     root.name = PathRules::last_component(folder);
@@ -83,40 +85,41 @@ DiskScanNode scan_tree_root_node(const std::string& folder) {
         if (listing_fd >= 0) ::close(listing_fd);
         return root;
     }
+    std::vector<DiskScanNode> children;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+        const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        const auto is_dir = classify_entry(dir_fd.get(), name.c_str());
+        const auto is_dir = classify_entry(dir_fd.get(), entry->d_name);
         if (!is_dir) continue;
-        DiskScanNode child;
-        child.name = name;
-        child.is_dir = *is_dir;
-        root.children.push_back(std::move(child));
+        children.push_back({name, {}, 0, *is_dir});
     }
     ::closedir(dir);
-    std::stable_sort(root.children.begin(), root.children.end(),
+    std::stable_sort(children.begin(), children.end(),
                      [](const DiskScanNode& a, const DiskScanNode& b) {
                          if (a.is_dir != b.is_dir) return a.is_dir;
                          return ascii_folded_less(a.name, b.name);
                      });
+    root.children = std::move(children);
     return root;
 }
 
-const DiskScanNode* find_scan_node_by_path(const DiskScanNode& node, std::string_view path) {
-    return find_mutable(const_cast<DiskScanNode&>(node), path);
+const DiskScanNode* find_scan_node_by_path(const DiskScanTree& tree, std::string_view path) {
+    return find_node<const DiskScanNode>(tree, path);
 }
 
-std::optional<uint64_t> scan_node_size(const DiskScanNode& node, std::string_view path) {
+std::optional<uint64_t> scan_node_size(const DiskScanTree& node, std::string_view path) {
     const auto* found = find_scan_node_by_path(node, path);
     if (found == nullptr) return std::nullopt;
     return found->size;
 }
 
-bool replace_scan_tree_node(DiskScanNode& tree, std::string_view path, DiskScanNode replacement) {
-    auto* found = find_mutable(tree, path);
+bool replace_scan_tree_node(DiskScanTree& tree, std::string_view path, DiskScanTree replacement) {
+    DiskScanNode* found = find_node<DiskScanNode>(tree, path);
     if (found == nullptr) return false;
-    if (found != &tree) replacement.path.clear();
-    *found = std::move(replacement);
+    if (found == &tree)
+        tree = std::move(replacement);
+    else
+        *found = static_cast<DiskScanNode&&>(replacement);
     return true;
 }
 
@@ -133,7 +136,8 @@ void sum_tree_sizes(DiskScanNode& node) {
 void flatten_scan_tree(const DiskScanNode& node, std::string_view path, int depth,
                        uint64_t parent_size, const std::set<std::string>& expanded,
                        std::vector<ScanTreeRow>& rows) {
-    rows.push_back({std::string(path), node.name, node.size, node.is_dir, depth, parent_size});
+    rows.push_back(
+        {std::string(path), std::string(node.name), node.size, node.is_dir, depth, parent_size});
     if (!node.is_dir || !expanded.count(std::string(key_of(path)))) return;
     const uint64_t share_base = node.size == 0 ? 1 : node.size;
     for (const auto& child : node.children) {
@@ -142,11 +146,19 @@ void flatten_scan_tree(const DiskScanNode& node, std::string_view path, int dept
     }
 }
 
-DiskScanNode rebuild_scan_tree_node(const DiskScanNode& node) {
-    DiskScanNode copy{node.name, {}, node.size, node.is_dir, node.step, node.path};
-    copy.children.reserve(node.children.size());
-    for (const auto& child : node.children) copy.children.push_back(rebuild_scan_tree_node(child));
-    return copy;
+namespace {
+
+DiskScanNode rebuilt_node(const DiskScanNode& node) {
+    std::vector<DiskScanNode> children;
+    children.reserve(node.children.size());
+    for (const auto& child : node.children) children.push_back(rebuilt_node(child));
+    return {node.name, std::move(children), node.size, node.is_dir, node.step};
+}
+
+}  // namespace
+
+DiskScanTree rebuild_scan_tree_node(const DiskScanTree& tree) {
+    return {rebuilt_node(tree), tree.path};
 }
 
 }  // namespace tovimar

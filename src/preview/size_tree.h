@@ -18,15 +18,15 @@ namespace tovimar {
 // and links to folders as folder nodes, links to anything else left out, every other entry a
 // file node (never opened). Folders first, then by name with only A–Z lower-cased, stable.
 // A folder that cannot be read gives no children.
-DiskScanNode scan_tree_root_node(const std::string& folder);
+DiskScanTree scan_tree_root_node(const std::string& folder);
 
 // Depth first, a node before its children.
-const DiskScanNode* find_scan_node_by_path(const DiskScanNode& node, std::string_view path);
-std::optional<uint64_t> scan_node_size(const DiskScanNode& node, std::string_view path);
+const DiskScanNode* find_scan_node_by_path(const DiskScanTree& tree, std::string_view path);
+std::optional<uint64_t> scan_node_size(const DiskScanTree& tree, std::string_view path);
 
 // Replaces the node at `path` whole (below the root it takes its path from there); false (and
 // `replacement` dropped) when there is none.
-bool replace_scan_tree_node(DiskScanNode& tree, std::string_view path, DiskScanNode replacement);
+bool replace_scan_tree_node(DiskScanTree& tree, std::string_view path, DiskScanTree replacement);
 
 // Each folder's size becomes the sum of its children's, deepest first; files keep theirs.
 void sum_tree_sizes(DiskScanNode& node);
@@ -47,8 +47,8 @@ void flatten_scan_tree(const DiskScanNode& node, std::string_view path, int dept
                        uint64_t parent_size, const std::set<std::string>& expanded,
                        std::vector<ScanTreeRow>& rows);
 
-// The node with its whole subtree rebuilt, every field unchanged (a scanned subtree handed from
-// the scanning thread to the view owns nothing of the scanner's).
-DiskScanNode rebuild_scan_tree_node(const DiskScanNode& node);
+// The tree with its whole subtree rebuilt, every field unchanged (a scanned subtree handed from
+// the scanning thread to the view owns nothing of the scanner's, not even shared children).
+DiskScanTree rebuild_scan_tree_node(const DiskScanTree& tree);
 
 }  // namespace tovimar

@@ -38,8 +38,7 @@ TEST(PaneOperations, LineModesThatShowOwnersWidenTheFourthColumn) {
 }
 
 TEST(PaneOperations, DiskScanSizeOnlyForTheRootAndBelow) {
-    DiskScanNode tree{"data", {}, 300, true, DiskScanStep::Name, "/data"};
-    tree.children.push_back(DiskScanNode{"sub", {}, 120, true});
+    const DiskScanTree tree{{"data", {DiskScanNode{"sub", {}, 120, true}}, 300, true}, "/data"};
     struct Case {
         std::string location;
         std::optional<uint64_t> bytes;

@@ -121,9 +121,7 @@ TEST(DiskTreeExtensions, TotalsOrderAndSummaryNodesCount) {
          DiskScanNode{"doc", {DiskScanNode{"c.txt", {}, 60, false}}, 60, true},
          DiskScanNode{"...and 3 more files", {}, 5, false, DiskScanStep::FilesSummary}},
         125,
-        true,
-        DiskScanStep::Name,
-        "/"};
+        true};
     ExtensionTotals totals;
     const ScanCounts counts = count_scan_tree(tree, totals);
     EXPECT_EQ(counts.files, 4u);
@@ -143,7 +141,7 @@ TEST(DiskTreeMap, FilesCappedFoldersNotListedLeftOut) {
     builder.add_file("x.iso", 500);
     map.put(1, builder.finish(3));
     const DiskScanResult result = disk_scan_result_from_map(map, 0, "/m/", "/m");
-    const DiskScanNode& tree = result.tree;
+    const DiskScanTree& tree = result.tree;
     ASSERT_EQ(tree.children.size(),
               62u);  // a, the 60 largest files, the summary; "later" not listed yet
     EXPECT_EQ(tree.children[0].name, "a");
@@ -159,7 +157,7 @@ TEST(DiskTreeMap, FilesCappedFoldersNotListedLeftOut) {
     EXPECT_EQ(result.files, 62u);
     EXPECT_EQ(result.folders, 2u);
     EXPECT_EQ(build_disk_tree_from_map(map, 7, "/nowhere", "x"),
-              (DiskScanNode{"x", {}, 0, true, DiskScanStep::Name, "/nowhere"}));
+              (DiskScanTree{{"x", {}, 0, true}, "/nowhere"}));
 }
 
 TEST(DiskTreeMap, AFolderOfManyFilesKeepsTheLargestListedFirst) {
@@ -188,22 +186,20 @@ TEST(GrowingScanTree, ListingsInAnyOrderGiveTheMapsTree) {
     // Four levels of folders numbered as a walk numbers them, with files of repeating sizes.
     struct Listed {
         uint32_t folder, parent;
-        std::string relative;
         ScanFolderListing listing;
     };
     std::vector<Listed> listed;
     ScanListingBuilder builder;
     ScanListingMap map;
-    std::vector<std::pair<uint32_t, std::string>> level{{0, ""}};
+    std::vector<uint32_t> level{0};
     uint32_t next = 1;
     for (int depth = 0; depth < 4; ++depth) {
-        std::vector<std::pair<uint32_t, std::string>> below;
-        for (const auto& [folder, relative] : level) {
+        std::vector<uint32_t> below;
+        for (const uint32_t folder : level) {
             const int folders = depth == 3 ? 0 : 2 + int(folder % 4);
             for (int i = 0; i < folders; ++i) {
                 builder.add_folder("d" + std::to_string(i));
-                below.emplace_back(
-                    next + i, (relative.empty() ? "" : relative + "/") + "d" + std::to_string(i));
+                below.push_back(next + i);
             }
             for (int i = 0; i < 5 + int(folder % 70); ++i) {
                 builder.add_file("f" + std::to_string(i) + (i % 3 ? ".txt" : ".bin"),
@@ -212,7 +208,7 @@ TEST(GrowingScanTree, ListingsInAnyOrderGiveTheMapsTree) {
             ScanFolderListing listing = builder.finish(next);
             next += folders;
             map.put(folder, listing);
-            listed.push_back({folder, 0, relative, std::move(listing)});
+            listed.push_back({folder, 0, std::move(listing)});
         }
         level = std::move(below);
     }
@@ -229,17 +225,19 @@ TEST(GrowingScanTree, ListingsInAnyOrderGiveTheMapsTree) {
     EXPECT_GT(want.folders, 30u);
     // The root first (as a walk sends it), then the deepest folders before their parents.
     GrowingScanTree tree("/m/", "/m");
-    tree.add(0, 0, "", listed.front().listing);
+    tree.add(0, 0, listed.front().listing);
     ScanListingMap partial;
     partial.put(0, listed.front().listing);
     for (size_t i = listed.size(); i-- > 1;) {
-        tree.add(listed[i].folder, listed[i].parent, listed[i].relative, listed[i].listing);
+        tree.add(listed[i].folder, listed[i].parent, listed[i].listing);
         partial.put(listed[i].folder, listed[i].listing);
         if (i == listed.size() / 2) {
             const DiskScanResult part = tree.snapshot();
             const DiskScanResult part_want = disk_scan_result_from_map(partial, 0, "/m/", "/m");
             EXPECT_EQ(part.tree, part_want.tree);
             EXPECT_EQ(part.files, part_want.files);
+            EXPECT_EQ(part.folders, part_want.folders);
+            EXPECT_EQ(part.extensions, part_want.extensions);
         }
     }
     EXPECT_EQ(tree.snapshot().tree, want.tree);

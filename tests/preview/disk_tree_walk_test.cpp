@@ -45,7 +45,7 @@ void fill_tree(const std::string& root) {
 }
 
 // The same tree read one folder after another.
-DiskScanNode serial_tree(const std::string& root, const std::string& name) {
+DiskScanTree serial_tree(const std::string& root, const std::string& name) {
     ScanListingMap map;
     std::vector<std::pair<std::string, uint32_t>> stack{{root, 0}};
     uint32_t next = 1;
@@ -90,7 +90,7 @@ void expect_walk_of(const std::string& root) {
     const std::vector<Snapshot> snapshots = walk(root, cancel);
     ASSERT_GE(snapshots.size(), 2u);
     // The first tree holds the root's own entries only: no folder was listed yet.
-    const DiskScanNode& first = snapshots.front().result.tree;
+    const DiskScanTree& first = snapshots.front().result.tree;
     EXPECT_EQ(first.path, root + "/");
     EXPECT_NE(child_named(first, "root.bin"), nullptr);
     EXPECT_EQ(child_named(first, "top0"), nullptr);
@@ -166,7 +166,7 @@ TEST(DiskTreeSizeWalk, FourHundredOneEntriesKeepThreeHundredAndARest) {
         total += i + 1;
     }
     uint64_t entries = 0;
-    const DiskScanNode node = scan_folder_size_tree(dir.path(), entries);
+    const DiskScanTree node = scan_folder_size_tree(dir.path(), entries);
     EXPECT_EQ(entries, 401u);
     EXPECT_EQ(node.path, dir.path());
     EXPECT_EQ(node.size, total);
@@ -189,7 +189,7 @@ TEST(DiskTreeSizeWalk, EntryCapIsSharedByTheWholeWalk) {
     ::symlink("d0", (dir / "link").c_str());
     for (const auto& [cap, counted] : {std::pair<uint64_t, uint64_t>{1000, 34}, {12, 12}}) {
         uint64_t entries = 0;
-        const DiskScanNode node = scan_folder_size_tree(dir.path(), entries, cap);
+        const DiskScanTree node = scan_folder_size_tree(dir.path(), entries, cap);
         EXPECT_EQ(entries, counted);
         if (cap == 1000) {
             EXPECT_EQ(node.size, 90u);

@@ -67,7 +67,7 @@ TEST(DiskUsagePanel, StartTwiceCancelsAndLateResultsAreIgnored) {
     EXPECT_GT(f.state().scan_generation, generation);
 
     DiskScanResult late;
-    late.tree = DiskScanNode{"x", {}, 5, true, DiskScanStep::Name, "/x/"};
+    late.tree = DiskScanTree{{"x", {}, 5, true}, "/x/"};
     apply_scan_tree(f.panel, generation, late);
     apply_scan_progress(f.panel, generation, "late");
     apply_scan_finished(f.panel, generation);
@@ -82,7 +82,7 @@ TEST(DiskUsagePanel, FinishedStatusShowsTheDuration) {
         DiskUsageState& s = f.state();
         s.scan_running = true;
         DiskScanResult result;
-        result.tree = DiskScanNode{"r", {}, 1, true, DiskScanStep::Name, f.dir.path() + "/"};
+        result.tree = DiskScanTree{{"r", {}, 1, true}, f.dir.path() + "/"};
         result.elapsed_ms = ms;
         apply_scan_tree(f.panel, s.scan_generation, result);
         apply_scan_finished(f.panel, s.scan_generation);
@@ -132,15 +132,14 @@ TEST(DiskUsagePanel, ExpandedFolderReplacesAListedNodeButNotAStrangerOne) {
     DiskUsageState& s = f.state();
     const std::string docs = f.dir.path() + "/docs";
     const auto expanded = [&](std::string child, uint64_t size) {
-        return DiskScanNode{"docs", {{std::move(child), {}, size, false}}, size, true,
-                            DiskScanStep::Name, docs};
+        return DiskScanTree{{"docs", {{std::move(child), {}, size, false}}, size, true}, docs};
     };
     apply_expanded_folder(f.panel, s.scan_generation, expanded("z", 9));
     apply_expanded_folder(f.panel, s.scan_generation, expanded("y", 4));
     EXPECT_EQ(find_scan_node_by_path(*s.scan_tree, docs)->children[0].name, "y");
     EXPECT_EQ(s.scan_tree->size, 4u);
-    const DiskScanNode before = *s.scan_tree;
-    apply_expanded_folder(f.panel, s.scan_generation, DiskScanNode{"n", {}, 7, true, DiskScanStep::Name, "/elsewhere"});
+    const DiskScanTree before = *s.scan_tree;
+    apply_expanded_folder(f.panel, s.scan_generation, DiskScanTree{{"n", {}, 7, true}, "/elsewhere"});
     EXPECT_EQ(*s.scan_tree, before);
 }
 

@@ -21,12 +21,11 @@ DiskScanNode file(std::string name, uint64_t size, DiskScanStep step = DiskScanS
 }
 
 // `node` as a tree's root at `path`.
-DiskScanNode root_at(std::string path, DiskScanNode node) {
-    node.path = std::move(path);
-    return node;
+DiskScanTree root_at(std::string path, DiskScanNode node) {
+    return {std::move(node), std::move(path)};
 }
 
-DiskScanNode sample_tree() {
+DiskScanTree sample_tree() {
     return root_at("/data",
                    folder("data",
                           {folder("Photos",
@@ -68,13 +67,13 @@ TEST(SizeTreeLookup, ChildPathsFollowFromTheirFolder) {
 TEST(SizeTreeLookup, ReplaceSwapsWholeSubtreeOrAnswersFalse) {
     auto tree = sample_tree();
     const auto before = tree;
-    EXPECT_FALSE(replace_scan_tree_node(tree, "/data/photos", file("x", 1)));
+    EXPECT_FALSE(replace_scan_tree_node(tree, "/data/photos", DiskScanTree{file("x", 1)}));
     EXPECT_EQ(tree, before);
     // An expansion's result arrives as a root of its own; below the tree it drops its path.
     EXPECT_TRUE(replace_scan_tree_node(tree, "/data/Photos/",
                                        root_at("/data/Photos", folder("Photos", {}, 99))));
     EXPECT_EQ(scan_node_size(tree, "/data/Photos"), 99u);
-    EXPECT_EQ(tree.children[0].path, "");
+    EXPECT_EQ(tree.children[0], folder("Photos", {}, 99));
     EXPECT_EQ(find_scan_node_by_path(tree, "/data/Photos/a.jpg"), nullptr);
     EXPECT_TRUE(replace_scan_tree_node(tree, "/data", root_at("/data/", folder("data", {}, 1))));
     EXPECT_EQ(tree.path, "/data/");
@@ -148,7 +147,7 @@ TEST(SizeTreeScan, FirstLevelOfARealFolder) {
     std::vector<std::pair<std::string, bool>> listed;
     for (const auto& child : root.children) {
         listed.emplace_back(child.name, child.is_dir);
-        EXPECT_EQ(scan_child_path(root.path, child), dir / child.name);
+        EXPECT_EQ(scan_child_path(root.path, child), dir / std::string(child.name));
         EXPECT_EQ(child.size, 0u);
         EXPECT_TRUE(child.children.empty());
     }

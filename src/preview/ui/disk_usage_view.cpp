@@ -264,7 +264,7 @@ void DiskUsageView::sync() {
 
 void DiskUsageView::sync_rows(const DiskUsageState& state) {
     if (!state.scan_tree) return;
-    const DiskScanNode& tree = *state.scan_tree;
+    const DiskScanTree& tree = *state.scan_tree;
     const std::optional<DiskSpace> space = disk_free_space_cached(drive_text(state.scan_root));
     uint64_t used = 0;
     if (space) used = space->total > space->free ? space->total - space->free : 0;
@@ -285,7 +285,7 @@ void DiskUsageView::sync_rows(const DiskUsageState& state) {
     rows_key_ = std::move(key);
 
     std::vector<ScanTreeRow> rows;
-    rows.push_back({tree.path, tree.name, root_size, true, 0, root_base});
+    rows.push_back({tree.path, std::string(tree.name), root_size, true, 0, root_base});
     for (const auto& child : tree.children) {
         flatten_scan_tree(child, scan_child_path(tree.path, child), 1,
                           std::max<uint64_t>(root_size, 1), state.scan_view, rows);
