@@ -223,6 +223,7 @@ void GrowingScanTree::take_in(Arrival arrival) {
         }
         node->children = std::move(children);
         folders_[a.folder] = {first, first_sub, subs, subs, a.parent, State::Listed};
+        if (a.folder != 0) mark_changed(a.parent);
 
         const auto [from, to] = waiting_.equal_range(a.folder);
         for (auto it = from; it != to; ++it) arrivals.push_back(std::move(it->second));
@@ -242,16 +243,31 @@ void GrowingScanTree::complete(uint32_t folder) {
         finish_folder(node, node.children);
         f.state = State::Complete;
         f.subs = nullptr;  // sorted: its sub-folders' nodes moved
-        if (folder == 0 || --folders_[f.parent].pending > 0) return;
+        shown_.erase(folder);
+        if (folder == 0) return;
+        mark_changed(f.parent);
+        if (--folders_[f.parent].pending > 0) return;
         folder = f.parent;
     }
 }
 
+void GrowingScanTree::mark_changed(uint32_t folder) {
+    while (!folders_[folder].changed) {
+        folders_[folder].changed = true;
+        if (folder == 0) return;
+        folder = folders_[folder].parent;
+    }
+}
+
 // The node of a listed folder as a tree of its own: a complete one shares its children, an
-// incomplete one is built of its files and its listed sub-folders.
-DiskScanNode GrowingScanTree::snapshot_of(uint32_t folder, const DiskScanNode& node) const {
-    const Folder& f = folders_[folder];
+// unchanged one the last snapshot's, and another is built of its files and its listed
+// sub-folders.
+DiskScanNode GrowingScanTree::snapshot_of(uint32_t folder, const DiskScanNode& node) {
+    Folder& f = folders_[folder];
     if (f.state == State::Complete) return node;
+    if (!f.changed) {
+        if (const auto shown = shown_.find(folder); shown != shown_.end()) return shown->second;
+    }
     const ScanChildren& held = node.children;
     const size_t files = held.size() - f.sub_count;
     std::vector<DiskScanNode> children(held.begin(), held.begin() + files);
@@ -264,11 +280,13 @@ DiskScanNode GrowingScanTree::snapshot_of(uint32_t folder, const DiskScanNode& n
     DiskScanNode copy{node.name, {}, 0, true};
     finish_folder(copy, children);
     copy.children = std::move(children);
+    folders_[folder].changed = false;
+    shown_.insert_or_assign(folder, copy);
     return copy;
 }
 
 // The counts and totals are kept as folders are taken in; every folder taken in is in the tree.
-DiskScanResult GrowingScanTree::snapshot() const {
+DiskScanResult GrowingScanTree::snapshot() {
     if (folders_.empty() || folders_[0].state == State::Unlisted) {
         return counted_result({root_, root_path_});
     }

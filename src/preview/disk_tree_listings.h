@@ -87,7 +87,7 @@ DiskScanResult disk_scan_result_from_map(const ScanListingMap& map, uint32_t fol
 // fills in; once a folder's whole sub-tree is listed its children are sorted and summed. A listing
 // is dropped as soon as it is taken in, so the final tree is ready, and nothing else is held, when
 // the last listing arrives. A snapshot shares the complete folders' children with the growing
-// tree.
+// tree, and each incomplete folder that did not change since the last snapshot with that one.
 class GrowingScanTree {
 public:
     // The root (folder 0) at `root_path`, which ends in "/".
@@ -100,7 +100,7 @@ public:
     void add(uint32_t folder, uint32_t parent, ScanFolderListing listing);
 
     // The tree of what is listed so far, with its counts and totals.
-    DiskScanResult snapshot() const;
+    DiskScanResult snapshot();
     // The final tree; with every folder listed it is handed over without being built again.
     DiskScanResult finish() &&;
 
@@ -113,6 +113,7 @@ private:
         uint32_t pending = 0;  // sub-folders not yet complete
         uint32_t parent = 0;
         State state = State::Unlisted;
+        bool changed = true;  // since the last snapshot; a changed folder's folders changed too
     };
     struct Arrival {
         uint32_t folder = 0;
@@ -121,12 +122,14 @@ private:
     };
     void take_in(Arrival arrival);
     void complete(uint32_t folder);
-    DiskScanNode snapshot_of(uint32_t folder, const DiskScanNode& node) const;
+    void mark_changed(uint32_t folder);
+    DiskScanNode snapshot_of(uint32_t folder, const DiskScanNode& node);
 
     std::string root_path_;
     DiskScanNode root_;
     std::vector<Folder> folders_;
     std::unordered_multimap<uint32_t, Arrival> waiting_;  // by parent, not yet listed itself
+    std::unordered_map<uint32_t, DiskScanNode> shown_;     // incomplete folders in the last snapshot
     ExtensionTotals totals_;  // of the folders taken in
     ScanCounts counts_;
 };

@@ -231,7 +231,9 @@ TEST(GrowingScanTree, ListingsInAnyOrderGiveTheMapsTree) {
     for (size_t i = listed.size(); i-- > 1;) {
         tree.add(listed[i].folder, listed[i].parent, listed[i].listing);
         partial.put(listed[i].folder, listed[i].listing);
-        if (i == listed.size() / 2) {
+        // Snapshots between listings, now and then two apart; folders that did not change since
+        // the last one come from it.
+        if (i % 3 != 0 || i == listed.size() / 2) {
             const DiskScanResult part = tree.snapshot();
             const DiskScanResult part_want = disk_scan_result_from_map(partial, 0, "/m/", "/m");
             EXPECT_EQ(part.tree, part_want.tree);
@@ -246,6 +248,17 @@ TEST(GrowingScanTree, ListingsInAnyOrderGiveTheMapsTree) {
     EXPECT_EQ(got.files, want.files);
     EXPECT_EQ(got.folders, want.folders);
     EXPECT_EQ(got.extensions, want.extensions);
+
+    // In the walk's order, parents first, with a snapshot after each listing.
+    GrowingScanTree walked("/m/", "/m");
+    ScanListingMap so_far;
+    for (const Listed& l : listed) {
+        walked.add(l.folder, l.parent, l.listing);
+        so_far.put(l.folder, l.listing);
+        EXPECT_EQ(walked.snapshot().tree, disk_scan_result_from_map(so_far, 0, "/m/", "/m").tree)
+            << l.folder;
+    }
+    EXPECT_EQ(std::move(walked).finish().tree, want.tree);
 }
 
 }  // namespace
