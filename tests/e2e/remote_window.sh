@@ -164,10 +164,11 @@ shot remote-downloaded
 
 # ---- the window opens where it was left, after a restart ----
 ./tovimar --emit quit || fail "--emit quit exited with $?"
-for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
 ./tovimar >"$E2E_DIR/app2.out" 2>&1 &
 E2E_APP_PID=$!
-E2E_WINDOW="$(timeout 30 xdotool search --sync --onlyvisible --name Tovimar 2>/dev/null | head -n 1)"
+E2E_WINDOW="$(e2e_find_window)"
+[[ -n "$E2E_WINDOW" ]] || fail "no window after the restart: $(cat "$E2E_DIR/app2.out")"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 sleep 0.5
 e2e_click remote || fail "no remote button after the restart"

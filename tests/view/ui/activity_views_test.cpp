@@ -13,6 +13,7 @@
 #include "view/ui/search_hits_list.h"
 #include "view/ui/task_rows.h"
 #include "view/ui/toast_stack.h"
+#include "support/temp_dir.h"
 #include "workspace/ui/story_workspace.h"
 #include "workspace_window.h"
 
@@ -74,12 +75,16 @@ TEST_F(ActivityViews, ToastCardsSitAtTheBottomRightAndClose) {
 }
 
 TEST_F(ActivityViews, ToastUndoActsOnlyForTheNewestOperation) {
+    // The newest rename can be undone for real, so the undo stack holds the same whatever moment
+    // the undo's worker reports back (a failed undo would go back on the stack).
+    testing::TempDir dir;
+    dir.write("d", "");
     uint64_t older = 0, newer = 0;
     change([&](WorkspaceState& s) {
         older = s.notes.record_finished_op("rename a", "", true, false, now());
         s.undo_stacks.push_undo_entry(older, undo_actions::Rename{"/nowhere/a", "/nowhere/b"});
         newer = s.notes.record_finished_op("rename c", "", true, false, now());
-        s.undo_stacks.push_undo_entry(newer, undo_actions::Rename{"/nowhere/c", "/nowhere/d"});
+        s.undo_stacks.push_undo_entry(newer, undo_actions::Rename{dir / "c", dir / "d"});
     });
     const std::vector<Toast> toasts = workspace->state().notes.toasts();
     ASSERT_EQ(toasts.size(), 2u);
