@@ -157,7 +157,7 @@ bool sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>
             const uint64_t unknown_last = ascending ? has : !has;
             Record& r = records[p];
             r.key = after_folders << 63 | unknown_last << 62 |
-                    (ascending ? value : kValueBits - value) & kValueBits;
+                    ((ascending ? value : kValueBits - value) & kValueBits);
             r.rank = p > 0 && row.name_lower != rows[order[p - 1]].name_lower ? 1 : 0;
             r.entry = order[p];
         }
