@@ -43,34 +43,34 @@ std::vector<size_t> volumes_for_scope(const IndexState& state,
     return chosen;
 }
 
-// For a volume mounted above the scope: which records lie in the scope, told from their names
-// without building their paths (most of a big volume's hits lie outside). Each folder's answer
-// is kept, so a record costs a walk up to the nearest folder already decided.
-class ScopeFilter {
+// Answers about records that follow from the answer for their folder, kept for every folder a
+// walk passes, so that a record costs a walk up to the nearest folder already answered. `Rule`
+// gives the root folder's answer (`root`) and a record's answer from its folder's (`child`,
+// which keeps `kBroken`); a broken chain, or one longer than a path's names, answers `kBroken`.
+// Answers are never 0.
+template <typename Rule>
+class ChainAnswers {
 public:
-    ScopeFilter(const IndexedVolume& volume, const std::string& scope)
-        : volume_(volume), scope_(scope), states_(volume.record_count(), kUnknown) {
-        const std::string& mount = volume.mount_point();
-        root_state_ = kAncestor + static_cast<uint32_t>(mount == "/" ? 0 : mount.size());
-    }
+    static constexpr uint32_t kBroken = 1;
 
-    // Whether the record's path is the scope or lies below it. Records whose chain of folders
-    // is broken may pass: their paths cannot be built.
-    bool contains(uint32_t record) {
+    ChainAnswers(const IndexedVolume& volume, Rule rule)
+        : volume_(volume), rule_(std::move(rule)), answers_(volume.record_count(), kUnknown) {}
+
+    uint32_t answer(uint32_t record) {
         chain_.clear();
-        uint32_t state = kOutside;
+        uint32_t answer = kBroken;
         bool keep = true;
         for (uint32_t current = record;;) {
             if (current == kRootRecord) {
-                state = root_state_;
+                answer = rule_.root();
                 break;
             }
-            if (current >= states_.size()) break;
-            if (states_[current] != kUnknown) {
-                state = states_[current];
+            if (current >= answers_.size()) break;
+            if (answers_[current] != kUnknown) {
+                answer = answers_[current];
                 break;
             }
-            if (chain_.size() >= kMaxDepth) {
+            if (chain_.size() >= kMaxPathNames) {
                 keep = false;  // a deeper folder may still be fine for others
                 break;
             }
@@ -80,21 +80,40 @@ public:
             current = parent;
         }
         for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-            state = child_state(state, volume_.name(*it));
-            if (keep) states_[*it] = state;
+            answer = rule_.child(answer, *it);
+            if (keep) answers_[*it] = answer;
         }
-        return state == kInside;
+        return answer;
     }
 
 private:
-    // kAncestor + n: the path is the scope's first n bytes and the scope goes on with "/".
-    static constexpr uint32_t kUnknown = 0, kOutside = 1, kInside = 2, kAncestor = 3;
-    static constexpr size_t kMaxDepth = 256;  // as deep as a path is built
+    static constexpr uint32_t kUnknown = 0;
 
-    // The state of an entry called `name` in a folder whose state is `parent`, as
-    // PathRules::is_within would tell from the paths.
-    uint32_t child_state(uint32_t parent, std::string_view name) const {
+    const IndexedVolume& volume_;
+    Rule rule_;
+    std::vector<uint32_t> answers_;
+    std::vector<uint32_t> chain_;
+};
+
+// For a volume mounted above the scope: whether a record lies in the scope, told from the names
+// on its chain without building its path (most of a big volume's hits lie outside).
+class ScopeRule {
+public:
+    // kAncestor + n: the path is the scope's first n bytes and the scope goes on with "/".
+    static constexpr uint32_t kOutside = 1, kInside = 2, kAncestor = 3;
+
+    ScopeRule(const IndexedVolume& volume, const std::string& scope)
+        : volume_(volume), scope_(scope) {}
+
+    uint32_t root() const {
+        const std::string& mount = volume_.mount_point();
+        return kAncestor + static_cast<uint32_t>(mount == "/" ? 0 : mount.size());
+    }
+
+    // As PathRules::is_within would tell from the paths.
+    uint32_t child(uint32_t parent, uint32_t record) const {
         if (parent < kAncestor) return parent;
+        const std::string_view name = volume_.name(record);
         const size_t start = parent - kAncestor + 1;  // past the "/"
         const size_t rest = scope_.size() - start;
         if (name.size() > rest) {
@@ -108,11 +127,48 @@ private:
         return scope_[end] == '/' ? kAncestor + static_cast<uint32_t>(end) : kOutside;
     }
 
+private:
     const IndexedVolume& volume_;
     const std::string& scope_;
-    std::vector<uint32_t> states_;
-    uint32_t root_state_ = kOutside;
-    std::vector<uint32_t> chain_;
+};
+static_assert(ScopeRule::kOutside == ChainAnswers<ScopeRule>::kBroken);
+
+// Whether a record has a path (`entry_has_path`): its answer is its depth + 2.
+class PathRule {
+public:
+    explicit PathRule(const IndexedVolume& volume) : volume_(volume) {}
+
+    uint32_t root() const { return 2; }
+
+    uint32_t child(uint32_t parent, uint32_t record) const {
+        const uint32_t broken = ChainAnswers<PathRule>::kBroken;
+        if (parent == broken || !volume_.in_use(record) || !volume_.has_name(record)) return broken;
+        return parent - 2 + 1 > kMaxPathNames ? broken : parent + 1;
+    }
+
+private:
+    const IndexedVolume& volume_;
+};
+
+// Whether hits have a path: asked of each hit alone while few have been asked, then through
+// answers kept per folder, once enough hits are asked to repay a list as long as the volume.
+class PathCheck {
+public:
+    explicit PathCheck(const IndexedVolume& volume) : volume_(volume) {}
+
+    bool has_path(uint32_t record) {
+        constexpr size_t records_per_ask = 256;
+        if (!kept_ && ++asked_ * records_per_ask < volume_.record_count()) {
+            return entry_has_path(volume_, record);
+        }
+        if (!kept_) kept_.emplace(volume_, PathRule(volume_));
+        return kept_->answer(record) != ChainAnswers<PathRule>::kBroken;
+    }
+
+private:
+    const IndexedVolume& volume_;
+    size_t asked_ = 0;
+    std::optional<ChainAnswers<PathRule>> kept_;
 };
 
 // The hits of one volume in record order; a path is built only for a hit that is taken.
@@ -120,11 +176,11 @@ class VolumeHits {
 public:
     VolumeHits(const IndexedVolume& volume, std::string_view needle,
                const std::optional<std::string>& scope)
-        : volume_(volume), needle_(needle) {
+        : volume_(volume), needle_(needle), paths_(volume) {
         // A volume mounted at or below the scope lies wholly inside it, so its first records
         // are its hits (unless some have no path: then all are looked at).
         if (scope && !PathRules::is_within(volume.mount_point(), *scope)) {
-            filter_.emplace(volume, *scope);
+            filter_.emplace(volume, ScopeRule(volume, *scope));
         }
         const size_t wanted = filter_ ? std::numeric_limits<size_t>::max() : index_hit_limit;
         records_ = scan_volume(volume, needle, wanted);
@@ -142,8 +198,8 @@ public:
                 continue;
             }
             const uint32_t record = records_[at_++];
-            if (filter_ && !filter_->contains(record)) continue;
-            if (!entry_has_path(volume_, record)) {
+            if (filter_ && filter_->answer(record) != ScopeRule::kInside) continue;
+            if (!paths_.has_path(record)) {
                 skipped_ = true;
                 continue;
             }
@@ -156,7 +212,8 @@ public:
 private:
     const IndexedVolume& volume_;
     std::string_view needle_;
-    std::optional<ScopeFilter> filter_;
+    std::optional<ChainAnswers<ScopeRule>> filter_;
+    PathCheck paths_;
     std::vector<uint32_t> records_;
     size_t at_ = 0;
     bool whole_ = false;

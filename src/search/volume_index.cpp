@@ -17,6 +17,10 @@ namespace {
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kEmptySlot = std::numeric_limits<uint32_t>::max();
 
+bool starts_slice(const std::string& arena, uint32_t at) {
+    return at < arena.size() && arena[at] != '\0';
+}
+
 std::string_view slice_at(const std::string& arena, uint32_t at) {
     if (at == kNone || at >= arena.size()) return {};
     const char* start = arena.data() + at;
@@ -122,6 +126,16 @@ std::string_view IndexedVolume::name(uint32_t record) const {
         return slice_at(originals_, original_at_[it - original_records_.begin()]);
     }
     return slice_at(lower_, lower_at_[record]);
+}
+
+bool IndexedVolume::has_name(uint32_t record) const {
+    if (record >= record_count()) return false;
+    if (const Changed* c = changed(record)) {
+        return !c->original.empty() || starts_slice(lower_, c->lower_at);
+    }
+    if (record >= built_records_) return false;
+    // A name differs from its lower case only when it holds something.
+    return (flags_[record] & kHasOriginal) || starts_slice(lower_, lower_at_[record]);
 }
 
 uint64_t IndexedVolume::in_use_count() const {
@@ -340,19 +354,15 @@ size_t IndexedVolume::memory_bytes() const {
 
 namespace {
 
-constexpr size_t kMaxPathNames = 256;
-
-// Walks from the record up to the root, handing over each name; false when the chain is broken
-// or holds more than a path's names.
-template <typename OnName>
-bool walk_to_root(const IndexedVolume& volume, uint32_t record, OnName on_name) {
+// Walks from the record up to the root, asking `named` about each record on the way whether it
+// has a name; false when one has none, the chain is broken or it holds more than a path's names.
+template <typename Named>
+bool walk_to_root(const IndexedVolume& volume, uint32_t record, Named named) {
     size_t depth = 0;
     for (uint32_t current = record; current != kRootRecord;) {
         if (depth++ >= kMaxPathNames) return false;
         if (current >= volume.record_count() || !volume.in_use(current)) return false;
-        const std::string_view name = volume.name(current);
-        if (name.empty()) return false;
-        on_name(name);
+        if (!named(current)) return false;
         const uint32_t parent = volume.parent(current);
         if (parent == current) return false;
         current = parent;
@@ -363,15 +373,18 @@ bool walk_to_root(const IndexedVolume& volume, uint32_t record, OnName on_name) 
 }  // namespace
 
 bool entry_has_path(const IndexedVolume& volume, uint32_t record) {
-    return walk_to_root(volume, record, [](std::string_view) {});
+    return walk_to_root(volume, record,
+                        [&volume](uint32_t current) { return volume.has_name(current); });
 }
 
 std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record) {
     std::string_view names[kMaxPathNames];
     size_t depth = 0, bytes = 0;
-    const bool whole = walk_to_root(volume, record, [&](std::string_view name) {
+    const bool whole = walk_to_root(volume, record, [&](uint32_t current) {
+        const std::string_view name = volume.name(current);
         names[depth++] = name;
         bytes += 1 + name.size();
+        return !name.empty();
     });
     if (!whole) return std::nullopt;
     const std::string& root = volume.mount_point();

@@ -61,6 +61,8 @@ public:
     uint32_t parent(uint32_t record) const { return parents_[record]; }
     uint64_t size(uint32_t record) const { return sizes_[record]; }
     std::string_view name(uint32_t record) const;
+    // Whether `name` holds anything, told without finding where it ends.
+    bool has_name(uint32_t record) const;
     std::string_view lowered_name(uint32_t record) const;
     uint64_t in_use_count() const;
 
@@ -119,6 +121,9 @@ private:
     TrigramPostings postings_;           // over the build-time names
     size_t child_table_used_ = 0;
 };
+
+// Names a path holds at most.
+inline constexpr size_t kMaxPathNames = 256;
 
 // The full path of a record: the mount point joined with at most 256 names by "/", the root
 // record giving the mount point's root folder; nothing for a free record or a broken chain.

@@ -48,8 +48,10 @@ TEST(VolumeIndexPath, ClimbsTheParentChain) {
         {&on_root, 5, "/"},
         {&on_root, 6, "/etc"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(volume_entry_path(*c.volume, c.record), c.want) << c.record;
+        EXPECT_EQ(entry_has_path(*c.volume, c.record), c.want.has_value()) << c.record;
+    }
 }
 
 TEST(VolumeIndexPath, ChainsLongerThan256NamesHaveNoPath) {
@@ -232,6 +234,7 @@ TEST(VolumeIndexChanges, ApplyTheRulesOfTheJournal) {
     EXPECT_EQ(v.record_count(), 8u);
     EXPECT_EQ(state.total_in_use, 3u);
     EXPECT_EQ(volume_entry_path(v, 7), "/m/New File");
+    EXPECT_TRUE(entry_has_path(v, 7));
     EXPECT_EQ(scan_volume(v, "new"), std::vector<uint32_t>{7});
 
     // Created, then deleted before anyone looked: the count ends where it started.
@@ -262,6 +265,7 @@ TEST(VolumeIndexChanges, ApplyTheRulesOfTheJournal) {
     EXPECT_EQ(state.total_in_use, 3u);
     EXPECT_EQ(v.name(7), "New File");
     EXPECT_EQ(volume_entry_path(v, 7), std::nullopt);
+    EXPECT_FALSE(entry_has_path(v, 7));
 
     // The (folder, name) table follows renames and deletes.
     EXPECT_EQ(v.find_child(5, "Renamed"), 6u);
