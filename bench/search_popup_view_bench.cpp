@@ -39,6 +39,8 @@ double keystroke_to_rows_ms(tovimar::StoryWorkspace& workspace, const std::strin
         tovimar::open_search_popup(s);
         tovimar::set_search_scope_mode(s, tovimar::SearchScopeMode::current_folder);
     });
+    // The opened popup is drawn before the clock starts, as it is before anyone types.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     auto* input = workspace.view()->window()->findChild<QLineEdit*>("search_input");
     const Clock::time_point start = Clock::now();

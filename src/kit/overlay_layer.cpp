@@ -129,6 +129,7 @@ OverlayLayer::OverlayLayer(const QString& id, Placement placement, QWidget* pare
 void OverlayLayer::set_panel(OverlayPanel* panel) {
     panel_ = panel;
     panel->setParent(this);
+    panel->installEventFilter(this);
     panel->show();
     place_panel();
 }
@@ -146,7 +147,30 @@ void OverlayLayer::set_scrim(QColor scrim) {
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    if (watched == panel_) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+            type == QEvent::Hide) {
+            follow_panel();
+        }
+    }
     return false;
+}
+
+std::vector<ShadowLayer> OverlayLayer::shadow_layers() const {
+    return shadow_.value_or(shadow_large(current_palette()));
+}
+
+void OverlayLayer::follow_panel() {
+    const QRect now = panel_->isHidden() ? QRect() : panel_->geometry();
+    // Another palette's shadow is drawn again where it stands.
+    if (now == panel_drawn_at_ && shadow_layers() == shadow_drawn_) return;
+    // Only there does the layer change: what lies beneath the rest is not drawn again.
+    const int margin = kOverlayShadowMargin;
+    for (const QRect& shadow : {panel_drawn_at_, now}) {
+        if (shadow.isValid()) update(shadow.adjusted(-margin, -margin, margin, margin));
+    }
+    panel_drawn_at_ = now;
 }
 
 void OverlayLayer::set_shadow(std::vector<ShadowLayer> layers) {
@@ -159,8 +183,8 @@ void OverlayLayer::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), scrim_);
     if (!panel_ || panel_->isHidden()) return;
     const QPoint corner = panel_->pos() - QPoint(kOverlayShadowMargin, kOverlayShadowMargin);
-    painter.drawPixmap(corner, overlay_shadow(panel_->size(), panel_->radius(),
-                                              shadow_.value_or(shadow_large(current_palette()))));
+    shadow_drawn_ = shadow_layers();
+    painter.drawPixmap(corner, overlay_shadow(panel_->size(), panel_->radius(), shadow_drawn_));
 }
 
 void OverlayLayer::resizeEvent(QResizeEvent*) { place_panel(); }
@@ -174,7 +198,7 @@ void OverlayLayer::place_panel() {
     if (placement_ == Placement::centred) y = (height() - size.height()) / 2;
     if (placement_ == Placement::bottom) y = height() - bottom_padding - size.height();
     panel_->move(x + qRound(offset_.x()), y + qRound(offset_.y()));
-    update();  // the shadow moves with the panel
+    follow_panel();  // also while hidden, when no move or resize event comes
 }
 
 void OverlayLayer::mousePressEvent(QMouseEvent* event) {

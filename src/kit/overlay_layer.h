@@ -79,12 +79,18 @@ protected:
 
 private:
     void place_panel();
+    std::vector<ShadowLayer> shadow_layers() const;
+    // Draws the shadow's old and new places again when the panel has moved, changed size, or
+    // been shown or hidden, and where it stands when the palette gave it other layers.
+    void follow_panel();
 
     Placement placement_;
     OverlayPanel* panel_ = nullptr;
+    QRect panel_drawn_at_;  // where the shown panel was when its shadow was last asked for
     QPointF offset_;
     QColor scrim_{0, 0, 0, 110};
     std::optional<std::vector<ShadowLayer>> shadow_;
+    std::vector<ShadowLayer> shadow_drawn_;  // the layers last painted
 };
 
 }  // namespace tovimar

@@ -8,6 +8,7 @@
 #include "data/text_format.h"
 #include "data/utf8.h"
 #include "platform/paths.h"
+#include "platform/split_work.h"
 #include "platform/threads.h"
 
 namespace tovimar {
@@ -42,21 +43,25 @@ std::string quoted_for_log(std::string_view text) {
 }
 
 std::vector<SearchPopupRow> search_popup_rows(const std::vector<IndexHit>& hits) {
-    std::vector<SearchPopupRow> rows;
-    const size_t count = std::min(hits.size(), kSearchPopupRowLimit);
-    rows.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const IndexHit& hit = hits[i];
-        SearchPopupRow row;
-        row.path = hit.path;
-        const std::string last = PathRules::last_component(hit.path);
-        row.name = to_valid_utf8(last.empty() ? hit.path : last);
-        row.folder = to_valid_utf8(PathRules::parent(hit.path).value_or(""));
-        row.modified = modified_filetime(hit.path);
-        row.size = hit.size;
-        row.is_dir = hit.is_dir;
-        rows.push_back(std::move(row));
-    }
+    std::vector<SearchPopupRow> rows(std::min(hits.size(), kSearchPopupRowLimit));
+    // Each row asks the file system for its time: a full page of rows asks on several threads.
+    constexpr size_t min_split_rows = 100;  // fewer are read faster than threads start
+    run_split(
+        rows.size(),
+        [&](size_t, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const IndexHit& hit = hits[i];
+                SearchPopupRow& row = rows[i];
+                row.path = hit.path;
+                const std::string last = PathRules::last_component(hit.path);
+                row.name = to_valid_utf8(last.empty() ? hit.path : last);
+                row.folder = to_valid_utf8(PathRules::parent(hit.path).value_or(""));
+                row.modified = modified_filetime(hit.path);
+                row.size = hit.size;
+                row.is_dir = hit.is_dir;
+            }
+        },
+        min_split_rows);
     return rows;
 }
 

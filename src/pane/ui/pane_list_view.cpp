@@ -390,7 +390,7 @@ bool PaneListView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void PaneListView::paintEvent(QPaintEvent*) {
+void PaneListView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), to_qcolor(chrome_background_color()));
@@ -400,8 +400,11 @@ void PaneListView::paintEvent(QPaintEvent*) {
     const size_t first = size_t(std::max(0.0, bar_->value() / h));
     const size_t last = std::min(count, size_t((bar_->value() + height()) / h) + 1);
     const size_t entries = entry_count();
+    // Only rows near the part drawn again (under an overlay's edge, say) are laid out.
+    const QRect redrawn = event->rect();
     for (size_t item = first; item < last; ++item) {
         const QRect band = item_rect(item);
+        if (!band.adjusted(0, -band.height(), 0, band.height()).intersects(redrawn)) continue;
         switch (pane_->view.view_mode) {
             case PaneViewMode::details:
                 if (item < entries) paint_details_row(painter, item, band);

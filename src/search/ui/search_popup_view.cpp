@@ -145,8 +145,12 @@ void SearchPopupView::build() {
         input_->installEventFilter(this);
         header_row->addWidget(input_, 1);
         input_->show();
-        connect(input_, &QLineEdit::textChanged, this, [act](const QString& text) {
-            act([text = text.toStdString()](WorkspaceState& s) { on_search_query_changed(s, text); });
+        connect(input_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!workspace_) return;
+            workspace_->update_local([text = text.toStdString()](WorkspaceState& s) {
+                on_search_query_changed(s, text);
+            });
+            sync();
         });
     }
     context_ = small_text({}, 12, PaletteToken::Muted, header);
@@ -298,7 +302,7 @@ void SearchPopupView::poll() {
     if (!workspace_) return;
     bool changed = false;
     workspace_->update_local([&changed](WorkspaceState& s) { changed = take_search_popup_result(s); });
-    if (changed) workspace_->update([](WorkspaceState&) {});
+    if (changed) sync();
     if (!workspace_->state().search_popup.task) poll_timer_->stop();
 }
 

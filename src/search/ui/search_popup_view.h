@@ -3,8 +3,9 @@
 // user dragged it by) with the query input, the context text, the spinner or the Esc chip, the
 // scope, filter and sort chips, the hit list and the footer. It decides nothing: every change
 // goes to the workspace's search popup commands, and while a search runs it polls the answer
-// every 60 ms (and at once when the worker says it is done). Up, Down and Enter (with Ctrl,
-// Shift or Alt) in the input drive the list; the header moves the card.
+// every 60 ms (and at once when the worker says it is done). A query's change and its answer
+// show in the popup alone, so typing redraws no other part of the window. Up, Down and Enter
+// (with Ctrl, Shift or Alt) in the input drive the list; the header moves the card.
 
 #include <QPointer>
 #include <array>

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -87,6 +88,52 @@ TEST(OverlayLayer, OffsetMovesThePanelAndPopupsSitAtTheTop) {
     low->set_panel(low_card);
     EXPECT_EQ(low_card->geometry().bottom() + 1, low->height() - 40);
     EXPECT_EQ(low_card->geometry().center().x(), low->rect().center().x());
+}
+
+// Collects the parts of a widget that are painted.
+class PaintedParts : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(OverlayLayer, OnlyTheShadowsOldAndNewPlacesAreDrawnAgain) {
+    OverlayFixture f;
+    PaintedParts parts;
+    f.layer->installEventFilter(&parts);
+    QTest::qWait(20);
+    const auto shadow_of = [](QRect panel) {
+        const int m = kOverlayShadowMargin;
+        return panel.adjusted(-m, -m, m, m);
+    };
+    const QRect before = f.panel->geometry();
+    for (const QPointF offset : {QPointF(30, -20), QPointF(30, -20)}) {
+        parts.painted = QRegion();
+        f.layer->set_offset(offset);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(parts.painted.isEmpty()) << "placed where it was: nothing is drawn";
+    parts.painted = QRegion();
+    f.layer->set_offset(QPointF(0, 0));
+    f.panel->setMinimumSize(300, 260);
+    f.layer->set_offset(QPointF(0, 0));
+    QTest::qWait(20);
+    const QRect after = f.panel->geometry();
+    ASSERT_NE(after, before);
+    EXPECT_TRUE((QRegion(shadow_of(before)) - parts.painted).isEmpty());
+    EXPECT_TRUE((QRegion(shadow_of(after)) - parts.painted).isEmpty());
+    EXPECT_FALSE(parts.painted.contains(QPoint(5, 5))) << "far from the panel nothing changed";
+
+    parts.painted = QRegion();
+    f.panel->hide();
+    QTest::qWait(20);
+    EXPECT_TRUE((QRegion(shadow_of(after)) - parts.painted).isEmpty())
+        << "a hidden panel's shadow goes";
 }
 
 TEST(KeyChip, Sizes) {
