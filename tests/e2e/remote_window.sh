@@ -165,10 +165,13 @@ shot remote-downloaded
 # ---- the window opens where it was left, after a restart ----
 ./tovimar --emit quit || fail "--emit quit exited with $?"
 for _ in $(seq 300); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+# The restarted window is known by its elements: a window search can hang while the old window
+# goes away.
+rm -f "$E2E_DIR/geometry"
 ./tovimar >"$E2E_DIR/app2.out" 2>&1 &
 E2E_APP_PID=$!
-E2E_WINDOW="$(e2e_find_window)"
-[[ -n "$E2E_WINDOW" ]] || fail "no window after the restart: $(cat "$E2E_DIR/app2.out")"
+e2e_wait e2e_shown remote || fail "no window after the restart: $(cat "$E2E_DIR/app2.out")"
+E2E_WINDOW="$(e2e_visible_windows Tovimar | head -n 1)" || true
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 sleep 0.5
 e2e_click remote || fail "no remote button after the restart"
