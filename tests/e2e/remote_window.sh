@@ -165,12 +165,19 @@ shot remote-downloaded
 # ---- the window opens where it was left, after a restart ----
 ./tovimar --emit quit || fail "--emit quit exited with $?"
 for _ in $(seq 300); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the first copy was still running 30 s after quit"
 # The restarted window is known by its elements: a window search can hang while the old window
 # goes away.
 rm -f "$E2E_DIR/geometry"
 ./tovimar >"$E2E_DIR/app2.out" 2>&1 &
 E2E_APP_PID=$!
-e2e_wait e2e_shown remote || fail "no window after the restart: $(cat "$E2E_DIR/app2.out")"
+if ! e2e_wait e2e_shown remote; then
+    sleep 1
+    fail "no window after the restart: $(cat "$E2E_DIR/app2.out")"
+    # What the restarted copy got to, and its panic record when it ended on one.
+    e2e_app_log | tail -n 15
+    cat "$E2E_APP_DIR/Data/logs/tovimar-panic.log" 2>/dev/null || true
+fi
 E2E_WINDOW="$(e2e_visible_windows Tovimar | head -n 1)" || true
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 sleep 0.5
