@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <optional>
 
 #include "data/text_format.h"
@@ -168,17 +167,15 @@ std::vector<uint32_t> name_order(const std::vector<ReadEntry>& read, const NameB
         const int c = names.lower_of(read[a.index]).compare(names.lower_of(read[b.index]));
         return c != 0 ? c < 0 : a.index < b.index;
     };
-    std::vector<size_t> bounds;
-    std::mutex bounds_lock;
+    // Each slice's end, by slice: the sorted slices are merged pairwise.
+    std::vector<size_t> bounds(split_slices(keys.size(), kSplitSortEntries));
     run_split(
         keys.size(),
-        [&](size_t, size_t begin, size_t end) {
+        [&](size_t slice, size_t begin, size_t end) {
             std::sort(keys.begin() + begin, keys.begin() + end, before);
-            const std::lock_guard lock(bounds_lock);
-            bounds.push_back(end);
+            bounds[slice] = end;
         },
         kSplitSortEntries);
-    std::sort(bounds.begin(), bounds.end());
     for (size_t width = 1; width < bounds.size(); width *= 2) {
         for (size_t i = width; i < bounds.size(); i += 2 * width) {
             const size_t first = i > width ? bounds[i - width - 1] : 0;
