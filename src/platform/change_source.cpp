@@ -73,8 +73,8 @@ public:
     Result<std::vector<FsEvent>> next_batch(int timeout_ms) override {
         std::vector<FsEvent> out;
         if (!wait_readable(fd_.get(), timeout_ms)) return out;
-        alignas(inotify_event) static thread_local char buf[kBatchBytes];
-        ssize_t n = ::read(fd_.get(), buf, sizeof buf);
+        char* const buf = batch_;
+        ssize_t n = ::read(fd_.get(), buf, sizeof batch_);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) return out;
             return os_error(errno, "inotify read failed", mount_);
@@ -86,7 +86,7 @@ public:
             handle(*ev, out);
         }
         // A move whose other half may still be in the kernel's queue waits for the next batch.
-        if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 < sizeof buf) {
+        if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 < sizeof batch_) {
             for (auto& [cookie, from] : moved_from_) {
                 out.push_back(
                     {FsEvent::Kind::Deleted, from.folder, from.name, {}, {}, from.is_dir});
@@ -218,6 +218,8 @@ private:
     UniqueFd fd_;
     std::string mount_;
     ChangeLog log_;
+    // A member, not a thread-local: every thread the program starts would pay for one.
+    alignas(inotify_event) char batch_[kBatchBytes];
     bool warned_full_ = false;
     std::vector<Folder> folders_;                    // by watch descriptor
     std::unordered_map<uint32_t, From> moved_from_;  // by move cookie
@@ -233,8 +235,8 @@ public:
     Result<std::vector<FsEvent>> next_batch(int timeout_ms) override {
         std::vector<FsEvent> out;
         if (!wait_readable(fd_.get(), timeout_ms)) return out;
-        alignas(fanotify_event_metadata) static thread_local char buf[kBatchBytes];
-        ssize_t n = ::read(fd_.get(), buf, sizeof buf);
+        char* const buf = batch_;
+        ssize_t n = ::read(fd_.get(), buf, sizeof batch_);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) return out;
             return os_error(errno, "fanotify read failed", mount_);
@@ -338,6 +340,7 @@ private:
     UniqueFd fd_;
     UniqueFd mount_fd_;
     std::string mount_;
+    alignas(fanotify_event_metadata) char batch_[kBatchBytes];  // as the inotify source's
 };
 
 Result<std::unique_ptr<ChangeSource>> open_fanotify_source(const std::string& mount_point) {

@@ -99,6 +99,20 @@ TEST_F(IndexConsoleProgram, TheEntryNeedsNoWindowToolkit) {
     EXPECT_EQ(dynamic->out.find("libQt"), std::string::npos) << dynamic->out;
 }
 
+TEST_F(IndexConsoleProgram, TheFullProgramHoldsNoLargeThreadLocalBlock) {
+    // Every thread started clears a copy of the block: the indexer starts several a query.
+    const Result<ProcessOutput> headers =
+        run_process({.argv = {"readelf", "-lW", program + "-app"}});
+    ASSERT_TRUE(headers && headers->exit_code == 0);
+    std::istringstream lines(headers->out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string type, offset, virtual_address, physical_address, file_size, memory_size;
+        fields >> type >> offset >> virtual_address >> physical_address >> file_size >> memory_size;
+        if (type == "TLS") EXPECT_LE(std::stoul(memory_size, nullptr, 16), 4096u) << line;
+    }
+}
+
 TEST_F(IndexConsoleProgram, OtherRolesReachTheFullProgram) {
     // A role only the full program knows does its work there.
     env.set("XDG_STATE_HOME", sandbox.temp() / "state")
