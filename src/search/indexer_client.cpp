@@ -122,10 +122,12 @@ namespace {
 Result<uint64_t> read_answer(SocketStream& pipe, size_t most_hits,
                              const std::function<void(const IndexHit&)>& on_hit) {
     size_t hits = 0;
+    // Kept across the lines: tens of thousands of hits cost no allocation each.
+    std::string line;
+    QueryAnswerLine answer;
     for (;;) {
-        const std::optional<std::string> line = read_pipe_message(pipe);
-        if (!line) return Error{"indexer closed pipe mid-query"};
-        const QueryAnswerLine answer = parse_query_answer_line(*line);
+        if (!read_frame_into(pipe, line)) return Error{"indexer closed pipe mid-query"};
+        parse_query_answer_line(line, answer);
         switch (answer.kind) {
             case QueryAnswerLine::Kind::Hit:
                 if (++hits > most_hits) return Error{"indexer sent too many hits"};

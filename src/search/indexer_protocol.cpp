@@ -5,6 +5,10 @@
 
 #include "data/utf8.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tovimar {
 namespace {
 
@@ -35,31 +39,48 @@ std::optional<uint64_t> whole_number(std::string_view text) {
     return value;
 }
 
+// Where the first TAB, CR, LF or backslash in `bytes` lies, from `from`; its size when none does.
+// Paths almost never hold one, so sixteen bytes are looked at a step.
+size_t next_escaped(std::string_view bytes, size_t from) {
+    const auto escaped = [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\\'; };
+    size_t i = from;
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                  slash = _mm_set1_epi8('\\');
+    for (; bytes.size() - i >= 16; i += 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(at, tab), _mm_cmpeq_epi8(at, cr)),
+                         _mm_or_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(at, slash)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (i < bytes.size() && !escaped(bytes[i])) ++i;
+    return i;
+}
+
 void append_escaped(std::string& out, std::string_view bytes) {
-    size_t plain = 0;  // start of the bytes not yet copied
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char* escape = nullptr;
+    for (size_t plain = 0;;) {  // start of the bytes not yet copied
+        const size_t i = next_escaped(bytes, plain);
+        out.append(bytes.substr(plain, i - plain));
+        if (i == bytes.size()) return;
         switch (bytes[i]) {
             case '\t':
-                escape = "\\t";
+                out.append("\\t", 2);
                 break;
             case '\r':
-                escape = "\\r";
+                out.append("\\r", 2);
                 break;
             case '\n':
-                escape = "\\n";
-                break;
-            case '\\':
-                escape = "\\\\";
+                out.append("\\n", 2);
                 break;
             default:
-                continue;
+                out.append("\\\\", 2);
+                break;
         }
-        out.append(bytes.substr(plain, i - plain));
-        out.append(escape, 2);
         plain = i + 1;
     }
-    out.append(bytes.substr(plain));
 }
 
 }  // namespace
@@ -71,10 +92,12 @@ std::string escape_field(std::string_view bytes) {
     return out;
 }
 
-std::string unescape_field(std::string_view text) {
-    if (text.find('\\') == std::string_view::npos) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
+void unescape_field_into(std::string_view text, std::string& out) {
+    out.clear();
+    if (text.find('\\') == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {
             out += text[i];
@@ -99,6 +122,11 @@ std::string unescape_field(std::string_view text) {
         }
         ++i;
     }
+}
+
+std::string unescape_field(std::string_view text) {
+    std::string out;
+    unescape_field_into(text, out);
     return out;
 }
 
@@ -111,20 +139,25 @@ std::string frame_message(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> read_frame(SocketStream& stream, std::optional<FrameLimits> limits) {
+bool read_frame_into(SocketStream& stream, std::string& bytes, std::optional<FrameLimits> limits) {
     using Clock = std::chrono::steady_clock;
     std::optional<SocketStream::Deadline> deadline;
     if (limits) deadline = Clock::now() + limits->first_byte;
     unsigned char prefix[4];
     char* const at = reinterpret_cast<char*>(prefix);
-    if (!stream.read_exact(at, 1, deadline)) return std::nullopt;
+    if (!stream.read_exact(at, 1, deadline)) return false;
     if (limits) deadline = Clock::now() + limits->whole;
-    if (!stream.read_exact(at + 1, sizeof prefix - 1, deadline)) return std::nullopt;
+    if (!stream.read_exact(at + 1, sizeof prefix - 1, deadline)) return false;
     const uint32_t length = uint32_t{prefix[0]} | uint32_t{prefix[1]} << 8 |
                             uint32_t{prefix[2]} << 16 | uint32_t{prefix[3]} << 24;
-    if (length > max_message_bytes) return std::nullopt;
-    std::string bytes(length, '\0');
-    if (!stream.read_exact(bytes.data(), length, deadline)) return std::nullopt;
+    if (length > max_message_bytes) return false;
+    bytes.resize(length);
+    return stream.read_exact(bytes.data(), length, deadline);
+}
+
+std::optional<std::string> read_frame(SocketStream& stream, std::optional<FrameLimits> limits) {
+    std::string bytes;
+    if (!read_frame_into(stream, bytes, limits)) return std::nullopt;
     return bytes;
 }
 
@@ -136,7 +169,8 @@ IndexerRequest parse_request(std::string_view bytes) {
     if (request.kind == "F" && pieces.size > 2) {
         const std::string_view rest = pieces[2];
         const size_t tab = rest.rfind('\t');
-        request.first = tab == std::string_view::npos ? std::nullopt : whole_number(rest.substr(tab + 1));
+        request.first =
+            tab == std::string_view::npos ? std::nullopt : whole_number(rest.substr(tab + 1));
         if (request.first) request.scope = unescape_field(rest.substr(0, tab));
     }
     return request;
@@ -196,12 +230,17 @@ void append_hit_frame(std::string& out, const IndexHit& hit) {
 
 std::string done_reply(uint64_t hits) { return "D\t" + std::to_string(hits); }
 
-QueryAnswerLine parse_query_answer_line(std::string_view line) {
+void parse_query_answer_line(std::string_view line, QueryAnswerLine& out) {
     const Pieces fields = split_tabs(line, 4);
-    QueryAnswerLine out;
+    out.kind = QueryAnswerLine::Kind::Other;
+    out.hit.path.clear();
+    out.hit.is_dir = false;
+    out.hit.size = 0;
+    out.error.clear();
+    out.count = 0;
     if (fields[0] == "H") {
         out.kind = QueryAnswerLine::Kind::Hit;
-        if (fields.size > 1) out.hit.path = unescape_field(fields[1]);
+        if (fields.size > 1) unescape_field_into(fields[1], out.hit.path);
         out.hit.is_dir = fields.size > 2 && fields[2] == "1";
         if (fields.size > 3) {
             out.hit.size = whole_number(fields[3]).value_or(0);
@@ -213,6 +252,11 @@ QueryAnswerLine parse_query_answer_line(std::string_view line) {
         out.kind = QueryAnswerLine::Kind::Failed;
         out.error = fields.size > 1 ? std::string(fields[1]) : "error";
     }
+}
+
+QueryAnswerLine parse_query_answer_line(std::string_view line) {
+    QueryAnswerLine out;
+    parse_query_answer_line(line, out);
     return out;
 }
 
@@ -220,7 +264,7 @@ std::optional<IndexerReadiness> parse_status_reply(std::string_view line) {
     const Pieces fields = split_tabs(line, 3);
     if (fields[0] != "S") return std::nullopt;
     return fields.size > 1 && fields[1] == "ready" ? IndexerReadiness::Ready
-                                                     : IndexerReadiness::Building;
+                                                   : IndexerReadiness::Building;
 }
 
 }  // namespace tovimar

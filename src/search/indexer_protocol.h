@@ -39,11 +39,15 @@ struct FrameLimits {
 // message that does not arrive within `limits`.
 std::optional<std::string> read_frame(SocketStream& stream,
                                       std::optional<FrameLimits> limits = std::nullopt);
+// The same into `bytes`, whose memory is reused: a reader of many messages allocates once.
+bool read_frame_into(SocketStream& stream, std::string& bytes,
+                     std::optional<FrameLimits> limits = std::nullopt);
 
 // TAB, CR, LF and "\" as "\t", "\r", "\n" and "\\"; every other byte as it is.
 std::string escape_field(std::string_view bytes);
 // The bytes an escaped field stands for; a "\" before any other byte, or last, is itself.
 std::string unescape_field(std::string_view text);
+void unescape_field_into(std::string_view text, std::string& out);
 
 // A request as the service reads it: split at its first two TABs (`scope` keeps any further
 // TABs), the fields unescaped, the kind and the needle made valid UTF-8 (U+FFFD for bad bytes).
@@ -81,6 +85,8 @@ struct QueryAnswerLine {
     uint64_t count = 0;  // Done: the second field as a number, 0 when it is none
 };
 QueryAnswerLine parse_query_answer_line(std::string_view line);
+// The same into `out`, reusing its strings' memory.
+void parse_query_answer_line(std::string_view line, QueryAnswerLine& out);
 
 enum class IndexerReadiness { Ready, Building, Unavailable };
 

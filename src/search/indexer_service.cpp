@@ -16,6 +16,7 @@
 #include "platform/elevation.h"
 #include "platform/local_socket.h"
 #include "platform/runtime_dir.h"
+#include "platform/split_work.h"
 #include "platform/threads.h"
 #include "search/index_query.h"
 #include "search/indexer_protocol.h"
@@ -51,23 +52,30 @@ bool send_line(SocketStream& stream, std::string_view line) {
     return stream.write(frame_message(line)).ok() && stream.flush().ok();
 }
 
+// The hits' frames, formatted in slices on several cores when there are many, sent in order.
+bool send_hits(SocketStream& stream, const std::vector<IndexHit>& hits) {
+    constexpr size_t min_split_hits = 8192;  // fewer are formatted faster than threads start
+    std::vector<std::string> slices(split_slices(hits.size(), min_split_hits));
+    run_split(
+        hits.size(),
+        [&](size_t slice, size_t begin, size_t end) {
+            std::string& frames = slices[slice];
+            frames.reserve((end - begin) * 128);
+            for (size_t i = begin; i < end; ++i) append_hit_frame(frames, hits[i]);
+        },
+        min_split_hits);
+    for (const std::string& frames : slices) {
+        if (!stream.write(frames)) return false;
+    }
+    return true;
+}
+
 bool answer_query(SocketStream& stream, const SharedIndex& index, const IndexerRequest& request) {
     const std::optional<IndexAnswer> answer =
         query_index_first(index, request.needle.value_or(""), request.scope.value_or("-"),
                           request.first.value_or(index_hit_limit));
     if (!answer) return send_line(stream, building_reply);
-    // Frames go out in buffer-sized batches: the bytes on the wire are the same.
-    std::string batch;
-    batch.reserve(local_socket_buffer_bytes + 4096);
-    for (const IndexHit& hit : answer->hits) {
-        append_hit_frame(batch, hit);
-        if (batch.size() >= local_socket_buffer_bytes) {
-            if (!stream.write(batch)) return false;
-            batch.clear();
-        }
-    }
-    if (!stream.write(batch)) return false;
-    return send_line(stream, done_reply(answer->total));
+    return send_hits(stream, answer->hits) && send_line(stream, done_reply(answer->total));
 }
 
 uint64_t in_use_total(const SharedIndex& index) {

@@ -120,8 +120,8 @@ TEST(IndexerProtocol, FirstHitsRequestsCarryTheirCountAfterTheScope) {
     } cases[] = {
         {"F\tx\t-\t300", "x", "-", 300},
         {"F\tx\t/a\\tb\t7", "x", "/a\tb", 7},   // an escaped TAB stays in the scope
-        {"F\tx\t/a\tb\t7", "x", "/a\tb", 7},     // the last TAB parts the count
-        {"F\tx\t/a", "x", "/a", std::nullopt},    // no count
+        {"F\tx\t/a\tb\t7", "x", "/a\tb", 7},    // the last TAB parts the count
+        {"F\tx\t/a", "x", "/a", std::nullopt},  // no count
         {"F\tx\t/a\t3x", "x", "/a\t3x", std::nullopt},
         {"F\tx\t/a\t-1", "x", "/a\t-1", std::nullopt},
         {"Q\tx\t/a\t3", "x", "/a\t3", std::nullopt},  // only "F" has a count
@@ -155,6 +155,10 @@ TEST(IndexerProtocol, FieldEscapingGoesBothWays) {
         {"\\\t\\", "\\\\\\t\\\\"},
         {"\xff\xc0\xaf\xed\xa0\x80", "\xff\xc0\xaf\xed\xa0\x80"},  // not UTF-8: as is
         {std::string("nul\0in", 6), std::string("nul\0in", 6)},
+        // Long paths are looked at sixteen bytes a step: specials at and past each step's edge.
+        {"/home/someone/0123456789abcdef\tfolder", "/home/someone/0123456789abcdef\\tfolder"},
+        {"/sixteen/bytes/\n/and thirty-one \r", "/sixteen/bytes/\\n/and thirty-one \\r"},
+        {"0123456789abcde\\0123456789abcdef\\", "0123456789abcde\\\\0123456789abcdef\\\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(escape_field(c.bytes), c.escaped) << c.bytes;
