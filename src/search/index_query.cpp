@@ -256,11 +256,19 @@ std::vector<IndexHit> with_paths(const std::vector<TakenHit>& taken) {
     run_split(
         taken.size(),
         [&](size_t, size_t begin, size_t end) {
+            std::vector<EntryPaths> paths;  // one per volume met, in the order met
             for (size_t i = begin; i < end; ++i) {
                 const IndexedVolume& volume = *taken[i].volume;
                 const uint32_t record = taken[i].record;
-                hits[i] = IndexHit{volume_entry_path(volume, record).value_or(""),
-                                   volume.is_dir(record), volume.size(record)};
+                auto kept = std::find_if(paths.begin(), paths.end(), [&](const EntryPaths& p) {
+                    return &p.volume() == &volume;
+                });
+                if (kept == paths.end()) {
+                    paths.emplace_back(volume);
+                    kept = paths.end() - 1;
+                }
+                hits[i] = IndexHit{kept->path(record).value_or(""), volume.is_dir(record),
+                                   volume.size(record)};
             }
         },
         min_split_hits);

@@ -370,6 +370,38 @@ bool walk_to_root(const IndexedVolume& volume, uint32_t record, Named named) {
     return true;
 }
 
+// The names from the record up to the root (nearest first) and their bytes with a "/" each;
+// false where `walk_to_root` is.
+bool chain_names(const IndexedVolume& volume, uint32_t record,
+                 std::string_view (&names)[kMaxPathNames], size_t& depth, size_t& bytes) {
+    depth = 0;
+    bytes = 0;
+    return walk_to_root(volume, record, [&](uint32_t current) {
+        const std::string_view name = volume.name(current);
+        names[depth++] = name;
+        bytes += 1 + name.size();
+        return !name.empty();
+    });
+}
+
+// The mount point as the start of its entries' paths: "" for "/".
+std::string_view root_prefix(const IndexedVolume& volume) {
+    const std::string& root = volume.mount_point();
+    return root == "/" ? std::string_view() : std::string_view(root);
+}
+
+std::string joined_path(std::string_view prefix, const std::string_view* names, size_t depth,
+                        size_t bytes) {
+    std::string path;
+    path.reserve(prefix.size() + bytes + 1);
+    path.append(prefix);
+    while (depth > 0) {
+        path += '/';
+        path += names[--depth];
+    }
+    return path;
+}
+
 }  // namespace
 
 bool entry_has_path(const IndexedVolume& volume, uint32_t record) {
@@ -380,22 +412,33 @@ bool entry_has_path(const IndexedVolume& volume, uint32_t record) {
 std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32_t record) {
     std::string_view names[kMaxPathNames];
     size_t depth = 0, bytes = 0;
-    const bool whole = walk_to_root(volume, record, [&](uint32_t current) {
-        const std::string_view name = volume.name(current);
-        names[depth++] = name;
-        bytes += 1 + name.size();
-        return !name.empty();
-    });
-    if (!whole) return std::nullopt;
-    const std::string& root = volume.mount_point();
-    std::string path;
-    path.reserve(root.size() + bytes + 1);
-    if (root != "/") path.append(root);
-    if (depth == 0) return path + "/";
-    while (depth > 0) {
-        path += '/';
-        path += names[--depth];
+    if (!chain_names(volume, record, names, depth, bytes)) return std::nullopt;
+    if (depth == 0) return std::string(root_prefix(volume)) + "/";
+    return joined_path(root_prefix(volume), names, depth, bytes);
+}
+
+std::optional<std::string> EntryPaths::path(uint32_t record) {
+    // What the walk would look at first, for the record itself.
+    if (record == kRootRecord || record >= volume_.record_count() || !volume_.in_use(record)) {
+        return volume_entry_path(volume_, record);
     }
+    const uint32_t folder = volume_.parent(record);
+    const std::string_view name = volume_.name(record);
+    if (folder == record || name.empty()) return std::nullopt;
+    if (folder != folder_) {
+        folder_ = folder;
+        std::string_view names[kMaxPathNames];
+        size_t bytes = 0;
+        const bool whole = chain_names(volume_, folder, names, folder_names_, bytes);
+        folder_path_.reset();
+        if (whole) folder_path_ = joined_path(root_prefix(volume_), names, folder_names_, bytes);
+    }
+    if (!folder_path_ || folder_names_ + 1 > kMaxPathNames) return std::nullopt;
+    std::string path;
+    path.reserve(folder_path_->size() + 1 + name.size());
+    path.append(*folder_path_);
+    path += '/';
+    path.append(name);
     return path;
 }
 

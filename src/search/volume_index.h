@@ -131,6 +131,23 @@ std::optional<std::string> volume_entry_path(const IndexedVolume& volume, uint32
 // Whether `volume_entry_path` gives the record a path, told without building it.
 bool entry_has_path(const IndexedVolume& volume, uint32_t record);
 
+// `volume_entry_path` for many records of one volume: the path of the last record's folder is
+// kept, so records of one folder asked one after another (as hits in record order mostly are)
+// cost a name each rather than a walk to the root.
+class EntryPaths {
+public:
+    explicit EntryPaths(const IndexedVolume& volume) : volume_(volume) {}
+
+    std::optional<std::string> path(uint32_t record);
+    const IndexedVolume& volume() const { return volume_; }
+
+private:
+    const IndexedVolume& volume_;
+    uint32_t folder_ = std::numeric_limits<uint32_t>::max();
+    std::optional<std::string> folder_path_;  // as a prefix: the root folder's is "" for "/"
+    size_t folder_names_ = 0;                 // names on the folder's path
+};
+
 // In-use records of one volume whose lower-case name contains the lowered needle, in order;
 // the first `limit` of them.
 std::vector<uint32_t> scan_volume(const IndexedVolume& volume, std::string_view lowered_needle,

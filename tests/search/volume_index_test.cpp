@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 
@@ -48,9 +50,11 @@ TEST(VolumeIndexPath, ClimbsTheParentChain) {
         {&on_root, 5, "/"},
         {&on_root, 6, "/etc"},
     };
+    EntryPaths paths(volume), root_paths(on_root);  // asked in the cases' order
     for (const Case& c : cases) {
         EXPECT_EQ(volume_entry_path(*c.volume, c.record), c.want) << c.record;
         EXPECT_EQ(entry_has_path(*c.volume, c.record), c.want.has_value()) << c.record;
+        EXPECT_EQ((c.volume == &volume ? paths : root_paths).path(c.record), c.want) << c.record;
     }
 }
 
@@ -61,6 +65,9 @@ TEST(VolumeIndexPath, ChainsLongerThan256NamesHaveNoPath) {
         auto volume = make_volume("/m", chain);
         auto path = volume_entry_path(volume, static_cast<uint32_t>(5 + depth));
         EXPECT_EQ(path.has_value(), depth <= 256) << depth;
+        EntryPaths paths(volume);
+        EXPECT_EQ(paths.path(static_cast<uint32_t>(4 + depth)).has_value(), depth <= 257);
+        EXPECT_EQ(paths.path(static_cast<uint32_t>(5 + depth)), path) << depth;
         if (path) {
             EXPECT_EQ(path->size(), 2 + 2 * depth);
         }
@@ -166,8 +173,8 @@ void apply_random_changes(IndexState& state, std::mt19937& random, int steps,
 TEST(VolumeIndexScan, PartsOnSeveralCoresGiveThePlainHitsAfterRandomChanges) {
     // 1,000,000 names (about 20 MiB, scanned in parts) in the root and four folders.
     std::mt19937 random(47);
-    const std::vector<std::string> words = {"Report", "photo", "build", "Mail",
-                                            "x",      "caf\xc3\xa9", "zq", "notes"};
+    const std::vector<std::string> words = {"Report", "photo",       "build", "Mail",
+                                            "x",      "caf\xc3\xa9", "zq",    "notes"};
     std::vector<std::tuple<std::string, uint32_t, bool>> entries;
     for (uint32_t folder = 0; folder < 4; ++folder) {
         entries.emplace_back("folder" + std::to_string(folder), 5, true);  // records 6 to 9
@@ -191,6 +198,40 @@ TEST(VolumeIndexScan, PartsOnSeveralCoresGiveThePlainHitsAfterRandomChanges) {
     }
 }
 
+TEST(VolumeIndexPath, KeptFolderPathsGiveEachRecordsPathAfterRandomChanges) {
+    // Folders two deep and files among them, then creates, renames (which move records between
+    // folders) and deletes; every record asked in record order, then in a shuffled order.
+    std::mt19937 random(53);
+    const std::vector<std::string> words = {"Report", "photo", "x", "caf\xc3\xa9"};
+    std::vector<std::tuple<std::string, uint32_t, bool>> entries;
+    for (uint32_t folder = 0; folder < 4; ++folder) {
+        entries.emplace_back("folder" + std::to_string(folder), 5, true);  // records 6 to 9
+    }
+    for (uint32_t folder = 0; folder < 40; ++folder) {
+        entries.emplace_back("sub" + std::to_string(folder), 6 + folder % 4, true);  // 10 to 49
+    }
+    for (uint32_t i = 0; i < 20'000; ++i) {
+        entries.emplace_back(words[random() % 4] + std::to_string(i),
+                             random() % 8 == 0 ? 5 : 6 + random() % 44, false);
+    }
+    IndexState state;
+    state.volumes.push_back(make_volume("/m", std::move(entries)));
+    apply_random_changes(state, random, 3000, words);
+    const IndexedVolume& volume = state.volumes[0];
+
+    std::vector<uint32_t> records(volume.record_count() + 2);
+    std::iota(records.begin(), records.end(), 0u);
+    EntryPaths in_order(volume);
+    for (const uint32_t record : records) {
+        ASSERT_EQ(in_order.path(record), volume_entry_path(volume, record)) << record;
+    }
+    std::shuffle(records.begin(), records.end(), random);
+    EntryPaths shuffled(volume);
+    for (const uint32_t record : records) {
+        ASSERT_EQ(shuffled.path(record), volume_entry_path(volume, record)) << record;
+    }
+}
+
 TEST(VolumeIndexScan, RareNeedlesLookUpTheirNamesAndGiveThePlainHits) {
     // 60,000 names of a word and a number: a needle of three bytes or more whose rarest
     // sequence lies in few names looks only at those; renamed, new and deleted ones count as
@@ -211,11 +252,14 @@ TEST(VolumeIndexScan, RareNeedlesLookUpTheirNamesAndGiveThePlainHits) {
     state.volumes.push_back(make_volume("/m", std::move(entries)));
     apply_random_changes(state, random, 4000, words);
     const IndexedVolume& volume = state.volumes[0];
-    for (const std::string needle :
-         {"invoice12", "img_9999", "zebra0", "caf\xc3\xa9" "12", "tax+1", "a+39", "+123",
-          "e12", "ab", "ice", "no such", "zzz", "\xc3\xa9" "5"}) {
-        for (const size_t limit : {size_t{1}, size_t{7}, size_t{500},
-                                   std::numeric_limits<size_t>::max()}) {
+    for (const std::string needle : {"invoice12", "img_9999", "zebra0",
+                                     "caf\xc3\xa9"
+                                     "12",
+                                     "tax+1", "a+39", "+123", "e12", "ab", "ice", "no such", "zzz",
+                                     "\xc3\xa9"
+                                     "5"}) {
+        for (const size_t limit :
+             {size_t{1}, size_t{7}, size_t{500}, std::numeric_limits<size_t>::max()}) {
             EXPECT_EQ(volume.scan(needle, limit), plain_scan(volume, needle, limit))
                 << needle << " " << limit;
         }
