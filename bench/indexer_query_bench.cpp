@@ -45,6 +45,11 @@ std::string env(const char* name) {
 }
 
 bool small_run() { return std::getenv("TOVIMAR_BENCH_SMALL") != nullptr; }
+// TOVIMAR_INDEXER_BENCH_ONLY names one needle's label, to time it alone while tuning.
+bool chosen(const Needle& needle) {
+    const std::string only = env("TOVIMAR_INDEXER_BENCH_ONLY");
+    return only.empty() || only == needle.label;
+}
 size_t tree_entries() { return small_run() ? 2'000 : 1'000'000; }
 // Timed runs per needle: ours and plocate, and fd (slow on the full tree).
 int warm_runs() { return small_run() ? 3 : 30; }
@@ -159,6 +164,7 @@ void print_whole_processes(const Setup& setup) {
     std::printf("%-10s %7s %7s | %9s %9s %9s | %9s %9s | %s\n", "needle", "hits", "pl hits",
                 "ours p50", "pl tree", "pl every", "ours/tree", "ours/every", "goal");
     for (const Needle& needle : kNeedles) {
+        if (!chosen(needle)) continue;
         const auto plocate_argv = [&](const std::string& db) {
             return std::vector<std::string>{"plocate", "-d", db,      "-b",
                                             "-i",      "-l", "50000", needle.text};
@@ -201,6 +207,7 @@ void IndexerQueries(benchmark::State& state) {
                     "ours", "plocate", "fd", "ours p50", "p95", "ploc p50", "p95", "fd p50", "p95",
                     "ours/pl", "fd/ours", "goal");
         for (const Needle& needle : kNeedles) {
+            if (!chosen(needle)) continue;
             const Timings ours = time_ours(needle.text, setup.root);
             Timings plocate, fd;
             if (!setup.db.empty()) {
