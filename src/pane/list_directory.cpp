@@ -95,8 +95,8 @@ public:
         if (entry.valid_utf8 && is_ascii(raw)) {
             for (const char c : raw) lower_.push_back(c >= 'A' && c <= 'Z' ? char(c + 32) : c);
         } else {
-            lower_.append(to_lower_unicode(entry.valid_utf8 ? std::string(raw)
-                                                            : to_valid_utf8(raw)));
+            lower_.append(
+                to_lower_unicode(entry.valid_utf8 ? std::string(raw) : to_valid_utf8(raw)));
         }
         entry.lower_size = static_cast<uint16_t>(lower_.size() - entry.lower_offset);
         uint64_t prefix = 0;
@@ -121,10 +121,9 @@ private:
     std::string lower_;
 };
 
-// Below these many entries one thread stats, sorts or makes the rows of a folder faster than
-// several starting.
+// Below these many entries one thread stats or makes the rows of a folder faster than several
+// starting.
 constexpr size_t kSplitStatEntries = 20'000;
-constexpr size_t kSplitSortEntries = 50'000;
 constexpr size_t kSplitRowEntries = 50'000;
 
 // Each entry's stat, in the folder's order; nullopt for one that could not be read (gone since
@@ -167,23 +166,7 @@ std::vector<uint32_t> name_order(const std::vector<ReadEntry>& read, const NameB
         const int c = names.lower_of(read[a.index]).compare(names.lower_of(read[b.index]));
         return c != 0 ? c < 0 : a.index < b.index;
     };
-    // Each slice's end, by slice: the sorted slices are merged pairwise.
-    std::vector<size_t> bounds(split_slices(keys.size(), kSplitSortEntries));
-    run_split(
-        keys.size(),
-        [&](size_t slice, size_t begin, size_t end) {
-            std::sort(keys.begin() + begin, keys.begin() + end, before);
-            bounds[slice] = end;
-        },
-        kSplitSortEntries);
-    for (size_t width = 1; width < bounds.size(); width *= 2) {
-        for (size_t i = width; i < bounds.size(); i += 2 * width) {
-            const size_t first = i > width ? bounds[i - width - 1] : 0;
-            const size_t last = bounds[std::min(bounds.size() - 1, i + width - 1)];
-            std::inplace_merge(keys.begin() + first, keys.begin() + bounds[i - 1],
-                               keys.begin() + last, before);
-        }
-    }
+    stable_sort_split(keys.begin(), keys.end(), before);
     std::vector<uint32_t> order(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     return order;

@@ -38,8 +38,7 @@ uint64_t read_digit_run(std::string_view text, size_t& pos) {
 struct SortKey {
     std::string_view base;  // name or its lower case
     std::string_view type;
-    uint64_t hash = 0;
-    bool is_dir = false;  // here too, so that the folder rule and a random order need no row
+    bool is_dir = false;  // here too, so that the folder rule needs no row
 };
 
 int compare_times(FileTime a, FileTime b) {
@@ -63,8 +62,6 @@ int compare_mode(SortMode mode, const PaneEntry& a, const SortKey& ka, const Pan
             return then_base(compare_bytes(ka.type, kb.type));
         case SortMode::natural:
             return compare_natural(ka.base, kb.base);
-        case SortMode::random:
-            return compare_values(ka.hash, kb.hash);
         case SortMode::name:
         default:
             return compare_bytes(ka.base, kb.base);
@@ -146,9 +143,9 @@ bool sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>
     run_split(order.size(), [&](size_t, size_t begin, size_t end) {
         for (size_t p = begin; p < end; ++p) {
             const PaneEntry& row = rows[order[p]];
-            const FileTime time = mode == SortMode::modified ? row.modified
-                                  : mode == SortMode::created  ? row.created
-                                                               : FileTime(uint64_t{0});
+            const FileTime time = mode == SortMode::modified  ? row.modified
+                                  : mode == SortMode::created ? row.created
+                                                              : FileTime(uint64_t{0});
             const bool has = mode == SortMode::size || time.has_value();
             const uint64_t value = mode == SortMode::size ? row.size : time.value_or(0);
             if (value > kValueBits) too_large = true;
@@ -177,14 +174,46 @@ bool sort_by_name_rank(const std::vector<PaneEntry>& rows, std::vector<uint32_t>
     return true;
 }
 
+// A random order: each row's hash is made once and 16-byte records are sorted, rather than
+// positions through a comparison that looks the rows up.
+void sort_by_hash(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order, bool ascending,
+                  bool folders_first, uint64_t seed) {
+    struct Record {
+        uint64_t key = 0;
+        uint32_t after_folders = 0;
+        uint32_t entry = 0;  // from `order`, in its order, which keeps ties stable
+    };
+    std::vector<Record> records(order.size());
+    run_split(order.size(), [&](size_t, size_t begin, size_t end) {
+        for (size_t p = begin; p < end; ++p) {
+            const PaneEntry& row = rows[order[p]];
+            const uint64_t hash = hash_bytes_fnv(row.name, seed);
+            records[p] = {ascending ? hash : ~hash, folders_first && !row.is_dir ? 1u : 0u,
+                          static_cast<uint32_t>(p)};
+        }
+    });
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        if (a.after_folders != b.after_folders) return a.after_folders < b.after_folders;
+        if (a.key != b.key) return a.key < b.key;
+        return a.entry < b.entry;
+    });
+    std::vector<uint32_t> sorted(order.size());
+    for (size_t p = 0; p < records.size(); ++p) sorted[p] = order[records[p].entry];
+    order = std::move(sorted);
+}
+
 }  // namespace
 
 void sort_listing_order(const std::vector<PaneEntry>& rows, std::vector<uint32_t>& order,
                         SortMode mode, bool ascending, bool folders_first, bool case_sensitive,
                         bool name_ordered, uint64_t seed) {
-    if (name_ordered && !case_sensitive && ranks_by_name(mode) &&
-        std::ranges::is_sorted(order) &&
+    const bool in_name_order = name_ordered && !case_sensitive && std::ranges::is_sorted(order);
+    if (in_name_order && ranks_by_name(mode) &&
         sort_by_name_rank(rows, order, mode, ascending, folders_first)) {
+        return;
+    }
+    if (mode == SortMode::random) {
+        sort_by_hash(rows, order, ascending, folders_first, seed);
         return;
     }
     std::vector<SortKey> keys(order.size());
@@ -193,12 +222,15 @@ void sort_listing_order(const std::vector<PaneEntry>& rows, std::vector<uint32_t
         keys[p].base = case_sensitive ? std::string_view(row.name) : row.name_lower;
         keys[p].is_dir = row.is_dir;
         if (mode == SortMode::type) keys[p].type = type_sort_key(row);
-        if (mode == SortMode::random) keys[p].hash = hash_bytes_fnv(row.name, seed);
     }
     std::vector<uint32_t> positions(order.size());
     std::iota(positions.begin(), positions.end(), 0u);
-    std::stable_sort(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) {
+    // Rows of one type, ascending, end up in name order, which a stable sort of rows in that
+    // order keeps without comparing their names.
+    const bool types_alone = mode == SortMode::type && ascending && in_name_order;
+    stable_sort_split(positions.begin(), positions.end(), [&](uint32_t x, uint32_t y) {
         if (folders_first && keys[x].is_dir != keys[y].is_dir) return keys[x].is_dir;
+        if (types_alone) return keys[x].type < keys[y].type;
         const int c = compare_mode(mode, rows[order[x]], keys[x], rows[order[y]], keys[y]);
         return ascending ? c < 0 : c > 0;
     });

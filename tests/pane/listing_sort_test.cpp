@@ -176,6 +176,22 @@ TEST(ListingSortModes, RandomFollowsTheHashOfTheName) {
     EXPECT_EQ(sorted_names(rows, SortMode::random, true, false, false, seed), expected);
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(sorted_names(rows, SortMode::random, false, false, false, seed), expected);
+
+    // Folders first still holds, in either direction; rows of one name (search results from
+    // several folders) keep their order.
+    std::vector<PaneEntry> mixed = entries({{"alpha"}, {"dir", true}, {"beta"}});
+    mixed.push_back(make_pane_entry("alpha", "/y/alpha", 0, false));
+    for (const bool ascending : {true, false}) {
+        std::vector<PaneEntry> list = mixed;
+        sort_listing_entries(list, SortMode::random, ascending, true, false, seed);
+        ASSERT_EQ(list.size(), 4u);
+        EXPECT_EQ(list[0].name, "dir");
+        std::vector<std::string> alphas;
+        for (const PaneEntry& e : list) {
+            if (e.name == "alpha") alphas.push_back(e.path());
+        }
+        EXPECT_EQ(alphas, (std::vector<std::string>{"/x/alpha", "/y/alpha"})) << ascending;
+    }
 }
 
 TEST(ListingSortHash, HandComputedValues) {

@@ -92,7 +92,7 @@ TEST(RowsShaping, EveryOrderIsTheOneTheFullSortGives) {
 TEST(RowsShaping, SizesAndTimesAtTheEdgesSortAsTheFullSortDoes) {
     constexpr uint64_t kEdge = uint64_t{1} << 62;
     const std::vector<std::vector<uint64_t>> value_sets = {
-        {0, 1, kEdge - 1, kEdge - 2, 7},            // the largest values the short path keeps
+        {0, 1, kEdge - 1, kEdge - 2, 7},           // the largest values the short path keeps
         {0, kEdge - 1, kEdge, UINT64_MAX - 1, 3},  // beyond it: the full sort
     };
     for (const std::vector<uint64_t>& values : value_sets) {
@@ -104,9 +104,8 @@ TEST(RowsShaping, SizesAndTimesAtTheEdgesSortAsTheFullSortDoes) {
             entry.modified = i == 5 ? std::nullopt : std::optional(values[(i + 1) % values.size()]);
             entries.push_back(std::move(entry));
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return a.name_lower < b.name_lower;
-        });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.name_lower < b.name_lower; });
         for (const SortMode mode : {SortMode::size, SortMode::modified}) {
             for (const bool ascending : {true, false}) {
                 RowsShape shape;
@@ -124,7 +123,7 @@ TEST(RowsShaping, SizesAndTimesAtTheEdgesSortAsTheFullSortDoes) {
 TEST(RowsShaping, AFilterAndASortSplitOverCoresKeepTheOrderAndCounts) {
     const std::vector<PaneEntry> entries = generated_listing(250'001);
     for (const char* filter : {"ärger1", ""}) {
-        for (const SortMode mode : {SortMode::name, SortMode::size}) {
+        for (const SortMode mode : {SortMode::name, SortMode::size, SortMode::type}) {
             RowsShape shape;
             shape.sort_mode = mode;
             shape.ascending = *filter != '\0';
@@ -133,9 +132,9 @@ TEST(RowsShaping, AFilterAndASortSplitOverCoresKeepTheOrderAndCounts) {
             const ShapedOrder shaped = shape_rows(entries, shape, true);
             EXPECT_EQ(paths(entries, shaped.order), paths(sorted_the_old_way(entries, shape)))
                 << "filter '" << filter << "' mode " << int(mode);
-            EXPECT_EQ(shaped.passed_hidden,
-                      entries.size() -
-                          std::ranges::count_if(entries, [](auto& e) { return e.hidden; }));
+            EXPECT_EQ(
+                shaped.passed_hidden,
+                entries.size() - std::ranges::count_if(entries, [](auto& e) { return e.hidden; }));
         }
     }
 }
