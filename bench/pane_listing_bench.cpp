@@ -57,9 +57,11 @@ double time_ls(const std::string& folder) {
     return tovimar::bench::run_quiet_ms({"ls", "-l", "--", folder});
 }
 
+// As a pane reads a folder and shows it: entries in the reader's name order, then the order of
+// the rows by name with folders first.
 std::vector<PaneEntry> list_and_sort(const std::string& folder) {
-    std::vector<PaneEntry> rows = tovimar::list_directory(folder, true, true);
-    tovimar::sort_listing_entries(rows, SortMode::name, true, true, false);
+    std::vector<PaneEntry> rows = tovimar::list_directory(folder, true, false);
+    benchmark::DoNotOptimize(tovimar::shape_rows(rows, tovimar::RowsShape{}, true));
     return rows;
 }
 
@@ -87,8 +89,10 @@ void ListingAgainstLs(benchmark::State& state) {
             std::vector<double> times;
             for (int round = 0; round < kRounds; ++round) {
                 const Clock::time_point start = Clock::now();
-                tovimar::sort_listing_entries(rows, static_cast<SortMode>(mode), round % 2 == 0,
-                                              true, false);
+                // A pane's sort change: the rows' order made again, the entries untouched.
+                const tovimar::RowsShape shape{.sort_mode = static_cast<SortMode>(mode),
+                                               .ascending = round % 2 == 0};
+                benchmark::DoNotOptimize(tovimar::shape_rows(rows, shape, true));
                 times.push_back(ms_since(start));
             }
             const double m = median(times);
@@ -190,8 +194,8 @@ ChangeTimes time_change(TimedPane& timed) {
 // largest size a sort change and a filter keystroke (worker time and UI-thread time apart) and
 // the heap bytes per row a pane holds (listing cache and rows).
 void ScaleToAMillion(benchmark::State& state) {
-    const std::vector<size_t> sizes =
-        small_run() ? std::vector<size_t>{1000, 10000} : std::vector<size_t>{10000, 100000, 1000000};
+    const std::vector<size_t> sizes = small_run() ? std::vector<size_t>{1000, 10000}
+                                                  : std::vector<size_t>{10000, 100000, 1000000};
     for (auto _ : state) {
         std::printf("nproc %u, load average %s", std::thread::hardware_concurrency(),
                     tovimar::bench::load_average().c_str());
