@@ -106,7 +106,9 @@ TEST_F(KeyOverlaysTest, WhichKeyCardSitsAtTheBottomInFourRowsOfThree) {
 }
 
 TEST_F(KeyOverlaysTest, SpotterDrawsSixteenRowsMarksMatchesAndOpens) {
-    for (int i = 0; i < 20; ++i) tree.write("abab" + std::to_string(i) + "/x", "");
+    // The query holds a "_", which the temp folder's random name (itself a frecent match
+    // when it holds the query) never does.
+    for (int i = 0; i < 20; ++i) tree.write("ab_ab_" + std::to_string(i) + "/x", "");
     key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(state().spotter_open);
     QWidget* panel = find("spotter-panel");
@@ -115,7 +117,7 @@ TEST_F(KeyOverlaysTest, SpotterDrawsSixteenRowsMarksMatchesAndOpens) {
     auto* input = find<QLineEdit>("spotter_input");
     ASSERT_TRUE(input->hasFocus());
     QTRY_VERIFY(state().spotter_source.has_value());
-    QTest::keyClicks(input, "AB");
+    QTest::keyClicks(input, "AB_");
     settle();
     ASSERT_NE(find("spotter-item-15"), nullptr);
     EXPECT_EQ(find("spotter-item-16"), nullptr);
@@ -125,7 +127,7 @@ TEST_F(KeyOverlaysTest, SpotterDrawsSixteenRowsMarksMatchesAndOpens) {
     EXPECT_EQ(state().spotter_selected, 1u);
     key(Qt::Key_Return);
     EXPECT_FALSE(state().spotter_open);
-    EXPECT_TRUE(active()->location.current_location.starts_with(tree / "abab"));
+    EXPECT_TRUE(active()->location.current_location.starts_with(tree / "ab_ab_"));
 }
 
 TEST_F(KeyOverlaysTest, KeymapNarrowsByScopeSearchAndGroup) {
