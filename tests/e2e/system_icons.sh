@@ -100,11 +100,17 @@ ink() {
         -composite -colorspace gray -format '%[fx:int(mean*100000)]' info:
 }
 thicker() { (( $1 * 5 > $2 * 6 )); }  # at least 20 % more ink
+# A right click right after the settings window closed was once lost on a loaded machine: it is
+# tried again.
 row_menu() {
-    local x y w h
+    local x y w h attempt
     read -r x y w h <<<"$(e2e_geometry files-mid-left)"
-    xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * 2 + 13))" click 3
-    e2e_wait e2e_shown pane-row-menu
+    for attempt in 1 2 3; do
+        xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * 2 + 13))" click 3
+        E2E_WAIT_SECONDS=10 e2e_wait e2e_shown pane-row-menu && return 0
+        xdotool key Escape
+    done
+    return 1
 }
 e2e_before_start() {
     mkdir -p "$E2E_APP_DIR/Data"
