@@ -20,7 +20,7 @@ namespace {
 // The rule's line for the file, through /bin/sh, detached and reaped; never in a terminal.
 Status start_opener(const OpenerRule& rule, const std::string& path) {
     ProcessSpec spec;
-    spec.argv = {"/bin/sh", "-c", expand_opener_template(rule.run, path)};
+    spec.argv = opener_shell_line(rule, path).argv();
     return spawn_detached(spec);
 }
 

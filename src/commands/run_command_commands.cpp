@@ -29,7 +29,7 @@ struct CloseOnExit {
     ~CloseOnExit() { channel->close(); }
 };
 
-void spawn_shell_command_task(WorkspaceState& state, const std::string& line,
+void spawn_shell_command_task(WorkspaceState& state, const ShellLine& line,
                               const std::string& typed, bool capture) {
     const uint64_t id = state.activity.begin_task("Command", run_command_title(typed), 1);
     const BackgroundTask* task = state.activity.find(id);
@@ -106,20 +106,25 @@ void submit_run_command(WorkspaceState& state) {
     if (typed.empty()) return show_command_status(state, tr("command input cancelled"));
     remember_run_command(state.run_command_history, typed);
 
-    const std::string line = expand_run_command(typed, selected_paths(state));
+    const std::vector<std::string> items = selected_paths(state);
     const std::string folder = active_folder(state);
-    if (line.starts_with('!')) {
-        const std::string rest(trim_white_space(std::string_view(line).substr(1)));
+    if (typed.starts_with('!')) {
+        const std::string_view rest = trim_white_space(std::string_view(typed).substr(1));
         if (rest.empty()) return show_command_status(state, tr("command input cancelled"));
-        return launch_program(state, [rest, folder] { return start_elevated_console(rest, folder); },
-                              typed);
+        return launch_program(
+            state,
+            [line = bind_shell_placeholders(rest, run_command_placeholders(), items), folder] {
+                return start_elevated_console(line, folder);
+            },
+            typed);
     }
-    if (std::optional<std::vector<std::string>> argv = console_program_argv(line)) {
+    if (std::optional<std::vector<std::string>> argv = console_program_argv(typed, items)) {
         return launch_program(
             state, [argv = std::move(*argv), folder] { return start_in_terminal(argv, folder); },
             typed);
     }
-    spawn_shell_command_task(state, line, typed, capture);
+    spawn_shell_command_task(
+        state, bind_shell_placeholders(typed, run_command_placeholders(), items), typed, capture);
 }
 
 bool take_command_runs(WorkspaceState& state) {

@@ -1,9 +1,11 @@
 #include "commands/run_command_line.h"
 
+#include <algorithm>
+
 #include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
-#include "platform/shell_quote.h"
+#include "platform/shell_line.h"
 
 namespace tovimar {
 namespace {
@@ -21,27 +23,6 @@ std::pair<std::string_view, bool> first_characters(std::string_view text, size_t
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
-
-std::string expand_run_command(std::string_view line, const std::vector<std::string>& items) {
-    std::string out;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-        if (line[i] == '$' && next == '@') {
-            for (size_t k = 0; k < items.size(); ++k) {
-                if (k > 0) out += ' ';
-                out += posix_single_quote(items[k]);
-            }
-            ++i;
-        } else if (line[i] == '$' && next >= '0' && next <= '9') {
-            const size_t k = static_cast<size_t>(next - '0');
-            if (k < items.size()) out += posix_single_quote(items[k]);
-            ++i;
-        } else {
-            out += line[i];
-        }
-    }
-    return out;
-}
 
 std::string run_command_title(std::string_view line) {
     const auto [head, cut] = first_characters(line, kRunCommandTitleChars);
@@ -74,14 +55,25 @@ std::vector<std::string> complete_command_names(std::string_view text,
     return found;
 }
 
-std::optional<std::vector<std::string>> console_program_argv(std::string_view line) {
+std::optional<std::vector<std::string>> console_program_argv(
+    std::string_view line, const std::vector<std::string>& items) {
     std::vector<std::string> words;
     size_t at = 0;
     while (at < line.size()) {
         while (at < line.size() && is_blank_byte(line[at])) ++at;
         const size_t start = at;
         while (at < line.size() && !is_blank_byte(line[at])) ++at;
-        if (at > start) words.emplace_back(line.substr(start, at - start));
+        const std::string_view word = line.substr(start, at - start);
+        if (word.empty()) continue;
+        const auto placeholder =
+            std::ranges::find(run_command_placeholders(), word, &ShellPlaceholder::text);
+        if (words.empty() || placeholder == run_command_placeholders().end()) {
+            words.emplace_back(word);
+        } else if (placeholder->item == ShellPlaceholder::kAllItems) {
+            words.insert(words.end(), items.begin(), items.end());
+        } else if (static_cast<size_t>(placeholder->item) < items.size()) {
+            words.push_back(items[static_cast<size_t>(placeholder->item)]);
+        }
     }
     if (words.empty()) return std::nullopt;
     std::string& program = words.front();

@@ -1,6 +1,6 @@
 #pragma once
-// The pure parts of the run-command prompt: placeholder expansion of the typed line, the task
-// title, the history, the completion of program names and the failure text of a non-zero exit.
+// The pure parts of the run-command prompt: the task title, the history, the completion of
+// program names, console programs' words and the failure text of a non-zero exit.
 
 #include <optional>
 #include <string>
@@ -12,11 +12,6 @@ namespace tovimar {
 inline constexpr size_t kRunCommandHistory = 30;
 inline constexpr size_t kRunCommandTitleChars = 48;
 inline constexpr size_t kCommandCompletions = 8;
-
-// "$@" becomes every item, "$0".."$9" the item of that number (nothing past the last); any
-// other "$" and every other character stay. Each item is one POSIX single-quoted word, so
-// nothing in a name is ever run.
-std::string expand_run_command(std::string_view line, const std::vector<std::string>& items);
 
 // The typed line, cut after 48 characters with "…".
 std::string run_command_title(std::string_view line);
@@ -31,9 +26,11 @@ std::vector<std::string> complete_command_names(std::string_view text,
 
 // The words of `line` when its program (the first word without surrounding double quotes, the
 // name after its last "/") is a shell or terminal multiplexer that needs a terminal of its own:
-// sh, bash, dash, zsh, fish, nu, pwsh, tmux. The program word loses its quotes; the others stay
-// as they are, one argument each.
-std::optional<std::vector<std::string>> console_program_argv(std::string_view line);
+// sh, bash, dash, zsh, fish, nu, pwsh, tmux. The program word loses its quotes; a later word that
+// is exactly "$@" or "$0".."$9" becomes the items it stands for (no shell reads them); the others
+// stay as they are, one argument each.
+std::optional<std::vector<std::string>> console_program_argv(std::string_view line,
+                                                             const std::vector<std::string>& items);
 
 // "exit {code}", then " — " and the last non-empty line of the output, trimmed and cut to 80
 // characters.

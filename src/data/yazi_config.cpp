@@ -11,7 +11,6 @@
 #include "data/utf8.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
-#include "platform/shell_quote.h"
 
 namespace tovimar {
 namespace {
@@ -81,82 +80,6 @@ std::string quote_escaped(std::string_view text) {
     return out;
 }
 
-// A run command: the quoted value, or else the value with its outer double quotes removed.
-std::string opener_run_value(std::string_view value) {
-    if (auto quoted = quoted_toml_value(value)) return *quoted;
-    return strip_outer(value, "\"");
-}
-
-bool is_ext_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '.';
-}
-
-constexpr std::string_view kExtsNote = "# exts:";
-
-// Every run of letters, digits, "*" and "." beginning with "*.", lower-cased, without "*.".
-void add_star_extensions(std::string_view line, std::vector<std::string>& exts) {
-    size_t i = 0;
-    while (i < line.size()) {
-        if (!is_ext_char(line[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && is_ext_char(line[end])) ++end;
-        const std::string_view run = line.substr(i, end - i);
-        if (run.starts_with("*.") && run.size() > 2) {
-            std::string ext = to_lower_ascii(run.substr(2));
-            if (std::find(exts.begin(), exts.end(), ext) == exts.end()) exts.push_back(ext);
-        }
-        i = end;
-    }
-}
-
-std::string numbered_opener_name(const std::vector<OpenerRule>& openers) {
-    return "opener-" + std::to_string(openers.size() + 1);
-}
-
-// The quoted command after the first "run" of an inline `{ run = … }` line.
-std::optional<std::string> inline_run_command(std::string_view line) {
-    const auto at = line.find("run");
-    if (at == std::string_view::npos) return std::nullopt;
-    std::string_view rest = line.substr(at + 3);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '=')) {
-        rest.remove_prefix(1);
-    }
-    if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return std::nullopt;
-    const char quote = rest.front();
-    for (size_t i = 1; i < rest.size(); ++i) {
-        if (quote == '"' && rest[i] == '\\') {
-            ++i;
-        } else if (rest[i] == quote) {
-            const std::string_view inside = rest.substr(1, i - 1);
-            return quote == '"' ? unescape_quoted(inside) : std::string(inside);
-        }
-    }
-    return std::nullopt;
-}
-
-// The opener being read in pass 1: under an [opener…] header until the next header.
-struct PendingOpener {
-    bool active = false;
-    std::string name;  // empty: numbered when added
-    std::string run;
-
-    void flush(std::vector<OpenerRule>& openers) const {
-        if (!active || run.empty()) return;
-        openers.push_back({name.empty() ? numbered_opener_name(openers) : name, run, {}});
-    }
-};
-
-std::string opener_header_name(std::string_view header) {
-    if (header == "[opener]") return {};
-    std::string_view name = header;
-    if (name.starts_with("[opener.")) name.remove_prefix(std::strlen("[opener."));
-    while (name.ends_with(']')) name.remove_suffix(1);
-    return name == "opener" ? std::string() : std::string(name);
-}
-
 void read_mgr_value(std::string_view key, std::string_view value, YaziConfig& config) {
     const auto set_flag = [&](bool& field) {
         if (auto flag = parse_toml_bool(value)) field = *flag;
@@ -206,127 +129,25 @@ void read_preview_value(std::string_view key, std::string_view value, YaziConfig
     }
 }
 
-// `name = "*.png, .jpg | *.gif"` of an open rule gives its extensions to the last opener.
-void read_open_rule_name(std::string_view key, std::string_view value, YaziConfig& config) {
-    if (key != "name") return;
-    const auto quoted = quoted_toml_value(value);
-    if (!quoted) return;
-    std::vector<std::string> exts;
-    std::string_view rest = *quoted;
-    while (!rest.empty()) {
-        const auto cut = rest.find_first_of(" \t,|");
-        const std::string_view piece = trim_white_space(rest.substr(0, cut));
-        if (piece.starts_with("*.")) {
-            exts.push_back(to_lower_ascii(piece.substr(2)));
-        } else if (piece.starts_with('.')) {
-            exts.push_back(to_lower_ascii(piece.substr(1)));
-        }
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
-    }
-    if (!exts.empty() && !config.openers.empty() && config.openers.back().exts.empty()) {
-        config.openers.back().exts = std::move(exts);
-    }
-}
-
-// Settings, [opener.name] tables and inline openers.
-void read_first_pass(std::string_view text, YaziConfig& config) {
+// The [mgr] and [preview] settings.
+void read_settings(std::string_view text, YaziConfig& config) {
     std::string section;
-    PendingOpener pending;
     for_each_line(text, [&](std::string_view raw) {
         const std::string_view line = clean_line(raw);
         if (line.empty()) return;
         if (is_section_header(line)) {
-            pending.flush(config.openers);
             section = line;
-            pending.active = section.starts_with("[opener");
-            if (pending.active) {
-                pending.run.clear();
-                pending.name = opener_header_name(section);
-            }
-            return;
-        }
-        if (line.starts_with('{') && section.starts_with("[opener")) {
-            if (auto run = inline_run_command(line)) {
-                OpenerRule rule{
-                    pending.name.empty() ? numbered_opener_name(config.openers) : pending.name,
-                    std::move(*run),
-                    {}};
-                add_star_extensions(line, rule.exts);
-                config.openers.push_back(std::move(rule));
-            }
             return;
         }
         const auto pair = split_toml_key_value(line);
         if (!pair) return;
         const auto [key, value] = *pair;
-        if (pending.active) {
-            if (key == "run") {
-                pending.run = opener_run_value(value);
-            } else if ((key == "desc" || key == "name") && pending.name.empty()) {
-                if (auto quoted = quoted_toml_value(value)) pending.name = *quoted;
-            }
-        } else if (section == "[mgr]") {
+        if (section == "[mgr]") {
             read_mgr_value(key, value, config);
         } else if (section == "[preview]") {
             read_preview_value(key, value, config);
-        } else if (section == "[open]" || section == "[[open.rules]]") {
-            // Yazi's own open rules are not ours to act on.
-        } else if (section.find("open.rules") != std::string::npos ||
-                   section.starts_with("[[open")) {
-            read_open_rule_name(key, value, config);
         }
     });
-    pending.flush(config.openers);
-}
-
-// [[opener.name]] array tables.
-void read_second_pass(std::string_view text, YaziConfig& config) {
-    std::optional<OpenerRule> block;
-    const auto close = [&] {
-        if (!block || block->run.empty()) {
-            block.reset();
-            return;
-        }
-        if (block->name.empty()) block->name = numbered_opener_name(config.openers);
-        const bool known =
-            std::any_of(config.openers.begin(), config.openers.end(), [&](const OpenerRule& rule) {
-                return rule.name == block->name && rule.run == block->run;
-            });
-        if (!known) config.openers.push_back(std::move(*block));
-        block.reset();
-    };
-    for_each_line(text, [&](std::string_view raw) {
-        // Our own writer keeps a rule's extensions in this comment, where Yazi does not look;
-        // without reading it back, a rule added here would match nothing after a restart.
-        if (const std::string_view note = trim_white_space(raw);
-            block && note.starts_with(kExtsNote)) {
-            add_star_extensions(note.substr(kExtsNote.size()), block->exts);
-            return;
-        }
-        const std::string_view line = clean_line(raw);
-        if (line.starts_with("[[opener.") && line.ends_with("]]")) {
-            close();
-            block = OpenerRule{};
-            block->name = line.substr(9, line.size() - 11);
-            return;
-        }
-        // Any other header, [[…]] included, ends the block: its keys belong to another table.
-        if (line.starts_with('[')) {
-            close();
-            return;
-        }
-        if (!block || line.empty()) return;
-        if (const auto pair = split_toml_key_value(line)) {
-            if (pair->first == "run") {
-                block->run = opener_run_value(pair->second);
-            } else if (pair->first == "desc" && block->name.empty()) {
-                if (auto quoted = quoted_toml_value(pair->second)) block->name = *quoted;
-            }
-        }
-        if (line.find("*.") != std::string_view::npos) add_star_extensions(line, block->exts);
-    });
-    close();
 }
 
 void read_theme_flavors(std::string_view text, YaziConfig& config) {
@@ -509,8 +330,12 @@ YaziConfig load_yazi_config() {
     std::vector<std::string> sources = {config.source};
     const std::string yazi_toml = yazi_toml_path();
     if (const auto text = read_config_file(yazi_toml, config)) {
-        read_first_pass(*text, config);
-        read_second_pass(*text, config);
+        read_settings(*text, config);
+        if (Result<std::vector<OpenerRule>> openers = read_yazi_openers(*text)) {
+            config.openers = std::move(openers).value();
+        } else {
+            config.errors.push_back("cannot read " + yazi_toml + ": " + openers.error().message);
+        }
         sources.push_back("user " + yazi_toml);
     }
     const std::string theme_toml = theme_toml_path();
@@ -567,18 +392,7 @@ Result<std::string> write_yazi_overrides(const YaziConfig& config) {
     entry("max_height", config.max_height);
     entry("tab_size", config.tab_size);
     if (!config.image_filter.empty()) entry("image_filter", quote_escaped(config.image_filter));
-    for (const OpenerRule& opener : config.openers) {
-        std::string name = opener.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        line("");
-        line("[[opener." + name + "]]");
-        entry("run", quote_escaped(opener.run));
-        if (!opener.exts.empty()) {
-            std::string exts(kExtsNote);
-            for (const std::string& ext : opener.exts) exts += " *." + ext;
-            line(exts);
-        }
-    }
+    text += written_opener_tables(config.openers);
     const std::string path = yazi_toml_path();
     if (Status written = atomic_write(path, text); !written) {
         return Error{tr_named("write: {e}", {{"e", system_error_text(written.error())}}),
@@ -646,24 +460,6 @@ bool sort_ascending_flag(std::string_view sort_by, bool sort_reverse) {
         default:
             return !sort_reverse;
     }
-}
-
-std::string expand_opener_template(std::string_view run, std::string_view path) {
-    static constexpr std::string_view kMarkers[] = {"{}", "$0", "$1", "%s"};
-    const std::string quoted = posix_single_quote(path);
-    std::string out;
-    for (size_t i = 0; i < run.size();) {
-        const std::string_view rest = run.substr(i);
-        const bool marker = std::any_of(std::begin(kMarkers), std::end(kMarkers),
-                                        [&](std::string_view m) { return rest.starts_with(m); });
-        if (marker) {
-            out += quoted;
-            i += 2;
-        } else {
-            out += run[i++];
-        }
-    }
-    return out;
 }
 
 std::string_view strip_toml_comment(std::string_view line) {

@@ -1,7 +1,8 @@
 #pragma once
 // Yazi's own configuration files (`yazi.toml`, `theme.toml`, `keymap.toml` in Data/yazi), read
-// line by line rather than with a full TOML parser so that loose files read as they always have,
-// and `yazi.toml` written back with the pane's sort and view choices.
+// line by line rather than with a full TOML parser so that loose files read as they always have
+// (the opener rules excepted: see yazi_openers.h), and `yazi.toml` written back with the pane's
+// sort and view choices.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/yazi_openers.h"
 #include "pane/sort_mode.h"
 #include "platform/result.h"
 
@@ -17,13 +19,6 @@ namespace tovimar {
 
 std::string yazi_toml_path();
 std::string yazi_keymap_path();
-
-struct OpenerRule {
-    std::string name;
-    std::string run;                // a command template, see expand_opener_template
-    std::vector<std::string> exts;  // lower case, without the dot
-    bool operator==(const OpenerRule&) const = default;
-};
 
 // [mgr] and [preview] values other than the flags are kept as the text read; their users
 // interpret them.
@@ -74,10 +69,6 @@ SortMode parse_sort_key(std::string_view sort_by);
 
 // The pane's ascending flag for a `sort_by` text and the `sort_reverse` flag.
 bool sort_ascending_flag(std::string_view sort_by, bool sort_reverse);
-
-// The command line for /bin/sh: the path, POSIX single-quoted, replaces "{}", "$0", "$1" and
-// "%s" of the template; the inserted path is never scanned for markers again.
-std::string expand_opener_template(std::string_view run, std::string_view path);
 
 // Line helpers of the reader.
 // The line up to the first "#" outside a double-quoted part (where \" and \\ are escapes).

@@ -52,10 +52,10 @@ std::string captured_shell_output(std::string_view out, std::string_view err) {
     return std::string(last_characters(kept, kShellOutputChars));
 }
 
-ShellCommandResult run_shell_command(const std::string& line, const std::string& folder,
-                                     bool capture, const std::atomic<bool>& cancel) {
+ShellCommandResult run_shell_command(const ShellLine& line, const std::string& folder, bool capture,
+                                     const std::atomic<bool>& cancel) {
     ProcessSpec spec;
-    spec.argv = {"/bin/sh", "-c", line};
+    spec.argv = line.argv();
     spec.working_dir = folder;
     spec.new_session = true;
     RunOptions options;

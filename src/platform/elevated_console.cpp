@@ -7,13 +7,18 @@
 
 namespace tovimar {
 
-std::vector<std::string> elevated_console_argv(const std::string& terminal, const std::string& pkexec,
-                                               const std::string& line, const std::string& folder) {
-    return {terminal, "-e", pkexec, "/bin/sh", "-c",
-            "cd -- \"$1\" || exit 1; " + line + "\nexec /bin/sh", "sh", folder};
+std::vector<std::string> elevated_console_argv(const std::string& terminal,
+                                               const std::string& pkexec, const ShellLine& line,
+                                               const std::string& folder) {
+    std::vector<std::string> argv{
+        terminal,  "-e",  pkexec,
+        "/bin/sh", "-c",  "cd -- \"$1\" || exit 1; shift; " + line.script + "\nexec /bin/sh",
+        "sh",      folder};
+    argv.insert(argv.end(), line.items.begin(), line.items.end());
+    return argv;
 }
 
-Status start_elevated_console(const std::string& line, const std::string& folder) {
+Status start_elevated_console(const ShellLine& line, const std::string& folder) {
     const auto failed = [](const std::string& why) { return Error{"runas failed (" + why + ")"}; };
     const std::optional<std::string> pkexec = find_on_path("pkexec");
     if (!pkexec) return failed("pkexec is not installed");

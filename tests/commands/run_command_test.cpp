@@ -30,20 +30,6 @@ void submit(CommandFixture& f, const std::string& line, bool capture) {
     submit_run_command(f.state);
 }
 
-TEST(RunCommandLine, ExpansionQuotesEveryItemSoNothingInANameRuns) {
-    const std::vector<std::string> two = {"/d/it's a b.txt", "/d/$(touch x)"};
-    const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> cases = {
-        {"echo $1 $0", two, R"(echo '/d/$(touch x)' '/d/it'\''s a b.txt')"},
-        {"echo $5", two, "echo "},
-        {"cp $@ /t", two, R"(cp '/d/it'\''s a b.txt' '/d/$(touch x)' /t)"},
-        {"echo $$@", two, R"(echo $'/d/it'\''s a b.txt' '/d/$(touch x)')"},
-        {"echo $@ $0 $x $", {}, "echo   $x $"},
-    };
-    for (const auto& [line, items, expected] : cases) {
-        EXPECT_EQ(expand_run_command(line, items), expected) << line;
-    }
-}
-
 TEST(RunCommandLine, TitleHistoryCompletionAndExitText) {
     EXPECT_EQ(run_command_title(std::string(48, 'a')), std::string(48, 'a'));
     EXPECT_EQ(run_command_title(std::string(49, 'a')), std::string(48, 'a') + "\u2026");
@@ -75,13 +61,14 @@ TEST(RunCommandLine, TitleHistoryCompletionAndExitText) {
 }
 
 TEST(RunCommandLine, ConsoleProgramsByTheirExactName) {
-    EXPECT_EQ(console_program_argv("\"/usr/bin/bash\" -l  'a b'"),
+    EXPECT_EQ(console_program_argv("\"/usr/bin/bash\" -l  'a b'", {}),
               (std::vector<std::string>{"/usr/bin/bash", "-l", "'a", "b'"}));
-    EXPECT_TRUE(console_program_argv("tmux"));
-    EXPECT_FALSE(console_program_argv("Bash"));
-    EXPECT_FALSE(console_program_argv("bash.exe"));
-    EXPECT_FALSE(console_program_argv("echo bash"));
-    EXPECT_FALSE(console_program_argv("   "));
+    EXPECT_EQ(console_program_argv("bash $1 x$0 $@ $7", {"/a b", "/$(c)"}),
+              (std::vector<std::string>{"bash", "/$(c)", "x$0", "/a b", "/$(c)"}));
+    EXPECT_TRUE(console_program_argv("tmux", {}));
+    for (const char* other : {"Bash", "bash.exe", "echo bash", "   ", "$0"}) {
+        EXPECT_FALSE(console_program_argv(other, {"/bin/bash"})) << other;
+    }
 }
 
 TEST(RunCommand, CapturedLineOnTheSelectionFinishesItsTask) {
@@ -106,7 +93,7 @@ TEST(RunCommand, NamesNeverRunAndFailuresCarryTheLastLine) {
     CommandFixture f;
     f.dir.write("$(touch pwned)", "");
     f.point_at("$(touch pwned)");
-    submit(f, "ls $0 && printf 'x\\nword\\n' && exit 2", true);
+    submit(f, "ls \"$0\" && printf 'x\\nword\\n' && exit 2", true);
     wait_for_runs(f.state);
     EXPECT_FALSE(std::ifstream(f.dir / "pwned").good());
     EXPECT_EQ(f.status(), "command failed (exit 2)");

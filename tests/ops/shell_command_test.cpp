@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 
 ShellCommandResult run(const std::string& line, const std::string& folder, bool capture) {
     std::atomic<bool> cancel{false};
-    return run_shell_command(line, folder, capture, cancel);
+    return run_shell_command({line, {}}, folder, capture, cancel);
 }
 
 // Ended and reaped, or a zombie left for init: either way it runs no more.
@@ -77,7 +77,7 @@ TEST(ShellCommand, CancelEndsTheWholeGroupInBothModes) {
         });
         const auto started = Clock::now();
         const ShellCommandResult result = run_shell_command(
-            "sleep 100 & echo $! > " + pid_file + "; wait", dir.path(), capture, cancel);
+            {"sleep 100 & echo $! > " + pid_file + "; wait", {}}, dir.path(), capture, cancel);
         stopper.join();
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, "cancelled");

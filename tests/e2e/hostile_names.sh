@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A file named `$(touch pwned).txt` under the run-command prompt: ":" with `cp "$0" copied.txt`
+# and `; ` with `cat $@ > all.txt` copy the file by its exact name, and no "pwned" file appears
+# anywhere the command could have run.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../../scripts/e2e"
+trap e2e_cleanup EXIT
+
+e2e_start "$1"
+cd "$E2E_APP_DIR"
+type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
+no_marker() { [[ ! -e "$work/pwned" && ! -e "$E2E_APP_DIR/pwned" && ! -e "$HOME/pwned" ]]; }
+
+work="$E2E_DIR/work"
+mkdir -p "$work"
+echo hostile >"$work/\$(touch pwned).txt"
+./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
+sleep 1
+xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
+
+e2e_keys j
+e2e_keys colon
+type_text 'cp "$0" copied.txt'
+shot hostile-prompt
+e2e_keys Return
+e2e_wait test -f "$work/copied.txt" || fail "\":\" cp \"\$0\" made no copied.txt"
+e2e_wait_said "command finished" || fail "no \"command finished\""
+[[ "$(cat "$work/copied.txt")" == hostile ]] || fail "copied.txt holds $(cat "$work/copied.txt")"
+no_marker || fail "a name ran as a command: $(ls "$work")"
+
+e2e_keys colon
+type_text 'cat $@ > all.txt'
+e2e_keys Return
+e2e_wait test -s "$work/all.txt" || fail "\":\" cat \$@ made no all.txt: $(ls "$work")"
+[[ "$(cat "$work/all.txt")" == hostile ]] || fail "all.txt holds $(cat "$work/all.txt")"
+no_marker || fail "a name ran as a command: $(ls "$work")"
