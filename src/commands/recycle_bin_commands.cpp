@@ -134,6 +134,7 @@ void restore_ticked(WorkspaceState& state, NoteNow now) {
     for_each_tick(
         state, [&](const std::string& bin_path) { start_recycle_bin_verb(state, bin_path, false); },
         [&](const AppTrashItem& item) {
+            if (item.original_path.empty()) return say(state, item.record_problem, now);
             queue_workspace_op(state, file_ops::MoveNoOverwrite{item.item_path, item.original_path},
                                FileOpKind::Restore,
                                tr_positional("Restore {}", {to_valid_utf8(item.name)}), "Restore",

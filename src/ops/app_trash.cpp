@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "data/clock.h"
 #include "data/data_paths.h"
+#include "data/utf8.h"
 #include "ops/item_name.h"
 #include "ops/op_texts.h"
 #include "ops/path_record.h"
@@ -110,6 +112,12 @@ Result<std::string> read_app_trash_record(const std::string& item_folder) {
     if (line.ends_with('\n')) line.remove_suffix(1);
     std::optional<std::string> path = path_from_record_text(line);
     if (!path) return Error{"not a trash record: " + record, EINVAL};
+    // A restore writes wherever the record points: only a plain absolute path is honoured.
+    const bool climbs = std::ranges::any_of(PathRules::components(*path),
+                                            [](std::string_view part) { return part == ".."; });
+    if (!path->starts_with('/') || climbs) {
+        return Error{"trash record has no valid original path: " + to_valid_utf8(line), EINVAL};
+    }
     return std::move(*path);
 }
 

@@ -25,7 +25,8 @@ Result<std::string> move_to_app_trash(const std::string& path);
 // success the item folder is removed when it is a direct child of the trash folder.
 Status move_no_overwrite(const std::string& from, const std::string& to);
 
-// The exact path an item folder's record names.
+// The exact path an item folder's record names; a path that is not absolute or holds ".." fails
+// with "trash record has no valid original path: {record}".
 Result<std::string> read_app_trash_record(const std::string& item_folder);
 
 // Removes the item folders of processes that no longer run which hold no whole item (a copy cut

@@ -63,6 +63,8 @@ std::vector<AppTrashItem> list_app_trash_entries() {
         item.item_path = PathRules::join(folder, *name);
         if (Result<std::string> original = read_app_trash_record(folder)) {
             item.original_path = std::move(original).value();
+        } else {
+            item.record_problem = original.error().message;
         }
         item.deleted_at = app_trash_deleted_at(folder_name);
         item.name = *name;

@@ -12,6 +12,7 @@ struct AppTrashItem {
     std::string folder;         // its item folder "{pid}-{millis}[-{n}]" in Data/trash
     std::string item_path;      // the item inside it
     std::string original_path;  // exactly as recorded; empty when the record cannot be read
+    std::string record_problem;  // why the record cannot be read
     int64_t deleted_at = 0;     // unix milliseconds from the folder name; 0 when it has none
     std::string name;           // the item's name
     bool is_folder = false;     // a folder, not a link

@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <ctime>
-#include <tuple>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "command_fixture.h"
+#include "data/data_paths.h"
 #include "ops/app_trash.h"
 #include "support/scoped_env.h"
 #include "view/model/recycle_bin_rows.h"
@@ -169,6 +171,27 @@ TEST_F(RecycleBinFixture, ARestoreOntoATakenPlaceFailsAndKeepsTheItem) {
     EXPECT_EQ(status(), "operation failed: target already exists: " + (dir / "work/a.txt"));
     EXPECT_EQ(read_text(dir / "work/a.txt"), "newer");
     EXPECT_EQ(state.recycle_bin.system.size(), 1u);
+}
+
+TEST_F(RecycleBinFixture, ARecordThatLeavesItsPlaceIsRefusedAndStillPurged) {
+    for (const std::string recorded : {"relative/x", "../../x", "/a/../../x"}) {
+        SCOPED_TRACE(recorded);
+        const std::string key = recycled("work/mine.txt");
+        const std::string folder = data_trash_dir() + "/" + key.substr(2);
+        std::ofstream(folder + "/original_path.txt") << recorded << "\n";
+        open();
+        state.trash_tab = 1;
+        toggle_trash_tick(state, key);
+        restore_ticked(state, note_now());
+        settle();
+        EXPECT_EQ(status(), "trash record has no valid original path: " + recorded);
+        EXPECT_EQ(read_text(folder + "/mine.txt"), "mine");
+        toggle_trash_tick(state, key);
+        ask_purge_ticked(state);
+        yes();
+        settle();
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }
 
 TEST_F(RecycleBinFixture, EmptyingEitherBinAsksFirstThenEmptiesIt) {
