@@ -102,6 +102,17 @@ uint64_t size_column(std::string_view text) {
     return value;
 }
 
+// "total N", or the columns of a row whose mode names a kind of file ls shows.
+bool is_ls_line(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with("total ")) return true;
+    const std::optional<SplitLine> split = split_ls_line(line);
+    if (!split) return false;
+    const std::string_view mode = split->columns[0];
+    return mode.size() >= 10 &&
+           std::string_view("-dlbcpsD").find(mode.front()) != std::string_view::npos;
+}
+
 std::optional<RemoteEntry> parse_ls_line(std::string_view line, std::string_view folder,
                                          LsQuoting quoting) {
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -182,17 +193,27 @@ Result<std::vector<RemoteEntry>> list_with(const RemoteTarget& target,
 
 }  // namespace
 
-std::vector<RemoteEntry> parse_remote_listing(std::string_view output, std::string_view folder,
-                                              LsQuoting quoting) {
+Result<std::vector<RemoteEntry>> parse_remote_listing(std::string_view output,
+                                                      std::string_view folder, LsQuoting quoting) {
     std::vector<RemoteEntry> rows;
+    bool any_ls_line = false;
+    std::optional<std::string_view> first_bad;
     size_t start = 0;
     while (start < output.size()) {
         size_t end = output.find('\n', start);
         if (end == std::string_view::npos) end = output.size();
-        if (auto entry = parse_ls_line(output.substr(start, end - start), folder, quoting)) {
-            rows.push_back(std::move(*entry));
+        const std::string_view line = output.substr(start, end - start);
+        if (is_ls_line(line)) {
+            any_ls_line = true;
+        } else if (!first_bad && !trim_white_space(line).empty()) {
+            first_bad = line;
         }
+        if (auto entry = parse_ls_line(line, folder, quoting)) rows.push_back(std::move(*entry));
         start = end + 1;
+    }
+    if (!any_ls_line && first_bad) {
+        const std::string shown = to_valid_utf8(first_bad->substr(0, kShownBadLineBytes));
+        return Error{tr_named("cannot read the remote listing: {line}", {{"line", shown}})};
     }
     std::stable_sort(rows.begin(), rows.end(), [](const RemoteEntry& a, const RemoteEntry& b) {
         if (a.is_dir != b.is_dir) return a.is_dir;

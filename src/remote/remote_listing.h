@@ -16,11 +16,15 @@ namespace tovimar {
 
 enum class LsQuoting { escape, plain };
 
+inline constexpr size_t kShownBadLineBytes = 200;
+
 // The rows of "ls -la" output for `folder` (folders first, then by name byte by byte), from raw
 // bytes: the name is the rest of the line after the eighth column; " -> " and what follows is
-// cut on link rows only. Lines that fit no row ("total", ".", "..", devices) are skipped.
-std::vector<RemoteEntry> parse_remote_listing(std::string_view output, std::string_view folder,
-                                              LsQuoting quoting);
+// cut on link rows only. Lines that fit no row ("total", ".", "..", devices) are skipped. Output
+// where no line has the form of ls at all fails with "cannot read the remote listing: {line}"
+// (its first such line, cut to 200 bytes) rather than passing for an empty folder.
+Result<std::vector<RemoteEntry>> parse_remote_listing(std::string_view output,
+                                                      std::string_view folder, LsQuoting quoting);
 
 // The listing of the target's remote_path ("." when blank); errors are those of run_ssh. A
 // fresh listing proves the credentials on a connection of its own.

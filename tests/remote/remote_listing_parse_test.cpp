@@ -33,7 +33,7 @@ TEST(RemoteListingParse, EscapedNamesComeBackAsExactBytes) {
     for (const auto& [column, bytes] : cases) {
         const std::string line =
             std::string("-rw-r--r--  1 u g    7 Dec 16 14:22 ") + column + "\n";
-        const auto rows = parse_remote_listing(line, "/srv", LsQuoting::escape);
+        const auto rows = *parse_remote_listing(line, "/srv", LsQuoting::escape);
         ASSERT_EQ(rows.size(), 1u) << column;
         EXPECT_EQ(rows[0].name, bytes) << column;
         EXPECT_EQ(rows[0].path, "/srv/" + bytes) << column;
@@ -49,7 +49,7 @@ TEST(RemoteListingParse, ArrowIsCutOnLinkRowsOnly) {
         "lrwxrwxrwx 1 u g 6 Dec 16 14:22 l2 -> x\\ ->\\ y\n"
         "-rw-r--r-- 1 u g 0 Dec 16 14:22 x\\ ->\\ y\n"
         "lrwxrwxrwx 1 u g 6 Dec 16 14:22 a\\ ->\\ b -> c\n";
-    const auto rows = parse_remote_listing(output, ".", LsQuoting::escape);
+    const auto rows = *parse_remote_listing(output, ".", LsQuoting::escape);
     EXPECT_EQ(names(rows), (std::vector<std::string>{"a -> b", "l2", "link to dir", "x -> y"}));
     for (const RemoteEntry& row : rows) EXPECT_FALSE(row.is_dir) << row.name;
     EXPECT_EQ(rows[1].path, "l2");
@@ -57,7 +57,7 @@ TEST(RemoteListingParse, ArrowIsCutOnLinkRowsOnly) {
     const std::string plain =
         "-rw-r--r-- 1 u g 0 Dec 16 14:22 x -> y\n"
         "lrwxrwxrwx 1 u g 6 Dec 16 14:22 docs -> /srv/docs\n";
-    EXPECT_EQ(names(parse_remote_listing(plain, "/", LsQuoting::plain)),
+    EXPECT_EQ(names(*parse_remote_listing(plain, "/", LsQuoting::plain)),
               (std::vector<std::string>{"docs", "x -> y"}));
 }
 
@@ -75,7 +75,7 @@ TEST(RemoteListingParse, SkipsWhatIsNoRowAndSortsFoldersFirstByBytes) {
         "-rw-r--r--  1 u g    0 Dec 16 14:22\n"
         "\n"
         "-rw-r--r--  1 u g    0 Dec 16 14:22 ab\n";
-    const auto rows = parse_remote_listing(output, "/srv", LsQuoting::escape);
+    const auto rows = *parse_remote_listing(output, "/srv", LsQuoting::escape);
     EXPECT_EQ(names(rows), (std::vector<std::string>{"z", "A", "a", "ab", "b"}));
     EXPECT_TRUE(rows[0].is_dir);
     EXPECT_EQ(rows[0].modified, "Jan 1 2020");
@@ -85,8 +85,28 @@ TEST(RemoteListingParse, SkipsWhatIsNoRowAndSortsFoldersFirstByBytes) {
 
 TEST(RemoteListingParse, PlainNamesKeepTheirBlanks) {
     const std::string output = "-rw-r--r-- 1 u g 0 Dec 16 14:22  two  blanks \n";
-    const auto rows = parse_remote_listing(output, ".", LsQuoting::plain);
+    const auto rows = *parse_remote_listing(output, ".", LsQuoting::plain);
     EXPECT_EQ(names(rows), (std::vector<std::string>{" two  blanks "}));
+}
+
+TEST(RemoteListingParse, OutputWithNoLsLineIsAnErrorNotAnEmptyFolder) {
+    const std::vector<std::pair<std::string, std::string>> failing = {
+        {"\nHello from the server\nrw 1 2\n", "Hello from the server"},
+        {"drwxr-xr-x\n", "drwxr-xr-x"},
+        {std::string(300, 'x'), std::string(200, 'x')},
+        {"bad\xff\n", "bad\xef\xbf\xbd"},
+    };
+    for (const auto& [output, first_bad] : failing) {
+        const auto rows = parse_remote_listing(output, "/srv", LsQuoting::escape);
+        ASSERT_FALSE(rows) << output;
+        EXPECT_EQ(rows.error().message, "cannot read the remote listing: " + first_bad);
+    }
+    for (const std::string empty :
+         {"", "\n", "total 0\n", "total 0\ndrwxr-xr-x 2 u g 40 Dec 16 14:22 .\nnoise\n"}) {
+        const auto rows = parse_remote_listing(empty, "/srv", LsQuoting::escape);
+        ASSERT_TRUE(rows) << empty;
+        EXPECT_TRUE(rows->empty()) << empty;
+    }
 }
 
 }  // namespace
