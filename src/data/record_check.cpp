@@ -12,6 +12,7 @@
 #include "data/utf8.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "remote/remote_bookmarks.h"
 
 namespace tovimar {
 namespace {
@@ -48,6 +49,12 @@ std::vector<UnreadableRecord> set_aside_unreadable_records(int64_t now_unix) {
         {session_path(),
          [](std::string_view text) -> Status {
              if (Result<SessionState> s = parse_session(text); !s) return s.error();
+             return {};
+         }},
+        {remote_bookmarks_path(),
+         [](std::string_view text) -> Status {
+             if (Result<std::vector<RemoteBookmark>> b = parse_remote_bookmarks(text); !b)
+                 return b.error();
              return {};
          }},
     };

@@ -15,8 +15,8 @@ struct UnreadableRecord {
     std::string kept;    // where the file was moved; "" when it could not be moved
 };
 
-// Checks the settings file and the session file; each that is there but does not read is moved
-// to `<file>.unreadable-<stamp>` and logged once.
+// Checks the settings, session and remote bookmarks files; each that is there but does not read is
+// moved to `<file>.unreadable-<stamp>` and logged once.
 std::vector<UnreadableRecord> set_aside_unreadable_records(int64_t now_unix);
 
 // "{file} could not be read ({reason}); kept as {copy}", translated, with the names of the file

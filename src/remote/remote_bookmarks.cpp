@@ -23,10 +23,34 @@ std::optional<std::string> string_member(const Json& object, const char* key) {
     return value->get<std::string>();
 }
 
+// The first text field of `object` longer than its cap, as "\"{key}\": …".
+std::optional<Error> overlong_field(const Json& object) {
+    static constexpr std::pair<const char*, size_t> kCaps[] = {
+        {"label", kMaxRecordTitleBytes},      {"host", kMaxRecordTitleBytes},
+        {"user", kMaxRecordTitleBytes},       {"key_path", kMaxRecordPathBytes},
+        {"remote_path", kMaxRecordPathBytes}, {"cwd", kMaxRecordPathBytes}};
+    if (!object.is_object()) return std::nullopt;
+    for (const auto& [key, cap] : kCaps) {
+        const Json* value = member(object, key);
+        if (value && value->is_string() && value->get_ref<const std::string&>().size() > cap) {
+            return Error{"\"" + std::string(key) + "\": text longer than " + std::to_string(cap) +
+                         " bytes"};
+        }
+    }
+    return std::nullopt;
+}
+
+Result<Json> parse_remote_record(std::string_view text) {
+    if (text.size() > kMaxRemoteRecordBytes) {
+        return Error{"file longer than " + std::to_string(kMaxRemoteRecordBytes) + " bytes"};
+    }
+    return parse_json_strict(text);
+}
+
 std::optional<Json> read_data_json(const char* name) {
-    Result<std::string> text = read_whole_file(data_file_path(name));
+    Result<std::string> text = read_whole_file(data_file_path(name), kMaxRemoteRecordBytes + 1);
     if (!text) return std::nullopt;
-    Result<Json> parsed = parse_json_strict(*text);
+    Result<Json> parsed = parse_remote_record(*text);
     if (!parsed) return std::nullopt;
     return std::move(parsed).value();
 }
@@ -87,15 +111,30 @@ std::optional<RemoteBookmark> parse_remote_bookmark(const Json& value) {
                           std::move(connection->remote_path)};
 }
 
-std::vector<RemoteBookmark> load_remote_bookmarks() {
+std::string remote_bookmarks_path() { return data_file_path(bookmarks_file); }
+
+Result<std::vector<RemoteBookmark>> parse_remote_bookmarks(std::string_view text) {
+    Result<Json> list = parse_remote_record(text);
+    if (!list) return list.error();
     std::vector<RemoteBookmark> bookmarks;
-    const std::optional<Json> list = read_data_json(bookmarks_file);
-    if (!list || !list->is_array()) return bookmarks;
-    for (const Json& element : *list) {
+    if (!list->is_array()) return bookmarks;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& element = (*list)[i];
+        if (std::optional<Error> overlong = overlong_field(element)) {
+            return Error{"[" + std::to_string(i) + "]: " + overlong->message};
+        }
         if (auto bookmark = parse_remote_bookmark(element))
             bookmarks.push_back(std::move(*bookmark));
     }
     return bookmarks;
+}
+
+std::vector<RemoteBookmark> load_remote_bookmarks() {
+    Result<std::string> text = read_whole_file(remote_bookmarks_path(), kMaxRemoteRecordBytes + 1);
+    if (!text) return {};
+    Result<std::vector<RemoteBookmark>> bookmarks = parse_remote_bookmarks(*text);
+    if (!bookmarks) return {};
+    return std::move(bookmarks).value();
 }
 
 Status save_remote_bookmarks(const std::vector<RemoteBookmark>& bookmarks) {
@@ -131,6 +170,7 @@ std::vector<RemoteBookmark> with_remote_bookmark(std::vector<RemoteBookmark> boo
 std::optional<RemoteTarget> load_last_remote() {
     const std::optional<Json> object = read_data_json(last_remote_file);
     if (!object) return std::nullopt;
+    if (overlong_field(*object)) return std::nullopt;
     std::optional<RemoteTarget> target = read_connection(*object, "cwd");
     if (!target || target->host.empty()) return std::nullopt;
     return target;

@@ -1,10 +1,9 @@
 // Hostile record files: each row is a file as a tester could plant it, and what the user must
 // see at start: the program runs on defaults, the file is moved aside whole, nothing crashes.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "data/session.h"
 #include "data/unreadable_copy.h"
 #include "platform/fs.h"
+#include "remote/remote_bookmarks.h"
 #include "settings/theme_set.h"
 #include "support/ended_process.h"
 #include "support/temp_data_dir.h"
@@ -95,6 +95,21 @@ TEST(RecordLimits, UnreadableFilesAreMovedAsideAtStartAndNamedWithTheirReason) {
 
         EXPECT_EQ(load_app_settings(), default_app_settings());
         EXPECT_FALSE(load_session());
+        EXPECT_TRUE(set_aside_unreadable_records(86400).empty()) << "reported once";
+    }
+}
+
+TEST(RecordLimits, RemoteBookmarksWithAnOverLongLabelAreSetAsideOnce) {
+    for (const size_t label_bytes : {size_t{kMaxRecordTitleBytes + 1}, size_t{50u << 20}}) {
+        testing::TempDataDir data;
+        const std::string file =
+            data.write("remote-bookmarks.json", R"([{"label":")" + std::string(label_bytes, 'x') +
+                                                    R"(","host":"h","user":"u"}])");
+        const std::vector<UnreadableRecord> found = set_aside_unreadable_records(86400);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].file, file);
+        EXPECT_NE(found[0].reason.find("longer than"), std::string::npos) << found[0].reason;
+        EXPECT_TRUE(load_remote_bookmarks().empty());
         EXPECT_TRUE(set_aside_unreadable_records(86400).empty()) << "reported once";
     }
 }

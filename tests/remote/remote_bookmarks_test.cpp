@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
 
@@ -33,6 +35,36 @@ TEST(RemoteBookmarks, ReadingRules) {
     }
     TempDataDir none;
     EXPECT_TRUE(load_remote_bookmarks().empty());
+}
+
+TEST(RemoteBookmarks, OverLongFieldsMakeTheRecordUnreadable) {
+    const auto bookmark = [](const std::string& field, size_t bytes) {
+        return R"([{"label":"a","host":"h","user":"u",")" + field + R"(":")" +
+               std::string(bytes, 'x') + R"("}])";
+    };
+    const std::tuple<std::string, size_t, size_t> cases[] = {{"label", 4096, 4097},
+                                                             {"host", 4096, 4097},
+                                                             {"user", 4096, 4097},
+                                                             {"key_path", 8192, 8193},
+                                                             {"remote_path", 8192, 8193}};
+    for (const auto& [field, fits, too_long] : cases) {
+        EXPECT_TRUE(parse_remote_bookmarks(bookmark(field, fits))) << field;
+        const auto refused = parse_remote_bookmarks(bookmark(field, too_long));
+        ASSERT_FALSE(refused) << field;
+        EXPECT_EQ(refused.error().message,
+                  "[0]: \"" + field + "\": text longer than " + std::to_string(fits) + " bytes");
+        TempDataDir data;
+        data.write("remote-bookmarks.json", bookmark(field, too_long));
+        EXPECT_TRUE(load_remote_bookmarks().empty()) << field;
+    }
+    const auto huge = parse_remote_bookmarks(bookmark("label", 2u << 20));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().message, "file longer than 1048576 bytes");
+
+    TempDataDir data;
+    data.write("last-remote.json",
+               R"({"host":"h","user":"u","cwd":")" + std::string(8193, 'x') + "\"}");
+    EXPECT_EQ(load_last_remote(), std::nullopt);
 }
 
 TEST(RemoteBookmarks, SavedListReadsBackAndAddingKeepsOnePerPlace) {
