@@ -35,6 +35,11 @@ Error create_error(int err, const std::string& target) {
 }
 
 // The error codes that mean "this way of copying is not offered here", not a failed copy.
+bool same_size_and_time(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 bool unsupported(int err) {
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTTY ||
            err == EBADF;
@@ -213,9 +218,19 @@ private:
             ::openat(dst_dir, dst_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!out.valid()) return create_error(errno, dst_path);
         created_target_ = true;
-        if (CopyResult copied = data(in.get(), out.get(), opened, src_path, dst_path);
-            !copied.ok()) {
-            return copied;
+        // A file written to meanwhile gives a copy that matches no version of it: once more,
+        // then it fails rather than pass for whole.
+        for (int attempt = 1;; ++attempt) {
+            if (CopyResult copied = data(in.get(), out.get(), opened, src_path, dst_path);
+                !copied.ok()) {
+                return copied;
+            }
+            struct stat after {};
+            if (::fstat(in.get(), &after) != 0) return os_error(errno, "read", src_path);
+            if (same_size_and_time(opened, after)) break;
+            if (attempt == 2) return Error{src_path + " changed while it was copied", EAGAIN};
+            opened = after;
+            if (::ftruncate(out.get(), 0) != 0) return os_error(errno, "write", dst_path);
         }
         finish_attributes(out.get(), st);
         hand_over(dst_path, out.get());

@@ -3,7 +3,8 @@
 // sockets and devices fail their item, and nothing but a regular file is ever opened for data.
 // File data goes by reflink where the file system offers it, else copy_file_range, else
 // read/write in 1 MiB blocks; holes stay holes. Mode and times are kept where the target file
-// system allows.
+// system allows. A file whose size or modification time changed by the end of its copy is copied
+// once more, then fails with "{path} changed while it was copied".
 
 #include <atomic>
 #include <cstdint>

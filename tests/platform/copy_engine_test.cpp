@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "support/hang_guard.h"
 #include "support/other_fs.h"
@@ -149,6 +150,38 @@ TEST_P(CopyEngineTargets, CancelMidFileLeavesNoTarget) {
     EXPECT_FALSE(copied.failed());
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
     EXPECT_EQ(fs::file_size(dir / "src/big.bin"), 20u << 20);
+}
+
+TEST_P(CopyEngineTargets, AFileWrittenDuringItsCopyIsCopiedAgainOnceThenFails) {
+    TempDir dir;
+    std::string why;
+    const auto other = GetParam() ? testing::temp_dir_on_other_fs(dir.path(), why) : nullptr;
+    if (GetParam() && !other) GTEST_SKIP() << why;
+    for (const int changes : {1, 2}) {
+        SCOPED_TRACE(changes);
+        const uint64_t first_size = 3u << 20;
+        const std::string source = dir.write("grows.log", pattern_bytes(first_size));
+        const std::string target = (other ? *other : dir) / ("copy" + std::to_string(changes));
+        uint64_t copied_bytes = 0;
+        CopyControl control;
+        control.on_bytes = [&](uint64_t bytes) {
+            // The first chunk of the first pass, and of the second when it changes twice.
+            const uint64_t before = std::exchange(copied_bytes, copied_bytes + bytes);
+            if (before == 0 || (changes == 2 && before == first_size)) {
+                std::ofstream(source, std::ios::app) << "appended";
+            }
+        };
+        const CopyResult copied = copy_path_no_replace(source, target, control);
+        if (changes == 1) {
+            ASSERT_TRUE(copied.ok()) << copied.error().message;
+            EXPECT_EQ(read_text(target), read_text(source));
+        } else {
+            ASSERT_TRUE(copied.failed());
+            EXPECT_EQ(copied.error().message, source + " changed while it was copied");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        fs::remove(source);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, CopyEngineTargets, ::testing::Bool(),
