@@ -8,6 +8,7 @@
 
 #include "data/translation.h"
 #include "ops/archive_jobs.h"
+#include "ops/partial_copies.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/remove_tree.h"
@@ -44,6 +45,8 @@ CopyResult place_item(const std::string& source, const std::string& target, bool
         folder && PathRules::is_within(*folder, source)) {
         return Error{"cannot paste a folder into itself", EINVAL};
     }
+    if (const std::optional<std::string> folder = PathRules::parent(target))
+        note_copy_destination(*folder);
     if (move) return move_path_no_replace(source, target, control);
     if (path_exists_no_follow(target)) return Error{"target already exists: " + target, EEXIST};
     const std::string temp = sibling_temp_path(target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "data/translation.h"
 
@@ -46,6 +47,39 @@ void close_busy_tab_yes(WorkspaceState& state, const ConfirmYes& answer) {
         return;
     }
     close_tab_by_id(state, tab_id);
+}
+
+bool serve_quit_request(WorkspaceState& state) {
+    if (state.quit_confirmed || !state.current_settings.confirm_close_busy ||
+        !any_task_running(state.activity)) {
+        return true;
+    }
+    state.pending_confirm = PendingConfirm{
+        .title = tr("Quit"),
+        .message = tr("A background task is still running. Cancel it and quit?"),
+        .kind = std::string(kQuitBusyKind),
+    };
+    return false;
+}
+
+void quit_busy_yes(WorkspaceState& state, const ConfirmYes&) {
+    std::vector<uint64_t> running;
+    for (const BackgroundTask& task : state.activity.tasks()) {
+        if (task.state == TaskState::Running) running.push_back(task.id);
+    }
+    for (const uint64_t id : running) state.activity.cancel_task(id);
+    state.quit_after_tasks = true;
+    quit_when_tasks_ended(state);
+}
+
+void quit_when_tasks_ended(WorkspaceState& state) {
+    // A cancelled task's worker may still be removing what it began: its job stays until then.
+    const bool working = any_task_running(state.activity) || !state.paste_jobs.empty() ||
+                         !state.tracked_ops.tasks.empty();
+    if (!state.quit_after_tasks || working) return;
+    state.quit_after_tasks = false;
+    state.quit_confirmed = true;
+    state.quit_requested = true;
 }
 
 }  // namespace tovimar

@@ -1,7 +1,8 @@
 #pragma once
-// Closing a tab the user asked to close: while a background task runs (and the setting asks for
-// it) a question comes first. The question names the tab by its id, so tabs opened, moved or
-// closed meanwhile never make Yes close another one.
+// Closing a tab or the window the user asked to close: while a background task runs (and the
+// setting asks for it) a question comes first. The question names the tab by its id, so tabs
+// opened, moved or closed meanwhile never make Yes close another one. Yes to quitting cancels the
+// running tasks and closes the window once they ended, so no copy is left cut short.
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 namespace tovimar {
 
 inline constexpr std::string_view kCloseTabBusyKind = "close_tab_busy:";
+inline constexpr std::string_view kQuitBusyKind = "quit_busy";
 
 bool any_task_running(const ActivityList& activity);
 
@@ -21,5 +23,15 @@ void serve_tab_close_request(WorkspaceState& state, uint64_t tab_id);
 
 // Yes of the question: a tab gone since says "item no longer exists" and closes nothing.
 void close_busy_tab_yes(WorkspaceState& state, const ConfirmYes& answer);
+
+// The window's close (its button, `--emit quit`): true when it may close now; with
+// `confirm_close_busy` on and a task running it asks first and gives false.
+bool serve_quit_request(WorkspaceState& state);
+
+// Yes of the quit question: every running task is cancelled; the window closes once none runs.
+void quit_busy_yes(WorkspaceState& state, const ConfirmYes& answer);
+
+// On each refresh: after that Yes, asks the window to close once no task runs.
+void quit_when_tasks_ended(WorkspaceState& state);
 
 }  // namespace tovimar

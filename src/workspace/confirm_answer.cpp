@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::array kConfirmRows = {
     ConfirmRow{kCloseTabBusyKind, close_busy_tab_yes},
+    ConfirmRow{kQuitBusyKind, quit_busy_yes},
     ConfirmRow{"recycle_ask", recycle_ask_yes},
     ConfirmRow{"permanent_delete", permanent_delete_yes},
     ConfirmRow{"empty_recycle", empty_recycle_yes},
@@ -26,7 +27,8 @@ constexpr std::array kConfirmRows = {
                [](WorkspaceState& s, const ConfirmYes& a) { set_run_as_admin(s, true, a.now); }},
     ConfirmRow{"run_as_admin_off",
                [](WorkspaceState& s, const ConfirmYes& a) { set_run_as_admin(s, false, a.now); }},
-    ConfirmRow{kUninstallConfirm, [](WorkspaceState& s, const ConfirmYes&) { uninstall_confirmed(s); }},
+    ConfirmRow{kUninstallConfirm,
+               [](WorkspaceState& s, const ConfirmYes&) { uninstall_confirmed(s); }},
 };
 
 // The row of `kind` and the key after its prefix.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "workspace/confirm_answer.h"
 #include "workspace_test_support.h"
 
@@ -90,6 +92,35 @@ TEST(BusyTabClose, AMalformedKeyClosesNothing) {
         EXPECT_EQ(f.shell().tabs.size(), 3u) << kind;
         EXPECT_EQ(status_message(f.state), "item no longer exists") << kind;
     }
+}
+
+TEST(BusyQuit, ARunningTaskAsksNoKeepsItAndYesCancelsItThenQuits) {
+    BusyFixture f;
+    EXPECT_FALSE(serve_quit_request(f.state));
+    ASSERT_TRUE(f.state.pending_confirm);
+    EXPECT_EQ(f.state.pending_confirm->title, "Quit");
+    EXPECT_EQ(f.state.pending_confirm->message,
+              "A background task is still running. Cancel it and quit?");
+    answer_pending_confirm(f.state, false, f.now);
+    EXPECT_TRUE(any_task_running(f.state.activity));
+    EXPECT_FALSE(f.state.quit_requested);
+
+    EXPECT_FALSE(serve_quit_request(f.state));
+    answer_pending_confirm(f.state, true, f.now);
+    EXPECT_FALSE(any_task_running(f.state.activity));
+    EXPECT_TRUE(f.state.activity.find(f.task)->cancel->load());
+    EXPECT_TRUE(std::exchange(f.state.quit_requested, false));
+    EXPECT_TRUE(serve_quit_request(f.state)) << "the close that follows needs no second question";
+}
+
+TEST(BusyQuit, WithoutARunningTaskOrTheSettingItQuitsAtOnce) {
+    BusyFixture f;
+    f.state.current_settings.confirm_close_busy = false;
+    EXPECT_TRUE(serve_quit_request(f.state));
+    f.state.current_settings.confirm_close_busy = true;
+    f.state.activity.finish_task(f.task, f.state.notes, {}, f.now);
+    EXPECT_TRUE(serve_quit_request(f.state));
+    EXPECT_FALSE(f.state.pending_confirm);
 }
 
 }  // namespace

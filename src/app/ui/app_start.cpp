@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "app/install_record.h"
@@ -29,6 +31,7 @@
 #include "ops/app_trash.h"
 #include "ops/op_queue.h"
 #include "ops/open_with.h"
+#include "ops/partial_copies.h"
 #include "ops/ui/system_icons.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -37,6 +40,7 @@
 #include "settings/ui/language_follow.h"
 #include "settings/ui/theme_apply.h"
 #include "settings/ui/themes_folder_watch.h"
+#include "workspace/busy_tab_close.h"
 #include "workspace/settings_window.h"
 #include "workspace/ui/kit_theme_mode.h"
 #include "workspace/ui/story_workspace.h"
@@ -69,8 +73,15 @@ public:
         setProperty(key_context_property, "Workspace");
     }
 
+    // Asked before the window closes; false keeps it open (a question was put instead).
+    std::function<bool()> may_close;
+
 protected:
     void closeEvent(QCloseEvent* event) override {
+        if (may_close && !may_close()) {
+            event->ignore();
+            return;
+        }
         QWidget::closeEvent(event);
         if (event->isAccepted()) QCoreApplication::quit();
     }
@@ -124,6 +135,9 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     (void)queue_file_job([] {
         for (const std::string& folder : remove_incomplete_trash_items()) {
             log_line("trash", "removed the leftovers of a move cut short: " + folder);
+        }
+        for (const std::string& path : remove_partial_copies_of_ended_processes()) {
+            log_line("copy", "removed the temp copy of a process that ended: " + path);
         }
     });
     if (hooks.start_memory_sampler) {
@@ -209,6 +223,12 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     };
     StoryWorkspace* workspace = build_story_workspace(std::move(start), window);
     install_workspace_handlers(*workspace, runtime->dispatcher());
+    window->may_close = [workspace = QPointer<StoryWorkspace>(workspace)] {
+        bool may = true;
+        if (workspace)
+            workspace->update([&may](WorkspaceState& state) { may = serve_quit_request(state); });
+        return may;
+    };
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(workspace->view());

@@ -19,6 +19,7 @@
 #include "ops/icon_style.h"
 #include "pane/pane_navigation.h"
 #include "platform/clipboard.h"
+#include "workspace/busy_tab_close.h"
 #include "workspace/center_panes.h"
 #include "workspace/left_dock_steps.h"
 #include "workspace/pending_request.h"
@@ -197,6 +198,7 @@ void StoryWorkspace::refresh() {
                         });
     }
 
+    quit_when_tasks_ended(s);
     if (QWidget* window = view_->window()) {
         if (std::exchange(s.quit_requested, false)) {
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
