@@ -39,8 +39,11 @@ TEST(RemoteBookmarks, ReadingRules) {
 
 TEST(RemoteBookmarks, OverLongFieldsMakeTheRecordUnreadable) {
     const auto bookmark = [](const std::string& field, size_t bytes) {
-        return R"([{"label":"a","host":"h","user":"u",")" + field + R"(":")" +
-               std::string(bytes, 'x') + R"("}])";
+        std::string record = "[{";
+        for (const char* other : {"label", "host", "user"}) {
+            if (field != other) record += std::string("\"") + other + "\":\"a\",";
+        }
+        return record + "\"" + field + "\":\"" + std::string(bytes, 'x') + "\"}]";
     };
     const std::tuple<std::string, size_t, size_t> cases[] = {{"label", 4096, 4097},
                                                              {"host", 4096, 4097},
