@@ -57,7 +57,6 @@ e2e_keys Return
 start=$(date +%s%N)
 wait_title "archive://$work/big.zip!" 15 || fail "the archive did not open: $(xdotool getwindowname "$E2E_WINDOW")"
 echo "big.zip opened in $(( ($(date +%s%N) - start) / 1000000 )) ms"
-sleep 0.5
 shot="${E2E_SHOTS:-/tmp}/archives-pane.png"
 e2e_shot "$shot"
 echo "screenshot: $shot"

@@ -11,15 +11,15 @@ e2e_lock_bus_ports
 e2e_before_start() {
     (cd "$E2E_APP_DIR" && ./tovimar --emit quit) || fail "--emit quit exited with $?"
     [[ -f "$E2E_APP_DIR/Data/dds-drop/quit.ping" ]] || fail "no quit.ping left for the next start"
-    sleep 1.2
+    sleep 1.2  # the order is from before the start: older than the next start by a second
 }
 e2e_start "$1"
 cd "$E2E_APP_DIR"
 
-sleep 2
+stale_removed() { e2e_app_log | grep -qF "removed 1 drop file(s) left from before"; }
+e2e_wait stale_removed || fail "no log line for the stale order"
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the old quit order ended the new start"
 [[ ! -e Data/dds-drop/quit.ping ]] || fail "quit.ping is still there"
-e2e_app_log | grep -qF "removed 1 drop file(s) left from before" || fail "no log line for the stale order"
 
 work="$E2E_DIR/t"
 mkdir -p "$work"

@@ -32,9 +32,10 @@ ended_with() {
     wait "$E2E_APP_PID" || ended=$?
 }
 
+listed() { e2e_app_log | grep -qF "[status] "; }
 choose_both() {
     e2e_start "$1" "--chooser-file=$2" "$work/a.txt"
-    sleep 0.5
+    e2e_wait listed || fail "the chooser never listed work"
     e2e_keys shift+Down Return
 }
 
@@ -58,7 +59,7 @@ wait "$reader" || true
 
 # Esc quits the chooser without output.
 e2e_start "$1" "--chooser-file=$root/out/cancelled.txt" "$work/a.txt"
-sleep 0.5
+e2e_wait listed || fail "the chooser never listed work"
 e2e_keys Escape
 ended_with
 [[ "$ended" == running ]] && fail "Esc did not end the chooser"

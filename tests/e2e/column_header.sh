@@ -22,19 +22,21 @@ pane="${pane#path-bar-}"
 
 width_of() { local x y w h; read -r x y w h <<<"$(e2e_geometry "$1")"; echo "${w:-0}"; }
 width_is() { [[ "$(width_of "$1")" == "$2" ]]; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard_filled() { [[ -n "$(clipboard)" ]]; }
 # The full path of the first row, through a click on it and Ctrl+Shift+C.
 first_row() {
     printf '' | xclip -selection clipboard
     e2e_click "$pane-row-0"
     e2e_keys ctrl+shift+c
-    sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null || true
+    E2E_WAIT_SECONDS=5 e2e_wait clipboard_filled || true
+    clipboard
 }
 first_row_is() { [[ "$(first_row)" == "$work/$1" ]]; }
 
 # ---- the Size title: largest first, then smallest first ----
 e2e_wait width_is "$pane-col-size" 88 || fail "the Size column starts at $(width_of "$pane-col-size") px"
-first_row_is aaa-small.txt || fail "by name the first row is $(first_row)"
+e2e_wait first_row_is aaa-small.txt || fail "by name the first row is $(first_row)"
 e2e_click "$pane-col-size"
 e2e_wait first_row_is big.bin || fail "after a click on Size the first row is $(first_row)"
 shot size-largest-first.png
@@ -49,7 +51,7 @@ sy=$((y + h / 2))
 xdotool mousemove "$sx" "$sy" mousedown 1
 for step in 10 20 30 40 50 60; do
     xdotool mousemove "$((sx + step))" "$sy"
-    sleep 0.05
+    sleep 0.05  # paces the drag: the header follows the pointer step by step
 done
 xdotool mouseup 1
 e2e_wait width_is "$pane-col-size" 148 || fail "a 60 px drag made Size $(width_of "$pane-col-size") px wide"

@@ -45,14 +45,12 @@ click_row() {
     local x y w h
     read -r x y w h <<<"$(e2e_geometry files-mid-left)"
     xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * $1 + 13))" click "$2"
-    sleep 0.5
 }
 # The empty background of the left list, right-clicked.
 click_background() {
     local x y w h
     read -r x y w h <<<"$(e2e_geometry files-mid-left)"
     xdotool mousemove --sync "$((x + 60))" "$((y + h - 40))" click 3
-    sleep 0.5
 }
 # Moves the pointer onto a menu entry (a submenu opens).
 hover() {
@@ -60,12 +58,12 @@ hover() {
     local x y w h
     read -r x y w h <<<"$(e2e_geometry "$1")"
     xdotool mousemove --sync "$((x + w / 2))" "$((y + h / 2))"
-    sleep 0.5
 }
+listed() { e2e_app_log | grep -qF "[status] "; }
 
 e2e_start "$1"
-sleep 1
 e2e_wait e2e_shown files-mid-left || fail "no left pane"
+e2e_wait listed || fail "the pane never listed work"
 
 # Folders first: row 0 is x, row 1 notes.txt.
 click_row 1 3
@@ -118,7 +116,8 @@ e2e_cleanup
 # The system menu instead of ours: its Properties opens the dialog.
 system_menu=true
 e2e_start "$1"
-sleep 1
+e2e_wait e2e_shown files-mid-left || fail "no left pane"
+e2e_wait listed || fail "the pane never listed work"
 click_row 1 3
 e2e_wait e2e_shown shell-item-menu || fail "no system menu with use_system_menu on"
 shot system-menu

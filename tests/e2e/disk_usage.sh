@@ -41,7 +41,7 @@ sync
 e2e_start "$1" "$drive"
 xdotool windowmove --sync "$E2E_WINDOW" 0 0
 xdotool windowsize --sync "$E2E_WINDOW" 1600 960
-sleep 1.5
+e2e_wait e2e_settled scan || fail "no toolbar scan button at rest"
 shot() { e2e_shot "$shots/$1.png"; }
 # Pixels that differ between two shots inside an element's box.
 diff_in() {
@@ -63,21 +63,17 @@ shot drive-menu
 e2e_click "disk-scan-drive-$drive"
 # The root row and its three folders.
 e2e_wait rows_shown 4 || fail "the drive's first level is not shown"
-sleep 0.5
 shot drive-listed
 
 e2e_click disk-scan-start || fail "no start button"
-sleep 0.3
-shot scanning
+e2e_shot_now "$shots/scanning.png"
 e2e_wait e2e_shown disk-scan-progress || fail "no status line after start"
-sleep 3
-shot scanned
-[[ "$(diff_in disk-scan-tree drive-listed scanned)" != 0 ]] || fail "the scan showed no sizes"
+sized() { shot scanned && [[ "$(diff_in disk-scan-tree drive-listed scanned)" != 0 ]]; }
+e2e_wait sized || fail "the scan showed no sizes"
 
 # films, photos, notes by size: photos is row 2; its one folder shows below it.
 e2e_click disk-scan-row-2
 e2e_wait rows_shown 5 || fail "the folder row did not expand"
-sleep 0.5
 shot expanded
 e2e_click disk-scan-row-2
 e2e_wait rows_shown 4 || fail "the second click did not collapse"

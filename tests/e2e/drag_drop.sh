@@ -60,7 +60,7 @@ glide() {
     read -r tx ty <<<"$2"
     for step in 1 2 3 4 5 6 7 8; do
         xdotool mousemove --sync $((fx + (tx - fx) * step / 8)) $((fy + (ty - fy) * step / 8))
-        sleep 0.05
+        sleep 0.05  # paces the glide: each step reaches the window under it as a move
     done
 }
 
@@ -82,7 +82,26 @@ start_peer() {
     peer_pid=$!
     timeout 30 xdotool search --sync --onlyvisible --name drop-peer >/dev/null ||
         { e2e_log "the other program showed no window"; return 1; }
-    sleep 0.3
+}
+# How many times the other program said this line.
+peer_said() { grep -cxF -- "$1" "$E2E_DIR/peer.out" 2>/dev/null || true; }
+peer_said_more() { [[ "$(peer_said "$1")" -gt "$2" ]]; }
+# How many times a target under its drag took it (with either action).
+peer_offers() { grep -cxE 'offered (copy|move)' "$E2E_DIR/peer.out" 2>/dev/null || true; }
+peer_offers_more() { [[ "$(peer_offers)" -gt "$1" ]]; }
+# Presses in the other program's window and moves a little until its drag has started: a press
+# that came before its window took input is tried again.
+peer_drag_start() {
+    local before try
+    before="$(peer_said dragging)"
+    for try in 1 2 3; do
+        xdotool mousemove --sync $((peer_x + 150)) $((peer_y + 150)) mousedown 1
+        xdotool mousemove --sync $((peer_x + 156)) $((peer_y + 150))
+        E2E_WAIT_SECONDS=5 e2e_wait peer_said_more dragging "$before" && return 0
+        xdotool mouseup 1
+    done
+    e2e_log "the other program started no drag: $(cat "$E2E_DIR/peer.out")"
+    return 1
 }
 stop_peer() {
     kill "$peer_pid" 2>/dev/null || true
@@ -133,8 +152,8 @@ e2e_wait not_shown "mid-right-row-0#drop" || fail "the folder row stays marked a
 
 # Another program's drag over the folder row marks it until the pointer leaves or it drops.
 start_peer send "$E2E_DIR/far/in.txt" "$E2E_DIR/answer"
-xdotool mousemove --sync $((peer_x + 150)) $((peer_y + 150)) mousedown 1
-glide "$((peer_x + 150)) $((peer_y + 150))" "$sub"
+peer_drag_start
+glide "$((peer_x + 156)) $((peer_y + 150))" "$sub"
 e2e_wait e2e_shown "mid-right-row-0#drop" || fail "another program's drag does not mark the folder row"
 shot drop-peer-over-folder
 glide "$sub" "$target"
@@ -151,8 +170,8 @@ e2e_wait test -s "$E2E_DIR/answer" || fail "the other program got no answer"
 
 # Escape cancels another program's drag over the folder row: the mark goes, nothing lands.
 rm -f "$E2E_DIR/answer"
-xdotool mousemove --sync $((peer_x + 150)) $((peer_y + 150)) mousedown 1
-glide "$((peer_x + 150)) $((peer_y + 150))" "$sub"
+peer_drag_start
+glide "$((peer_x + 156)) $((peer_y + 150))" "$sub"
 e2e_wait e2e_shown "mid-right-row-0#drop" || fail "another program's second drag does not mark the row"
 xdotool key Escape
 e2e_wait file_has "$E2E_DIR/answer" ignore ||
@@ -160,7 +179,8 @@ e2e_wait file_has "$E2E_DIR/answer" ignore ||
 e2e_wait not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the drag was cancelled"
 xdotool mouseup 1
 shot drop-peer-cancelled
-sleep 1  # room for a copy that must not come
+# Nothing shows that a copy will not come: one that would gets a second to land.
+sleep 1
 [[ ! -e "$dst/sub/in.txt" ]] || fail "a cancelled drag from another program dropped its file"
 stop_peer
 cleanup
@@ -194,9 +214,8 @@ e2e_wait test -f "$dst/b-copy.txt" || fail "a drag with Ctrl copied nothing"
 start_peer receive "$E2E_DIR/received"
 e2e_wait e2e_shown mid-left-row-1 || fail "the left pane lost its rows"
 drag_row_to mid-left-row-1 "$((peer_x + 150)) $((peer_y + 150))"
-sleep 0.3
 xdotool mousemove --sync $((peer_x + 160)) $((peer_y + 150))
-sleep 0.3
+e2e_wait peer_said_more entered 0 || fail "the drag never came over the other program"
 shot drag-out
 xdotool mouseup 1
 e2e_wait test -s "$E2E_DIR/received" || fail "the other program received nothing"
@@ -209,9 +228,10 @@ stop_peer
 
 # Into a pane: the setting moves, the other program is told Copy.
 start_peer send "$E2E_DIR/far/in.txt" "$E2E_DIR/answer"
-xdotool mousemove --sync $((peer_x + 150)) $((peer_y + 150)) mousedown 1
-glide "$((peer_x + 150)) $((peer_y + 150))" "$target"
-sleep 0.3
+peer_drag_start
+offered="$(peer_offers)"
+glide "$((peer_x + 156)) $((peer_y + 150))" "$target"
+e2e_wait peer_offers_more "$offered" || fail "the pane took no drop: $(cat "$E2E_DIR/peer.out")"
 xdotool mouseup 1
 e2e_wait test -f "$dst/in.txt" || fail "the file dropped from the other program did not arrive"
 e2e_wait test '!' -e "$E2E_DIR/far/in.txt" || fail "the setting moves, but the source stayed"

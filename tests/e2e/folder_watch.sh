@@ -46,14 +46,13 @@ wait_log "[watch] refresh mid-left $work/" 30 || fail "no refresh within 3 s: $(
 seen=$(date +%s.%N)
 awk -v a="$created" -v b="$seen" 'BEGIN { exit !(b - a <= 1.5) }' ||
     fail "the refresh came $(awk -v a="$created" -v b="$seen" 'BEGIN { print b - a }') s after the file"
-sleep 0.5
 xdotool mousemove 5 5
 e2e_shot "$shots/folder-watch.png"
 
 # The dock toggles, clicked where the status bar draws them.
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 bar_y=$((Y + HEIGHT - 14))
-click() { xdotool mousemove "$1" "$bar_y" click 1; sleep 0.4; xdotool mousemove 5 5; sleep 0.2; }
+click() { xdotool mousemove "$1" "$bar_y" click 1 mousemove 5 5; }
 crop() { import -window root -crop "$1" "$2"; }
 right_strip="200x300+$((X + WIDTH - 210))+$((Y + 200))"
 # The dock's upper part: the drive sizes further down change while the test runs.
@@ -63,27 +62,30 @@ toggle_left=$((X + 8 + 11))
 toggle_right=$((X + WIDTH - 8 - 11))
 toggle_bottom=$((toggle_right - 22 - 4))
 differs() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]]; }
+# Crops area $1 into $3 and compares it with $2: waited for, these follow the screen.
+crop_differs() { crop "$1" "$3" && differs "$2" "$3"; }
+crop_same() { crop "$1" "$3" && ! differs "$2" "$3"; }
 
 crop "$right_strip" "$E2E_DIR/r0.png"
 click "$toggle_right"
-crop "$right_strip" "$E2E_DIR/r1.png"
-differs "$E2E_DIR/r0.png" "$E2E_DIR/r1.png" || fail "toggle-right did not open the preview dock"
+e2e_wait crop_differs "$right_strip" "$E2E_DIR/r0.png" "$E2E_DIR/r1.png" ||
+    fail "toggle-right did not open the preview dock"
 click "$toggle_right"
-crop "$right_strip" "$E2E_DIR/r2.png"
-differs "$E2E_DIR/r0.png" "$E2E_DIR/r2.png" && fail "toggle-right did not close the preview dock"
+e2e_wait crop_same "$right_strip" "$E2E_DIR/r0.png" "$E2E_DIR/r2.png" ||
+    fail "toggle-right did not close the preview dock"
 
 crop "$left_strip" "$E2E_DIR/l0.png"
 click "$toggle_left"
-crop "$left_strip" "$E2E_DIR/l1.png"
-differs "$E2E_DIR/l0.png" "$E2E_DIR/l1.png" || fail "toggle-left did not close the side dock"
+e2e_wait crop_differs "$left_strip" "$E2E_DIR/l0.png" "$E2E_DIR/l1.png" ||
+    fail "toggle-left did not close the side dock"
 click "$toggle_left"
-crop "$left_strip" "$E2E_DIR/l2.png"
-differs "$E2E_DIR/l0.png" "$E2E_DIR/l2.png" && fail "toggle-left did not open the side dock again"
+e2e_wait crop_same "$left_strip" "$E2E_DIR/l0.png" "$E2E_DIR/l2.png" ||
+    fail "toggle-left did not open the side dock again"
 
 crop "$bottom_strip" "$E2E_DIR/b0.png"
 click "$toggle_bottom"
-crop "$bottom_strip" "$E2E_DIR/b1.png"
-differs "$E2E_DIR/b0.png" "$E2E_DIR/b1.png" || fail "toggle-bottom did not create the bottom dock"
+e2e_wait crop_differs "$bottom_strip" "$E2E_DIR/b0.png" "$E2E_DIR/b1.png" ||
+    fail "toggle-bottom did not create the bottom dock"
 click "$toggle_right"
 e2e_shot "$shots/folder-watch-docks.png"
 
@@ -92,13 +94,13 @@ e2e_shot "$shots/folder-watch-docks.png"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 for i in $(seq 20); do
     if ((i % 2)); then e2e_keys alt+Left; else e2e_keys alt+Right; fi
-    sleep 0.3
+    sleep 0.3  # paced: each change is a folder the pane opens and watches
 done
-sleep 1.5
 # At most the two slot panes' watchers, and the drop folder's watch of the instance bus.
-threads=$(cat /proc/"$E2E_APP_PID"/task/*/comm 2>/dev/null | grep -cx 'tovimar-dir-wat' || true)
-[[ "$threads" -le 3 ]] || fail "$threads watcher threads after 20 folder changes"
-[[ "$threads" -ge 2 ]] || fail "no watcher thread for the shown folder"
+watchers() { cat /proc/"$E2E_APP_PID"/task/*/comm 2>/dev/null | grep -cx 'tovimar-dir-wat' || true; }
+few_watchers() { [[ "$(watchers)" -le 3 ]]; }
+e2e_wait few_watchers || fail "$(watchers) watcher threads after 20 folder changes"
+[[ "$(watchers)" -ge 2 ]] || fail "no watcher thread for the shown folder"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e folder watch: passed"

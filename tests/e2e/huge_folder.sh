@@ -31,7 +31,8 @@ said_at() { e2e_app_log | grep -F -- "[op] #" | grep -E -- "#[0-9]+ $1" | awk '{
 said_twice() { [[ $(said_at "$1" | wc -l) -ge 2 ]]; }
 
 e2e_start "$1"
-sleep 3  # the listing arrives
+listed() { e2e_app_log | grep -qF "[status] $files items"; }
+e2e_wait listed || fail "the pane never listed $files items: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 shots="${E2E_SHOTS:-}"
 
 # Two sort steps sent back to back: the second is handled while the first one's sort runs.
@@ -43,13 +44,11 @@ if [[ ${#times[@]} -ge 2 ]]; then
     echo "second key handled ${gap_ms} ms after the first"
     ((gap_ms <= 100)) || fail "the second key waited ${gap_ms} ms behind the sort"
 fi
-sleep 2
 if [[ -n "$shots" ]]; then mkdir -p "$shots" && e2e_shot "$shots/huge-sorted.png"; fi
 
 # Typing a filter: "/" opens it, and each keystroke narrows the rows off the UI thread.
 e2e_keys slash
 xdotool type --delay 30 "119999"
-sleep 2
 if [[ -n "$shots" ]]; then e2e_shot "$shots/huge-filtered.png"; fi
 kill -0 "$E2E_APP_PID" || fail "the program ended"
 

@@ -27,7 +27,6 @@ window="$(e2e_find_window)"
 [[ -n "$window" ]] || fail "no window from the menu entry"
 if [[ -n "$window" ]]; then
     E2E_APP_PID="$(xdotool getwindowpid "$window")"
-    sleep 1
     e2e_shot "$shots/install-menu-launch.png"
     launched="$E2E_APP_PID"
     e2e_stop
@@ -46,7 +45,6 @@ E2E_APP_DIR="$moved"
 notice="Install moved. You may delete the old directory after verifying: $old"
 e2e_wait_said "$notice" || fail "no relocation notice"
 [[ -n "$(e2e_find_window)" ]] || fail "no moved window"
-sleep 0.5
 e2e_shot "$shots/install-moved-notice.png"
 grep -q "\"InstallDir\": \"$moved\"" "$XDG_STATE_HOME/tovimar/registration.json" ||
     fail "registration: $(cat "$XDG_STATE_HOME/tovimar/registration.json")"

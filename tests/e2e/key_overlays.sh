@@ -12,6 +12,7 @@ trap e2e_cleanup EXIT
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
+# The pause lets the overlay take the typed text before the next key.
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 # How often the pane went to this folder (written with or without its trailing "/").
 navs() {

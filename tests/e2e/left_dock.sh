@@ -58,10 +58,9 @@ read -r gx gy gw gh <<<"$(e2e_geometry ld-g-g2)"
 xdotool mousemove $((x + w / 2)) $((y + h / 2)) mousedown 1
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((x + w / 2)) $((y + h / 2 + (gy - y) * step / 6))
-    sleep 0.1
+    sleep 0.1  # paces the drag: each step reaches the dock as a move
 done
 xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2))
-sleep 0.3
 e2e_shot "$shots/left-dock-drag-ghost.png"
 e2e_wait e2e_shown left-dock-drag-ghost || fail "no ghost while dragging b"
 # The ghost keeps its place beside the pointer as it moves, and goes with the release.
@@ -167,7 +166,6 @@ e2e_click toggle-left
 e2e_wait e2e_shown left-dock-tabs || fail "toggle-left did not reopen the dock"
 xdotool windowsize "$E2E_WINDOW" 880 700
 e2e_wait e2e_shown rail-0 || fail "an 880 px window shows no rail"
-sleep 0.3
 e2e_shot "$shots/left-dock-rail.png"
 
 [[ $failures -eq 0 ]] || exit 1

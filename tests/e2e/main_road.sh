@@ -25,16 +25,18 @@ fresh_work() {
     mkdir -p "$work"
     for name in report.txt notes.txt taken.txt; do echo "$name" >"$work/$name"; done
 }
+listed() { app_log | grep -qF "[status] 3 items"; }
+renaming() { e2e_shown rename-input-mid-left; }
+not_renaming() { ! renaming; }
 
 # ---- a filter hides the cursor's file: Delete trashes nothing hidden ----
 fresh_work filter
 e2e_start "$1" "$work/notes.txt"
-sleep 0.5
+e2e_wait listed || fail "the pane never listed three files"
 e2e_keys slash r e p Delete Return
-sleep 1
+e2e_wait test '!' -e "$work/report.txt" || fail "Delete left report.txt, the one row in sight"
 [[ -f "$work/notes.txt" ]] || fail "Delete trashed notes.txt, which the filter hides"
 [[ -f "$work/taken.txt" ]] || fail "Delete trashed taken.txt, which the filter hides"
-[[ ! -e "$work/report.txt" ]] || fail "Delete left report.txt, the one row in sight"
 e2e_cleanup
 
 # ---- any number of Tabs, then Space, Enter and Escape: the window stays ----
@@ -52,26 +54,26 @@ e2e_cleanup
 # ---- F2: an editor over the name, the stem marked; typing replaces it; Enter renames ----
 fresh_work rename
 e2e_start "$1" "$work/report.txt"
-sleep 0.5
+e2e_wait listed || fail "the pane never listed three files"
 e2e_keys F2
-sleep 0.3
+e2e_wait renaming || fail "F2 opened no editor"
 xdotool type --delay 60 renamed
-sleep 0.3
 shot rename-editor.png
 e2e_keys Return
-sleep 0.5
+renamed() { [[ -f "$work/renamed.txt" && ! -e "$work/report.txt" ]]; }
+e2e_wait renamed || fail "F2 renamed: $(ls "$work")"
 shot rename-done.png
-[[ -f "$work/renamed.txt" && ! -e "$work/report.txt" ]] || fail "F2 renamed: $(ls "$work")"
 [[ "$(cat "$work/renamed.txt" 2>/dev/null)" == report.txt ]] || fail "renamed.txt lost its content"
 # A taken name keeps the editor open with the reason; Escape then leaves both files alone.
+e2e_wait not_renaming || fail "the editor stayed open after Enter"
 e2e_keys F2
-sleep 0.3
+e2e_wait renaming || fail "F2 opened no editor the second time"
 xdotool type --delay 60 taken
 e2e_keys Return
 wait_log "target already exists: $work/taken.txt" || fail "no reason for a taken name"
 shot rename-taken.png
 e2e_keys Escape
-sleep 0.3
+e2e_wait not_renaming || fail "Escape left the editor open"
 [[ "$(cat "$work/renamed.txt")" == report.txt && "$(cat "$work/taken.txt")" == taken.txt ]] ||
     fail "a refused rename touched the files: $(ls "$work")"
 e2e_cleanup

@@ -32,12 +32,7 @@ perched_on() {
     [[ ${dx#-} -le 3 && ${dy#-} -le 3 ]]
 }
 # The bird has not moved for half a second.
-settled() {
-    local before
-    before="$(e2e_geometry pimbox)"
-    sleep 0.5
-    [[ -n "$before" && "$before" == "$(e2e_geometry pimbox)" ]]
-}
+settled() { e2e_settled pimbox; }
 settings_hold() { tr -d ' \n' <"$E2E_APP_DIR/Data/app-settings.json" | grep -qF -- "$1"; }
 
 exe="$(realpath "$1")"
@@ -55,17 +50,16 @@ shot perched
 e2e_wait logged "[status] 2 items" || fail "the pane never listed the folder"
 read -r x y w h <<<"$(e2e_geometry files-mid-left)"
 xdotool mousemove "$((x + 60))" "$((y + 28 + 26 + 13))" click 1
-sleep 0.3
+e2e_wait logged "[status] 2 items · Selected 1 ·" || fail "the click selected no row"
 e2e_keys Delete
-sleep 0.35
-shot flight
+sleep 0.35  # times the picture of the mascot in flight; it checks nothing
+shot_now flight
 e2e_wait perched_on path-bar-mid-left || fail "the mascot did not fly to the pane's path bar: $(e2e_geometry pimbox)"
 e2e_wait e2e_shown pimb-undo || fail "the bubble shows no Undo"
 e2e_shown pim-bub || fail "no bubble"
 e2e_shown toast-stack && fail "a toast card was raised although the mascot speaks"
 remaining() { ls "$work" | wc -l; }
 [[ "$(remaining)" -eq 1 ]] || fail "Delete left $(remaining) files"
-sleep 0.3
 shot bubble
 e2e_click pimb-undo
 both_back() { [[ -f "$work/a.txt" && -f "$work/b.txt" ]]; }
@@ -81,11 +75,10 @@ e2e_wait perched_on pim-home-slot || fail "the mascot did not fly home: $(e2e_ge
 e2e_wait settled || true
 read -r x y w h <<<"$(e2e_geometry pim-hit)"
 xdotool mousemove "$((x + w / 2))" "$((y + h / 2))"
-sleep 0.2
 shot before-clicks
 xdotool click --repeat 16 --delay 120 1
-sleep 0.2
-shot leaving
+sleep 0.2  # times the picture of the mascot leaving; it checks nothing
+shot_now leaving
 e2e_wait settings_hold '"pim_huffed":true' || fail "sixteen clicks did not save pim_huffed"
 settings_hold '"pim_companion":false' || fail "sixteen clicks left pim_companion on"
 e2e_wait not_shown pimbox || fail "the mascot did not leave"

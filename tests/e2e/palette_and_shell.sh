@@ -14,6 +14,7 @@ e2e_start "$1"
 cd "$E2E_APP_DIR"
 tabs() { python3 -c 'import json,sys; print(",".join(t["title"] for t in json.load(open(sys.argv[1]))["tabs"]))' Data/session.json 2>/dev/null || true; }
 tabs_are() { [[ "$(tabs)" == "$1" ]]; }
+# The pause lets the palette filter on the typed text before the next key.
 type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
 
 work="$E2E_DIR/work"
@@ -21,7 +22,8 @@ mkdir -p "$work"
 echo a >"$work/a b.txt"
 echo x >"$work/x.txt"
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
-sleep 1
+listed() { e2e_app_log | grep -qF "[status] 2 items"; }
+e2e_wait listed || fail "the pane never listed work: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 
 e2e_keys ctrl+p
@@ -76,7 +78,7 @@ rm -f "$work/x.txt.opened"
 e2e_keys ctrl+p
 type_text "open with"
 e2e_keys Return
-sleep 0.5
+e2e_wait e2e_shown pick-list || fail "\"Open with...\" showed no picker"
 shot open-with
 e2e_keys Return
 e2e_wait test -f "$work/x.txt.opened" || fail "the picker's first row did not run the rule"

@@ -32,13 +32,15 @@ click_at() {
     eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
     xdotool mousemove --sync "$(python3 -c "print(int($X + $WIDTH * $1))")" \
         "$(python3 -c "print(int($Y + $HEIGHT * $2))")" click 1
-    sleep 0.3
+    sleep 0.3  # the pane takes the focus before the keys meant for it
 }
 left_pane() { click_at 0.3 0.85; }
 right_pane() { click_at 0.8 0.85; }
+logged() { e2e_app_log | grep -qF -- "$1"; }
+clipboard() { xclip -o -selection clipboard "$@" 2>/dev/null || true; }
 
 e2e_start "$1" "$src/notes.txt"
-sleep 0.5
+e2e_wait logged "[status] " || fail "the pane never listed src"
 e2e_keys ctrl+c
 e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "Ctrl+C staged nothing"
 [[ "$(xclip -o -selection clipboard -t x-special/gnome-copied-files 2>/dev/null)" == \
@@ -54,7 +56,6 @@ e2e_wait_said "copy finished 1 items" || fail "no \"copy finished 1 items\""
 # The same paste again clashes: the dialog opens, Apply keeps both.
 e2e_keys ctrl+v
 e2e_wait_said "paste conflict: choose Skip / Overwrite / Rename" || fail "no conflict status"
-sleep 0.5
 shot conflict-dialog.png
 # Applies the dialog: its primary button is the lowest, rightmost block of one colour 50–200 px
 # wide and at least 5 rows high inside the centred 640 px dialog (screenshots have no ids).
@@ -86,7 +87,6 @@ print((x0 + x1) // 2, (top + bottom) // 2)
 PY
 )" || return 1
     xdotool mousemove --window "$E2E_WINDOW" $geometry click 1
-    sleep 0.3
 }
 
 apply_dialog || fail "no apply button found"
@@ -103,7 +103,8 @@ e2e_wait_said "move finished 1 items" || fail "no \"move finished 1 items\""
 
 # Another program's GNOME "cut" is a move too.
 printf 'cut\nfile://%s/plan.txt' "$src" | xclip -selection clipboard -t x-special/gnome-copied-files
-sleep 0.3
+gnome_cut_offered() { [[ "$(clipboard -t x-special/gnome-copied-files)" == cut* ]]; }
+e2e_wait gnome_cut_offered || fail "xclip offered no GNOME cut"
 e2e_keys ctrl+v
 e2e_wait test -f "$dst/plan.txt" || fail "the GNOME cut was not pasted"
 e2e_wait test '!' -e "$src/plan.txt" || fail "the GNOME cut was copied, not moved"
@@ -118,12 +119,11 @@ drag_row() {
     xdotool mousemove --sync "$x" "$y" mousedown 1
     for step in 1 2 3 4 5 6; do
         xdotool mousemove --sync $((x + step * WIDTH * 9 / 100)) $((y + step * 40))
-        sleep 0.05
+        sleep 0.05  # paces the drag: each step reaches the window as a move
     done
     [[ "$ctrl" == ctrl ]] && xdotool keydown ctrl
     xdotool mouseup 1
-    [[ "$ctrl" == ctrl ]] && xdotool keyup ctrl
-    sleep 0.3
+    if [[ "$ctrl" == ctrl ]]; then xdotool keyup ctrl; fi
 }
 drag_row 0 ctrl
 e2e_wait test -f "$dst/drag-copy.txt" || fail "a drag with Ctrl copied nothing"
@@ -134,10 +134,11 @@ e2e_wait test -f "$dst/drag-plain.txt" || fail "a drag copied nothing"
 
 # Ctrl+Shift+C copies the cursor item's full path and says so.
 left_pane
+printf '' | xclip -selection clipboard
 e2e_keys Down ctrl+shift+c
-sleep 0.3
-copied="$(xclip -o -selection clipboard 2>/dev/null || true)"
-[[ "$copied" == "$src/"* ]] || fail "Ctrl+Shift+C put \"$copied\" on the clipboard"
+path_copied() { [[ "$(clipboard)" == "$src/"* ]]; }
+e2e_wait path_copied || fail "Ctrl+Shift+C put \"$(clipboard)\" on the clipboard"
+copied="$(clipboard)"
 e2e_wait_said "copied full path: $copied" || fail "no \"copied full path\" status"
 # The other path forms of the same item, each by its key.
 for form in "ctrl+shift+alt+c|parent dir: $src" "ctrl+shift+n|file name: ${copied##*/}" \
@@ -156,7 +157,7 @@ mkdir -p "$root/bin"
 printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$root" >"$root/bin/xdg-open"
 chmod +x "$root/bin/xdg-open"
 E2E_APP_PATH="$root/bin:$PATH" e2e_start "$1" "$src/pack.zip"
-sleep 0.5
+e2e_wait logged "[status] " || fail "the pane never listed src again"
 e2e_keys F1
 e2e_wait grep -q "^https://tovimar.app/guide?lang=en$" "$root/opened" ||
     fail "F1 opened: $(cat "$root/opened" 2>&1)"
@@ -167,7 +168,7 @@ e2e_keys p
 e2e_wait test -f "$dst/pack.zip" || fail "p pasted nothing"
 left_pane
 e2e_keys Return
-sleep 1
+e2e_wait logged "[status] 1 items" || fail "Enter did not list the ZIP: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 e2e_keys Down ctrl+c
 e2e_wait_said "staged 1 archive entries (paste in a local pane to extract)" ||
     fail "Ctrl+C in the archive staged nothing"

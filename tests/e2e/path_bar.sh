@@ -19,13 +19,13 @@ work="$root/work"
 mkdir -p "$work/alpha/beta/gamma" "$work/zeta"
 echo report >"$work/alpha/beta/report.txt"
 e2e_start "$1" "$work/alpha/beta"
-sleep 0.5
-# Where the window is: the tree check compares a crop of its list.
-eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 # The left pane's id, from its path bar's element name.
 e2e_wait e2e_shown_prefix path-bar- || fail "no path bar on screen"
+# Where the window is: the tree check compares a crop of its list.
+eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 pane="$(e2e_first_id path-bar-)"
 pane="${pane#path-bar-}"
+# The pause lets the completions follow the typing before the next key or click.
 typed() { xdotool type --delay 40 "$1"; sleep 0.3; }
 # g Space, then typing only once the edit is up: typed into the list, letters are commands.
 path_edit_shown() { e2e_shown "path-edit-$pane"; }
@@ -39,7 +39,7 @@ edit_path() {
 # ---- g Space: the location, all marked, is replaced by what is typed; Enter opens it ----
 edit_path
 typed "/usr/sh"
-sleep 1
+e2e_wait e2e_shown "path-cmp-$pane-0" || fail "/usr/sh shows no completions"
 shot completions.png
 typed "are"
 e2e_keys Return
@@ -60,6 +60,9 @@ wait_nav "to=$work" || fail "after Escape a new edit did not open $work"
 # ---- a completion row opens on a click ----
 edit_path
 typed "$work/z"
+# Only zeta completes "z": a second row would be left from before the last letter.
+only_one_completion() { e2e_shown "path-cmp-$pane-0" && ! e2e_shown "path-cmp-$pane-1"; }
+e2e_wait only_one_completion || fail "$work/z does not complete to one row"
 e2e_click "path-cmp-$pane-0"
 wait_nav "to=$work/zeta" || fail "the completion row did not open zeta"
 
@@ -85,14 +88,20 @@ e2e_keys Return
 wait_nav "to=$work/alpha/beta/gamma" || fail "could not open gamma"
 e2e_click_until_shown "path-more-$pane" path-view-1
 e2e_click path-view-1  # File tree
-sleep 1
+e2e_wait e2e_shown_prefix "tree-row-" || fail "File tree shows no tree rows"
 shot tree.png
 list="530x690+$((X + 235))+$((Y + 155))"
-import -window root -crop "$list" "$root/open.png"
+# The open tree, once two crops half a second apart are the same.
+list_settled() {
+    import -window root -crop "$list" "$root/open.png"
+    sleep 0.5
+    ! differs_from_open
+}
 differs_from_open() {
     import -window root -crop "$list" "$root/now.png"
     [[ "$(compare -metric AE "$root/open.png" "$root/now.png" null: 2>&1 || true)" != "0" ]]
 }
+e2e_wait list_settled || fail "the tree kept changing"
 e2e_keys h h
 e2e_wait differs_from_open || fail "h h did not fold beta"
 shot tree-folded.png
@@ -104,7 +113,7 @@ shot tree-unfolded.png
 
 # ---- F2 on a tree row: the editor over its name, the stem marked, Enter renames ----
 e2e_keys j F2
-sleep 0.5
+e2e_wait e2e_shown "rename-input-$pane" || fail "F2 opened no editor over the tree row"
 typed "renamed"
 shot tree-rename.png
 e2e_keys Return

@@ -29,7 +29,7 @@ done
 
 e2e_start "$1" "$folder/clip.mp4"
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
-sleep 1.5
+e2e_wait e2e_shown files-mid-left || fail "no left pane"
 
 shot() { e2e_shot "$shots/$1.png"; }
 # Pixels that differ between two shots inside the window's right 320 px column (the dock).
@@ -38,10 +38,14 @@ dock_diff() {
     compare -metric AE -crop "$geometry" "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
 }
 whole_diff() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true; }
+# Takes shot $3 and compares it with shot $2 in the dock ($1 = dock) or the whole screen ($1 =
+# whole): waited for, these follow the screen until it shows the change (or shows none).
+shot_differs() { shot "$3"; [[ "$("$1_diff" "$2" "$3")" != 0 ]]; }
+shot_same() { shot "$3"; [[ "$("$1_diff" "$2" "$3")" == 0 ]]; }
 # A left click at window coordinates, then the pointer out of the way.
 click_at() {
     xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-    sleep 0.3
+    sleep 0.3  # the press and release land before the pointer leaves the button
     xdotool mousemove 5 5
 }
 # Where the status bar, the dock header and the actions row draw their buttons.
@@ -52,78 +56,55 @@ details_resizer_y=$((HEIGHT - 248))
 
 shot start
 click_at "${toggle_right[@]}"
-sleep 2
-shot video
-[[ "$(dock_diff start video)" != 0 ]] || fail "toggle-right did not open the preview dock"
+e2e_wait shot_differs dock start video || fail "toggle-right did not open the preview dock"
 
 previous=video
 for step in png text md font docx pdf; do
     e2e_keys j
-    sleep 2
-    shot "$step"
-    [[ "$(dock_diff "$previous" "$step")" != 0 ]] || fail "the dock did not change for $step"
+    e2e_wait shot_differs dock "$previous" "$step" || fail "the dock did not change for $step"
     previous="$step"
 done
 # Back to the picture; the details table, dragged 200 px taller, shows its size.
 e2e_keys k k k k k
-sleep 1.5
+e2e_wait shot_same dock png png-again || fail "k k k k k did not bring back the picture"
+# The drag is paced: the resizer follows each step.
 xdotool mousemove $((X + WIDTH - 160)) $((Y + details_resizer_y)) mousedown 1
 sleep 0.2
 xdotool mousemove $((X + WIDTH - 160)) $((Y + details_resizer_y - 100))
 sleep 0.2
 xdotool mousemove $((X + WIDTH - 160)) $((Y + details_resizer_y - 200)) mouseup 1
-sleep 1
 xdotool mousemove 5 5
-sleep 0.5
-shot png-details
-[[ "$(dock_diff png png-details)" != 0 ]] || fail "the details resizer did not move"
+e2e_wait shot_differs dock png png-details || fail "the details resizer did not move"
 
 e2e_keys j
-sleep 1.5
-shot text-again
+e2e_wait shot_differs dock png-details text-again || fail "j did not leave the picture"
 e2e_keys bracketright
 e2e_wait_said "preview: next page/frame" || fail "] did not step the preview"
-sleep 1
-shot text-page-2
-[[ "$(dock_diff text-again text-page-2)" != 0 ]] || fail "] did not turn the text page"
+e2e_wait shot_differs dock text-again text-page-2 || fail "] did not turn the text page"
 
 # Quick look from the dock's button, closed by its key.
 click_at "${pv_act_ql[@]}"
 e2e_wait_said "quick look - Esc closes" || fail "pv-act-ql did not open quick look"
-sleep 1
-shot quick-look-button
-[[ "$(whole_diff text-page-2 quick-look-button)" != 0 ]] || fail "pv-act-ql showed no card"
+e2e_wait shot_differs whole text-page-2 quick-look-button || fail "pv-act-ql showed no card"
 e2e_keys ctrl+shift+p
 e2e_wait_said "quick look closed" || fail "ctrl-shift-p did not close quick look"
-sleep 1
-shot quick-look-button-closed
-[[ "$(dock_diff text-page-2 quick-look-button-closed)" == 0 ]] || fail "quick look stayed on screen"
+e2e_wait shot_same dock text-page-2 quick-look-button-closed || fail "quick look stayed on screen"
 
 # Quick look by its key: a centred card that follows j and the arrow keys to the last item,
 # closed by Esc. (The go-to layer's "g" waits while quick look holds the keyboard.)
 e2e_keys ctrl+shift+p
 e2e_wait_said "quick look - Esc closes" 2 || fail "ctrl-shift-p did not open quick look"
-sleep 1.5
-shot quick-look
-[[ "$(whole_diff quick-look-button-closed quick-look)" != 0 ]] || fail "ctrl-shift-p showed no card"
+e2e_wait shot_differs whole quick-look-button-closed quick-look || fail "ctrl-shift-p showed no card"
 e2e_keys j
-sleep 1.5
-shot quick-look-next
-[[ "$(whole_diff quick-look quick-look-next)" != 0 ]] || fail "quick look did not follow j"
+e2e_wait shot_differs whole quick-look quick-look-next || fail "quick look did not follow j"
 e2e_keys Down Down Down
-sleep 1.5
-shot quick-look-last
-[[ "$(whole_diff quick-look-next quick-look-last)" != 0 ]] || fail "quick look did not follow the arrows"
+e2e_wait shot_differs whole quick-look-next quick-look-last || fail "quick look did not follow the arrows"
 e2e_keys Escape
-sleep 1
-shot closed
-[[ "$(whole_diff quick-look-last closed)" != 0 ]] || fail "Esc did not close quick look"
+e2e_wait shot_differs whole quick-look-last closed || fail "Esc did not close quick look"
 
 # The dock's own close button.
 click_at "${pv_close[@]}"
-sleep 1.5
-shot dock-closed
-[[ "$(dock_diff closed dock-closed)" != 0 ]] || fail "pv-close did not close the dock"
+e2e_wait shot_differs dock closed dock-closed || fail "pv-close did not close the dock"
 
 echo "screenshots: $shots"
 [[ $failed == 0 ]] || exit 1

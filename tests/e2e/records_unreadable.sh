@@ -18,7 +18,9 @@ run_case() {
     # A hang parsing the file shows as no window (the window search waits 30 s); start speed
     # itself belongs to a benchmark, not to a loaded CI machine.
     e2e_start "$E2E_EXE" || { fail "$name: no window"; return; }
-    sleep 1
+    local said=" $file could not be read (.*); kept as $file.unreadable-"
+    status_said_it() { e2e_app_log | grep -F "[op] #" | grep -q "$said"; }
+    e2e_wait status_said_it || fail "$name: the status line never said it"
     kill -0 "$E2E_APP_PID" 2>/dev/null || fail "$name: the program did not keep running"
     local kept=("$E2E_APP_DIR/Data/$file".unreadable-*)
     [[ -f "${kept[0]}" ]] || fail "$name: no kept copy: $(ls "$E2E_APP_DIR/Data")"
@@ -26,7 +28,7 @@ run_case() {
     local logged shown
     logged="$(e2e_app_log | grep -F "[records]" | grep -c "$file could not be read" || true)"
     [[ "$logged" == 1 ]] || fail "$name: logged $logged times"
-    shown="$(e2e_app_log | grep -F "[op] #" | grep -c " $file could not be read (.*); kept as $file.unreadable-" || true)"
+    shown="$(e2e_app_log | grep -F "[op] #" | grep -c "$said" || true)"
     [[ "$shown" == 1 ]] || fail "$name: shown $shown times on the status line"
     [[ ! -e "$E2E_APP_DIR/Data/logs/tovimar-panic.log" ]] || fail "$name: panic log"
     e2e_cleanup

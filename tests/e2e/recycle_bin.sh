@@ -23,6 +23,7 @@ wait_log() {  # a fixed text in the app log
     return 1
 }
 # Where the dialog's parts are drawn: it is 640 x 440, centred in the window.
+# The pause lets the dialog take each click before the next (its rows have no ids).
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
 dialog_points() {
     eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
@@ -49,7 +50,6 @@ dialog_points
 e2e_keys g r
 wait_log "[trash] system: 1 rows, trash-row-0 thrown away.txt" ||
     fail "g r did not list the gio item: $(e2e_app_log | grep -F '[trash]')"
-sleep 0.5
 e2e_shot "$shots/recycle-bin.png"
 click_at "$cx" "$row0_y"
 click_at "$restore_x" "$footer_y"
@@ -69,7 +69,6 @@ wait_log "[trash] app: 1 rows, trash-row-0 doomed.txt" ||
     fail "the app tab does not list doomed.txt: $(e2e_app_log | grep -F '[trash]')"
 click_at "$cx" "$row0_y"
 xdotool mousemove 5 5
-sleep 0.3
 e2e_shot "$shots/recycle-bin-app.png"
 click_at "$restore_x" "$footer_y"
 e2e_wait_said "restored $work/doomed.txt" || fail "no app restore status"
@@ -83,7 +82,7 @@ mkdir -p "$work/folder/inner"
 gio trash "$work/folder"
 [[ -n "$(gio_trash_list)" ]] || fail "gio lists nothing before emptying"
 e2e_keys ctrl+shift+b
-sleep 0.3
+e2e_wait e2e_shown confirm-yes || fail "Ctrl+Shift+B asked nothing"
 e2e_keys Return
 e2e_wait_said "system Recycle Bin emptied (use Ctrl+Z for app soft-deletes)" || fail "no empty status"
 wait_log "done SHEmptyRecycleBin" || fail "the task did not end done"

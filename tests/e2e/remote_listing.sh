@@ -40,7 +40,6 @@ wait_log() {
 url="sftp://$SSHD_USER@127.0.0.1:$SSHD_PORT$remote"
 ./tovimar --emit cd "$url" || fail "--emit cd exited with $?"
 wait_log "remote directory loaded (7 items)" || fail "no loaded status: $(app_log | tail -n 5)"
-sleep 0.5
 shot="${E2E_SHOT_DIR:-$E2E_DIR}/remote_listing.png"
 e2e_shot "$shot"
 echo "screenshot: $shot"
@@ -56,8 +55,8 @@ app_log | grep -F "remote listing failed: " | tail -n 1
 ./tovimar --emit quit || fail "--emit quit exited with $?"
 for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$E2E_APP_PID" 2>/dev/null && fail "still running after quit"
-sleep 0.5
-[[ -z "$(find "$XDG_RUNTIME_DIR" -type s -path '*/ssh/*' 2>/dev/null)" ]] || fail "a control master outlived quit"
+no_master() { [[ -z "$(find "$XDG_RUNTIME_DIR" -type s -path '*/ssh/*' 2>/dev/null)" ]]; }
+e2e_wait no_master || fail "a control master outlived quit"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e remote listing: passed"

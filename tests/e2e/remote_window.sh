@@ -49,14 +49,14 @@ click_row() {
     local x y w h
     read -r x y w h <<<"$(e2e_geometry "files-$1")"
     xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * $2 + 13))" click 1
-    sleep 0.4
+    sleep 0.4  # the selection takes the click before the keys that act on it
 }
 # Replaces the text of an input with `text`.
 type_into() {
     e2e_click "$1" || return 1
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 20 -- "$2"
-    sleep 0.2
+    sleep 0.2  # the input takes the text before the next click moves the focus
 }
 
 # ---- the window: connect with the password ----
@@ -74,7 +74,6 @@ connected="connected $SSHD_USER@127.0.0.1:$SSHD_PORT - 3 items"
 wait_logged "$connected" || fail "no \"$connected\": $(e2e_app_log | grep -F '[remote]' | tail -n 3)"
 e2e_wait e2e_shown remote-row-2 || fail "the listing shows no rows"
 e2e_wait e2e_shown remote-disconnect || fail "no Disconnect once connected"
-sleep 0.5
 shot remote-window-connected
 e2e_app_log | grep -qF -- "$password" && fail "the password reached the log"
 
@@ -91,13 +90,19 @@ e2e_wait e2e_shown remote-bm-0 || fail "the bookmark row is not shown"
 geometry_is() { [[ "$(e2e_geometry remote-float)" == "$1" ]]; }
 read -r fx fy fw fh <<<"$(e2e_geometry remote-float)"
 xdotool mousemove --sync $((fx + 300)) $((fy + 20)) mousedown 1
-for step in 1 2 3 4; do xdotool mousemove --sync $((fx + 300 + step * 10)) $((fy + 20 + step * 8)); sleep 0.05; done
+for step in 1 2 3 4; do
+    xdotool mousemove --sync $((fx + 300 + step * 10)) $((fy + 20 + step * 8))
+    sleep 0.05  # paced: the window follows each step
+done
 xdotool mouseup 1
 e2e_wait geometry_is "$((fx + 40)) $((fy + 32)) $fw $fh" ||
     fail "the drag moved the window to $(e2e_geometry remote-float)"
 read -r fx fy fw fh <<<"$(e2e_geometry remote-float)"
 xdotool mousemove --sync $((fx + fw - 2)) $((fy + fh - 2)) mousedown 1
-for step in 1 2 3 4; do xdotool mousemove --sync $((fx + fw - 2 - step * 15)) $((fy + fh - 2 - step * 10)); sleep 0.05; done
+for step in 1 2 3 4; do
+    xdotool mousemove --sync $((fx + fw - 2 - step * 15)) $((fy + fh - 2 - step * 10))
+    sleep 0.05  # paced: the window follows each step
+done
 xdotool mouseup 1
 e2e_wait geometry_is "$fx $fy 760 560" || fail "the resize gave $(e2e_geometry remote-float)"
 read -r mx my mw mh <<<"$(e2e_geometry remote-float)"
@@ -112,20 +117,19 @@ e2e_click tb-create-new-folder || fail "no New folder button"
 e2e_wait test -d "$remote/New folder" || fail "New folder made nothing on the server"
 e2e_wait_said "created remote directory New folder" || fail "no New folder status"
 e2e_wait_said "remote directory loaded (4 items)" || fail "not listed again after New folder"
-sleep 0.3
+e2e_wait e2e_shown mid-right-row-3 || fail "the pane shows no fourth row after New folder"
 shot remote-pane-new-folder
 # The rows: "New folder", "sub", then the files.
 click_row mid-right 0
 e2e_keys F2
-sleep 0.3
+e2e_wait e2e_shown rename-input-mid-right || fail "F2 opened no rename"
 # Typing replaces the marked name.
 xdotool type --delay 60 "made"
-sleep 0.3
 e2e_keys Return
 e2e_wait test -d "$remote/made" || fail "F2 renamed nothing: $(ls "$remote")"
 [[ -e "$remote/New folder" ]] && fail "the old name stayed"
 e2e_wait_said "remote directory loaded (4 items)" 2 || fail "not listed again after F2"
-sleep 0.3
+e2e_wait e2e_shown mid-right-row-3 || fail "the pane shows no fourth row after F2"
 click_row mid-right 0
 e2e_keys Delete
 e2e_wait e2e_shown confirm-yes || fail "Delete asked nothing"
@@ -144,7 +148,7 @@ e2e_wait test -f "$remote/up.txt" || fail "the paste uploaded nothing: $(ls "$re
 [[ "$(cat "$remote/up.txt" 2>/dev/null)" == "upload me" ]] || fail "the upload's content differs"
 e2e_wait_said "uploaded 1 items to remote" || fail "no upload status"
 e2e_wait_said "remote directory loaded (4 items)" 3 || fail "not listed again after the upload"
-sleep 0.3
+e2e_wait e2e_shown mid-right-row-3 || fail "the pane shows no fourth row after the upload"
 # The right rows: sub, one.txt, two.txt, up.txt.
 click_row mid-right 1
 xdotool keydown ctrl
@@ -172,7 +176,7 @@ rm -f "$E2E_DIR/geometry"
 ./tovimar >"$E2E_DIR/app2.out" 2>&1 &
 E2E_APP_PID=$!
 if ! e2e_wait e2e_shown remote; then
-    sleep 1
+    sleep 1  # what the restarted copy wrote last reaches its output
     fail "no window after the restart: $(cat "$E2E_DIR/app2.out")"
     # What the restarted copy got to, and its panic record when it ended on one.
     e2e_app_log | tail -n 15
@@ -180,11 +184,9 @@ if ! e2e_wait e2e_shown remote; then
 fi
 E2E_WINDOW="$(e2e_visible_windows Tovimar | head -n 1)" || true
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
-sleep 0.5
 e2e_click remote || fail "no remote button after the restart"
 e2e_wait e2e_shown remote-float || fail "the window did not open after the restart"
-sleep 0.3
-[[ "$(e2e_geometry remote-float)" == "$mx $my $mw $mh" ]] ||
+e2e_wait geometry_is "$mx $my $mw $mh" ||
     fail "after the restart the window is at $(e2e_geometry remote-float), not $mx $my $mw $mh"
 e2e_wait e2e_shown remote-bm-0 || fail "the bookmark is gone after the restart"
 shot remote-window-restarted

@@ -38,7 +38,6 @@ xdotool type --delay 80 qzreport
 wait_key_log '== pop res q="qzreport"' 120 || fail "no answer for qzreport"
 answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"
 [[ "$answer" == *'Ok(("index", 2))'* ]] || fail "not two hits from the index: $answer"
-sleep 0.5
 shot search-index.png
 e2e_keys Down Return
 revealed_line() { e2e_app_log | grep -F '[nav]' | grep -F 'qzreport' | tail -n 1 || true; }
@@ -53,7 +52,6 @@ shot search-revealed.png
 # ---- a search pane by the bus ----
 (cd "$E2E_APP_DIR" && ./tovimar --emit cd "search://qzreport?root=$tree") || fail "--emit cd failed"
 e2e_wait_said "index search: 2 hits via index" || fail "the search pane did not list both hits"
-sleep 0.5
 shot search-pane.png
 # The bottom dock's "Search results" tab lists the search pane's hits.
 e2e_click toggle-bottom
@@ -78,7 +76,6 @@ expect_fallback() {
     answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"
     [[ "$answer" == *"Ok((\"$2 (index unavailable: index service unavailable)\""* ]] ||
         fail "$2 did not answer: $answer"
-    sleep 0.5
     shot "$3"
     e2e_cleanup
 }

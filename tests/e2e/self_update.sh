@@ -53,7 +53,6 @@ e2e_wait toasted "Update v0.2.0 available" || fail "no 'available' toast: $(e2e_
 e2e_shot "$shots/update-available.png"
 logo_click
 e2e_wait e2e_shown update-progress || fail "no progress row"
-sleep 0.5
 e2e_shot "$shots/update-progress.png"
 e2e_wait toasted "Update v0.2.0 ready" || fail "no 'ready' toast: $(upd_log)"
 old_pid="$E2E_APP_PID"
@@ -69,7 +68,6 @@ if [[ -n "$window" ]]; then
     E2E_APP_PID="$(xdotool getwindowpid "$window" 2>/dev/null || true)"
     [[ -n "$E2E_APP_PID" ]] || fail "the restarted window has no process id"
     e2e_wait test ! -e "$app_dir/tovimar.old" || fail "the restarted program kept tovimar.old"
-    sleep 0.5
     e2e_shot "$shots/update-restarted.png"
     restarted="$E2E_APP_PID"
     e2e_stop
@@ -92,6 +90,7 @@ e2e_wait eval 'upd_log | grep -qF "update failed: checksum mismatch: expected 00
 [[ "$(sha256sum "$E2E_APP_DIR/tovimar" | cut -d' ' -f1)" == "$before" ]] || fail "the program changed"
 [[ ! -e "$E2E_APP_DIR/.pim-update/tovimar.new" ]] || fail "a failed download was kept"
 read -r x y w h <<<"$(e2e_geometry pim-logo)"
+# The pointer rests on the logo until its tooltip is up: the picture checks nothing.
 xdotool mousemove "$((x + w / 2 - 2))" "$((y + h / 2))"
 sleep 0.3
 xdotool mousemove "$((x + w / 2))" "$((y + h / 2))"
@@ -119,6 +118,7 @@ e2e_before_start() {
     E2E_APP_PATH="$E2E_DIR/fakebin:$PATH"
 }
 e2e_start "$exe"
+# Nothing shows a request that is never made: the first check's time passes.
 sleep 6
 [[ ! -e "$E2E_DIR/curl-started" ]] || fail "curl was started with no release source"
 e2e_stop

@@ -37,7 +37,7 @@ PY
     PIM_OPEN_SETTINGS="$page" e2e_start "$exe"
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
     e2e_wait e2e_shown "${page_ids[$page]}" || fail "page $page did not open by PIM_OPEN_SETTINGS"
-    sleep 0.5  # the scrim ignores presses for 400 ms after opening
+    sleep 0.5  # the scrim ignores presses for 400 ms after opening, which nothing on screen shows
 }
 # Scrolls the page until the element lies inside the body, then clicks it.
 press() { e2e_reveal "$1" settings-body && e2e_click "$1"; }
@@ -53,7 +53,7 @@ done
 
 # ---- Behavior: "Open" is stored and shows selected after a restart ----
 e2e_click settings-nav-1
-checked seg-click-0 || fail "Select is not shown selected by default"
+e2e_wait checked seg-click-0 || fail "Select is not shown selected by default"
 e2e_click seg-click-1
 e2e_wait stored '"pane_click": "open"' || fail "pane_click open was not stored"
 e2e_click sw-toast-done

@@ -53,8 +53,10 @@ e2e_click settings-nav-3
 keys_before="$(logged "page 3")"
 e2e_keys Escape
 closed || fail "Escape did not close it"
-grep -q '"settings_float"' <<<"$(settings_file)" && ! grep -q '"settings_float": null' <<<"$(settings_file)" ||
-    fail "settings_float is not in the file"
+float_stored() {
+    grep -q '"settings_float"' <<<"$(settings_file)" && ! grep -q '"settings_float": null' <<<"$(settings_file)"
+}
+e2e_wait float_stored || fail "settings_float is not in the file"
 opened || fail "it did not open again"
 e2e_wait logged_more "page 3" "$keys_before" || fail "the Keys page did not come back"
 

@@ -39,35 +39,33 @@ e2e_wait logged "[status] 3 items" || fail "the bar never said 3 items: $(e2e_ap
 # The first row (below the 28 px header and the ".." row), then Shift+Down.
 read -r x y w h <<<"$(e2e_geometry files-mid-left)"
 xdotool mousemove "$((x + 60))" "$((y + 28 + 26 + 13))" click 1
-sleep 0.3
+e2e_wait logged "[status] 3 items · Selected 1 ·" ||
+    fail "one selected: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 e2e_keys shift+Down
 e2e_wait logged "[status] 3 items · Selected 2 · 3.0 KB" ||
     fail "two selected: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
-sleep 0.3
 shot status-bar
 
 e2e_keys Delete
 e2e_wait shown_prefix toast-undo- || fail "Delete raised no toast with Undo"
 [[ ! -e "$work/a.bin" ]] || fail "Delete left a.bin"
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+e2e_wait e2e_settled toast-stack || fail "the toasts never came to rest"
 read -r tx ty tw th <<<"$(e2e_geometry toast-stack)"
 [[ $((X + WIDTH - tx - tw)) -eq 16 && $((Y + HEIGHT - ty - th)) -eq 44 ]] ||
     fail "the toasts sit at $tx,$ty ${tw}x$th in a window at $X,$Y ${WIDTH}x$HEIGHT"
-sleep 0.3
 shot toast
 e2e_click "$(first_id toast-undo-)"
 e2e_wait both_back || fail "the toast's Undo did not bring the files back"
 
 e2e_keys ctrl+shift+t
 e2e_wait e2e_shown activity-popover || fail "Ctrl+Shift+T opened no Activity popover"
-sleep 0.5  # the card settles at its height before its tab is clicked
-e2e_click ac-tab-1
-e2e_wait e2e_shown ac-day-0 || fail "the History tab has no Today header"
-shown_prefix op-evt- || fail "the History tab lists no operation"
+e2e_wait e2e_settled activity-popover || fail "the Activity popover never came to rest"
+e2e_click_until ac-tab-1 e2e_shown ac-day-0 || fail "the History tab has no Today header"
+e2e_wait shown_prefix op-evt- || fail "the History tab lists no operation"
 read -r hx hy hw hh <<<"$(e2e_geometry ac-day-0)"
 read -r ox oy ow oh <<<"$(e2e_geometry "$(first_id op-evt-)")"
 [[ "$oy" -gt "$hy" ]] || fail "the first operation stands above its day header"
-sleep 0.3
 shot popover
 e2e_click ac-close
 e2e_wait not_shown activity-popover || fail "ac-close left the popover open"
@@ -85,13 +83,11 @@ e2e_wait not_shown preview-panel || fail "toggle-right left the preview dock ope
 
 not_shown bottom-dock || fail "a bottom dock before it was asked for"
 e2e_click toggle-bottom
-e2e_wait e2e_shown bottom-dock || fail "toggle-bottom opened nothing"
-sleep 0.3
+e2e_wait e2e_settled bottom-dock || fail "toggle-bottom opened nothing"
 [[ "$(height_of bottom-dock)" -ge 200 && "$(height_of bottom-dock)" -le 222 ]] ||
     fail "the bottom dock is $(height_of bottom-dock) px high"
 e2e_click bd-tab-2
 e2e_wait shown_prefix bd-log- || fail "the Log tab lists nothing"
-sleep 0.3
 shot bottom-dock
 e2e_click toggle-bottom
 e2e_wait not_shown bottom-dock || fail "toggle-bottom left the bottom dock open"

@@ -32,13 +32,11 @@ e2e_start "$1"
 e2e_wait e2e_shown files-mid-left || fail "no left pane"
 # Both panes show the folder: the same 16 px keys.
 e2e_wait at_least_cached "$rows" || fail "only $(icons_cached) row icons reached the icon cache"
-sleep 0.5  # the pane redraws on the next icon poll
 shot details-icons
 
 e2e_click path-more-mid-left || fail "no More menu"
 e2e_click path-view-2 || fail "the More menu has no Grid"
 e2e_wait at_least_cached "$((rows * 2))" || fail "the Grid view asked for no large icons ($(icons_cached))"
-sleep 0.5
 shot grid-icons
 
 # The left dock's folder tree asks the icon worker for the folders above this one, which no
@@ -47,11 +45,9 @@ before="$(icons_cached)"
 e2e_click dock-tab-1 || fail "no Tree tab in the left dock"
 e2e_wait e2e_shown left-nav-tree || fail "the Tree tab showed no folder tree"
 e2e_wait at_least_cached "$((before + 1))" || fail "the folder tree asked for no system icons"
-sleep 0.5
 shot tree-icons
 xdotool key ctrl+shift+o
 e2e_wait e2e_shown spotter-item-0 || fail "Ctrl+Shift+O showed no spotter rows"
-sleep 0.5
 shot spotter-icons
 xdotool key Escape
 
@@ -73,15 +69,17 @@ e2e_before_start() { shared_thumbnail; }
 e2e_start "$1" "$doc"
 e2e_click toggle-right || fail "no toggle-right button"
 e2e_wait e2e_shown preview-thumb-meta-Office || fail "the document shows no system thumbnail"
-sleep 0.5
 shot preview-shared-thumbnail
-read -r x y w h <<<"$(e2e_geometry preview-image)"
-e2e_shot "$root/check.png"
-colour="$(convert "$root/check.png" -crop "1x1+$((x + w / 2))+$((y + h / 2))" -format '%[hex:p{0,0}]' info:)"
-[[ "$colour" == FFA500* ]] || fail "the preview shows no shared-cache thumbnail (centre colour $colour)"
+centre_is_orange() {
+    local x y w h
+    read -r x y w h <<<"$(e2e_geometry preview-image)"
+    e2e_shot "$root/check.png"
+    colour="$(convert "$root/check.png" -crop "1x1+$((x + w / 2))+$((y + h / 2))" -format '%[hex:p{0,0}]' info:)"
+    [[ "$colour" == FFA500* ]]
+}
+e2e_wait centre_is_orange || fail "the preview shows no shared-cache thumbnail (centre colour $colour)"
 xdotool key j  # run-me: no extension, a kind without a preview
 e2e_wait e2e_shown preview-thumb-meta-Other || fail "a file of unknown kind shows no thumbnail"
-sleep 0.5
 shot preview-type-icon
 
 e2e_cleanup
@@ -121,32 +119,31 @@ e2e_start "$1"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_wait e2e_shown files-mid-left || fail "no left pane"
 row_menu || fail "a right click on a row opened no menu"
-sleep 0.3
+e2e_wait e2e_shown cut || fail "the row menu has no Cut"
 menu_before="$(ink cut 28)"
 shot menu-regular
 xdotool key Escape
 e2e_click settings || fail "no settings button"
 e2e_wait e2e_shown settings-float || fail "settings did not open"
-sleep 0.5  # the scrim ignores presses for 400 ms after opening
 close_before="$(ink settings-float-close)"
+sleep 0.5  # the scrim ignores presses for 400 ms after opening, which nothing on screen shows
 e2e_click settings-nav-0
 e2e_reveal tcard-edit-pure settings-body && e2e_click tcard-edit-pure || fail "no Edit link of Pure"
 e2e_reveal seg-icon-stroke-2 settings-body && e2e_click seg-icon-stroke-2 ||
     fail "the token editor has no Bold stroke weight"
 e2e_wait grep -q '"stroke": 2.25' "$E2E_APP_DIR/Data/app-settings.json" || fail "Bold was not stored"
-sleep 0.3
-close_after="$(ink settings-float-close)"
-shot settings-bold
-thicker "$close_after" "$close_before" ||
+close_thicker() { close_after="$(ink settings-float-close)" && thicker "$close_after" "$close_before"; }
+e2e_wait close_thicker ||
     fail "the close button kept its old icon ($close_before before Bold, $close_after after)"
+shot settings-bold
 xdotool key Escape
 e2e_wait eval '! e2e_shown settings-float' || fail "settings did not close"
 row_menu || fail "no row menu after Bold"
-sleep 0.3
-menu_after="$(ink cut 28)"
-shot menu-bold
-thicker "$menu_after" "$menu_before" ||
+e2e_wait e2e_shown cut || fail "the row menu after Bold has no Cut"
+menu_thicker() { menu_after="$(ink cut 28)" && thicker "$menu_after" "$menu_before"; }
+e2e_wait menu_thicker ||
     fail "the menu's Cut icon did not follow Bold ($menu_before before, $menu_after after)"
+shot menu-bold
 xdotool key Escape
 
 [[ $failures -eq 0 ]] || exit 1

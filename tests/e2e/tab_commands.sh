@@ -21,7 +21,8 @@ mkdir -p "$work/folder"
 echo a >"$work/visible.txt"
 echo s >"$work/.secret"
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
-sleep 1
+listed() { e2e_app_log | grep -qF "[status] 3 items"; }
+e2e_wait listed || fail "the pane never listed work: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 
 e2e_keys ctrl+t ctrl+t

@@ -40,7 +40,6 @@ check_colours() {
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
-sleep 0.5
 check_colours "ocean light at start" "#EEF5FC" "#DCE8F5"
 shot ocean-light
 
@@ -59,7 +58,6 @@ e2e_wait e2e_no_window Tovimar || fail "the first window stayed after its progra
 E2E_APP_PID=$!
 E2E_WINDOW="$(e2e_find_window)"
 [[ -n "$E2E_WINDOW" ]] || fail "no window after the restart: $(tail -n 5 "$E2E_DIR/app-again.out")"
-sleep 0.5
 check_colours "ocean dark after a restart" "#111E2D" "#08101A"
 
 [[ $failures -eq 0 ]] || exit 1

@@ -22,7 +22,8 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_click back
 e2e_wait_said "no previous location" || fail "back on a fresh pane said nothing"
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
-sleep 1
+listed() { e2e_app_log | grep -qF "[status] 4 items"; }
+e2e_wait listed || fail "the pane never listed the four files: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 
 panes() { grep -c '^pane-root-' "$E2E_DIR/geometry" 2>/dev/null || true; }
 panes_are() { [[ "$(panes)" == "$1" ]]; }
@@ -31,15 +32,18 @@ hidden_is() { grep -qE "^show_hidden *= *$1" Data/yazi/yazi.toml 2>/dev/null; }
 settings_say() { grep -q "\"appearance\": \"$1\"" Data/app-settings.json 2>/dev/null; }
 # The full path of the left pane's first row (below the 28 px header and the ".." row), copied
 # after a click on it.
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard_filled() { [[ -n "$(clipboard)" ]]; }
 first_row_path() {
     local x y w h
     read -r x y w h <<<"$(e2e_geometry files-mid-left)"
+    printf '' | xclip -selection clipboard
     xdotool mousemove "$((x + 60))" "$((y + 28 + 26 + 13))" click 1
-    sleep 0.3
     e2e_keys ctrl+shift+c
-    sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null || true
+    E2E_WAIT_SECONDS=5 e2e_wait clipboard_filled || true
+    clipboard
 }
+first_row_is() { [[ "$(first_row_path)" == "$work/$1" ]]; }
 menu_closed() { ! e2e_shown "$1"; }
 
 xdotool windowsize --sync "$E2E_WINDOW" 1600 900
@@ -59,9 +63,7 @@ e2e_wait hidden_is true || fail "toggle-hidden left dot files hidden"
 e2e_click sort-menu
 e2e_wait e2e_shown sort-name#checked || fail "Sort menu does not check Name"
 e2e_click sort-size
-sleep 0.5
-first="$(first_row_path)"
-[[ "$first" == "$work/big.bin" ]] || fail "Sort → Size: first row $first"
+e2e_wait first_row_is big.bin || fail "Sort → Size: first row $(first_row_path)"
 shot sorted-by-size
 
 e2e_wait panes_are 2 || fail "start with $(panes) panes"
@@ -94,11 +96,11 @@ e2e_wait menu_closed more-quick-look || fail "the More menu stayed open"
 
 xdotool windowsize --sync "$E2E_WINDOW" 1600 900
 e2e_wait e2e_shown tb-organize || fail "tb-organize not back at 1600 px"
-sleep 0.5  # the title bar's buttons move with the width; the geometry follows them
+# The title bar's buttons move with the width.
+e2e_wait e2e_settled theme-btn || fail "theme-btn never came to rest"
 e2e_click theme-btn
 e2e_wait settings_say light || fail "theme-btn: app-settings.json says $(grep appearance Data/app-settings.json)"
 e2e_wait_said "theme: light" || fail "theme-btn said nothing"
-sleep 0.5
 shot toolbar-wide-light
 
 [[ $failures -eq 0 ]] || exit 1

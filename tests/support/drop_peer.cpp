@@ -5,6 +5,9 @@
 //                                        move allowed, move preferred); OUT gets what the
 //                                        target answered: "copy", "move" or "ignore"
 // OUT is replaced whole (written beside it, then renamed) so a reader never sees half of it.
+// On its output it says what a script waits for: "dragging" once its drag started, "offered
+// ACTION" each time the target under the pointer takes another action, and "entered" when a drag
+// comes over its receiving window.
 
 #include <QApplication>
 #include <QDrag>
@@ -15,7 +18,14 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
+
+void say(const char* line) {
+    std::puts(line);
+    std::fflush(stdout);
+}
 
 void write_whole(const QString& out, const QByteArray& bytes) {
     QFile file(out + ".part");
@@ -31,7 +41,10 @@ public:
     explicit Receiver(QString out) : out_(std::move(out)) { setAcceptDrops(true); }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        event->acceptProposedAction();
+        say("entered");
+    }
     void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
     void dropEvent(QDropEvent* event) override {
         event->setDropAction(Qt::CopyAction);
@@ -56,6 +69,12 @@ protected:
         data->setUrls({QUrl::fromLocalFile(path_)});
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            say(action == Qt::CopyAction   ? "offered copy"
+                : action == Qt::MoveAction ? "offered move"
+                                           : "offered nothing");
+        });
+        say("dragging");
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         write_whole(out_, action == Qt::CopyAction   ? "copy"
                           : action == Qt::MoveAction ? "move"

@@ -59,7 +59,10 @@ protected:
         settle();
         workspace->view()->setFocus();
     }
-    void TearDown() override { qApp->removeEventFilter(filter.get()); }
+    void TearDown() override {
+        qApp->removeEventFilter(filter.get());
+        WorkspaceWindowTest::TearDown();
+    }
 
     QLineEdit* input() const { return find<QLineEdit>("search_input"); }
     const SearchPopupState& popup() const { return workspace->state().search_popup; }

@@ -31,8 +31,6 @@ TEST(SettingsThemeApply, BuiltInSetHoldsKamiAndKamiLight) {
 }
 
 TEST(SettingsThemeApply, KamiSetFollowsTheAppearance) {
-    // An earlier test's palette would keep its own roles over the set's.
-    forget_applied_theme_for_tests();
     apply_kami_theme_set("light");
     EXPECT_FALSE(kit_theme().dark);
     EXPECT_EQ(kit_theme().light_theme_name, "Kami Light");

@@ -47,7 +47,10 @@ protected:
         QTRY_VERIFY(hovered_path(state()).has_value());
         workspace->view()->setFocus();
     }
-    void TearDown() override { qApp->removeEventFilter(filter.get()); }
+    void TearDown() override {
+        qApp->removeEventFilter(filter.get());
+        WorkspaceWindowTest::TearDown();
+    }
 
     PanePtr active() const {
         const WorkspaceState& s = workspace->state();

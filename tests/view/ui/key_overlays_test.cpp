@@ -50,6 +50,7 @@ protected:
     void TearDown() override {
         qApp->removeEventFilter(filter.get());
         set_language_column(0);
+        WorkspaceWindowTest::TearDown();
     }
 
     PanePtr active() const { return active_pane_entity(workspace->state()); }

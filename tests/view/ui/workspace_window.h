@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <chrono>
+#include <future>
 #include <memory>
 
+#include "ops/op_queue.h"
+
 #include "support/temp_data_dir.h"
+#include "workspace/undo_redo.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar::testing {
@@ -25,6 +30,17 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
         settle();
+    }
+    // What a test queued on the process-wide operation worker (an undo, say) reports into
+    // process-wide queues: it is let finish and its reports dropped here, or the next test's
+    // workspace would take them as its own.
+    void TearDown() override {
+        auto finished = std::make_shared<std::promise<void>>();
+        if (queue_file_job([finished] { finished->set_value(); }).ok()) {
+            finished->get_future().wait_for(std::chrono::seconds(30));
+        }
+        take_undo_outcomes();
+        take_op_events();
     }
     void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
