@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include "kit/app_qpalette.h"
+#include "kit/theme_follow.h"
 #include "settings/style_sheet.h"
 
 namespace tovimar {
@@ -56,7 +58,12 @@ void propagate_kit_theme(const AppPalette& palette) {
     const StyleInputs inputs{palette, kit_color, kit_mono_family, theme.radius,
                              theme.radius_large};
     const QString sheet = QString::fromStdString(app_style_sheet(inputs));
-    if (sheet != qApp->styleSheet()) qApp->setStyleSheet(sheet);
+    const QPalette colours = application_qpalette(palette);
+    const bool palette_changed = colours != QApplication::palette();
+    if (palette_changed) QApplication::setPalette(colours);
+    const bool sheet_changed = sheet != qApp->styleSheet();
+    if (sheet_changed) qApp->setStyleSheet(sheet);
+    if (palette_changed || sheet_changed) emit theme_notice().changed();
 }
 
 }  // namespace tovimar
