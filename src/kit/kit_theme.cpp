@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "kit/app_qpalette.h"
+#include "kit/kit_fonts.h"
 #include "kit/theme_follow.h"
 #include "settings/style_sheet.h"
 
@@ -50,7 +51,7 @@ void apply_kit_theme_config(const KitThemeConfig& config) {
 void propagate_kit_theme(const AppPalette& palette) {
     const KitTheme& theme = kit_theme();
     if (!theme.font_family.empty()) {
-        QFont font(QString::fromStdString(theme.font_family));
+        QFont font(drawn_ui_family(theme.font_family));
         font.setPixelSize(static_cast<int>(theme.font_size));
         // Every font or sheet change re-polishes every widget: only real changes are handed on.
         if (font != QApplication::font()) QApplication::setFont(font);
