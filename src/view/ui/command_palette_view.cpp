@@ -31,7 +31,7 @@ constexpr int kListMaxHeight = 360;
 std::vector<ChoiceRow> palette_rows(std::string_view query) {
     std::vector<ChoiceRow> rows;
     for (const PaletteEntry& entry : filter_palette_entries(palette_catalogue(), query)) {
-        rows.push_back({qsv(entry.label), qsv(entry.shortcut)});
+        rows.push_back({trq(entry.label), qsv(entry.shortcut)});
     }
     return rows;
 }
