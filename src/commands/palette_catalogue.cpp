@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 
@@ -85,7 +86,9 @@ std::vector<PaletteEntry> filter_palette_entries(const std::vector<PaletteEntry>
     };
     std::vector<PaletteEntry> kept;
     for (const PaletteEntry& entry : entries) {
-        if (holds(entry.label) || holds(entry.keywords) || holds(entry.shortcut)) {
+        // The row as shown in the chosen language finds it too.
+        if (holds(entry.label) || holds(tr(entry.label)) || holds(entry.keywords) ||
+            holds(entry.shortcut)) {
             kept.push_back(entry);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "kit/font_px.h"
 #include "kit/kit_colors.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 
@@ -16,6 +17,14 @@ CategoryRow::CategoryRow(const QString& id, const QString& text, std::function<v
     setContentsMargins(8, 0, 8, 0);
     setCursor(Qt::ArrowCursor);
     set_selected(false);
+    follow_theme(this, [this] { take_ink(); });
+}
+
+void CategoryRow::take_ink() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText,
+                     palette_qcolor(selected_ ? PaletteToken::Text : PaletteToken::Muted));
+    setPalette(colours);
 }
 
 void CategoryRow::set_selected(bool selected) {
@@ -23,8 +32,7 @@ void CategoryRow::set_selected(bool selected) {
     QFont font = font_at_px(this->font(), 12.5);
     font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     setFont(font);
-    setStyleSheet(QString("color: %1;").arg(
-        palette_qcolor(selected ? PaletteToken::Text : PaletteToken::Muted).name()));
+    take_ink();
     update();
 }
 

@@ -25,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void take_ink();
+
     std::function<void()> press_;
     bool selected_ = false;
     bool hovered_ = false;

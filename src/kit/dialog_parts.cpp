@@ -4,11 +4,14 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "kit/applied_palette.h"
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "kit/truncate.h"
+#include "workspace/dialog_footer_color.h"
 
 namespace tovimar {
 
@@ -33,7 +36,7 @@ QWidget* make_dialog_header(const QString& title, QWidget* parent) {
 void add_dialog_close_button(QWidget* header, const QString& id, std::function<void()> close) {
     auto* button = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     button->setObjectName(id);
-    show_stroke_icon(button, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(button, StrokeIcon::cross, 14, PaletteToken::Muted);
     QObject::connect(button, &QAbstractButton::clicked, header, std::move(close));
     header->layout()->addWidget(button);
 }
@@ -47,14 +50,16 @@ QWidget* make_dialog_body(int rem, QWidget* parent) {
     return body;
 }
 
-QWidget* make_dialog_footer(int rem, QColor background, QColor border, QWidget* parent) {
+QWidget* make_dialog_footer(int rem, QWidget* parent) {
     auto* footer = new QWidget(parent);
     footer->setObjectName("dialog-footer");
     footer->setFixedHeight(56);
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(
-        QStringLiteral("#dialog-footer { background: %1; border-top: 1px solid %2; }")
-            .arg(background.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    follow_theme_sheet(footer, [] {
+        return QStringLiteral("#dialog-footer { background: %1; border-top: 1px solid %2; }")
+            .arg(to_qcolor(dialog_footer_color(current_palette())).name(QColor::HexArgb),
+                 palette_qcolor(PaletteToken::Border).name(QColor::HexArgb));
+    });
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(rem, 0, rem, 0);
     row->setSpacing(rem / 2);
@@ -62,14 +67,12 @@ QWidget* make_dialog_footer(int rem, QColor background, QColor border, QWidget* 
     return footer;
 }
 
-OverlayHint::OverlayHint(const QString& text, QColor muted, QWidget* parent)
+OverlayHint::OverlayHint(const QString& text, PaletteToken colour, QWidget* parent)
     : QLabel(text, parent) {
     QFont font = this->font();
     font.setPixelSize(12);
     setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, muted);
-    setPalette(colours);
+    follow_theme_role(this, colour);
     setWordWrap(false);
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "settings/app_palette.h"
+
 namespace tovimar {
 
 // 48 px high; the caller appends hints and the close button to its layout.
@@ -19,15 +21,15 @@ void add_dialog_close_button(QWidget* header, const QString& id, std::function<v
 
 QWidget* make_dialog_body(int rem, QWidget* parent = nullptr);
 
-// 56 px high, 1 px top border in `border`, background `background`.
-QWidget* make_dialog_footer(int rem, QColor background, QColor border, QWidget* parent = nullptr);
+// 56 px high, 1 px top border in `border`, on the dialog footer's own background.
+QWidget* make_dialog_footer(int rem, QWidget* parent = nullptr);
 
 // 12 px, one line, cut with an ellipsis when too narrow.
 class OverlayHint : public QLabel {
     Q_OBJECT
 
 public:
-    OverlayHint(const QString& text, QColor muted, QWidget* parent = nullptr);
+    OverlayHint(const QString& text, PaletteToken colour, QWidget* parent = nullptr);
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:

@@ -18,6 +18,7 @@
 #include "kit/menu_icon.h"
 #include "kit/settings_table.h"
 #include "kit/system_icon_pixmaps.h"
+#include "kit/theme_follow.h"
 #include "ops/shell_icon_cache.h"
 #include "view/anchor_map.h"
 
@@ -81,19 +82,19 @@ QLabel* render_section_heading(const QString& text, QWidget* parent) {
     return heading;
 }
 
-QLabel* plain_header_cell(const QString& title, const QColor& color, QWidget* parent) {
+QLabel* plain_header_cell(const QString& title, PaletteToken colour, QWidget* parent) {
     auto* cell = new QLabel(title, parent);
     QFont font = font_at_px(cell->font(), 11.5);
     font.setWeight(QFont::Medium);
     cell->setFont(font);
     cell->setWordWrap(false);
-    cell->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    follow_theme_role(cell, colour);
     return cell;
 }
 
 QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
-                           const QColor& color, QWidget* parent) {
-    QLabel* cell = plain_header_cell(title, color, parent);
+                           PaletteToken colour, QWidget* parent) {
+    QLabel* cell = plain_header_cell(title, colour, parent);
     cell->setContentsMargins(8, 0, 8, 0);
     cell->setAlignment((at_right_end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     size_table_cell(cell, width);

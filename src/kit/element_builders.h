@@ -3,11 +3,13 @@
 // the icon of a path, a row of a path and the invisible anchor that tells the mascot where it was
 // painted. Colours come from the application style sheet (by `kitRole`) and the palette.
 
-#include <QPixmap>
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <optional>
 #include <string>
+
+#include "settings/app_palette.h"
 
 class QAction;
 class QLabel;
@@ -45,14 +47,14 @@ QPixmap path_icon_pixmap(const std::string& path, bool is_folder, const ShellIco
 QWidget* path_row_element(const std::string& text, bool is_folder,
                           const ShellIconMemoryCache& icons, QWidget* parent = nullptr);
 
-// A column title without box: the already translated title at 11.5 px weight 500 in `color`,
+// A column title without box: the already translated title at 11.5 px weight 500 in `colour`,
 // one line.
-QLabel* plain_header_cell(const QString& title, const QColor& color, QWidget* parent = nullptr);
+QLabel* plain_header_cell(const QString& title, PaletteToken colour, QWidget* parent = nullptr);
 
 // A column title of a table header: the plain title with padding 8 px left and right; `width`
 // fixes its width, none lets it grow and shrink from zero.
 QLabel* column_header_cell(const QString& title, std::optional<int> width, bool at_right_end,
-                           const QColor& color, QWidget* parent = nullptr);
+                           PaletteToken colour, QWidget* parent = nullptr);
 
 // An invisible element that records its painted bounds under `key` each time it is painted.
 QWidget* anchor_probe(const std::string& key, QWidget* parent = nullptr);

@@ -18,8 +18,20 @@ IconButton::IconButton(const QString& id, StrokeIcon icon, int side, int icon_px
     setFocusPolicy(Qt::NoFocus);
 }
 
+IconButton::IconButton(const QString& id, StrokeIcon icon, int side, int icon_px,
+                       PaletteToken colour, QWidget* parent)
+    : IconButton(id, icon, side, icon_px, QColor(), parent) {
+    token_ = colour;
+}
+
 void IconButton::set_icon_colour(QColor colour) {
     colour_ = colour;
+    token_.reset();
+    update();
+}
+
+void IconButton::set_icon_colour(PaletteToken colour) {
+    token_ = colour;
     update();
 }
 
@@ -41,7 +53,8 @@ void IconButton::paintEvent(QPaintEvent*) {
     painter.translate(width() / 2.0, height() / 2.0);
     if (turned_) painter.rotate(90);
     painter.drawPixmap(QPointF(-icon_px_ / 2.0, -icon_px_ / 2.0),
-                       stroke_icon(icon_, icon_px_, colour_, devicePixelRatioF()));
+                       stroke_icon(icon_, icon_px_, token_ ? palette_qcolor(*token_) : colour_,
+                                   devicePixelRatioF()));
 }
 
 void IconButton::mousePressEvent(QMouseEvent* event) {

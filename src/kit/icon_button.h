@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <functional>
+#include <optional>
 
 #include "kit/stroke_icon.h"
+#include "settings/app_palette.h"
 
 namespace tovimar {
 
@@ -15,8 +17,12 @@ class IconButton : public QAbstractButton {
 public:
     IconButton(const QString& id, StrokeIcon icon, int side, int icon_px, QColor colour,
                QWidget* parent = nullptr);
+    // The icon in a palette token, read when painted so it follows theme changes.
+    IconButton(const QString& id, StrokeIcon icon, int side, int icon_px, PaletteToken colour,
+               QWidget* parent = nullptr);
 
     void set_icon_colour(QColor colour);
+    void set_icon_colour(PaletteToken colour);
     // Draws the icon turned a quarter turn clockwise (a chevron whose dropdown is open).
     void set_quarter_turn(bool turned);
     bool quarter_turn() const { return turned_; }
@@ -32,6 +38,7 @@ private:
     StrokeIcon icon_;
     int icon_px_;
     QColor colour_;
+    std::optional<PaletteToken> token_;
     bool turned_ = false;
 };
 

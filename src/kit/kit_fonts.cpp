@@ -2,13 +2,14 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 #include "data/font_families.h"
 #include "data/font_settings.h"
+#include "kit/applied_palette.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
-#include "kit/applied_palette.h"
 
 namespace tovimar {
 
@@ -22,6 +23,25 @@ Result<QString> register_bundled_mono_font() {
     const QString& family = families.front();
     if (family != kit_mono_family) QFont::insertSubstitution(kit_mono_family, family);
     return family;
+}
+
+QString default_ui_family() {
+    static const QString chosen = [] {
+        for (const char* name :
+             {"Inter", "Noto Sans", "Cantarell", "DejaVu Sans", "Liberation Sans"}) {
+            if (QFontDatabase::hasFamily(name)) return QString::fromLatin1(name);
+        }
+        QFont probe(QStringLiteral("sans-serif"));
+        probe.setStyleHint(QFont::SansSerif);
+        return QFontInfo(probe).family();
+    }();
+    return chosen;
+}
+
+QString drawn_ui_family(const std::string& family) {
+    const QString name = QString::fromStdString(family);
+    if (name != QLatin1String("Consolas") || QFontDatabase::hasFamily(name)) return name;
+    return default_ui_family();
 }
 
 void apply_ui_fonts(const AppSettings& settings) {

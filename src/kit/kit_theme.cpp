@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 
+#include "kit/app_qpalette.h"
+#include "kit/kit_fonts.h"
+#include "kit/theme_follow.h"
 #include "settings/style_sheet.h"
 
 namespace tovimar {
@@ -48,7 +51,7 @@ void apply_kit_theme_config(const KitThemeConfig& config) {
 void propagate_kit_theme(const AppPalette& palette) {
     const KitTheme& theme = kit_theme();
     if (!theme.font_family.empty()) {
-        QFont font(QString::fromStdString(theme.font_family));
+        QFont font(drawn_ui_family(theme.font_family));
         font.setPixelSize(static_cast<int>(theme.font_size));
         // Every font or sheet change re-polishes every widget: only real changes are handed on.
         if (font != QApplication::font()) QApplication::setFont(font);
@@ -56,7 +59,12 @@ void propagate_kit_theme(const AppPalette& palette) {
     const StyleInputs inputs{palette, kit_color, kit_mono_family, theme.radius,
                              theme.radius_large};
     const QString sheet = QString::fromStdString(app_style_sheet(inputs));
-    if (sheet != qApp->styleSheet()) qApp->setStyleSheet(sheet);
+    const QPalette colours = application_qpalette(palette);
+    const bool palette_changed = colours != QApplication::palette();
+    if (palette_changed) QApplication::setPalette(colours);
+    const bool sheet_changed = sheet != qApp->styleSheet();
+    if (sheet_changed) qApp->setStyleSheet(sheet);
+    if (palette_changed || sheet_changed) emit theme_notice().changed();
 }
 
 }  // namespace tovimar

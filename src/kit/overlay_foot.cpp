@@ -6,6 +6,7 @@
 #include "kit/key_chip.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 namespace {
@@ -15,7 +16,7 @@ QLabel* muted_label(const QString& text, QWidget* parent) {
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    label->setStyleSheet(QString("color: %1;").arg(palette_qcolor(PaletteToken::Muted).name()));
+    follow_theme_role(label, PaletteToken::Muted);
     return label;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QLayout>
 
-#include "kit/kit_colors.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 
@@ -11,7 +11,7 @@ QLabel* plain_text(const QString& text, int px, PaletteToken colour, QWidget* pa
     QFont font = label->font();
     font.setPixelSize(px);
     label->setFont(font);
-    label->setStyleSheet(QString("color: %1;").arg(palette_qcolor(colour).name()));
+    follow_theme_role(label, colour);
     return label;
 }
 

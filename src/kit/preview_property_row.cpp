@@ -7,10 +7,11 @@
 #include "kit/font_px.h"
 #include "kit/kit_colors.h"
 #include "kit/size_text.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 
-QWidget* preview_property_row(const QString& label, const QString& value, const QColor& label_color,
+QWidget* preview_property_row(const QString& label, const QString& value, PaletteToken label_colour,
                               const QString& value_family, int rem, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -24,24 +25,19 @@ QWidget* preview_property_row(const QString& label, const QString& value, const 
     name->setObjectName("property-label");
     name->setFixedWidth(72);
     name->setFont(font_at_px(row->font(), px));
-    QPalette colours = name->palette();
-    colours.setColor(QPalette::WindowText, label_color);
-    name->setPalette(colours);
+    follow_theme_role(name, label_colour);
     layout->addWidget(name, 0, Qt::AlignTop);
 
     QFont value_font(value_family);
     value_font = font_at_px(value_font, px);
-    const QColor text = palette_qcolor(PaletteToken::Text);
     QWidget* cell = nullptr;
     // Compared as shown: under another language the label differs and the value stays plain.
     if (label == QLatin1String("Size")) {
-        cell = size_text_element(value, value_font, text, row);
+        cell = size_text_element(value, value_font, PaletteToken::Text, row);
     } else {
         auto* plain = new QLabel(value, row);
         plain->setFont(value_font);
-        QPalette value_colours = plain->palette();
-        value_colours.setColor(QPalette::WindowText, text);
-        plain->setPalette(value_colours);
+        follow_theme_role(plain, PaletteToken::Text);
         plain->setWordWrap(true);
         plain->setTextInteractionFlags(Qt::TextSelectableByMouse);
         cell = plain;

@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QString>
 
+#include "settings/app_palette.h"
+
 class QWidget;
 
 namespace tovimar {
 
 // `label` is already translated; `rem` is the window's base text size in px.
-QWidget* preview_property_row(const QString& label, const QString& value, const QColor& label_color,
+QWidget* preview_property_row(const QString& label, const QString& value, PaletteToken label_colour,
                               const QString& value_family, int rem, QWidget* parent = nullptr);
 
 }  // namespace tovimar

@@ -5,34 +5,38 @@
 
 #include "kit/font_px.h"
 #include "kit/kit_colors.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 namespace {
 
-QLabel* colored_text(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* colored_text(const QString& text, const QFont& font, PaletteToken colour, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, color);
-    label->setPalette(colours);
+    follow_theme_role(label, colour);
     return label;
+}
+
+std::optional<PaletteToken> unit_tint_token(SizeUnitTint tint) {
+    switch (tint) {
+        case SizeUnitTint::Gigabytes:
+            return PaletteToken::Warn;
+        case SizeUnitTint::Megabytes:
+            return PaletteToken::Accent;
+        case SizeUnitTint::None:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 QColor size_unit_color(SizeUnitTint tint, const QColor& base) {
-    switch (tint) {
-        case SizeUnitTint::Gigabytes:
-            return palette_qcolor(PaletteToken::Warn);
-        case SizeUnitTint::Megabytes:
-            return palette_qcolor(PaletteToken::Accent);
-        case SizeUnitTint::None:
-            break;
-    }
-    return base;
+    const std::optional<PaletteToken> token = unit_tint_token(tint);
+    return token ? palette_qcolor(*token) : base;
 }
 
-QWidget* size_text_element(const QString& size_text, const QFont& font, const QColor& color,
+QWidget* size_text_element(const QString& size_text, const QFont& font, PaletteToken colour,
                            QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -42,14 +46,15 @@ QWidget* size_text_element(const QString& size_text, const QFont& font, const QC
     const SizeTextParts parts = split_size_text(raw);
     if (!raw.empty()) {
         QLabel* number =
-            colored_text(QString::fromStdString(std::string(parts.number)), font, color, row);
+            colored_text(QString::fromStdString(std::string(parts.number)), font, colour, row);
         number->setObjectName("size-number");
         layout->addWidget(number, 0, Qt::AlignBaseline);
     }
     if (!parts.unit.empty()) {
         const double px = QFontInfo(font).pixelSize() * 0.85;
-        QLabel* unit = colored_text(QString::fromStdString(std::string(parts.unit)),
-                                    font_at_px(font, px), size_unit_color(parts.tint, color), row);
+        QLabel* unit =
+            colored_text(QString::fromStdString(std::string(parts.unit)), font_at_px(font, px),
+                         unit_tint_token(parts.tint).value_or(colour), row);
         unit->setObjectName("size-unit");
         layout->addWidget(unit, 0, Qt::AlignBaseline);
     }

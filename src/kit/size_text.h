@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "data/text_format.h"
+#include "settings/app_palette.h"
 
 class QWidget;
 
@@ -15,9 +16,9 @@ namespace tovimar {
 // The colour of a size unit: GB in `warn`, MB in `accent`, others in `base`.
 QColor size_unit_color(SizeUnitTint tint, const QColor& base);
 
-// A row of the number in `font` and `color` and the unit beside it; a text without a unit is shown
-// whole, the empty text gives an empty element.
-QWidget* size_text_element(const QString& size_text, const QFont& font, const QColor& color,
+// A row of the number in `font` and `colour` and the unit beside it; a text without a unit is
+// shown whole, the empty text gives an empty element.
+QWidget* size_text_element(const QString& size_text, const QFont& font, PaletteToken colour,
                            QWidget* parent = nullptr);
 
 }  // namespace tovimar

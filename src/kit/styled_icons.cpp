@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "kit/kit_button.h"
+#include "kit/kit_colors.h"
+#include "kit/theme_follow.h"
 #include "ops/icon_style.h"
 
 namespace tovimar {
@@ -60,20 +62,46 @@ void redraw_for_icon_style() {
     for (QWidget* widget : QApplication::allWidgets()) widget->update();
 }
 
+namespace {
+
+void set_button_icon(QAbstractButton* button, const QPixmap& pixmap) {
+    if (auto* kit = qobject_cast<KitButton*>(button)) {
+        kit->set_icon(pixmap);
+    } else {
+        button->setIcon(QIcon(pixmap));
+    }
+}
+
+// An icon in a palette colour is drawn again after theme changes too.
+void follow_icon_style_and_theme(QObject* owner, const std::function<void()>& draw) {
+    follow_icon_style(owner, draw);
+    QObject::connect(&theme_notice(), &ThemeNotice::changed, owner, draw);
+}
+
+}  // namespace
+
 void show_stroke_icon(QAbstractButton* button, StrokeIcon icon, int px, QColor color) {
     follow_icon_style(button, [button, icon, px, color] {
-        const QPixmap pixmap = stroke_icon(icon, px, color, button->devicePixelRatioF());
-        if (auto* kit = qobject_cast<KitButton*>(button)) {
-            kit->set_icon(pixmap);
-        } else {
-            button->setIcon(QIcon(pixmap));
-        }
+        set_button_icon(button, stroke_icon(icon, px, color, button->devicePixelRatioF()));
+    });
+}
+
+void show_stroke_icon(QAbstractButton* button, StrokeIcon icon, int px, PaletteToken colour) {
+    follow_icon_style_and_theme(button, [button, icon, px, colour] {
+        set_button_icon(button,
+                        stroke_icon(icon, px, palette_qcolor(colour), button->devicePixelRatioF()));
     });
 }
 
 void show_stroke_icon(QLabel* label, StrokeIcon icon, int px, QColor color) {
     follow_icon_style(label, [label, icon, px, color] {
         label->setPixmap(stroke_icon(icon, px, color, label->devicePixelRatioF()));
+    });
+}
+
+void show_stroke_icon(QLabel* label, StrokeIcon icon, int px, PaletteToken colour) {
+    follow_icon_style_and_theme(label, [label, icon, px, colour] {
+        label->setPixmap(stroke_icon(icon, px, palette_qcolor(colour), label->devicePixelRatioF()));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kit/stroke_icon.h"
+#include "settings/app_palette.h"
 
 class QAbstractButton;
 class QLabel;
@@ -23,7 +24,10 @@ void redraw_for_icon_style();
 
 // The button's icon (a kit button's own icon), following the icon style.
 void show_stroke_icon(QAbstractButton* button, StrokeIcon icon, int px, QColor color);
+// The same in a palette colour, drawn again after theme changes too.
+void show_stroke_icon(QAbstractButton* button, StrokeIcon icon, int px, PaletteToken colour);
 // The label's pixmap, following the icon style.
 void show_stroke_icon(QLabel* label, StrokeIcon icon, int px, QColor color);
+void show_stroke_icon(QLabel* label, StrokeIcon icon, int px, PaletteToken colour);
 
 }  // namespace tovimar

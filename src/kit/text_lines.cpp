@@ -3,17 +3,16 @@
 #include <QPainter>
 
 #include "kit/font_px.h"
+#include "kit/theme_follow.h"
 #include "kit/truncate.h"
 
 namespace tovimar {
 
-CutLine::CutLine(const QString& text, const QString& family, qreal px, QColor color,
+CutLine::CutLine(const QString& text, const QString& family, qreal px, PaletteToken colour,
                  QWidget* parent)
     : QLabel(text, parent) {
     setFont(font_at_px(QFont(family), px));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, color);
-    setPalette(colours);
+    follow_theme_role(this, colour);
     setToolTip(text);
     setWordWrap(false);
 }
@@ -27,10 +26,11 @@ void CutLine::paintEvent(QPaintEvent*) {
 }
 
 std::vector<CutLine*> render_text_lines(const QString& prefix, const std::vector<QString>& texts,
-                                        const QString& family, QColor color, QWidget* parent) {
+                                        const QString& family, PaletteToken colour,
+                                        QWidget* parent) {
     std::vector<CutLine*> lines;
     for (size_t n = 0; n < texts.size(); ++n) {
-        auto* line = new CutLine(texts[n], family, 10.5, color, parent);
+        auto* line = new CutLine(texts[n], family, 10.5, colour, parent);
         line->setObjectName(prefix + "-line-" + QString::number(n));
         lines.push_back(line);
     }

@@ -7,20 +7,24 @@
 #include <QString>
 #include <vector>
 
+#include "settings/app_palette.h"
+
 namespace tovimar {
 
 // One line at `px` (fractions kept), cut at the right edge as it paints.
 class CutLine : public QLabel {
 public:
-    CutLine(const QString& text, const QString& family, qreal px, QColor color, QWidget* parent);
+    CutLine(const QString& text, const QString& family, qreal px, PaletteToken colour,
+            QWidget* parent);
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// One line per text, numbered from 0: "{prefix}-line-{n}", 10.5 px in `family` and `color`.
+// One line per text, numbered from 0: "{prefix}-line-{n}", 10.5 px in `family` and `colour`.
 std::vector<CutLine*> render_text_lines(const QString& prefix, const std::vector<QString>& texts,
-                                        const QString& family, QColor color, QWidget* parent);
+                                        const QString& family, PaletteToken colour,
+                                        QWidget* parent);
 
 }  // namespace tovimar

@@ -8,6 +8,7 @@
 
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 
@@ -53,7 +54,7 @@ TickRow::TickRow(const QString& id, const QString& text, int px, PaletteToken co
     font.setPixelSize(px);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(palette_qcolor(colour).name()));
+    follow_theme_role(label, colour);
     row->addWidget(label, 1);
 }
 

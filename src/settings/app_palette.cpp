@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/app_settings.h"
+#include "settings/text_contrast.h"
 #include "settings/theme_families.h"
 
 namespace tovimar {
@@ -167,6 +168,8 @@ AppPalette build_palette(std::string_view family_id, bool dark, const PaletteOve
             }
         }
     }
+    // What the user sets by hand is theirs to choose; what the program derives must be legible.
+    mend_text_contrast(palette);
     if (overrides) {
         for (const auto& [name, hex] : *overrides) {
             if (const std::optional<Color> color = parse_hex_color(hex)) {

@@ -9,6 +9,7 @@
 #include "app/dds_listener.h"
 #include "command_fixture.h"
 #include "data/data_paths.h"
+#include "data/translation.h"
 #include "platform/instance_bus.h"
 #include "support/bus_ports.h"
 
@@ -49,6 +50,23 @@ TEST(PaletteCatalogue, FilterTriesLabelThenKeywordsThenShortcut) {
         {"zzz", {}},
     };
     for (const auto& [query, expected] : cases) EXPECT_EQ(labels(query), expected) << query;
+}
+
+TEST(PaletteCatalogue, EveryRowReadsInEveryLanguageAndIsFoundByItsShownWords) {
+    // German and French share a loan word or two with English ("Remote / SFTP").
+    const std::pair<std::string_view, size_t> languages[] = {{"zh-CN", 0}, {"zh-TW", 0}, {"de", 1},
+                                                             {"fr", 1},    {"ja", 0},    {"ko", 0}};
+    for (const auto& [code, alike] : languages) {
+        set_language_column(language_index(code));
+        std::vector<std::string_view> untranslated;
+        for (const PaletteEntry& row : palette_catalogue()) {
+            if (tr(row.label) == row.label) untranslated.push_back(row.label);
+        }
+        EXPECT_LE(untranslated.size(), alike) << code << ": " << untranslated.front();
+    }
+    set_language_column(language_index("de"));
+    EXPECT_EQ(labels("papierkorb öffnen"), std::vector<std::string>{"Open Recycle Bin"});
+    set_language_column(language_index("en"));
 }
 
 TEST(PaletteCommands, EnterRunsTheClampedRowAndNothingWithoutRows) {

@@ -26,6 +26,8 @@ TEST(SettingsAppPalette, PureLightIsItsSeedsAndExtras) {
     const ThemeFamily* pure = find_theme_family("pure");
     ASSERT_EQ(pure->light.extras.size(), 22u);
     for (const auto& [name, hex] : pure->light.extras) {
+        // Raised to 3:1 on its grounds: the contrast table's test covers it.
+        if (name == std::string_view("faint")) continue;
         EXPECT_EQ(token_hex(p, name), color_to_hex_alpha(*parse_hex_color(hex))) << name;
     }
 }

@@ -15,6 +15,7 @@
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
+#include "kit/theme_follow.h"
 #include "left_dock/dock_places.h"
 #include "left_dock/dock_pointer.h"
 #include "left_dock/dock_settings_file.h"
@@ -98,7 +99,7 @@ LeftDockShell::LeftDockShell(StoryWorkspace* workspace, QWidget* parent)
     : QWidget(parent), workspace_(workspace) {
     setObjectName("left-dock");
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(dock_style_sheet());
+    follow_theme_sheet(this, dock_style_sheet);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layouts_ = new QStackedWidget(this);
@@ -131,7 +132,7 @@ QWidget* LeftDockShell::build_rail() {
     const QPointer<StoryWorkspace> ws(workspace_);
     for (size_t i = 0; i < 6; ++i) {
         auto* button = new IconButton(QStringLiteral("rail-%1").arg(i), kRail[i].icon, 36, 16,
-                                      palette_qcolor(PaletteToken::Muted), rail);
+                                      PaletteToken::Muted, rail);
         button->setToolTip(qs(tovimar::tr(kRail[i].label)));
         button->on_press = [ws, i] {
             if (ws) ws->update([&](WorkspaceState& s) {
@@ -164,7 +165,7 @@ QWidget* LeftDockShell::build_tabs() {
     }
     row->addStretch(1);
     auto* collapse = new IconButton("left-dock-collapse", StrokeIcon::panel_left, 24, 14,
-                                    palette_qcolor(PaletteToken::Muted), strip);
+                                    PaletteToken::Muted, strip);
     collapse->setToolTip(qs(tovimar::tr("Collapse side dock")));
     QObject::connect(collapse, &IconButton::clicked, collapse, [ws] {
         if (ws) ws->update([](WorkspaceState& s) { toggle_dock(s.dock_layout, DockPlacement::left); });
@@ -192,7 +193,7 @@ QWidget* LeftDockShell::build_apps() {
     header_row->addWidget(title, 1);
     const QPointer<StoryWorkspace> ws(workspace_);
     auto* add = new IconButton("left-dock-add-group", StrokeIcon::new_folder, 24, 14,
-                               palette_qcolor(PaletteToken::Muted), header);
+                               PaletteToken::Muted, header);
     add->setToolTip(qs(tovimar::tr("New group")));
     QObject::connect(add, &IconButton::clicked, add, [ws] {
         if (ws) ws->update([](WorkspaceState& s) { add_dock_group(s.left_dock, DockTab::Apps); });

@@ -79,8 +79,7 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
                 add_dock_group(s.left_dock, DockTab::Places);
             });
     };
-    auto* add = new IconButton("places-add-group", StrokeIcon::plus, 24, 12,
-                               palette_qcolor(PaletteToken::Muted));
+    auto* add = new IconButton("places-add-group", StrokeIcon::plus, 24, 12, PaletteToken::Muted);
     QObject::connect(add, &IconButton::clicked, add, add_group);
     layout->addWidget(heading("Pinned", column, add));
     pinned_ = new DockRowList(workspace, DockTab::Places, column);
@@ -235,8 +234,8 @@ void PlacesPage::rebuild_sections() {
     show_drive_usage();
     sections_layout_->addWidget(spacer(parent));
 
-    auto* remote_add = new IconButton("places-remote-add", StrokeIcon::plus, 24, 12,
-                                      palette_qcolor(PaletteToken::Muted));
+    auto* remote_add =
+        new IconButton("places-remote-add", StrokeIcon::plus, 24, 12, PaletteToken::Muted);
     QObject::connect(remote_add, &IconButton::clicked, remote_add, open("remote:"));
     sections_layout_->addWidget(heading("Remote", parent, remote_add));
     for (const PlaceBookmark& bookmark : snapshot_.remote) {

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/applied_palette.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "pane/column_header.h"
 #include "pane/pane_metrics.h"
-#include "kit/applied_palette.h"
 
 namespace tovimar {
 
@@ -36,8 +37,8 @@ protected:
         QPainter painter(this);
         painter.setPen(palette_qcolor(PaletteToken::Muted));
         const QRect inner = rect().adjusted(0, 0, right_aligned_ ? -4 : 0, 0);
-        painter.drawText(
-            inner, Qt::AlignVCenter | (right_aligned_ ? Qt::AlignRight : Qt::AlignLeft), text_);
+        div_truncate(painter, inner,
+                     Qt::AlignVCenter | (right_aligned_ ? Qt::AlignRight : Qt::AlignLeft), text_);
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {

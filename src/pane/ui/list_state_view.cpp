@@ -10,12 +10,13 @@
 #include <QVBoxLayout>
 
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/font_px.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
-#include "kit/applied_palette.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 namespace {
@@ -77,10 +78,7 @@ QLabel* state_text(const QString& text, double px, bool bold, QWidget* parent) {
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText,
-                    palette_qcolor(bold ? PaletteToken::Text : PaletteToken::Muted));
-    label->setPalette(colors);
+    follow_theme_role(label, bold ? PaletteToken::Text : PaletteToken::Muted);
     return label;
 }
 
@@ -91,7 +89,7 @@ QPushButton* state_button(const QString& id, const QString& label, std::optional
     button->setProperty("kitRole", "kit-button");
     button->setFocusPolicy(Qt::NoFocus);
     if (icon) {
-        show_stroke_icon(button, *icon, 14, palette_qcolor(PaletteToken::Text));
+        show_stroke_icon(button, *icon, 14, PaletteToken::Text);
     }
     return button;
 }

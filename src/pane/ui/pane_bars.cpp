@@ -96,7 +96,7 @@ QHBoxLayout* bar_layout(QWidget* bar) {
 QLabel* icon_label(StrokeIcon icon, int px, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(px, px);
-    show_stroke_icon(label, icon, px, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(label, icon, px, PaletteToken::Muted);
     return label;
 }
 
@@ -113,7 +113,7 @@ QToolButton* find_button(const QString& id, StrokeIcon icon, QWidget* parent) {
     button->setFixedSize(24, 24);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    show_stroke_icon(button, icon, 14, palette_qcolor(PaletteToken::Text));
+    show_stroke_icon(button, icon, 14, PaletteToken::Text);
     return button;
 }
 

@@ -9,7 +9,9 @@
 #include <QToolButton>
 
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/element_builders.h"
+#include "kit/elided_tool_button.h"
 #include "kit/focus_return.h"
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
@@ -22,7 +24,6 @@
 #include "pane/pane_typing_modes.h"
 #include "pane/path_edit.h"
 #include "pane/ui/path_bar_menus.h"
-#include "kit/applied_palette.h"
 
 namespace tovimar {
 
@@ -48,7 +49,7 @@ private:
     std::function<void()> pressed_;
 };
 
-QColor icon_colour() { return palette_qcolor(PaletteToken::Muted); }
+constexpr PaletteToken icon_colour = PaletteToken::Muted;
 
 }  // namespace
 
@@ -88,7 +89,7 @@ void PanePathBar::resizeEvent(QResizeEvent* event) {
 
 IconButton* PanePathBar::add_dropdown(const QString& name, StrokeIcon icon, int side,
                                       const QString& tip, std::function<void(QMenu*)> fill) {
-    auto* button = new IconButton(name, icon, side, 14, icon_colour(), crumbs_);
+    auto* button = new IconButton(name, icon, side, 14, icon_colour, crumbs_);
     button->setToolTip(tip);
     QMenu* menu = new_path_bar_menu(name + "-menu", button);
     const std::string id = name.toStdString();
@@ -110,16 +111,16 @@ IconButton* PanePathBar::add_dropdown(const QString& name, StrokeIcon icon, int 
 
 void PanePathBar::add_piece(const QString& name, const BreadcrumbSegment& piece, bool root,
                             bool last) {
-    auto* button = new QToolButton(crumbs_);
+    // The current folder keeps a few letters readable; its parents give way to a letter.
+    auto* button = new ElidedToolButton(last ? 3 : 1, crumbs_);
     button->setObjectName(name);
     button->setProperty("kitRole", "path-seg");
     button->setText(qs(piece.label));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(root ? 24 : 20);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (root) {
-        show_stroke_icon(button, StrokeIcon::hard_drive, 14, icon_colour());
+        show_stroke_icon(button, StrokeIcon::hard_drive, 14, icon_colour);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     if (last) {
@@ -156,7 +157,7 @@ void PanePathBar::rebuild_pieces() {
         crumbs_layout_->addWidget(ellipsis);
         auto* chevron = new QLabel(crumbs_);
         chevron->setObjectName("path-ellipsis-chev-" + id);
-        show_stroke_icon(chevron, StrokeIcon::chevron_right, 12, icon_colour());
+        show_stroke_icon(chevron, StrokeIcon::chevron_right, 12, icon_colour);
         crumbs_layout_->addWidget(chevron);
     }
     const std::vector<BreadcrumbSegment>& pieces = shown_.segments;
@@ -177,8 +178,8 @@ void PanePathBar::rebuild_pieces() {
         act_(begin_path_edit);
     }, crumbs_), 1);
 
-    auto* filter = new IconButton("path-filter-" + id, StrokeIcon::funnel, 24, 14, icon_colour(),
-                                  crumbs_);
+    auto* filter =
+        new IconButton("path-filter-" + id, StrokeIcon::funnel, 24, 14, icon_colour, crumbs_);
     filter->setToolTip(qs(tovimar::tr("Filter")));
     connect(filter, &QAbstractButton::clicked, this, [this] {
         act_([](MidColumnPanel& pane) {

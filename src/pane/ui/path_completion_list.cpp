@@ -3,10 +3,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "kit/applied_palette.h"
 #include "kit/kit_colors.h"
 #include "kit/path_component_row.h"
 #include "kit/qt_text.h"
-#include "kit/applied_palette.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 
@@ -25,6 +26,14 @@ PathCompletionList::PathCompletionList(std::shared_ptr<MidColumnPanel> pane,
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    follow_theme_sheet(this, [] {
+        const QString background = to_qcolor(chrome_background_color()).name();
+        return QStringLiteral(
+                   "QScrollArea { border: 1px solid %1; background: %2; }"
+                   "QWidget#qt_scrollarea_viewport, QWidget#path-cmp-rows "
+                   "{ background: %2; }")
+            .arg(palette_qcolor(PaletteToken::Border).name(), background);
+    });
     rows_ = new QWidget(this);
     rows_->setObjectName("path-cmp-rows");
     rows_layout_ = new QVBoxLayout(rows_);
@@ -56,11 +65,6 @@ void PathCompletionList::sync(int top) {
                 [this, path] { chosen_(path); }, rows_));
         }
         rows_layout_->addStretch(1);
-        const QString background = to_qcolor(chrome_background_color()).name();
-        setStyleSheet(QStringLiteral("QScrollArea { border: 1px solid %1; background: %2; }"
-                                     "QWidget#qt_scrollarea_viewport, QWidget#path-cmp-rows "
-                                     "{ background: %2; }")
-                          .arg(palette_qcolor(PaletteToken::Border).name(), background));
     }
     const int height = std::min(kMaxHeight, int(shown_.size()) * path_component_row_height + 4);
     setGeometry(0, top, parentWidget()->width(), height);

@@ -21,6 +21,7 @@
 #include "kit/size_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "kit/worker_answer.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
@@ -41,7 +42,7 @@ QLabel* small_text(const QString& text, QWidget* parent) {
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour_of(PaletteToken::Muted)));
+    follow_theme_role(label, PaletteToken::Muted);
     return label;
 }
 
@@ -81,7 +82,7 @@ public:
         auto* name = new QLabel(qs(row.name), this);
         name->setObjectName("disk-scan-name");
         name->setMinimumWidth(1);
-        name->setStyleSheet(QStringLiteral("color: %1;").arg(colour_of(PaletteToken::Text)));
+        follow_theme_role(name, PaletteToken::Text);
         line->addWidget(name, 1);
         auto* size = new QWidget(this);
         size->setObjectName("disk-scan-size");
@@ -93,8 +94,7 @@ public:
         size_font.setFamily(kit_mono_family);
         size_font.setPixelSize(12);
         size_line->addWidget(size_text_element(loaded ? qs(format_size(row.size)) : QString(),
-                                               size_font, palette_qcolor(PaletteToken::Muted),
-                                               size));
+                                               size_font, PaletteToken::Muted, size));
         line->addWidget(size);
         QString share;
         if (loaded) {
@@ -144,21 +144,27 @@ DiskUsageView::DiskUsageView(StoryWorkspace* workspace, QWidget* parent)
     chrome->setObjectName("disk-scan-drive-chrome");
     chrome->setAttribute(Qt::WA_StyledBackground);
     chrome->setFixedHeight(26);
-    chrome->setStyleSheet(QStringLiteral("#disk-scan-drive-chrome { background: %1; border: 1px "
-                                         "solid %2; border-radius: 4px; }")
-                              .arg(colour_of(PaletteToken::Chrome), colour_of(PaletteToken::Border)));
+    follow_theme_sheet(chrome, [=] {
+        return QStringLiteral(
+                   "#disk-scan-drive-chrome { background: %1; border: 1px "
+                   "solid %2; border-radius: 4px; }")
+            .arg(colour_of(PaletteToken::Chrome), colour_of(PaletteToken::Border));
+    });
     auto* chrome_row = new QHBoxLayout(chrome);
     chrome_row->setContentsMargins(1, 1, 1, 1);
     pick_ = new QPushButton(chrome);
     pick_->setObjectName("disk-scan-drive-pick");
     pick_->setFixedHeight(24);
     pick_->setFlat(true);
-    pick_->setStyleSheet(QStringLiteral("#disk-scan-drive-pick { background: %1; color: %2; border: "
-                                        "none; border-radius: 3px; padding: 0 8px; }"
-                                        "#disk-scan-drive-pick:hover, #disk-scan-drive-pick:pressed "
-                                        "{ background: %3; }")
-                             .arg(colour_of(PaletteToken::Bg), colour_of(PaletteToken::Text),
-                                  colour_of(PaletteToken::Hover)));
+    follow_theme_sheet(pick_, [=] {
+        return QStringLiteral(
+                   "#disk-scan-drive-pick { background: %1; color: %2; border: "
+                   "none; border-radius: 3px; padding: 0 8px; }"
+                   "#disk-scan-drive-pick:hover, #disk-scan-drive-pick:pressed "
+                   "{ background: %3; }")
+            .arg(colour_of(PaletteToken::Bg), colour_of(PaletteToken::Text),
+                 colour_of(PaletteToken::Hover));
+    });
     auto* pick_row = new QHBoxLayout(pick_);
     pick_row->setContentsMargins(8, 0, 8, 0);
     pick_row->setSpacing(6);
@@ -170,14 +176,14 @@ DiskUsageView::DiskUsageView(StoryWorkspace* workspace, QWidget* parent)
     label_font.setPixelSize(12);
     pick_label_->setFont(label_font);
     auto* chevron = new QLabel(pick_);
-    show_stroke_icon(chevron, StrokeIcon::chevron_down, 12, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(chevron, StrokeIcon::chevron_down, 12, PaletteToken::Muted);
     pick_row->addWidget(pick_icon_);
     pick_row->addWidget(pick_label_, 1);
     pick_row->addWidget(chevron);
     chrome_row->addWidget(pick_);
     row->addWidget(chrome, 1);
-    start_ = new IconButton("disk-scan-start", StrokeIcon::magnifier, 28, 16,
-                            palette_qcolor(PaletteToken::Muted), toolbar);
+    start_ = new IconButton("disk-scan-start", StrokeIcon::magnifier, 28, 16, PaletteToken::Muted,
+                            toolbar);
     start_->setFixedSize(28, 26);
     start_->setCursor(Qt::PointingHandCursor);
     row->addWidget(start_);
@@ -196,9 +202,12 @@ DiskUsageView::DiskUsageView(StoryWorkspace* workspace, QWidget* parent)
     rows_host_ = new QWidget(scroll_);
     rows_host_->setObjectName("disk-scan-rows");
     rows_host_->setAttribute(Qt::WA_StyledBackground);
-    rows_host_->setStyleSheet(QStringLiteral("#disk-scan-rows { background: %1; }"
-                                             "QWidget[diskRow=\"true\"]:hover { background: %2; }")
-                                  .arg(colour_of(PaletteToken::Bg), colour_of(PaletteToken::Hover)));
+    follow_theme_sheet(rows_host_, [=] {
+        return QStringLiteral(
+                   "#disk-scan-rows { background: %1; }"
+                   "QWidget[diskRow=\"true\"]:hover { background: %2; }")
+            .arg(colour_of(PaletteToken::Bg), colour_of(PaletteToken::Hover));
+    });
     rows_layout_ = new QVBoxLayout(rows_host_);
     rows_layout_->setContentsMargins(0, 0, 0, 0);
     rows_layout_->setSpacing(0);
@@ -241,8 +250,7 @@ void DiskUsageView::sync() {
     pick_label_->setText(qs(label));
 
     start_->setToolTip(QString::fromUtf8(state.scan_running ? "cancel" : "scan sizes"));
-    start_->set_icon_colour(palette_qcolor(state.scan_running ? PaletteToken::Text
-                                                              : PaletteToken::Muted));
+    start_->set_icon_colour(state.scan_running ? PaletteToken::Text : PaletteToken::Muted);
     start_->setStyleSheet(state.scan_running
                               ? QStringLiteral("#disk-scan-start { background: %1; border-radius: "
                                                "4px; }")

@@ -16,6 +16,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
+#include "kit/theme_follow.h"
 #include "preview/preview_body_text.h"
 #include "preview/ui/preview_summary_card.h"
 
@@ -29,7 +30,7 @@ QLabel* text_line(const QString& text, int px, PaletteToken colour, QWidget* par
     if (mono) font.setFamily(kit_mono_family);
     font.setPixelSize(px);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(palette_qcolor(colour).name()));
+    follow_theme_role(label, colour);
     return label;
 }
 

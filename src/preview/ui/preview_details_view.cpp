@@ -17,6 +17,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "ops/ui/properties_dialog.h"
 #include "pane/pane_navigation.h"
 #include "platform/paths.h"
@@ -63,7 +64,7 @@ QLabel* small_label(const QString& text, PaletteToken colour, QWidget* parent) {
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(palette_qcolor(colour).name()));
+    follow_theme_role(label, colour);
     return label;
 }
 
@@ -102,8 +103,10 @@ PreviewDetailsView::PreviewDetailsView(StoryWorkspace* workspace, QWidget* paren
     section_ = new QWidget(this);
     section_->setObjectName("preview-details");
     section_->setAttribute(Qt::WA_StyledBackground);
-    section_->setStyleSheet(QStringLiteral("#preview-details { border-top: 1px solid %1; }")
-                                .arg(palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(section_, [=] {
+        return QStringLiteral("#preview-details { border-top: 1px solid %1; }")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     auto* column = new QVBoxLayout(section_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -127,8 +130,7 @@ PreviewDetailsView::PreviewDetailsView(StoryWorkspace* workspace, QWidget* paren
     name_layout->setSpacing(8);
     name_icon_ = new QLabel(name_row_);
     name_ = new QLabel(name_row_);
-    name_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(palette_qcolor(PaletteToken::Text).name()));
+    follow_theme_role(name_, PaletteToken::Text);
     name_->setMinimumWidth(1);
     name_layout->addWidget(name_icon_);
     name_layout->addWidget(name_, 1);
@@ -157,12 +159,12 @@ PreviewDetailsView::PreviewDetailsView(StoryWorkspace* workspace, QWidget* paren
     open_->setObjectName("pv-act-open");
     open_->setProperty("kitRole", "kit-button");
     open_->setFocusPolicy(Qt::NoFocus);
-    show_stroke_icon(open_, StrokeIcon::open_external, 14, palette_qcolor(PaletteToken::Text));
+    show_stroke_icon(open_, StrokeIcon::open_external, 14, PaletteToken::Text);
     quick_look_ = new QPushButton(qs(tovimar::tr("Quick look")), actions);
     quick_look_->setObjectName("pv-act-ql");
     quick_look_->setProperty("kitRole", "kit-button");
     quick_look_->setFocusPolicy(Qt::NoFocus);
-    show_stroke_icon(quick_look_, StrokeIcon::eye, 14, palette_qcolor(PaletteToken::Text));
+    show_stroke_icon(quick_look_, StrokeIcon::eye, 14, PaletteToken::Text);
     action_row->addWidget(open_, 1);
     action_row->addWidget(quick_look_, 1);
     outer->addWidget(actions);
@@ -233,9 +235,8 @@ void PreviewDetailsView::show_details(const std::optional<FileDetails>& details)
     name_icon_->setPixmap(path_icon_pixmap(*detail_path_, details->is_folder, nullptr, 16));
     const int rem = fontInfo().pixelSize();
     for (const DetailsRow& fact : details_rows(*details)) {
-        rows_layout_->addWidget(preview_property_row(qs(fact.label), qs(fact.value),
-                                                     palette_qcolor(PaletteToken::Muted),
-                                                     kit_mono_family, rem, rows_));
+        rows_layout_->addWidget(preview_property_row(
+            qs(fact.label), qs(fact.value), PaletteToken::Muted, kit_mono_family, rem, rows_));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
+#include "kit/theme_follow.h"
 #include "platform/fs.h"
 #include "preview/preview_body_text.h"
 #include "preview/ui/disk_usage_view.h"
@@ -63,18 +64,15 @@ PreviewPanelView::PreviewPanelView(StoryWorkspace* workspace, QWidget* parent)
     row->setSpacing(6);
     icon_ = new QLabel(head);
     title_ = new QLabel(head);
-    title_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(palette_qcolor(PaletteToken::Text).name()));
+    follow_theme_role(title_, PaletteToken::Text);
     title_->setObjectName("pv-title");
     title_->setMinimumWidth(1);
     QFont title_font = title_->font();
     title_font.setPixelSize(13);
     title_font.setWeight(QFont::DemiBold);
     title_->setFont(title_font);
-    pin_ = new IconButton("pv-pin", StrokeIcon::pin, 24, 14, palette_qcolor(PaletteToken::Muted),
-                          head);
-    auto* close = new IconButton("pv-close", StrokeIcon::cross, 24, 14,
-                                 palette_qcolor(PaletteToken::Muted), head);
+    pin_ = new IconButton("pv-pin", StrokeIcon::pin, 24, 14, PaletteToken::Muted, head);
+    auto* close = new IconButton("pv-close", StrokeIcon::cross, 24, 14, PaletteToken::Muted, head);
     close->setToolTip(qs(tovimar::tr("Close")));
     row->addWidget(icon_);
     row->addWidget(title_, 1);
@@ -154,7 +152,7 @@ void PreviewPanelView::sync_header(const WorkspaceState& state, const PreviewTar
     icon_->setPixmap(path_icon_pixmap(path.value_or(""), folder, nullptr, 14));
     const bool pinned = panel.pinned_path.has_value();
     pin_->setToolTip(qs(pin_tooltip(pinned)));
-    pin_->set_icon_colour(palette_qcolor(pinned ? PaletteToken::Accent : PaletteToken::Muted));
+    pin_->set_icon_colour(pinned ? PaletteToken::Accent : PaletteToken::Muted);
 }
 
 void PreviewPanelView::sync_body(const WorkspaceState& state, const PreviewTarget& target) {

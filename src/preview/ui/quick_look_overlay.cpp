@@ -16,6 +16,7 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "kit/qt_text.h"
+#include "kit/theme_follow.h"
 #include "preview/quick_look.h"
 #include "preview/ui/preview_jobs.h"
 #include "preview/ui/preview_summary_card.h"
@@ -81,8 +82,7 @@ QLabel* muted_label(QWidget* parent, int px, bool mono = false) {
     if (mono) font.setFamily(kit_mono_family);
     font.setPixelSize(px);
     label->setFont(font);
-    label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(palette_qcolor(PaletteToken::Muted).name()));
+    follow_theme_role(label, PaletteToken::Muted);
     return label;
 }
 
@@ -178,8 +178,7 @@ QuickLookOverlay::QuickLookOverlay(StoryWorkspace* workspace, QWidget* parent)
 
     auto* head = new QHBoxLayout;
     title_ = new QLabel(card_);
-    title_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(palette_qcolor(PaletteToken::Text).name()));
+    follow_theme_role(title_, PaletteToken::Text);
     QFont title_font = title_->font();
     title_font.setPixelSize(15);
     title_font.setWeight(QFont::DemiBold);
@@ -187,7 +186,7 @@ QuickLookOverlay::QuickLookOverlay(StoryWorkspace* workspace, QWidget* parent)
     title_->setMinimumWidth(1);
     counter_ = muted_label(card_, 12, true);
     counter_->setObjectName("ql-counter");
-    const QColor muted = palette_qcolor(PaletteToken::Muted);
+    constexpr PaletteToken muted = PaletteToken::Muted;
     auto* prev = new IconButton("ql-prev", StrokeIcon::chevron_left, 28, 16, muted, card_);
     auto* next = new IconButton("ql-next", StrokeIcon::chevron_right, 28, 16, muted, card_);
     auto* close = new IconButton("quick-look-x", StrokeIcon::cross, 28, 16, muted, card_);

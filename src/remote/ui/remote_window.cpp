@@ -322,8 +322,8 @@ QWidget* RemoteWindow::build_title_bar(QWidget* panel) {
     chip_->layout()->addWidget(chip_text_);
     row->addWidget(chip_);
 
-    auto* close = new IconButton("remote-float-close", StrokeIcon::cross, 24, 14,
-                                 palette_qcolor(PaletteToken::Muted), bar);
+    auto* close =
+        new IconButton("remote-float-close", StrokeIcon::cross, 24, 14, PaletteToken::Muted, bar);
     connect(close, &QAbstractButton::clicked, this, [this] { act(close_remote_window); });
     row->addWidget(close);
     return bar;
@@ -342,8 +342,8 @@ QWidget* RemoteWindow::build_bookmarks(QWidget* parent) {
     title->setFont(upper_case(font_at_px(title->font(), 11, QFont::DemiBold)));
     header->layout()->addWidget(title);
     static_cast<QHBoxLayout*>(header->layout())->addStretch(1);
-    auto* add = new IconButton("remote-bm-add", StrokeIcon::plus, 22, 12,
-                               palette_qcolor(PaletteToken::Muted), header);
+    auto* add =
+        new IconButton("remote-bm-add", StrokeIcon::plus, 22, 12, PaletteToken::Muted, header);
     connect(add, &QAbstractButton::clicked, this,
             [this] { act([](WorkspaceState& s) { save_remote_bookmark(remote_window(s)); }); });
     header->layout()->addWidget(add);

@@ -34,8 +34,9 @@ void ScopeChip::set_state(const std::vector<QString>& hints, bool selected, bool
     if (hints != hints_ || selected != selected_) {
         for (QWidget* line : lines_) line->deleteLater();
         lines_.clear();
-        const QColor color = palette_qcolor(selected ? PaletteToken::Accent : PaletteToken::Muted);
-        for (CutLine* line : render_text_lines(objectName(), hints, kit_mono_family, color, this)) {
+        const PaletteToken colour = selected ? PaletteToken::Accent : PaletteToken::Muted;
+        for (CutLine* line :
+             render_text_lines(objectName(), hints, kit_mono_family, colour, this)) {
             column_->addWidget(line);
             lines_.push_back(line);
         }

@@ -19,6 +19,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "kit/toggle_chip.h"
 #include "platform/threads.h"
 #include "search/indexer_client.h"
@@ -67,9 +68,7 @@ QLabel* small_text(const QString& text, int px, PaletteToken colour, QWidget* pa
     QFont font = label->font();
     font.setPixelSize(px);
     label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, palette_qcolor(colour));
-    label->setPalette(colours);
+    follow_theme_role(label, colour);
     return label;
 }
 
@@ -135,7 +134,7 @@ void SearchPopupView::build() {
     header_row->setContentsMargins(16, 12, 16, 8);
     header_row->setSpacing(10);
     auto* icon = new QLabel(header);
-    show_stroke_icon(icon, StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(icon, StrokeIcon::magnifier, 16, PaletteToken::Muted);
     header_row->addWidget(icon);
     input_ = workspace_->inputs().search_input;
     if (input_) {

@@ -19,6 +19,7 @@
 #include "kit/qt_text.h"
 #include "kit/settings_blocks.h"
 #include "kit/stroke_icon.h"
+#include "kit/theme_follow.h"
 #include "settings/menu_page_rules.h"
 #include "settings/settings_controls.h"
 #include "settings/ui/settings_page_controls.h"
@@ -56,9 +57,7 @@ QWidget* separator_line(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setFixedSize(65, 1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, palette_qcolor(PaletteToken::Muted));
-    line->setPalette(palette);
+    follow_theme_role(line, PaletteToken::Muted, QPalette::Window);
     return line;
 }
 

@@ -73,7 +73,7 @@ int rem_of(const QWidget* widget) { return widget->fontInfo().pixelSize(); }
 QLabel* muted_icon(StrokeIcon icon, int px, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(px, px);
-    show_stroke_icon(label, icon, px, to_qcolor(kit_color("muted.foreground")));
+    show_stroke_icon(label, icon, px, PaletteToken::Muted);
     return label;
 }
 
@@ -156,7 +156,7 @@ QWidget* SettingsWindow::build_title_bar(QWidget* panel) {
 
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, title_bar_);
     close->setObjectName("settings-float-close");
-    show_stroke_icon(close, StrokeIcon::cross, 14, to_qcolor(kit_color("muted.foreground")));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     const QPointer<StoryWorkspace> handle = workspace_;
     connect(close, &QAbstractButton::clicked, this, [handle] {
         if (handle) handle->update(close_settings_window);

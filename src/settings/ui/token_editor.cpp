@@ -138,7 +138,7 @@ TokenEditor::TokenEditor(StoryWorkspace& workspace, QWidget* parent)
     back_row->setSpacing(6);
     back_row->setContentsMargins(0, 0, 0, 8);
     auto* arrow = new QLabel(this);
-    show_stroke_icon(arrow, StrokeIcon::arrow_left, 14, palette_qcolor(PaletteToken::Accent));
+    show_stroke_icon(arrow, StrokeIcon::arrow_left, 14, PaletteToken::Accent);
     back_row->addWidget(arrow);
     auto* back = new TextLink("set-back", trq("Themes"), 12.5, "settings-link", this);
     connect(back, &TextLink::pressed, this, [this] {

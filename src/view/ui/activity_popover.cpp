@@ -16,6 +16,7 @@
 #include "kit/overlay_host.h"
 #include "kit/qt_text.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "view/model/activity_actions.h"
 #include "view/model/activity_popover_model.h"
 #include "view/model/task_row_model.h"
@@ -55,9 +56,7 @@ QLabel* empty_line(const char* key, QWidget* parent) {
     QFont small = label->font();
     small.setPixelSize(11);  // 0.75 rem
     label->setFont(small);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, palette_qcolor(PaletteToken::Muted));
-    label->setPalette(colours);
+    follow_theme_role(label, PaletteToken::Muted);
     return label;
 }
 
@@ -106,18 +105,15 @@ ActivityPopover::ActivityPopover(StoryWorkspace* workspace, QWidget* parent)
     strong.setPixelSize(13);
     strong.setWeight(QFont::DemiBold);
     title->setFont(strong);
-    QPalette title_colours = title->palette();
-    title_colours.setColor(QPalette::WindowText, palette_qcolor(PaletteToken::Text));
-    title->setPalette(title_colours);
+    follow_theme_role(title, PaletteToken::Text);
     head->addWidget(title);
     head->addStretch(1);
     KitButton* cancel_all = header_button("ac-cancel-all", "Cancel all", head_);
     clear_history_ = header_button("ac-clear-history", "Clear history", head_);
     auto* open_bottom = new IconButton("ac-open-bottom", StrokeIcon::panel_bottom, 22, 14,
-                                       palette_qcolor(PaletteToken::Muted), head_);
+                                       PaletteToken::Muted, head_);
     open_bottom->setToolTip(qs(tovimar::tr("Open in bottom dock")));
-    auto* close = new IconButton("ac-close", StrokeIcon::cross, 22, 14,
-                                 palette_qcolor(PaletteToken::Muted), head_);
+    auto* close = new IconButton("ac-close", StrokeIcon::cross, 22, 14, PaletteToken::Muted, head_);
     for (QWidget* item : std::initializer_list<QWidget*>{cancel_all, clear_history_, open_bottom,
                                                          close}) {
         head->addWidget(item);
@@ -242,7 +238,7 @@ void ActivityPopover::add_history(const WorkspaceState& state) {
     for (const HistoryLine& line : lines) {
         if (line.day_header) {
             auto* header = new CutLine(qs(line.day_header->text), font().family(), 11,
-                                       palette_qcolor(PaletteToken::Faint), content_);
+                                       PaletteToken::Faint, content_);
             header->setObjectName("ac-day-" + QString::number(line.day_header->days_ago));
             header->setContentsMargins(6, 7, 6, 4);
             rows_->addWidget(header);
@@ -260,18 +256,17 @@ void ActivityPopover::add_history(const WorkspaceState& state) {
         row->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* title = new CutLine(qs(line.title), font().family(), 12.5,
-                                  palette_qcolor(line.muted ? PaletteToken::Muted
-                                                            : PaletteToken::Text),
-                                  row_widget);
+        auto* title =
+            new CutLine(qs(line.title), font().family(), 12.5,
+                        line.muted ? PaletteToken::Muted : PaletteToken::Text, row_widget);
         title->setObjectName("op-title-" + QString::number(entry.id));
         QFont medium = title->font();
         medium.setWeight(QFont::Medium);
         title->setFont(medium);
         texts->addWidget(title);
         if (!entry.detail.empty()) {
-            texts->addWidget(new CutLine(qs(entry.detail), font().family(), 11,
-                                         palette_qcolor(PaletteToken::Muted), row_widget));
+            texts->addWidget(new CutLine(qs(entry.detail), font().family(), 11, PaletteToken::Muted,
+                                         row_widget));
         }
         row->addLayout(texts, 1);
         const auto add_button = [&](const char* prefix, const char* label, bool redo) {
@@ -293,7 +288,7 @@ void ActivityPopover::add_history(const WorkspaceState& state) {
         if (line.undo) add_button("op-undo-", "Undo", false);
         if (line.redo) add_button("op-redo-", "Redo", true);
         auto* time = new CutLine(qs(entry.time_text), QString::fromLatin1(kit_mono_family), 11,
-                                 palette_qcolor(PaletteToken::Faint), row_widget);
+                                 PaletteToken::Faint, row_widget);
         time->setMinimumWidth(time->sizeHint().width());
         row->addWidget(time);
         rows_->addWidget(row_widget);

@@ -15,6 +15,8 @@
 #include "kit/kit_colors.h"
 #include "kit/pill_label.h"
 #include "kit/qt_text.h"
+#include "kit/theme_follow.h"
+#include "kit/truncate.h"
 #include "view/model/task_row_model.h"
 #include "view/ui/search_hits_list.h"
 #include "view/ui/task_rows.h"
@@ -70,8 +72,8 @@ protected:
         const QColor ink = palette_qcolor(active_ ? PaletteToken::Text : PaletteToken::Muted);
         painter.drawPixmap(8, 5, stroke_icon(icon_, 14, ink, devicePixelRatioF()));
         painter.setPen(ink);
-        painter.drawText(QRect(28, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         text());
+        div_truncate(painter, QRect(28, 0, width() - 28, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -85,9 +87,7 @@ QLabel* empty_text(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName("bd-empty");
     label->setAlignment(Qt::AlignCenter);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, palette_qcolor(PaletteToken::Muted));
-    label->setPalette(colours);
+    follow_theme_role(label, PaletteToken::Muted);
     return label;
 }
 
@@ -160,7 +160,7 @@ BottomDockPanel::BottomDockPanel(StoryWorkspace* workspace, QWidget* parent)
     running_badge_->hide();
     row->addStretch(1);
     auto* collapse = new IconButton("bd-collapse", StrokeIcon::chevron_down, 22, 14,
-                                    palette_qcolor(PaletteToken::Muted), header);
+                                    PaletteToken::Muted, header);
     QPointer<StoryWorkspace> source(workspace);
     connect(collapse, &QAbstractButton::clicked, this, [source] {
         if (source) source->update(defer_layout_change);

@@ -9,6 +9,7 @@
 #include "commands/file_commands.h"
 #include "data/font_families.h"
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
 #include "kit/kit_button.h"
@@ -21,9 +22,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/text_lines.h"
 #include "platform/paths.h"
-#include "kit/applied_palette.h"
 #include "view/model/bulk_create_preview.h"
-#include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -47,8 +46,7 @@ QWidget* preview_row(size_t i, const BulkCreatePreviewRow& entry, qreal dpr, QWi
     pixmap.setDevicePixelRatio(dpr);
     icon->setPixmap(pixmap);
     layout->addWidget(icon);
-    layout->addWidget(new CutLine(qs(entry.name), kit_mono_family, 12.5,
-                                  palette_qcolor(PaletteToken::Text), row),
+    layout->addWidget(new CutLine(qs(entry.name), kit_mono_family, 12.5, PaletteToken::Text, row),
                       1);
     const bool warn =
         entry.status == BulkCreateStatus::exists || entry.status == BulkCreateStatus::invalid;
@@ -91,7 +89,7 @@ void BulkCreateView::build() {
     header_ = make_dialog_header(trq("Create multiple items"), panel);
     header_->setObjectName("bulk-create-dlg-h");
     header_->installEventFilter(this);
-    where_ = new OverlayHint({}, palette_qcolor(PaletteToken::Muted), header_);
+    where_ = new OverlayHint({}, PaletteToken::Muted, header_);
     header_->layout()->addWidget(where_);
     add_dialog_close_button(header_, "bulk-create-x", [this] { close_silently(); });
     column->addWidget(header_);
@@ -144,8 +142,7 @@ void BulkCreateView::build() {
     body_column->addWidget(scroll);
     column->addWidget(body);
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), panel);
+    QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
     auto* cancel = new KitButton(trq("Cancel"), ButtonStyle::ghost, ButtonSize::small, footer);
     cancel->setObjectName("bulk-create-cancel");

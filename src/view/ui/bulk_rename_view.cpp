@@ -12,6 +12,7 @@
 #include "commands/file_commands.h"
 #include "data/font_families.h"
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/choice_list.h"
 #include "kit/dialog_parts.h"
 #include "kit/geometry_dump.h"
@@ -24,10 +25,8 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/truncate.h"
-#include "kit/applied_palette.h"
 #include "view/model/bulk_rename_preview.h"
 #include "view/ui/bulk_rename_model.h"
-#include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -285,8 +284,7 @@ void BulkRenameView::build() {
     body_column->addWidget(box, 1);
     column->addWidget(body, 1);
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), panel);
+    QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
     summary_ = plain_text({}, 11, PaletteToken::Muted, footer);
     summary_->setObjectName("bulk-summary");

@@ -13,19 +13,10 @@
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
-
-namespace {
-
-void set_ink(QLabel* label, PaletteToken token) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette_qcolor(token));
-    label->setPalette(palette);
-}
-
-}  // namespace
 
 ChooserBanner::ChooserBanner(StoryWorkspace* workspace, QWidget* parent) : QWidget(parent) {
     setObjectName("chooser-banner");
@@ -39,10 +30,10 @@ ChooserBanner::ChooserBanner(StoryWorkspace* workspace, QWidget* parent) : QWidg
     QFont strong = font_at_px(font(), 12.5, this);
     strong.setWeight(QFont::DemiBold);
     label->setFont(strong);
-    set_ink(label, PaletteToken::Text);
-    auto* hint =
-        new CutLine(qs(tovimar::tr("— pick a file and press Enter to return it to the caller. Esc cancels.")),
-                    font().family(), 12.5, palette_qcolor(PaletteToken::Muted), this);
+    follow_theme_role(label, PaletteToken::Text);
+    auto* hint = new CutLine(
+        qs(tovimar::tr("— pick a file and press Enter to return it to the caller. Esc cancels.")),
+        font().family(), 12.5, PaletteToken::Muted, this);
     hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* cancel = new KitButton(qs(tovimar::tr("Cancel")), ButtonStyle::plain, ButtonSize::small, this);
     cancel->setObjectName("chooser-cancel-banner");

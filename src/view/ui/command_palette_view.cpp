@@ -15,6 +15,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -30,7 +31,7 @@ constexpr int kListMaxHeight = 360;
 std::vector<ChoiceRow> palette_rows(std::string_view query) {
     std::vector<ChoiceRow> rows;
     for (const PaletteEntry& entry : filter_palette_entries(palette_catalogue(), query)) {
-        rows.push_back({qsv(entry.label), qsv(entry.shortcut)});
+        rows.push_back({trq(entry.label), qsv(entry.shortcut)});
     }
     return rows;
 }
@@ -60,13 +61,15 @@ void CommandPaletteView::build() {
     header_row->setContentsMargins(14, 10, 14, 10);
     header_row->setSpacing(10);
     auto* icon = new QLabel(header);
-    show_stroke_icon(icon, StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(icon, StrokeIcon::magnifier, 16, PaletteToken::Muted);
     header_row->addWidget(icon);
     input_ = new KitLineEdit("palette-input", qs(tovimar::tr("Type a command or search...")),
                              KitLineEdit::Echo::plain, header);
     input_->setFrame(false);
-    input_->setStyleSheet(QString("background: transparent; border: none; font-size: 15px; color: %1;")
-                              .arg(palette_qcolor(PaletteToken::Text).name()));
+    follow_theme_sheet(input_, [=] {
+        return QString("background: transparent; border: none; font-size: 15px; color: %1;")
+            .arg(palette_qcolor(PaletteToken::Text).name());
+    });
     input_->installEventFilter(this);
     header_row->addWidget(input_, 1);
     column->addWidget(header);

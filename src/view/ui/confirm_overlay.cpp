@@ -7,18 +7,18 @@
 
 #include "data/font_families.h"
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "kit/tick_row.h"
 #include "ops/shell_icon_cache.h"
-#include "kit/applied_palette.h"
 #include "view/model/confirm_model.h"
 #include "workspace/confirm_answer.h"
-#include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -37,7 +37,7 @@ QLabel* text_label(const QString& text, int px, PaletteToken colour, QWidget* pa
     if (bold) font.setWeight(QFont::DemiBold);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(palette_qcolor(colour).name()));
+    follow_theme_role(label, colour);
     return label;
 }
 
@@ -114,7 +114,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
     header->installEventFilter(this);
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     close->setObjectName("confirm-x");
-    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     connect(close, &QAbstractButton::clicked, this, [this] { answer(false); });
     header->layout()->addWidget(close);
     column->addWidget(header);
@@ -134,7 +134,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(10);
         auto* icon = new QLabel(warning);
-        show_stroke_icon(icon, StrokeIcon::warning, 16, palette_qcolor(PaletteToken::Danger));
+        show_stroke_icon(icon, StrokeIcon::warning, 16, PaletteToken::Danger);
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -191,8 +191,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
     }
     column->addWidget(body, 1);
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), panel);
+    QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
     if (look.offers_dont_ask) {
         dont_ask_ = new TickRow(

@@ -9,6 +9,7 @@
 #include "commands/installed_keys.h"
 #include "data/font_families.h"
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/category_row.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
@@ -23,9 +24,7 @@
 #include "kit/settings_table.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
-#include "kit/applied_palette.h"
 #include "view/model/keymap_lines.h"
-#include "workspace/dialog_footer_color.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -93,8 +92,7 @@ void KeymapView::build() {
     header_->setObjectName("keymap-dlg-h");
     header_->installEventFilter(this);
     header_->layout()->addWidget(
-        new OverlayHint(trq("Esc / click outside to close"), palette_qcolor(PaletteToken::Muted),
-                        header_));
+        new OverlayHint(trq("Esc / click outside to close"), PaletteToken::Muted, header_));
     add_dialog_close_button(header_, "keymap-close", [this] { close_silently(); });
     column->addWidget(header_);
 
@@ -138,7 +136,7 @@ void KeymapView::build() {
     search_row->setContentsMargins(0, 0, 0, 0);
     search_row->setSpacing(6);
     auto* magnifier = new QLabel(search_box);
-    show_stroke_icon(magnifier, StrokeIcon::magnifier, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(magnifier, StrokeIcon::magnifier, 14, PaletteToken::Muted);
     search_row->addWidget(magnifier);
     search_ = workspace_->inputs().keymap_filter_input;
     if (search_) {
@@ -172,9 +170,8 @@ void KeymapView::build() {
     auto* head_row = new QHBoxLayout(head);
     head_row->setContentsMargins(rem / 2, 0, rem / 2, 1);
     head_row->setSpacing(rem / 2);
-    const QColor muted = palette_qcolor(PaletteToken::Muted);
     const auto heading = [&](const char* title, std::optional<int> width) {
-        QLabel* cell = plain_header_cell(trq(title), muted, head);
+        QLabel* cell = plain_header_cell(trq(title), PaletteToken::Muted, head);
         cell->setAlignment((width ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         size_table_cell(cell, width);
         head_row->addWidget(cell, width ? 0 : 1);
@@ -201,8 +198,7 @@ void KeymapView::build() {
     body_row->addWidget(main, 1);
     column->addWidget(body, 1);
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), panel);
+    QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
     buttons->insertWidget(0, plain_text(trq("Customize in Settings \u2192 Keys"), 11,
                                         PaletteToken::Muted, footer));

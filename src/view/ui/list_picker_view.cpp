@@ -24,6 +24,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -60,10 +61,10 @@ public:
         const size_t cut = text.find(" \u2014 ");
         const QString family = font().family();
         texts->addWidget(new CutLine(qs(std::string(text.substr(0, cut))), family, 12.5,
-                                     palette_qcolor(PaletteToken::Text), this));
+                                     PaletteToken::Text, this));
         if (cut != std::string_view::npos) {
-            texts->addWidget(new CutLine(qs(std::string(text.substr(cut + 5))), kit_mono_family,
-                                         11, palette_qcolor(PaletteToken::Muted), this));
+            texts->addWidget(new CutLine(qs(std::string(text.substr(cut + 5))), kit_mono_family, 11,
+                                         PaletteToken::Muted, this));
         }
         row->addLayout(texts, 1);
         if (i < 9) {
@@ -121,7 +122,7 @@ void ListPickerView::build() {
     title_ = header_->findChild<QLabel*>();
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
     close->setObjectName("pick-x");
-    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     connect(close, &QAbstractButton::clicked, this, &ListPickerView::drop);
     header_->layout()->addWidget(close);
     column->addWidget(header_);
@@ -134,7 +135,7 @@ void ListPickerView::build() {
     filter_row->setContentsMargins(0, 0, 0, 0);
     filter_row->setSpacing(6);
     auto* icon = new QLabel(filter_box);
-    show_stroke_icon(icon, StrokeIcon::magnifier, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(icon, StrokeIcon::magnifier, 14, PaletteToken::Muted);
     filter_row->addWidget(icon);
     filter_ = workspace_->inputs().picker_filter_input;
     if (filter_) {
@@ -179,6 +180,10 @@ void ListPickerView::build() {
     always_row->setSpacing(rem / 2);
     always_box_ = new QLabel(always_);
     always_box_->setFixedSize(14, 14);
+    follow_theme_sheet(always_box_, [] {
+        return QString("border: 1px solid %1; border-radius: 3px;")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     always_row->addWidget(always_box_);
     always_text_ = text_label({}, 12, PaletteToken::Muted, always_);
     always_text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -245,13 +250,11 @@ void ListPickerView::sync() {
     const std::string ext = picker.target ? opener_extension(*picker.target) : std::string();
     // An application picker stores no rule, so it offers no "always".
     always_->setVisible(!ext.empty() && picker.applications.empty());
-    always_box_->setPixmap(
-        state.picker_always_use
-            ? stroke_icon(StrokeIcon::check, 14, palette_qcolor(PaletteToken::Accent),
-                          devicePixelRatioF())
-            : QPixmap());
-    always_box_->setStyleSheet(QString("border: 1px solid %1; border-radius: 3px;")
-                                   .arg(palette_qcolor(PaletteToken::Border).name()));
+    always_box_->setPixmap(state.picker_always_use
+                               ? stroke_icon(StrokeIcon::check, 14,
+                                             palette_qcolor(PaletteToken::Accent),
+                                             devicePixelRatioF())
+                               : QPixmap());
     always_text_->setText(qs(tr_named("Always use for {ext}", {{"ext", "." + ext}})));
     ok_->setText(trq(picker.target ? "Open" : "Jump"));
 

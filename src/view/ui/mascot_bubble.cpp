@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/box_shadow.h"
 #include "kit/font_px.h"
 #include "kit/icon_button.h"
@@ -17,8 +18,8 @@
 #include "kit/pill_label.h"
 #include "kit/qt_text.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "settings/shadows.h"
-#include "kit/applied_palette.h"
 #include "view/model/companion_messages.h"
 #include "view/ui/toast_kind_look.h"
 
@@ -46,9 +47,7 @@ QLabel* text_label(const std::string& text, double px, int weight, PaletteToken 
     font.setWeight(static_cast<QFont::Weight>(weight));
     label->setFont(font);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette_qcolor(colour));
-    label->setPalette(palette);
+    follow_theme_role(label, colour);
     return label;
 }
 
@@ -134,8 +133,8 @@ void MascotBubble::rebuild(const CompanionState& c) {
     }
     row->addLayout(column, 1);
     if (!short_line_) {
-        auto* close = new IconButton("pimb-x", StrokeIcon::cross, 22, 14,
-                                     palette_qcolor(PaletteToken::Muted), this);
+        auto* close =
+            new IconButton("pimb-x", StrokeIcon::cross, 22, 14, PaletteToken::Muted, this);
         close->on_press = [this] {
             if (actions_.close) actions_.close();
         };

@@ -55,7 +55,7 @@ std::array<std::string, 3> line_pieces(const std::string& line) {
 QWidget* icon_cell(StrokeIcon icon, PaletteToken colour, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(14, 14);
-    show_stroke_icon(label, icon, 14, palette_qcolor(colour));
+    show_stroke_icon(label, icon, 14, colour);
     return label;
 }
 
@@ -94,7 +94,7 @@ void OpenerRulesView::build() {
     title_ = header_->findChild<QLabel*>();
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
     close->setObjectName("opener-x");
-    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     connect(close, &QAbstractButton::clicked, this, &OpenerRulesView::close_silently);
     header_->layout()->addWidget(close);
     column->addWidget(header_);
@@ -210,23 +210,21 @@ void OpenerRulesView::show_rules(const std::vector<OpenerRule>& rules) {
         cells->setContentsMargins(rem / 2, 0, rem / 2, 0);
         cells->setSpacing(rem / 2);
         cells->addWidget(icon_cell(StrokeIcon::grip, PaletteToken::Faint, row));
-        auto* name = new CutLine(qs(rules[i].name), font().family(), 12.5,
-                                 palette_qcolor(PaletteToken::Text), row);
+        auto* name = new CutLine(qs(rules[i].name), font().family(), 12.5, PaletteToken::Text, row);
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
         name->setFont(bold);
         name->setFixedWidth(110);
         cells->addWidget(name);
         auto* match = new CutLine(joined_exts(rules[i].exts), kit_mono_family, 11.5,
-                                  palette_qcolor(PaletteToken::Muted), row);
+                                  PaletteToken::Muted, row);
         match->setFixedWidth(140);
         cells->addWidget(match);
-        cells->addWidget(new CutLine(qs(rules[i].run), kit_mono_family, 11.5,
-                                     palette_qcolor(PaletteToken::Muted), row),
-                         1);
+        cells->addWidget(
+            new CutLine(qs(rules[i].run), kit_mono_family, 11.5, PaletteToken::Muted, row), 1);
         auto* edit = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, row);
         edit->setObjectName(QString("opener-edit-%1").arg(i));
-        show_stroke_icon(edit, StrokeIcon::pencil, 14, palette_qcolor(PaletteToken::Muted));
+        show_stroke_icon(edit, StrokeIcon::pencil, 14, PaletteToken::Muted);
         connect(edit, &QAbstractButton::clicked, this, [handle] {
             reveal_in_file_manager(yazi_toml_path());
             if (handle) {

@@ -11,6 +11,7 @@
 
 #include "data/font_families.h"
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
 #include "kit/kit_button.h"
@@ -19,13 +20,12 @@
 #include "kit/stroke_icon.h"
 #include "kit/style_presets.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "kit/tick_row.h"
 #include "kit/truncate.h"
 #include "ops/shell_icon_cache.h"
-#include "kit/applied_palette.h"
 #include "view/model/paste_conflict.h"
 #include "workspace/clipboard_paste.h"
-#include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -49,8 +49,10 @@ QLabel* cell_label(const QString& text, int px, PaletteToken colour, QWidget* pa
     font.setPixelSize(px);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(palette_qcolor(colour).name()));
+    follow_theme_sheet(label, [=] {
+        return QStringLiteral("color: %1; background: transparent;")
+            .arg(palette_qcolor(colour).name());
+    });
     label->setToolTip(text);
     if (width > 0) {
         label->setFixedWidth(width);
@@ -246,11 +248,10 @@ void PasteConflictOverlay::build(const PendingPaste& pending, bool move) {
     header->setObjectName("conflict-dlg-h");
     header->installEventFilter(this);
     header->layout()->addWidget(
-        new OverlayHint(qs(conflict_caption(pending, move)), palette_qcolor(PaletteToken::Muted),
-                        header));
+        new OverlayHint(qs(conflict_caption(pending, move)), PaletteToken::Muted, header));
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     close->setObjectName("conflict-x");
-    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     connect(close, &QAbstractButton::clicked, this, [this] { cancel(); });
     header->layout()->addWidget(close);
     column->addWidget(header);
@@ -375,8 +376,7 @@ void PasteConflictOverlay::build(const PendingPaste& pending, bool move) {
     body_column->addLayout(cards);
     column->addWidget(body, 1);
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), panel);
+    QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
     apply_all_ = new TickRow(
         "conflict-apply-all", qs(tovimar::tr("Apply to all conflicts in this operation")), 12,

@@ -9,6 +9,7 @@
 #include "data/app_log.h"
 #include "data/font_families.h"
 #include "data/translation.h"
+#include "kit/applied_palette.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
 #include "kit/kit_button.h"
@@ -18,10 +19,8 @@
 #include "kit/segmented_control.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
-#include "kit/applied_palette.h"
 #include "view/model/recycle_bin_rows.h"
 #include "view/ui/recycle_bin_table.h"
-#include "workspace/dialog_footer_color.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -74,11 +73,11 @@ void RecycleBinDialog::build() {
     header->setObjectName("trash-dlg-h");
     header->installEventFilter(this);
     auto* icon = new QLabel(header);
-    show_stroke_icon(icon, StrokeIcon::trash, 16, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(icon, StrokeIcon::trash, 16, PaletteToken::Muted);
     static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, icon);
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header);
     close->setObjectName("trash-close");
-    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     connect(close, &QAbstractButton::clicked, this,
             act([](WorkspaceState& s) { s.trash_open = false; }));
     header->layout()->addWidget(close);
@@ -124,13 +123,13 @@ void RecycleBinDialog::build() {
     auto* cells = new QHBoxLayout(head);
     cells->setContentsMargins(8, 0, 8, 0);
     cells->setSpacing(rem / 2);
-    const QColor muted = palette_qcolor(PaletteToken::Muted);
     cells->addSpacing(16 + rem / 2 + 16);  // over the tick and the icon
-    cells->addWidget(column_header_cell(trq("Name"), 150, false, muted, head));
-    cells->addWidget(column_header_cell(trq("Original location"), std::nullopt, false, muted, head),
+    cells->addWidget(column_header_cell(trq("Name"), 150, false, PaletteToken::Muted, head));
+    cells->addWidget(column_header_cell(trq("Original location"), std::nullopt, false,
+                                        PaletteToken::Muted, head),
                      1);
-    cells->addWidget(column_header_cell(trq("Deleted"), 110, false, muted, head));
-    cells->addWidget(column_header_cell(trq("Size"), 70, true, muted, head));
+    cells->addWidget(column_header_cell(trq("Deleted"), 110, false, PaletteToken::Muted, head));
+    cells->addWidget(column_header_cell(trq("Size"), 70, true, PaletteToken::Muted, head));
     table_column->addWidget(head);
     table_ = new RecycleBinTable(table);
     table_->on_toggle = [handle](const std::string& key) {
@@ -140,8 +139,7 @@ void RecycleBinDialog::build() {
     body_column->addWidget(table, 1);
     column->addWidget(body, 1);
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), panel);
+    QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
     auto* empty = new KitButton(trq("Empty Recycle Bin…"), ButtonStyle::ghost, ButtonSize::small,
                                 footer);

@@ -23,6 +23,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "kit/truncate.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
@@ -39,11 +40,14 @@ constexpr size_t kHistoryRows = 5;
 QLabel* pill(QWidget* parent) {
     QLabel* label = plain_text({}, 11, PaletteToken::Muted, parent);
     label->setFixedHeight(22);
-    label->setStyleSheet(QString("color: %1; background: %2; border: 1px solid %3; "
-                                 "border-radius: 6px; padding: 0 8px;")
-                             .arg(palette_qcolor(PaletteToken::Muted).name(),
-                                  palette_qcolor(PaletteToken::Surface).name(),
-                                  palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(label, [] {
+        return QString(
+                   "color: %1; background: %2; border: 1px solid %3; "
+                   "border-radius: 6px; padding: 0 8px;")
+            .arg(palette_qcolor(PaletteToken::Muted).name(),
+                 palette_qcolor(PaletteToken::Surface).name(),
+                 palette_qcolor(PaletteToken::Border).name());
+    });
     return label;
 }
 
@@ -59,9 +63,9 @@ public:
         row->setContentsMargins(4, 0, 4, 0);
         row->setSpacing(8);
         auto* icon = new QLabel(this);
-        show_stroke_icon(icon, StrokeIcon::history, 12, palette_qcolor(PaletteToken::Muted));
+        show_stroke_icon(icon, StrokeIcon::history, 12, PaletteToken::Muted);
         row->addWidget(icon);
-        auto* text = new CutLine(line, kit_mono_family, 12, palette_qcolor(PaletteToken::Text), this);
+        auto* text = new CutLine(line, kit_mono_family, 12, PaletteToken::Text, this);
         row->addWidget(text, 1);
     }
 
@@ -124,7 +128,7 @@ void ShellCommandView::build() {
     header_->installEventFilter(this);
     auto* close = new KitButton("", ButtonStyle::ghost, ButtonSize::extra_small, header_);
     close->setObjectName("shell-cmd-x");
-    show_stroke_icon(close, StrokeIcon::cross, 14, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(close, StrokeIcon::cross, 14, PaletteToken::Muted);
     connect(close, &QAbstractButton::clicked, this, &ShellCommandView::close_silently);
     header_->layout()->addWidget(close);
     column->addWidget(header_);
@@ -148,8 +152,10 @@ void ShellCommandView::build() {
     box->setObjectName("shell-cmd-box");
     box->setMinimumHeight(88);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QString("#shell-cmd-box { border: 1px solid %1; border-radius: 6px; }")
-                           .arg(palette_qcolor(PaletteToken::Accent).name()));
+    follow_theme_sheet(box, [] {
+        return QString("#shell-cmd-box { border: 1px solid %1; border-radius: 6px; }")
+            .arg(palette_qcolor(PaletteToken::Accent).name());
+    });
     auto* box_column = new QVBoxLayout(box);
     box_column->setContentsMargins(rem / 2, rem / 2, rem / 2, rem / 2);
     input_ = workspace_->inputs().command_input;

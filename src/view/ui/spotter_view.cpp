@@ -25,6 +25,7 @@
 #include "kit/styled_icons.h"
 #include "kit/system_icon_pixmaps.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "settings/color.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -77,11 +78,10 @@ public:
         QFont name_font = name->font();
         name_font.setPixelSize(12);
         name->setFont(name_font);
-        name->setStyleSheet(QString("color: %1;").arg(palette_qcolor(PaletteToken::Text).name()));
+        follow_theme_role(name, PaletteToken::Text);
         layout->addWidget(name);
         layout->addWidget(new CutLine(qs(row.path), kit_mono_family, 11.5,
-                                      palette_qcolor(lit ? PaletteToken::Text : PaletteToken::Muted),
-                                      this),
+                                      lit ? PaletteToken::Text : PaletteToken::Muted, this),
                           1);
         if (row.score) {
             QLabel* score = plain_text(QString::number(*row.score), 11, PaletteToken::Faint, this);
@@ -123,13 +123,15 @@ QWidget* jump_chip(QWidget* parent) {
     chip->setObjectName("spotter-jump");
     chip->setFixedHeight(20);
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QString("#spotter-jump { border: 1px solid %1; border-radius: 6px; }")
-                            .arg(palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(chip, [=] {
+        return QString("#spotter-jump { border: 1px solid %1; border-radius: 6px; }")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(7, 0, 7, 0);
     row->setSpacing(4);
     auto* chevron = new QLabel(chip);
-    show_stroke_icon(chevron, StrokeIcon::chevron_right, 12, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(chevron, StrokeIcon::chevron_right, 12, PaletteToken::Muted);
     row->addWidget(chevron);
     row->addWidget(plain_text(trq("Jump"), 11, PaletteToken::Muted, chip));
     return chip;
@@ -162,7 +164,7 @@ void SpotterView::build() {
     input_row->setContentsMargins(rem / 2, rem / 2, rem / 2, 0);
     input_row->setSpacing(rem / 2);
     auto* magnifier = new QLabel(panel);
-    show_stroke_icon(magnifier, StrokeIcon::magnifier, 16, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(magnifier, StrokeIcon::magnifier, 16, PaletteToken::Muted);
     input_row->addWidget(magnifier);
     input_row->addWidget(jump_chip(panel));
     input_ = workspace_->inputs().spotter_input;

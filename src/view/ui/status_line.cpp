@@ -42,7 +42,7 @@ constexpr int kHomeSlotWidth = 40;
 
 IconButton* dock_button(const char* id, StrokeIcon icon, const char* tooltip, QWidget* parent) {
     auto* button = new IconButton(id, icon, StatusLine::kButtonSide, StatusLine::kIconPx,
-                                  palette_qcolor(PaletteToken::Text), parent);
+                                  PaletteToken::Text, parent);
     button->setToolTip(qs(tr(tooltip)));
     return button;
 }

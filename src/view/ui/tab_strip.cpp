@@ -285,8 +285,7 @@ TabStrip::TabStrip(StoryWorkspace* workspace, QWidget* parent)
     setAcceptDrops(true);
     setFixedHeight(kStripHeight);
     // An extra-small ghost button with a plus.
-    add_button_ = new IconButton("ws-add-tab", StrokeIcon::plus, 24, 16,
-                                 palette_qcolor(PaletteToken::Muted), this);
+    add_button_ = new IconButton("ws-add-tab", StrokeIcon::plus, 24, 16, PaletteToken::Muted, this);
     add_button_->setToolTip(QString::fromStdString(tovimar::tr("Add tab")));
     connect(add_button_, &QAbstractButton::clicked, this, [this] {
         if (workspace_) workspace_->update([](WorkspaceState& s) { add_workspace_tab(s); });

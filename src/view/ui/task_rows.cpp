@@ -26,7 +26,7 @@ QString id_of(const char* prefix, uint64_t id) {
 
 CutLine* line(const std::string& text, qreal px, PaletteToken colour, QWidget* parent,
               bool semibold = false) {
-    auto* label = new CutLine(qs(text), parent->font().family(), px, palette_qcolor(colour), parent);
+    auto* label = new CutLine(qs(text), parent->font().family(), px, colour, parent);
     if (semibold) {
         QFont font = label->font();
         font.setWeight(QFont::DemiBold);
@@ -47,7 +47,7 @@ KitButton* cancel_button(const char* prefix, const BackgroundTask& task, int ico
     auto* button = new KitButton(qs(tovimar::tr("Cancel")), ButtonStyle::ghost, ButtonSize::extra_small,
                                  parent);
     button->setObjectName(id_of(prefix, task.id));
-    show_stroke_icon(button, StrokeIcon::cross, icon_px, palette_qcolor(PaletteToken::Muted));
+    show_stroke_icon(button, StrokeIcon::cross, icon_px, PaletteToken::Muted);
     const uint64_t id = task.id;
     QObject::connect(button, &QAbstractButton::clicked, button, [cancel, id] {
         if (cancel) cancel(id);
@@ -204,7 +204,7 @@ QWidget* render_history_row(const HistoryEntry& entry, QWidget* parent) {
     row->addWidget(title, 1);
     if (!entry.detail.empty()) row->addWidget(line(entry.detail, 11.5, PaletteToken::Muted, row_widget), 1);
     auto* time = new CutLine(qs(entry.time_text), QString::fromLatin1(kit_mono_family), 11,
-                             palette_qcolor(PaletteToken::Muted), row_widget);
+                             PaletteToken::Muted, row_widget);
     time->setMinimumWidth(time->sizeHint().width());
     row->addWidget(time);
     return row_widget;

@@ -14,6 +14,7 @@
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
+#include "kit/truncate.h"
 #include "view/model/tab_menu_model.h"
 #include "view/model/update_state.h"
 #include "view/ui/tab_menu.h"
@@ -110,8 +111,8 @@ protected:
         painter.setClipping(false);
         painter.setFont(label_font_);
         painter.setPen(palette_qcolor(PaletteToken::Muted));
-        painter.drawText(QRect(102, 0, width() - 102, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         label());
+        div_truncate(painter, QRect(102, 0, width() - 102, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, label());
     }
 
 private:

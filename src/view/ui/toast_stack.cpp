@@ -44,14 +44,12 @@ public:
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = new CutLine(qs(toast.title), font().family(), 13,
-                                  palette_qcolor(PaletteToken::Text), this);
+        auto* title = new CutLine(qs(toast.title), font().family(), 13, PaletteToken::Text, this);
         QFont strong = title->font();
         strong.setWeight(QFont::DemiBold);
         title->setFont(strong);
         texts->addWidget(title);
-        auto* body = new CutLine(qs(toast.body), font().family(), 12.5,
-                                 palette_qcolor(PaletteToken::Muted), this);
+        auto* body = new CutLine(qs(toast.body), font().family(), 12.5, PaletteToken::Muted, this);
         body->setVisible(!toast.body.empty());
         texts->addWidget(body);
         if (toast.history_id) {
@@ -62,7 +60,7 @@ public:
         }
         row->addLayout(texts, 1);
         close_ = new IconButton("toast-x-" + QString::number(toast.id), StrokeIcon::cross, 22, 14,
-                                palette_qcolor(PaletteToken::Muted), this);
+                                PaletteToken::Muted, this);
         row->addWidget(close_, 0, Qt::AlignTop);
     }
 

@@ -20,7 +20,7 @@ TEST(DialogParts, LongTitleLeavesTheCloseButtonInside) {
     header->layout()->addWidget(close);
     column->addWidget(header);
     column->addWidget(make_dialog_body(14, &card), 1);
-    column->addWidget(make_dialog_footer(14, Qt::gray, Qt::black, &card));
+    column->addWidget(make_dialog_footer(14, &card));
     card.resize(320, 400);
     card.show();
     EXPECT_EQ(header->height(), 48);
@@ -29,12 +29,12 @@ TEST(DialogParts, LongTitleLeavesTheCloseButtonInside) {
 }
 
 TEST(DialogParts, FooterAndHint) {
-    QWidget* footer = make_dialog_footer(16, Qt::gray, Qt::black);
+    QWidget* footer = make_dialog_footer(16);
     EXPECT_EQ(footer->height(), 56);
     EXPECT_EQ(footer->layout()->contentsMargins(), QMargins(16, 0, 16, 0));
     EXPECT_EQ(footer->layout()->spacing(), 8);
     delete footer;
-    OverlayHint hint("a long hint text", Qt::gray);
+    OverlayHint hint("a long hint text", PaletteToken::Muted);
     EXPECT_EQ(hint.minimumSizeHint().width(), 0);
     EXPECT_EQ(hint.font().pixelSize(), 12);
 }

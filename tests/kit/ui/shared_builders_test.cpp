@@ -122,7 +122,7 @@ TEST(SharedBuilders, PreviewPropertyRowDrawsOnlyTheSizeLabelsUnitApart) {
                           Case{"Path", "/data/a.txt", false}}) {
         SCOPED_TRACE(c.label.toStdString());
         std::unique_ptr<QWidget> row(
-            preview_property_row(c.label, c.value, Qt::gray, "DejaVu Sans Mono", 16));
+            preview_property_row(c.label, c.value, PaletteToken::Muted, "DejaVu Sans Mono", 16));
         auto* label = row->findChild<QLabel*>("property-label");
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), c.label);
@@ -184,11 +184,11 @@ TEST(SharedBuilders, TabsRowsAndHeadersKeepTheirIdsAndSizes) {
     QTest::mousePress(category.get(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(pressed, 1);
 
-    std::unique_ptr<QLabel> plain(plain_header_cell("Action", Qt::gray));
+    std::unique_ptr<QLabel> plain(plain_header_cell("Action", PaletteToken::Muted));
     EXPECT_EQ(plain->font().weight(), QFont::Medium);
     EXPECT_EQ(plain->contentsMargins(), QMargins());
     EXPECT_NEAR(QFontInfo(plain->font()).pixelSize(), 11.5, 0.6);
-    std::unique_ptr<QLabel> fixed(column_header_cell("Size", 70, true, Qt::gray));
+    std::unique_ptr<QLabel> fixed(column_header_cell("Size", 70, true, PaletteToken::Muted));
     EXPECT_EQ(fixed->contentsMargins(), QMargins(8, 0, 8, 0));
     EXPECT_EQ(fixed->minimumWidth(), 70);
     EXPECT_EQ(fixed->maximumWidth(), 70);

@@ -1,10 +1,18 @@
-#include "kit/applied_palette.h"
 #include "settings/ui/theme_apply.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextBrowser>
 
+#include "kit/applied_palette.h"
 #include "kit/kit_fonts.h"
 #include "kit/kit_theme.h"
 #include "settings/style_sheet.h"
@@ -107,6 +115,60 @@ TEST(SettingsThemeApply, PureDarkRolesAndTheStyleSheetThatReadsThem) {
         ASSERT_NE(at, std::string::npos) << selector;
         const std::string rule = sheet.substr(at, sheet.find('}', at) - at);
         EXPECT_NE(rule.find(css_color(kit_color(key))), std::string::npos) << rule;
+    }
+}
+
+Color color_of(const QColor& colour) {
+    return Color{float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 1.0f};
+}
+
+// Plain Qt widgets and dialogs that no view styles take the theme from the application palette:
+// no light input or dialog on a dark theme, and their text stays legible.
+TEST(SettingsThemeApply, PlainQtWidgetsAndDialogsFollowTheTheme) {
+    for (const std::string family : {"pure", "nord", "paper"}) {
+        for (const bool dark : {true, false}) {
+            AppSettings settings;
+            settings.theme_family = family;
+            settings.appearance = dark ? "dark" : "light";
+            apply_theme(settings);
+            const AppPalette& palette = current_palette();
+            const std::string where = family + (dark ? " dark" : " light");
+            QLineEdit line;
+            QPlainTextEdit plain;
+            QTextBrowser browser;
+            QComboBox combo;
+            QSpinBox spin;
+            QScrollBar bar;
+            QMessageBox message;
+            QColorDialog colours;
+            colours.setOption(QColorDialog::DontUseNativeDialog);
+            // The search popup's query: a transparent input on the raised popup.
+            QLineEdit query;
+            query.setStyleSheet("background: transparent; font-size: 15px;");
+            query.ensurePolished();
+            for (QWidget* widget : std::initializer_list<QWidget*>{
+                     &line, &plain, &browser, &combo, &spin, &bar, &message, &colours, &query}) {
+                widget->ensurePolished();
+                const QPalette& p = widget->palette();
+                const std::string name = where + " " + widget->metaObject()->className();
+                EXPECT_EQ(relative_luminance(color_of(p.color(QPalette::Window))) < 0.2f, dark)
+                    << name;
+                EXPECT_EQ(relative_luminance(color_of(p.color(QPalette::Base))) < 0.2f, dark)
+                    << name;
+                EXPECT_GE(contrast_ratio(color_of(p.color(QPalette::Text)),
+                                         color_of(p.color(QPalette::Base))),
+                          4.5f)
+                    << name;
+                EXPECT_GE(contrast_ratio(color_of(p.color(QPalette::WindowText)),
+                                         palette[PaletteToken::Raised]),
+                          4.5f)
+                    << name;
+                EXPECT_GE(contrast_ratio(color_of(p.color(QPalette::Disabled, QPalette::Text)),
+                                         color_of(p.color(QPalette::Base))),
+                          3.0f)
+                    << name;
+            }
+        }
     }
 }
 

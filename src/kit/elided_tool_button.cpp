@@ -1,0 +1,59 @@
+#include "kit/elided_tool_button.h"
+
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+#include "kit/truncate.h"
+
+namespace tovimar {
+namespace {
+
+// The first `letters` grapheme clusters of `text`, so a letter and its marks stay together.
+QString first_letters(const QString& text, int letters) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int end = 0;
+    for (int n = 0; n < letters; ++n) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) return text;
+        end = static_cast<int>(next);
+    }
+    return text.left(end);
+}
+
+}  // namespace
+
+ElidedToolButton::ElidedToolButton(int kept_letters, QWidget* parent)
+    : QToolButton(parent), kept_letters_(kept_letters) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+int ElidedToolButton::chrome_width() const {
+    // What the style adds around the text: the whole hint less the text's own width.
+    return std::max(0, QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(text()));
+}
+
+int ElidedToolButton::text_room(int width) const { return width - chrome_width(); }
+
+QSize ElidedToolButton::minimumSizeHint() const {
+    const QString kept = first_letters(text(), kept_letters_);
+    const QString narrowest = kept == text() ? kept : kept + QChar(0x2026);
+    const int wide = fontMetrics().horizontalAdvance(narrowest) + chrome_width();
+    return {std::min(wide, QToolButton::sizeHint().width()),
+            QToolButton::minimumSizeHint().height()};
+}
+
+QString ElidedToolButton::shown_text() const {
+    return div_truncate(text(), fontMetrics(), text_room(width()));
+}
+
+void ElidedToolButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text = shown_text();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+}  // namespace tovimar

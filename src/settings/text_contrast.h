@@ -1,0 +1,52 @@
+#pragma once
+// Which text token is drawn on which ground, and how much contrast it needs there; the palettes
+// the program builds are brought up to it.
+
+#include <array>
+
+#include "settings/app_palette.h"
+
+namespace tovimar {
+
+struct TextOnGround {
+    PaletteToken text;
+    PaletteToken ground;
+    float minimum;  // WCAG contrast ratio
+};
+
+// Body text 4.5:1; `faint` is the dimmed and disabled ink, 3:1.
+inline constexpr std::array<TextOnGround, 20> text_contrast_table{{
+    {PaletteToken::Text, PaletteToken::Bg, 4.5f},
+    {PaletteToken::Text, PaletteToken::Surface, 4.5f},
+    {PaletteToken::Text, PaletteToken::Chrome, 4.5f},
+    {PaletteToken::Text, PaletteToken::Toolbar, 4.5f},
+    {PaletteToken::Text, PaletteToken::Raised, 4.5f},
+    {PaletteToken::Text, PaletteToken::Sel, 4.5f},
+    {PaletteToken::Text, PaletteToken::Page, 4.5f},
+    {PaletteToken::Text, PaletteToken::PageCard, 4.5f},
+    {PaletteToken::Muted, PaletteToken::Bg, 4.5f},
+    {PaletteToken::Muted, PaletteToken::Surface, 4.5f},
+    {PaletteToken::Muted, PaletteToken::Chrome, 4.5f},
+    {PaletteToken::Muted, PaletteToken::Toolbar, 4.5f},
+    {PaletteToken::Muted, PaletteToken::Raised, 4.5f},
+    {PaletteToken::Muted, PaletteToken::PageCard, 4.5f},
+    {PaletteToken::Faint, PaletteToken::Bg, 3.0f},
+    {PaletteToken::Faint, PaletteToken::Surface, 3.0f},
+    {PaletteToken::Faint, PaletteToken::Chrome, 3.0f},
+    {PaletteToken::Faint, PaletteToken::Raised, 3.0f},
+    {PaletteToken::AccentFg, PaletteToken::Accent, 4.5f},
+    {PaletteToken::TooltipFg, PaletteToken::TooltipBg, 4.5f},
+}};
+
+// The contrast of the pair as drawn: a translucent ground lies over `bg`.
+float drawn_contrast(const AppPalette& palette, const TextOnGround& pair);
+
+// Whether the pair reaches its minimum.
+bool legible(const AppPalette& palette, const TextOnGround& pair);
+
+// Moves every derived text colour that falls short on one of its grounds toward the ink it
+// stands for (`muted` and `faint` toward `text`, `accent-fg` toward black or white) until every
+// ground passes.
+void mend_text_contrast(AppPalette& palette);
+
+}  // namespace tovimar

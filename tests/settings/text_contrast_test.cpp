@@ -1,0 +1,57 @@
+#include "settings/text_contrast.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/theme_families.h"
+
+namespace tovimar {
+namespace {
+
+std::string name_of(PaletteToken token) {
+    return std::string(palette_token_names[static_cast<std::size_t>(token)]);
+}
+
+TEST(SettingsTextContrast, EveryTextTokenIsLegibleOnItsGroundsInEveryFamilyAndMode) {
+    for (const ThemeFamily& family : theme_families()) {
+        for (const bool dark : {false, true}) {
+            const AppPalette palette = build_palette(family.id, dark);
+            for (const TextOnGround& pair : text_contrast_table) {
+                EXPECT_TRUE(legible(palette, pair))
+                    << family.id << (dark ? " dark: " : " light: ") << name_of(pair.text) << " on "
+                    << name_of(pair.ground) << " is " << drawn_contrast(palette, pair)
+                    << ":1, needs " << pair.minimum;
+            }
+        }
+    }
+}
+
+TEST(SettingsTextContrast, ShortMutedMovesTowardTheTextOnlyAsFarAsNeeded) {
+    const ThemeVariant& nord = find_theme_family("nord")->light;
+    const Color bg = *parse_hex_color(nord.bg), text = *parse_hex_color(nord.text);
+    const Color derived = mix_colors(bg, text, 0.62f);
+    const Color mended = build_palette("nord", false)[PaletteToken::Muted];
+    EXPECT_NE(mended, derived);
+    EXPECT_LT(relative_luminance(mended), relative_luminance(derived));
+    EXPECT_GT(relative_luminance(mended), relative_luminance(text));
+    // A legible derivation is left as the derivation made it.
+    const ThemeVariant& forest = find_theme_family("forest")->dark;
+    EXPECT_EQ(build_palette("forest", true)[PaletteToken::Muted],
+              mix_colors(*parse_hex_color(forest.bg), *parse_hex_color(forest.text), 0.64f));
+}
+
+TEST(SettingsTextContrast, AccentForegroundDarkensWhenNeitherChoiceReadsEnough) {
+    const Color accent = color_from_rgb(0x2e8b57);
+    const Color near_black = mix_colors(accent, black_color, 0.82f);
+    const Color mended = build_palette("forest", false)[PaletteToken::AccentFg];
+    EXPECT_LT(contrast_ratio(near_black, accent), 4.5f);
+    EXPECT_LT(relative_luminance(mended), relative_luminance(near_black));
+    EXPECT_GE(contrast_ratio(mended, accent), 4.5f);
+}
+
+TEST(SettingsTextContrast, OverridesOfTheUserAreKeptAsGiven) {
+    const PaletteOverrides pale{{"muted", "#f0f0f0"}};
+    EXPECT_EQ(build_palette("pure", false, &pale)[PaletteToken::Muted], color_from_rgb(0xf0f0f0));
+}
+
+}  // namespace
+}  // namespace tovimar
