@@ -83,8 +83,9 @@ mkdir -p "$work/folder/inner"
 gio trash "$work/folder"
 [[ -n "$(gio_trash_list)" ]] || fail "gio lists nothing before emptying"
 e2e_keys ctrl+shift+b
-sleep 0.3
-e2e_keys Return
+e2e_wait e2e_shown confirm-yes || fail "Ctrl+Shift+B asked nothing"
+# The question starts on its safe answer; Tab reaches Yes.
+e2e_keys Tab Return
 e2e_wait_said "system Recycle Bin emptied (use Ctrl+Z for app soft-deletes)" || fail "no empty status"
 wait_log "done SHEmptyRecycleBin" || fail "the task did not end done"
 [[ -z "$(gio_trash_list)" ]] || fail "gio still lists: $(gio_trash_list)"
