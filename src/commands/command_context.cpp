@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "commands/dialog_keys.h"
 #include "commands/run_command_commands.h"
 #include "data/data_paths.h"
 #include "data/typed_text.h"
@@ -116,14 +117,25 @@ std::vector<std::string> selected_paths(const WorkspaceState& state) {
     return paths;
 }
 
+namespace {
+
+bool modal_overlay_open(const WorkspaceState& state) {
+    return state.goto_prefix_pending || state.palette_open || state.keymap_open ||
+           state.settings_open || state.remote_form_open || state.bulk_rename_open ||
+           state.bulk_create_open || state.run_command_open || state.trash_open ||
+           state.opener_rules_open || state.quick_look_open || state.pending_confirm.has_value() ||
+           state.list_picker.has_value() || state.spotter_open || state.search_popup.open;
+}
+
+}  // namespace
+
+bool is_overlay_open(const WorkspaceState& state) {
+    return modal_overlay_open(state) || state.paste.pending.has_value() ||
+           (state.remote_window && state.remote_window->window.open);
+}
+
 bool is_modal_input_active(const WorkspaceState& state) {
-    const bool workspace_input =
-        state.goto_prefix_pending || state.palette_open || state.keymap_open ||
-        state.settings_open || state.remote_form_open || state.bulk_rename_open ||
-        state.bulk_create_open || state.run_command_open || state.trash_open ||
-        state.opener_rules_open || state.quick_look_open || state.pending_confirm.has_value() ||
-        state.list_picker.has_value() || state.spotter_open || state.search_popup.open ||
-        state.tab_rename_target.has_value();
+    const bool workspace_input = modal_overlay_open(state) || state.tab_rename_target.has_value();
     if (workspace_input) return true;
     const PanePtr pane = active_pane_entity(state);
     if (!pane) return false;
@@ -161,7 +173,7 @@ void close_overlays(WorkspaceState& state) {
     if (state.search_popup.open) close_search_popup(state.search_popup);
 }
 
-bool route_prompt_key(WorkspaceState& state, std::string_view key) {
+bool route_dialog_prompt_key(WorkspaceState& state, std::string_view key) {
     if (state.goto_prefix_pending) {
         state.goto_prefix_pending = false;
         if (!key.empty()) run_goto_key(state, key.front());
@@ -181,6 +193,11 @@ bool route_prompt_key(WorkspaceState& state, std::string_view key) {
         edit_prompt_text(state.opener_rule_input, key, false);
         return true;
     }
+    return false;
+}
+
+bool route_prompt_key(WorkspaceState& state, std::string_view key) {
+    if (route_dialog_prompt_key(state, key)) return true;
     // Shift+Enter types a line break into a prompt alone; else the key map has it.
     if (key == "\n") return false;
     const PanePtr pane = active_pane_entity(state);

@@ -1,5 +1,6 @@
 #include "commands/key_dispatch.h"
 
+#include "commands/dialog_keys.h"
 #include "data/app_log.h"
 
 namespace tovimar {
@@ -17,10 +18,13 @@ bool types_one_character(const KeyPress& press, const Keystroke& stroke) {
 }
 
 // What the key offers to an open prompt as typing; Shift+Enter breaks the line of a prompt
-// that holds several lines.
-std::optional<std::string> offered_text(const KeyPress& press, const Keystroke& stroke) {
+// that holds several lines. Behind a dialog no binding erases, so Backspace is offered too.
+std::optional<std::string> offered_text(const KeyPress& press, const Keystroke& stroke,
+                                        bool dialog_shown) {
     if (types_one_character(press, stroke)) return press.typed;
-    if (stroke.key == "enter" && stroke.shift && !stroke.ctrl && !stroke.alt) return "\n";
+    const bool plain = !stroke.ctrl && !stroke.alt;
+    if (stroke.key == "enter" && stroke.shift && plain) return "\n";
+    if (dialog_shown && stroke.key == "backspace" && plain && !stroke.shift) return "\b";
     return std::nullopt;
 }
 
@@ -44,7 +48,8 @@ std::optional<Action> dispatch_key(const KeyMap& key_map, const ActionDispatcher
     log_line("key", format_key_line(record));
 
     std::optional<Action> action;
-    const std::optional<std::string> offered = offered_text(press, stroke);
+    const bool dialog_shown = dialog_on_path(press.contexts);
+    const std::optional<std::string> offered = offered_text(press, stroke, dialog_shown);
     if (press.key_map_window && !press.kept_by_input &&
         !(offered && dispatcher.offer_text(*offered))) {
         action = key_map.resolve(stroke, press.contexts);

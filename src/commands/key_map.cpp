@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/dialog_keys.h"
 #include "commands/yazi_key_import.h"
 
 namespace tovimar {
@@ -30,8 +31,12 @@ KeyMap::KeyMap(const std::vector<KeyBindingRow>& rows) {
 std::optional<Action> KeyMap::resolve(const Keystroke& stroke,
                                       const std::vector<std::string>& context_path) const {
     const Keystroke wanted = canonical_keystroke(stroke);
+    const bool in_dialog = dialog_on_path(context_path);
     for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
-        if (it->keystroke == wanted && context_holds(it->context, context_path)) return it->action;
+        if (it->keystroke != wanted || !context_holds(it->context, context_path)) continue;
+        // Behind a dialog the key is dropped, not handed to an earlier binding.
+        if (in_dialog && !runs_inside_dialog(it->action, context_path)) return std::nullopt;
+        return it->action;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "commands/overlay_key_orders.h"
 
 #include "commands/command_context.h"
+#include "commands/dialog_keys.h"
 #include "commands/file_commands.h"
 #include "commands/navigation_commands.h"
 #include "commands/overlay_commands.h"
@@ -70,7 +71,18 @@ bool take_enter(WorkspaceState& state, NoteNow now) {
         add_opener_rule(state);
         return true;
     }
+    if (state.paste.pending) {
+        resolve_paste_conflicts(state, now);
+        return true;
+    }
+    // No dialog's Enter ever reaches the files behind it.
+    if (is_overlay_open(state)) return true;
     const PanePtr pane = active_pane_entity(state);
+    if (pane && pane->select.filter_mode) {
+        pane->select.filter_mode = false;
+        pane->changed();
+        return true;
+    }
     if (pane && pane->select.find_mode) {
         pane->select.find_mode = false;
         find_step(state, FindDirection::next);
@@ -98,8 +110,10 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         cancel_pending_paste(state);
         return true;
     }
-    if (companion_escape(state, now)) return true;
-    const PanePtr pane = active_pane_entity(state);
+    // With a dialog shown Esc cancels it before anything of the panes or the mascot.
+    const bool dialog = is_overlay_open(state);
+    if (!dialog && companion_escape(state, now)) return true;
+    const PanePtr pane = dialog ? nullptr : active_pane_entity(state);
     if (pane && pane->input.path_edit) {
         cancel_path_edit(*pane);
         return true;
@@ -155,9 +169,7 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         say(state, "exited visual mode", now);
         return true;
     }
-    if (state.palette_open || state.keymap_open || state.settings_open || state.remote_form_open ||
-        state.bulk_rename_open || state.activity_open || state.trash_open ||
-        state.opener_rules_open) {
+    if (dialog || state.activity_open) {
         close_overlays(state);
         state.activity_open = false;
         state.trash_open = false;
@@ -168,8 +180,11 @@ bool take_escape(WorkspaceState& state, NoteNow now) {
         state.quit_requested = true;
         return true;
     }
-    if (pane) clear_selection(*pane, SelectionClear::escape);
-    return pane != nullptr;
+    if (const PanePtr active = active_pane_entity(state)) {
+        clear_selection(*active, SelectionClear::escape);
+        return true;
+    }
+    return false;
 }
 
 StateHandlerRows overlay_key_rows() {

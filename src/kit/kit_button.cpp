@@ -3,8 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "kit/focus_ring.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/overlay_focus.h"
+#include "kit/overlay_layer.h"
 
 namespace tovimar {
 
@@ -99,6 +102,9 @@ void KitButton::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(x, 0, text_w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
     }
+    // The keyboard's place in a dialog; elsewhere a button keeps its plain look.
+    const OverlayLayer* dialog = hasFocus() ? shown_overlay_layer(window()) : nullptr;
+    if (dialog && dialog->isAncestorOf(this)) paint_focus_ring(painter, QRectF(rect()), 6);
 }
 
 void KitButton::set_ink(QColor ink) {

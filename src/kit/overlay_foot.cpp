@@ -30,14 +30,18 @@ OverlayFoot::OverlayFoot(const QString& id, QWidget* parent)
     row_->setSpacing(14);
 }
 
-void OverlayFoot::add_key_hint(const QString& key, const QString& word) {
-    auto* group = new QWidget(this);
+QWidget* key_hint(const QString& key, const QString& word, QWidget* parent) {
+    auto* group = new QWidget(parent);
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(render_key_chip(key, group));
     layout->addWidget(muted_label(word, group));
-    row_->addWidget(group);
+    return group;
+}
+
+void OverlayFoot::add_key_hint(const QString& key, const QString& word) {
+    row_->addWidget(key_hint(key, word, this));
 }
 
 QLabel* OverlayFoot::add_text(const QString& text) {

@@ -10,6 +10,9 @@ class QHBoxLayout;
 
 namespace tovimar {
 
+// A key cap followed by its (already translated) word, 4 px apart.
+QWidget* key_hint(const QString& key, const QString& word, QWidget* parent);
+
 class OverlayFoot : public QWidget {
     Q_OBJECT
 

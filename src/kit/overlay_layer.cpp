@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/applied_palette.h"
+#include "kit/overlay_focus.h"
 
 namespace tovimar {
 namespace {
@@ -118,6 +119,7 @@ void OverlayPanel::paintEvent(QPaintEvent*) {
 
 OverlayLayer::OverlayLayer(const QString& id, Placement placement, QWidget* parent)
     : MouseSink(parent), placement_(placement) {
+    track_overlay_layer(this);
     setObjectName(id);
     if (parent) {
         parent->installEventFilter(this);

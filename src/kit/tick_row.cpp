@@ -1,11 +1,13 @@
 #include "kit/tick_row.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "kit/focus_ring.h"
 #include "kit/kit_colors.h"
 #include "kit/stroke_icon.h"
 #include "kit/theme_follow.h"
@@ -44,6 +46,7 @@ TickRow::TickRow(const QString& id, const QString& text, int px, PaletteToken co
     : QWidget(parent), toggled_(std::move(toggled)) {
     setObjectName(id);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(7);
@@ -62,6 +65,17 @@ void TickRow::set_ticked(bool ticked) { box_->set_ticked(ticked); }
 
 void TickRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) toggled_();
+}
+
+void TickRow::keyPressEvent(QKeyEvent* event) {
+    if (!is_plain_space(*event)) return QWidget::keyPressEvent(event);
+    toggled_();
+}
+
+void TickRow::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    paint_focus_ring(painter, QRectF(rect()), 4);
 }
 
 }  // namespace tovimar

@@ -26,6 +26,7 @@ private:
     bool ticked_ = false;
 };
 
+// Takes the keyboard in a dialog's Tab order: Space toggles it, as a press does.
 class TickRow : public QWidget {
 public:
     TickRow(const QString& id, const QString& text, int px, PaletteToken colour,
@@ -34,6 +35,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TickBox* box_;

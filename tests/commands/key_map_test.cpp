@@ -54,6 +54,33 @@ TEST(KeyMapResolve, ContextsOfTheDefaultMap) {
     }
 }
 
+// Behind a shown dialog only Enter and Esc resolve, to their overlay orders; every other key,
+// whatever its context, is dropped.
+TEST(KeyMapResolve, ADialogOnThePathLetOnlyTheOverlayOrdersThrough) {
+    const KeyMap map = build_key_map(builtin_key_hints());
+    const std::vector<std::string> dialog = {"Workspace", "Dialog", "Pane"};
+    const std::vector<std::string> dialog_input = {"Workspace", "Dialog", "Input"};
+    for (const char* stroke : {"a", "r", "s", "2", "ctrl-a", "delete", "f2", "space", "ctrl-w",
+                               "ctrl-t", "alt-left", "ctrl-shift-o", "ctrl-p", "backspace", "tab"}) {
+        EXPECT_EQ(map.resolve(*parse_keystroke(stroke), dialog), std::nullopt) << stroke;
+        EXPECT_EQ(map.resolve(*parse_keystroke(stroke), dialog_input), std::nullopt) << stroke;
+    }
+    EXPECT_EQ(map.resolve(*parse_keystroke("enter"), dialog), Action::OpenSelected);
+    EXPECT_EQ(map.resolve(*parse_keystroke("escape"), dialog), Action::EscapeOverlay);
+    EXPECT_EQ(map.resolve(*parse_keystroke("escape"), dialog_input), Action::EscapeOverlay);
+    // A text input keeps its own Enter.
+    EXPECT_EQ(map.resolve(*parse_keystroke("enter"), dialog_input), std::nullopt);
+    // An overlay's own keys: quick look steps through the items and closes on its toggle.
+    const std::vector<std::string> quick_look = {"Workspace", "Dialog", "QuickLook"};
+    EXPECT_EQ(map.resolve(*parse_keystroke("j"), quick_look), Action::ArrowNextFile);
+    EXPECT_EQ(map.resolve(*parse_keystroke("up"), quick_look), Action::ArrowPrevFile);
+    EXPECT_EQ(map.resolve(*parse_keystroke("ctrl-shift-p"), quick_look), Action::ToggleQuickLook);
+    EXPECT_EQ(map.resolve(*parse_keystroke("ctrl-a"), quick_look), std::nullopt);
+    const std::vector<std::string> palette = {"Workspace", "Dialog", "Palette", "Input"};
+    EXPECT_EQ(map.resolve(*parse_keystroke("ctrl-p"), palette), Action::ToggleCommandPalette);
+    EXPECT_EQ(map.resolve(*parse_keystroke("ctrl-shift-p"), palette), std::nullopt);
+}
+
 TEST(KeyMapResolve, LaterBindingWinsAndUnparsableRowsAreLeftOut) {
     std::vector<KeyHint> rows = builtin_key_hints();
     rows.push_back({"<C-g>", "search", ""});

@@ -124,8 +124,6 @@ TEST(OverlayKeyOrders, EscapeTakesTheFirstOfItsSteps) {
          [](F& f) { return !f.state.spotter_open; }},
         {"tab rename", [](F& f) { begin_tab_rename(f.state, 0); },
          [](F& f) { return !f.state.tab_rename_target; }},
-        {"inline rename", [](F& f) { begin_inline_rename(f.pane(), f.dir / "notes.md"); },
-         [](F& f) { return !f.pane().rename.target; }},
         {"quick look", [](F& f) { f.state.quick_look_open = true; },
          [](F& f) { return !f.state.quick_look_open; }},
         {"confirmation", [](F& f) { f.state.pending_confirm = PendingConfirm{"t", "m", "x"}; },
@@ -138,14 +136,17 @@ TEST(OverlayKeyOrders, EscapeTakesTheFirstOfItsSteps) {
          [](F& f) { return !f.state.run_command_open && f.status() == "command input cancelled"; }},
         {"opener rules", [](F& f) { f.state.opener_rules_open = true; },
          [](F& f) { return !f.state.opener_rules_open && f.status() == "rule editor closed"; }},
+        {"overlays", [](F& f) { f.state.keymap_open = f.state.activity_open = true; },
+         [](F& f) { return !f.state.keymap_open && !f.state.activity_open; }},
+        // A shown dialog takes Esc before anything of the panes.
+        {"inline rename", [](F& f) { begin_inline_rename(f.pane(), f.dir / "notes.md"); },
+         [](F& f) { return !f.pane().rename.target; }},
         {"find", [](F& f) { f.pane().select.find_text = "no"; },
          [](F& f) { return f.pane().select.find_text.empty() && f.status() == "find cleared"; }},
         {"filter", [](F& f) { f.pane().select.filter_text = "s"; },
          [](F& f) { return f.pane().select.filter_text.empty() && f.status() == "filter cleared"; }},
         {"visual", [](F& f) { f.pane().select.visual_mode = true; },
          [](F& f) { return !f.pane().select.visual_mode && f.status() == "exited visual mode"; }},
-        {"overlays", [](F& f) { f.state.keymap_open = f.state.activity_open = true; },
-         [](F& f) { return !f.state.keymap_open && !f.state.activity_open; }},
         {"cursor", [](F& f) { f.pane().select.cursor = PaneItemRef{f.dir / "notes.md", false}; },
          [](F& f) { return !f.pane().select.cursor; }},
     };
@@ -205,6 +206,35 @@ TEST(OverlayKeyOrders, EnterTakesTheFirstOfItsSteps) {
         {"open the cursor item", [](F&) {}, moved},
     };
     check_order(steps, take_enter);
+}
+
+TEST(OverlayKeyOrders, EnterBehindADialogNeverOpensTheCursorItem) {
+    using F = testing::CommandFixture;
+    const std::vector<std::function<void(F&)>> dialogs = {
+        [](F& f) { f.state.settings_open = true; },
+        [](F& f) { f.state.trash_open = true; },
+        [](F& f) { f.state.quick_look_open = true; },
+        [](F& f) { f.state.remote_form_open = true; },
+        [](F& f) { f.state.goto_prefix_pending = true; },
+    };
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        OrderFixture f;
+        dialogs[i](f);
+        open_find(f.pane());
+        EXPECT_TRUE(take_enter(f.state, note_now()));
+        EXPECT_FALSE(f.in_sub()) << i;
+        EXPECT_TRUE(f.pane().select.find_mode) << i << ": Enter reached the pane's find";
+    }
+}
+
+TEST(OverlayKeyOrders, EnterInTheFilterEndsItsTypingAndOpensNothing) {
+    OrderFixture f;
+    open_filter_bar(f.pane());
+    type_into_filter(f.pane(), "s");
+    EXPECT_TRUE(take_enter(f.state, note_now()));
+    EXPECT_FALSE(f.pane().select.filter_mode);
+    EXPECT_EQ(f.pane().select.filter_text, "s");
+    EXPECT_FALSE(f.in_sub());
 }
 
 TEST(OverlayKeyOrders, EnterOpensNothingBehindTheSearchPopupKeyMapOrListPicker) {

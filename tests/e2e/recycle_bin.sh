@@ -83,7 +83,8 @@ gio trash "$work/folder"
 [[ -n "$(gio_trash_list)" ]] || fail "gio lists nothing before emptying"
 e2e_keys ctrl+shift+b
 e2e_wait e2e_shown confirm-yes || fail "Ctrl+Shift+B asked nothing"
-e2e_keys Return
+# The question starts on its safe answer; Tab reaches Yes.
+e2e_keys Tab Return
 e2e_wait_said "system Recycle Bin emptied (use Ctrl+Z for app soft-deletes)" || fail "no empty status"
 wait_log "done SHEmptyRecycleBin" || fail "the task did not end done"
 [[ -z "$(gio_trash_list)" ]] || fail "gio still lists: $(gio_trash_list)"

@@ -1,5 +1,6 @@
 #include "commands/ui/key_event_filter.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,10 @@
 
 #include "commands/installed_keys.h"
 #include "commands/key_dispatch.h"
+#include "commands/dialog_keys.h"
+#include "kit/focus_ring.h"
+#include "kit/overlay_focus.h"
+#include "kit/overlay_layer.h"
 
 namespace tovimar {
 namespace {
@@ -122,8 +127,39 @@ bool input_keeps_key(QWidget* input, const QKeyEvent& event) {
     return probe.isAccepted();
 }
 
+// A focused control of a shown dialog toggles itself on Space; a focused button presses itself
+// on Enter too, where other controls leave Enter to the dialog's default.
+bool control_keeps_key(const QWidget* focus, const QKeyEvent& event) {
+    const OverlayLayer* layer = shown_overlay_layer(focus->window());
+    if (!layer || !layer->isAncestorOf(focus) || !(focus->focusPolicy() & Qt::TabFocus)) {
+        return false;
+    }
+    const bool button = qobject_cast<const QAbstractButton*>(focus) != nullptr;
+    return is_plain_space(event) || (is_plain_enter(event) && button);
+}
+
 bool window_uses_key_map(const QWidget* widget) {
     return !widget->window()->property(key_context_property).toString().isEmpty();
+}
+
+// What a shown dialog does with a key no binding took: Tab and Shift+Tab walk its controls and
+// wrap, Enter presses its focused button.
+bool answer_in_dialog(QWidget* focus, const QKeyEvent& event) {
+    const OverlayLayer* layer = shown_overlay_layer(focus->window());
+    if (!layer) return false;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    if (tab && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool back = event.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        step_overlay_focus(*layer, !back);
+        return true;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (button && layer->isAncestorOf(button) && is_plain_enter(event)) {
+        button->click();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -147,9 +183,11 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     press.typed = typed_text(key_event);
     press.contexts = key_context_path(widget);
     press.password_focus = is_secret_focus(widget);
-    press.kept_by_input = is_text_input(widget) && input_keeps_key(widget, key_event);
+    press.kept_by_input = is_text_input(widget) ? input_keeps_key(widget, key_event)
+                                                : control_keeps_key(widget, key_event);
     press.key_map_window = window_uses_key_map(widget);
-    return dispatch_key(installed_keys().key_map, dispatcher_, press).has_value();
+    if (dispatch_key(installed_keys().key_map, dispatcher_, press)) return true;
+    return press.key_map_window && answer_in_dialog(widget, key_event);
 }
 
 std::optional<Keystroke> keystroke_from_event(const QKeyEvent& event) {
@@ -180,6 +218,14 @@ std::vector<std::string> key_context_path(const QWidget* focus) {
         if (!name.isEmpty()) path.push_back(name.toStdString());
         if (is_text_input(w)) path.emplace_back(input_key_context);
     }
+    // A shown dialog holds the keyboard wherever the focus is, so its contexts sit right below
+    // the window's.
+    const OverlayLayer* dialog = focus ? shown_overlay_layer(focus->window()) : nullptr;
+    if (!dialog) return path;
+    auto below_window = path.begin() + (path.empty() ? 0 : 1);
+    const std::string own = dialog->property(key_context_property).toString().toStdString();
+    if (!own.empty() && !dialog->isAncestorOf(focus)) below_window = path.insert(below_window, own);
+    path.insert(below_window, std::string(dialog_key_context));
     return path;
 }
 

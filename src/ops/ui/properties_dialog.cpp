@@ -1,8 +1,8 @@
 #include "ops/ui/properties_dialog.h"
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -10,12 +10,22 @@
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "data/utf8.h"
+#include "kit/applied_palette.h"
+#include "kit/dialog_parts.h"
+#include "kit/kit_button.h"
+#include "kit/kit_colors.h"
+#include "kit/kit_theme.h"
 #include "ops/shell_properties.h"
+#include "workspace/dialog_footer_color.h"
 
 namespace tovimar {
 namespace {
 
 QString shown(const std::string& text) { return QString::fromStdString(to_valid_utf8(text)); }
+
+QString ink(PaletteToken token) {
+    return QStringLiteral("color: %1; background: transparent;").arg(palette_qcolor(token).name());
+}
 
 class FactsForm {
 public:
@@ -24,9 +34,12 @@ public:
     void add(const char* key, const std::string& id, const std::string& value) {
         auto* label = new QLabel(shown(value));
         label->setObjectName(QString::fromStdString("properties-" + id));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setWordWrap(true);
-        form_->addRow(QString::fromStdString(tr(key)), label);
+        label->setStyleSheet(ink(PaletteToken::Text));
+        auto* name = new QLabel(QString::fromStdString(tr(key)));
+        name->setStyleSheet(ink(PaletteToken::Muted));
+        form_->addRow(name, label);
     }
 
     void add(const char* key, const std::string& id, const std::optional<std::string>& value) {
@@ -48,11 +61,26 @@ PropertiesDialog::PropertiesDialog(const ItemProperties& facts, QWidget* parent)
     setObjectName("properties-dialog");
     setModal(false);
     setMinimumWidth(360);
-    setWindowTitle(shown(facts.name) + " - " + QString::fromStdString(tovimar::tr("Properties")));
+    const QString title =
+        shown(facts.name) + " - " + QString::fromStdString(tovimar::tr("Properties"));
+    setWindowTitle(title);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, palette_qcolor(PaletteToken::Raised));
+    setPalette(colours);
+    const int rem = static_cast<int>(kit_theme().font_size);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget* header = make_dialog_header(title, this);
+    header->setObjectName("properties-header");
+    add_dialog_close_button(header, "properties-x", [this] { close(); });
+    layout->addWidget(header);
+    QWidget* body = make_dialog_body(rem, this);
     auto* form_layout = new QFormLayout;
-    layout->addLayout(form_layout);
+    static_cast<QVBoxLayout*>(body->layout())->addLayout(form_layout);
+    layout->addWidget(body, 1);
     FactsForm form(form_layout);
     form.add("Name", "name", facts.name);
     form.add("Type", "kind", facts.kind);
@@ -80,9 +108,24 @@ PropertiesDialog::PropertiesDialog(const ItemProperties& facts, QWidget* parent)
         }
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    layout->addWidget(buttons);
+    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
+                                         palette_qcolor(PaletteToken::Border), this);
+    auto* close_button = new KitButton(QString::fromStdString(tovimar::tr("Close")),
+                                       ButtonStyle::primary, ButtonSize::small, footer);
+    close_button->setObjectName("properties-close");
+    connect(close_button, &QAbstractButton::clicked, this, &QDialog::close);
+    footer->layout()->addWidget(close_button);
+    layout->addWidget(footer);
+    close_button->setFocus(Qt::OtherFocusReason);
+}
+
+// A read-only sheet: Enter closes it as Esc does, wherever the focus is.
+void PropertiesDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void show_properties_dialog(const std::string& path, QWidget* parent) {

@@ -1,5 +1,6 @@
 #pragma once
-// The Properties dialog: a non-modal, read-only sheet of an item's facts.
+// The Properties dialog: a non-modal, read-only sheet of an item's facts in the theme's dialog
+// look, titled; Esc, Enter and its Close button close it.
 
 #include <QDialog>
 #include <string>
@@ -12,6 +13,9 @@ class PropertiesDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PropertiesDialog(const ItemProperties& facts, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Reads the item's facts on the "shell-properties" thread, then shows the dialog on the UI

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "commands/command_context.h"
+#include "commands/dialog_keys.h"
 #include "commands/navigation_commands.h"
+#include "commands/ui/key_event_filter.h"
 #include "data/translation.h"
 #include "kit/icon_button.h"
 #include "kit/key_chip.h"
@@ -170,6 +172,7 @@ QWidget* render_body(const std::string& display, const QuickLookBody& body, QWid
 
 QuickLookOverlay::QuickLookOverlay(StoryWorkspace* workspace, QWidget* parent)
     : OverlayLayer("quick-look-overlay", Placement::centred, parent), workspace_(workspace) {
+    setProperty(key_context_property, qsv(quick_look_key_context));
     card_ = new QuickLookCard(workspace_, this);
     card_->set_colors(palette_qcolor(PaletteToken::Surface), palette_qcolor(PaletteToken::Border));
     auto* column = new QVBoxLayout(card_);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kPermanentDelete = "permanent_delete";
 constexpr std::string_view kRecycleAsk = "recycle_ask";
+constexpr std::string_view kEmptyRecycle = "empty_recycle";
 
 }  // namespace
 
@@ -39,6 +40,7 @@ ConfirmLook confirm_look(std::string_view kind) {
         .panel_width = permanent ? 440 : 400,
         .offers_dont_ask = kind == kRecycleAsk,
         .yes_label = tr(permanent ? "Delete permanently" : "OK"),
+        .safe_first = permanent || kind == kEmptyRecycle,
     };
 }
 

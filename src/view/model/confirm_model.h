@@ -35,6 +35,7 @@ struct ConfirmLook {
     int panel_width = 400;
     bool offers_dont_ask = false;
     std::string yes_label;  // "Delete permanently" or "OK"
+    bool safe_first = false;  // Yes cannot be undone: the keyboard starts on Cancel
 };
 
 ConfirmLook confirm_look(std::string_view kind);

@@ -15,6 +15,7 @@
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/overlay_foot.h"
 #include "kit/overlay_host.h"
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
@@ -144,6 +145,13 @@ void BulkCreateView::build() {
 
     QWidget* footer = make_dialog_footer(rem, panel);
     auto* buttons = static_cast<QHBoxLayout*>(footer->layout());
+    // Enter creates, so the line break's key is shown beside it.
+    QWidget* submit_hint = key_hint("Enter", trq("create"), footer);
+    submit_hint->setObjectName("bulk-create-key-submit");
+    QWidget* line_hint = key_hint("Shift Enter", trq("new line"), footer);
+    line_hint->setObjectName("bulk-create-key-line");
+    buttons->insertWidget(0, submit_hint);
+    buttons->insertWidget(1, line_hint);
     auto* cancel = new KitButton(trq("Cancel"), ButtonStyle::ghost, ButtonSize::small, footer);
     cancel->setObjectName("bulk-create-cancel");
     connect(cancel, &QAbstractButton::clicked, this, &BulkCreateView::close_silently);

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "commands/dialog_keys.h"
 #include "commands/palette_commands.h"
+#include "commands/ui/key_event_filter.h"
 #include "data/translation.h"
 #include "kit/choice_list.h"
 #include "kit/kit_colors.h"
@@ -40,6 +42,7 @@ std::vector<ChoiceRow> palette_rows(std::string_view query) {
 
 CommandPaletteView::CommandPaletteView(StoryWorkspace* workspace, QWidget* parent)
     : OverlayLayer(qsv(kOverlayId), Placement::top, parent), workspace_(workspace) {
+    setProperty(key_context_property, qsv(palette_key_context));
     connect(this, &OverlayLayer::pressed_outside, this, [this] {
         if (workspace_) workspace_->update([](WorkspaceState& s) { s.palette_open = false; });
     });

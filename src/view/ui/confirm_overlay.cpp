@@ -17,6 +17,7 @@
 #include "kit/theme_follow.h"
 #include "kit/tick_row.h"
 #include "ops/shell_icon_cache.h"
+#include "kit/overlay_focus.h"
 #include "view/model/confirm_model.h"
 #include "workspace/confirm_answer.h"
 #include "workspace/overlay_moves.h"
@@ -92,6 +93,8 @@ void ConfirmOverlay::sync() {
     set_offset(QPointF(offset.x, offset.y));
     setGeometry(parentWidget()->rect());
     show();
+    // A question whose Yes cannot be undone starts on its safe answer.
+    focus_overlay_first(*this, confirm_look(shown_->kind).safe_first ? no_ : yes_);
 }
 
 void ConfirmOverlay::build(const PendingConfirm& confirm) {
@@ -209,6 +212,7 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
     auto* no = new KitButton(QString::fromStdString(tovimar::tr("Cancel")), ButtonStyle::ghost,
                              ButtonSize::small, footer);
     no->setObjectName("confirm-no");
+    no_ = no;
     connect(no, &QAbstractButton::clicked, this, [this] { answer(false); });
     buttons->addWidget(no);
     auto* yes = new KitButton(QString::fromStdString(look.yes_label),

@@ -35,6 +35,7 @@ private:
     QPointer<StoryWorkspace> workspace_;
     std::optional<PendingConfirm> shown_;
     QAbstractButton* yes_ = nullptr;
+    QAbstractButton* no_ = nullptr;
     TickRow* purge_ack_ = nullptr;
     TickRow* dont_ask_ = nullptr;
 };

@@ -7,8 +7,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "commands/dialog_keys.h"
 #include "commands/opener_commands.h"
 #include "commands/opener_rules.h"
+#include "commands/ui/key_event_filter.h"
 #include "data/font_families.h"
 #include "data/translation.h"
 #include "kit/dialog_parts.h"
@@ -95,6 +97,7 @@ private:
 ListPickerView::ListPickerView(StoryWorkspace* workspace, QWidget* parent)
     : OverlayLayer(qs(std::string(kOverlayId)), Placement::centred, parent),
       workspace_(workspace) {
+    setProperty(key_context_property, qsv(list_picker_key_context));
     connect(this, &OverlayLayer::pressed_outside, this, &ListPickerView::drop);
     connect(workspace, &StoryWorkspace::refreshed, this, &ListPickerView::sync);
     build();

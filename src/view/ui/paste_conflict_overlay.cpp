@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "kit/applied_palette.h"
 #include "kit/dialog_parts.h"
 #include "kit/element_builders.h"
+#include "kit/focus_ring.h"
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
@@ -24,6 +26,7 @@
 #include "kit/tick_row.h"
 #include "kit/truncate.h"
 #include "ops/shell_icon_cache.h"
+#include "kit/overlay_focus.h"
 #include "view/model/paste_conflict.h"
 #include "workspace/clipboard_paste.h"
 #include "workspace/overlay_moves.h"
@@ -106,6 +109,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) pressed_();
     }
+    void press() { pressed_(); }
 
 private:
     std::function<void()> pressed_;
@@ -121,6 +125,7 @@ public:
                        QWidget* parent)
         : PressRow(std::move(chosen), parent), choice_(card.choice) {
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(padding + 24, padding, padding, padding);
         auto* texts = new QVBoxLayout;
@@ -139,6 +144,10 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!is_plain_space(*event)) return PressRow::keyPressEvent(event);
+        press();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -162,6 +171,7 @@ protected:
             painter.fillPath(div_rounded_full(mark.adjusted(3, 3, -3, -3)),
                              palette_qcolor(PaletteToken::Accent));
         }
+        if (hasFocus()) paint_focus_ring(painter, QRectF(rect()), 8);
     }
 
 private:
@@ -224,6 +234,10 @@ void PasteConflictOverlay::sync() {
     setGeometry(parentWidget()->rect());
     show();
     raise();
+    // The chosen answer holds the keyboard: Space keeps it, Enter applies it.
+    for (ConflictChoiceCard* card : cards_) {
+        if (card->choice() == paste.conflict_choice) focus_overlay_first(*this, card);
+    }
 }
 
 void PasteConflictOverlay::build(const PendingPaste& pending, bool move) {

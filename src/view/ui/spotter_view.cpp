@@ -7,7 +7,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "commands/dialog_keys.h"
 #include "commands/overlay_commands.h"
+#include "commands/ui/key_event_filter.h"
 #include "data/font_families.h"
 #include "data/highlight_matches.h"
 #include "data/translation.h"
@@ -141,6 +143,7 @@ QWidget* jump_chip(QWidget* parent) {
 
 SpotterView::SpotterView(StoryWorkspace* workspace, QWidget* parent)
     : OverlayLayer(qs(std::string(kOverlayId)), Placement::top, parent), workspace_(workspace) {
+    setProperty(key_context_property, qsv(spotter_key_context));
     connect(this, &OverlayLayer::pressed_outside, this, [this] {
         if (workspace_) workspace_->update(close_spotter);
     });

@@ -4,6 +4,7 @@
 
 #include "commands/action_dispatcher.h"
 #include "commands/command_context.h"
+#include "commands/dialog_keys.h"
 #include "commands/handler_table.h"
 #include "workspace/ui/story_workspace.h"
 
@@ -15,7 +16,10 @@ void install_workspace_handlers(StoryWorkspace& workspace, ActionDispatcher& dis
         bool taken = false;
         if (target) {
             target->update([&taken, text = std::string(typed)](WorkspaceState& state) {
-                taken = route_prompt_key(state, text) || type_into_inline_rename(state, text);
+                // Behind an open dialog the panes' find, filter and rename take nothing.
+                taken = is_overlay_open(state) ? route_dialog_prompt_key(state, text)
+                                               : route_prompt_key(state, text) ||
+                                                     type_into_inline_rename(state, text);
             });
         }
         return taken;

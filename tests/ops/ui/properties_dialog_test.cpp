@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -59,6 +60,29 @@ TEST(PropertiesDialogView, RootShowsItsDrive) {
     EXPECT_EQ(value_of(dialog, "name"), "/");
     EXPECT_FALSE(value_of(dialog, "fs-type").isEmpty());
     EXPECT_EQ(value_of(dialog, "total").toStdString(), format_size(facts.mount->space->total));
+}
+
+// A titled sheet that the keyboard closes: Enter as well as Esc, from its focused Close button.
+TEST(PropertiesDialogView, HasATitleAndEnterOrEscCloses) {
+    TempDir dir;
+    const std::string file = dir.write("b.txt", "b");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        PropertiesDialog dialog(read_item_properties(file));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QWidget* header = dialog.findChild<QWidget*>("properties-header");
+        ASSERT_NE(header, nullptr);
+        bool titled = false;
+        for (const QLabel* label : header->findChildren<QLabel*>()) {
+            titled = titled || label->text() == "b.txt - Properties";
+        }
+        EXPECT_TRUE(titled);
+        ASSERT_NE(dialog.findChild<QWidget*>("properties-close"), nullptr);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : static_cast<QWidget*>(&dialog),
+                        key);
+        EXPECT_FALSE(dialog.isVisible()) << key;
+    }
 }
 
 TEST(PropertiesDialogView, OpensFromAWorkerOnTheUiThread) {

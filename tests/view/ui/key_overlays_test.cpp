@@ -23,7 +23,7 @@
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
 #include "support/temp_dir.h"
-#include "view/ui/workspace_window.h"
+#include "view/ui/keyed_workspace_window.h"
 #include "workspace/ui/workspace_handlers.h"
 
 namespace tovimar {
@@ -31,30 +31,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyOverlaysTest : public testing::WorkspaceWindowTest {
+class KeyOverlaysTest : public testing::KeyedWorkspaceWindowTest {
 protected:
     void SetUp() override {
-        WorkspaceWindowTest::SetUp();
-        for (const char* name : {"photo.jpg", "notes.txt", "README"}) tree.write(name, "x");
-        window->setProperty(key_context_property, "Workspace");
-        install_workspace_handlers(*workspace, dispatcher);
-        install_keys({build_key_map(builtin_key_hints()), builtin_key_hints()});
-        filter = std::make_unique<KeyEventFilter>(dispatcher);
-        qApp->installEventFilter(filter.get());
-        workspace->update([this](WorkspaceState&) {
-            if (PanePtr pane = active()) navigate_pane(*pane, tree.path());
-        });
-        QTRY_VERIFY(active() && active()->listing.rows.size() == 3);
-        workspace->view()->setFocus();
+        KeyedWorkspaceWindowTest::SetUp();
+        start_keyed({"photo.jpg", "notes.txt", "README"});
     }
     void TearDown() override {
-        qApp->removeEventFilter(filter.get());
+        KeyedWorkspaceWindowTest::TearDown();
         set_language_column(0);
         WorkspaceWindowTest::TearDown();
     }
 
-    PanePtr active() const { return active_pane_entity(workspace->state()); }
-    const WorkspaceState& state() const { return workspace->state(); }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
         settle();
@@ -64,10 +52,6 @@ protected:
     QPoint at(const char* id) const {
         return find(id)->mapTo(window.get(), find(id)->rect().topLeft());
     }
-
-    testing::TempDir tree;
-    ActionDispatcher dispatcher;
-    std::unique_ptr<KeyEventFilter> filter;
 };
 
 TEST_F(KeyOverlaysTest, WhichKeyCardSitsAtTheBottomInFourRowsOfThree) {
