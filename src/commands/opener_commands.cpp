@@ -11,6 +11,7 @@
 #include "ops/open_with.h"
 #include "pane/pane_navigation.h"
 #include "platform/desktop.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "workspace/view_settings.h"
 
@@ -35,13 +36,19 @@ void launch_rule(WorkspaceState& state, OpenerRule rule, std::string path, std::
                      });
 }
 
+// The desktop's default application; a launcher that fails after it started says so later.
+std::string start_default(const std::string& path, const LateStatus& late, std::string done) {
+    const Status opened =
+        open_default(path, [late](const std::string& message) { late(open_failed_status(message)); });
+    if (!opened) return open_failed_status(opened.error().message);
+    return done;
+}
+
 void launch_default(WorkspaceState& state, std::string path, std::string done) {
-    launch_on_worker(state.command_runs, "open-default",
-                     [path = std::move(path), done = std::move(done)] {
-                         const Status opened = open_default(path);
-                         if (!opened) return tr_named("open failed: {e}", {{"e", opened.error().message}});
-                         return done;
-                     });
+    launch_reporting_on_worker(state.command_runs, "open-default",
+                               [path = std::move(path), done = std::move(done)](LateStatus late) {
+                                   return start_default(path, late, done);
+                               });
 }
 
 void show_list_picker(WorkspaceState& state, ListPicker picker) {
@@ -53,16 +60,33 @@ void show_list_picker(WorkspaceState& state, ListPicker picker) {
 
 }  // namespace
 
+std::string open_failed_status(const std::string& reason) {
+    return tr_named("open failed: {e}", {{"e", reason}});
+}
+
+void open_file_with_openers(WorkspaceState& state, const std::string& path) {
+    const std::vector<OpenerRule> rules = matching_opener_rules(state.yazi_config.openers, path);
+    std::optional<OpenerRule> rule;
+    if (!rules.empty()) rule = rules.front();
+    launch_reporting_on_worker(
+        state.command_runs, "open-file",
+        [path, rule = std::move(rule)](LateStatus late) -> std::string {
+            if (const std::optional<std::string> target = dangling_link_target(path)) {
+                return tr_positional("broken link: {}", {*target});
+            }
+            if (!rule) return start_default(path, late, tr_positional("opened: {}", {path}));
+            const Status started = start_opener(*rule, path);
+            if (!started) {
+                return tr_named("opener launch failed: {e}", {{"e", started.error().message}});
+            }
+            return tr_positional("opened with opener [{}]", {rule->name});
+        });
+}
+
 void open_with_default_opener(WorkspaceState& state) {
     const std::optional<std::string> path = hovered_path(state);
     if (!path) return show_command_status(state, tr("no file selected"));
-    const std::vector<OpenerRule> rules = matching_opener_rules(state.yazi_config.openers, *path);
-    if (!rules.empty()) {
-        return launch_rule(state, rules.front(), *path,
-                           tr_positional("opened with opener [{}]", {rules.front().name}),
-                           "opener launch failed: {e}");
-    }
-    launch_default(state, *path, tr_positional("opened: {}", {*path}));
+    open_file_with_openers(state, *path);
 }
 
 void open_opener_picker(WorkspaceState& state) {

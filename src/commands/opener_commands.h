@@ -13,6 +13,14 @@
 
 namespace tovimar {
 
+// "open failed: {e}", translated.
+std::string open_failed_status(const std::string& reason);
+
+// Opens the file with the first opener rule that serves it, else with the desktop's default
+// application, started on a worker: "opened..." once it started, else why it could not ("broken
+// link: {}" for a link that leads nowhere).
+void open_file_with_openers(WorkspaceState& state, const std::string& path);
+// The same for the cursor item.
 void open_with_default_opener(WorkspaceState& state);
 
 // The "Open with" picker for the cursor item.

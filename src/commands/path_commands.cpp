@@ -1,6 +1,7 @@
 #include "commands/path_commands.h"
 
 #include "commands/command_context.h"
+#include "commands/opener_commands.h"
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "ops/chooser_file.h"
@@ -157,11 +158,12 @@ std::string user_guide_url() {
 }
 
 void open_user_guide(WorkspaceState& state) {
-    const Status opened = open_url_with_desktop(user_guide_url());
-    if (!opened) {
-        state.notes.set_status_message(tr_named("open failed: {e}", {{"e", opened.error().message}}),
-                                       note_now());
-    }
+    launch_reporting_on_worker(state.command_runs, "open-guide", [](LateStatus late) {
+        const Status opened = open_url_with_desktop(
+            user_guide_url(),
+            [late](const std::string& message) { late(open_failed_status(message)); });
+        return opened ? std::string() : open_failed_status(opened.error().message);
+    });
 }
 
 StateHandlerRows path_command_handler_rows() {

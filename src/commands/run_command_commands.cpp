@@ -7,7 +7,6 @@
 #include "commands/run_command_line.h"
 #include "data/translation.h"
 #include "data/utf8.h"
-#include "data/worker_read.h"
 #include "ops/shell_command.h"
 #include "pane/pane_navigation.h"
 #include "platform/elevated_console.h"
@@ -148,14 +147,16 @@ bool take_command_runs(WorkspaceState& state) {
     }
     auto& launches = state.command_runs.launches;
     for (size_t i = 0; i < launches.size();) {
-        std::optional<std::string> status = take_worker_read(launches[i]);
-        if (status) show_command_status(state, *status);
-        if (launches[i]) {
+        std::variant<std::string, ChannelState> got = launches[i]->try_recv();
+        if (std::string* status = std::get_if<std::string>(&got)) {
+            show_command_status(state, *status);
+            changed = true;
+        } else if (std::get<ChannelState>(got) == ChannelState::Empty) {
             ++i;
-            continue;
+        } else {
+            launches.erase(launches.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
         }
-        launches.erase(launches.begin() + static_cast<std::ptrdiff_t>(i));
-        changed = true;
     }
     return changed;
 }

@@ -198,6 +198,12 @@ const char* icon_body(StrokeIcon icon) {
                    "1.5 0 0 1-1.5 1.5H14'/>";
         case StrokeIcon::task:
             return "<path d='M4 6.5l1.5 1.5L8 5.5M11 7h9M11 12h9M11 17h9M5 12h.01M5 17h.01'/>";
+        case StrokeIcon::link_arrow:
+            return "<path d='M6 19v-4a6 6 0 0 1 6-6h7'/><path d='M15 5l4 4-4 4'/>";
+        case StrokeIcon::broken_link:
+            return "<path d='M9 17l-1 1a4 4 0 0 1-5.7-5.7l3-3a4 4 0 0 1 4.7-.7'/>"
+                   "<path d='M15 7l1-1a4 4 0 0 1 5.7 5.7l-3 3a4 4 0 0 1-4.7.7'/>"
+                   "<path d='M8 2v3M2 8h3M16 22v-3M22 16h-3'/>";
     }
     return "";
 }

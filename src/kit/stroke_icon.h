@@ -79,6 +79,8 @@ enum class StrokeIcon {
     archive_box,     // a lidded box with a handle
     move_arrow,      // an arrow from one box into another
     task,            // a list with a tick on its first line
+    link_arrow,      // an arrow bending up and to the right, the mark of a link
+    broken_link,     // a chain link in two halves with sparks at the break
 };
 
 // Cached per icon, size, colour and device pixel ratio.

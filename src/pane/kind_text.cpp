@@ -13,6 +13,8 @@ namespace tovimar {
 namespace {
 
 std::string base_kind(const PaneEntry& entry) {
+    if (entry.link == LinkKind::broken) return tr("broken link");
+    if (entry.link == LinkKind::to_folder) return tr("link");
     if (entry.is_dir) return tr("Folder");
     const std::optional<std::string> ext =
         PathRules::extension(PathRules::last_component(entry.path()));

@@ -36,7 +36,19 @@ struct EntryStat {
     uint64_t size = 0;
     std::optional<uint64_t> modified;
     std::optional<uint64_t> created;
+    LinkKind link = LinkKind::none;
 };
+
+// Where a symbolic link leads, read through it. A target that is missing or cannot be reached
+// by its path (a loop, a file named as a folder) makes the link broken.
+LinkKind link_kind(int dir_fd, const char* name) {
+    struct stat target {};
+    if (::fstatat(dir_fd, name, &target, 0) == 0) {
+        return S_ISDIR(target.st_mode) ? LinkKind::to_folder : LinkKind::to_file;
+    }
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? LinkKind::broken
+                                                                 : LinkKind::to_file;
+}
 
 // statx where the kernel has it; fstatat (no creation time) where it does not.
 bool stat_entry(int dir_fd, const char* name, EntryStat& out) {
@@ -47,6 +59,7 @@ bool stat_entry(int dir_fd, const char* name, EntryStat& out) {
             STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_MTIME | STATX_BTIME;
         if (::statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) == 0) {
             out.mode = sx.stx_mode;
+            if (S_ISLNK(out.mode)) out.link = link_kind(dir_fd, name);
             out.uid = sx.stx_uid;
             out.size = sx.stx_size;
             out.modified = filetime_from(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
@@ -61,6 +74,7 @@ bool stat_entry(int dir_fd, const char* name, EntryStat& out) {
     struct stat st {};
     if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     out.mode = st.st_mode;
+    if (S_ISLNK(out.mode)) out.link = link_kind(dir_fd, name);
     out.uid = st.st_uid;
     out.size = static_cast<uint64_t>(st.st_size);
     out.modified = filetime_from(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
@@ -183,7 +197,8 @@ void fill_row(PaneEntry& row, const ReadEntry& entry, const EntryStat& stat,
     } else {
         row.set_path(*base + std::string(raw));  // the shown name does not spell it
     }
-    row.is_dir = is_folder(entry.d_type, stat.mode);
+    row.link = stat.link;
+    row.is_dir = is_folder(entry.d_type, stat.mode) || stat.link == LinkKind::to_folder;
     row.size = row.is_dir ? 0 : stat.size;
     row.modified = stat.modified;
     row.created = stat.created;

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a local folder into pane rows: the name's bytes stay in the row's path, the shown name
-// is its valid UTF-8 form, times are 100 ns ticks since 1601, and a symbolic link is never a
-// folder. Listing order: folders first when asked, then the names' full Unicode lower case
+// is its valid UTF-8 form, times are 100 ns ticks since 1601, and a symbolic link to a folder is
+// a folder row marked as a link (the link's own times, mode and owner). Listing order: folders first when asked, then the names' full Unicode lower case
 // compared as UTF-8 bytes; names equal there keep the order the folder gave.
 
 #include <string>

@@ -139,6 +139,9 @@ struct PaneSelectionState {
     bool smart_case = false;
     bool regex = false;
     bool background_click = false;
+    // Set when the pane changed location: the first rows of the new place put the cursor on the
+    // item named here (the folder just left, so Back and Up land on it), else on the first row.
+    std::optional<std::string> landing;
 };
 
 struct PaneInputState {

@@ -43,6 +43,7 @@ bool PaneEntry::operator==(const PaneEntry& other) const {
     return name == other.name && name_lower == other.name_lower && size == other.size &&
            modified == other.modified && created == other.created && uid == other.uid &&
            mode == other.mode && is_dir == other.is_dir && hidden == other.hidden &&
+           link == other.link &&
            other.path_is(path());
 }
 

@@ -10,6 +10,10 @@
 
 namespace tovimar {
 
+// What a row that is a symbolic link points at. A link to a folder is listed as a folder
+// (`is_dir`) so that it can be entered; walks, copies and deletes still never follow it.
+enum class LinkKind : uint8_t { none, to_folder, to_file, broken };
+
 struct PaneEntry {
     std::string name;  // shown and sorted: valid UTF-8 (U+FFFD for bytes that are not)
     // The name's full Unicode lower case, made once with the row so that sorting and filtering
@@ -20,8 +24,9 @@ struct PaneEntry {
     FileTime created;
     uint32_t uid = 0;
     uint16_t mode = 0;    // st_mode of a local row (type and permission bits); 0 when unknown
-    bool is_dir = false;  // a symbolic link is never a folder
+    bool is_dir = false;  // a folder, or a symbolic link to one (then `link` says so)
     bool hidden = false;
+    LinkKind link = LinkKind::none;
 
     // The item itself: local paths keep the name's original bytes.
     std::string path() const;

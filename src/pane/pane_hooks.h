@@ -32,8 +32,8 @@ struct PaneHooks {
     std::function<void(MidColumnPanel&)> build_tree_rows;
     // Runs work that touches the disk away from the UI thread.
     std::function<void(std::function<void()>)> run_in_background;
-    // Opens a file with the desktop's default application off the UI thread
-    // (`start_open_with_system_thread`); a failure comes back to `apply_open_with_system_failure`.
+    // Opens a file as the workspace's "open" does: its opener rules, then the desktop's default
+    // application, started off the UI thread; the outcome reaches the status line.
     std::function<void(OpenWithSystemRequest)> open_with_system;
     // Copies or moves items dropped on the pane into the drop's folder on a worker; the outcome
     // comes back to `apply_pane_drop_result`.
@@ -53,6 +53,9 @@ public:
     // Copies or moves items dropped on the pane into the drop's folder, through the paste's
     // conflict check.
     virtual void drop_items(std::string pane_id, PaneDrop drop) = 0;
+    // Opens the file with the first opener rule that serves it, else the desktop's default
+    // application; says "opened: {}" once it started, else why it could not.
+    virtual void open_file(std::string path) = 0;
     // Asks for one folder under the title; `chosen` gets none when the prompt was cancelled.
     virtual void prompt_folder(std::string title,
                                std::function<void(std::optional<std::string>)> chosen) = 0;

@@ -188,9 +188,8 @@ void navigate_local(MidColumnPanel& pane, const std::string& path) {
     }
     record_history(pane, folder);
     record_visit(pane, folder);
-    clear_cursor_and_selection(pane);
+    move_pane_to(pane, std::move(folder));
     if (names_file) pane.select.cursor = PaneItemRef{path, false};
-    pane.location.current_location = std::move(folder);
     pane.work.folder_fingerprint = 0;
     call_hook(pane.hooks.start_folder_size, pane);
     pane.changed();
@@ -236,8 +235,7 @@ void reopen_location(MidColumnPanel& pane, std::string_view location) {
     std::string path(location);
     pane.location.root_label = local_root_label(path);
     if (!ends_with_slash(path) && is_folder_on_disk(path)) path += '/';
-    pane.location.current_location = std::move(path);
-    clear_cursor_and_selection(pane);
+    move_pane_to(pane, std::move(path));
     pane.work.folder_fingerprint = 0;
     pane.changed();
 }
@@ -307,11 +305,10 @@ void go_to_drive(MidColumnPanel& pane, std::string_view drive) {
     record_history(pane, location);
     pane.location.root_label = std::string(drive);
     reset_source_to_local(pane);
-    pane.location.current_location = std::move(location);
+    move_pane_to(pane, std::move(location));
     if (pane.view.view_mode == PaneViewMode::file_tree) {
         call_hook(pane.hooks.clear_tree_state, pane);
     }
-    clear_cursor_and_selection(pane);
     pane.work.folder_fingerprint = 0;
     call_hook(pane.hooks.start_folder_size, pane);
     pane.changed();

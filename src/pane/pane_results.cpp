@@ -4,8 +4,6 @@
 
 #include "data/translation.h"
 #include "pane/pane_rows.h"
-#include "platform/desktop.h"
-#include "platform/threads.h"
 
 namespace tovimar {
 
@@ -97,23 +95,6 @@ void apply_pane_drop_result(MidColumnPanel& pane, std::string_view kind_label,
         }
         std::fprintf(stderr, "[pane-drop] %s\n", error.c_str());
     }
-    pane.changed();
-}
-
-void start_open_with_system_thread(OpenWithSystemRequest request,
-                                   std::shared_ptr<Channel<OpenWithSystemFailure>> failures) {
-    spawn_named_thread("open-with-system", [request = std::move(request), failures] {
-        const std::string& pane_id = request.pane_id;
-        const Status started =
-            open_default(request.path, [pane_id, failures](const std::string& message) {
-                failures->send({pane_id, message});
-            });
-        if (!started) failures->send({pane_id, started.error().message});
-    }).detach();
-}
-
-void apply_open_with_system_failure(MidColumnPanel& pane, const OpenWithSystemFailure& failure) {
-    if (pane.pane_selection) pane.pane_selection->show_status("open failed: " + failure.message);
     pane.changed();
 }
 

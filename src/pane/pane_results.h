@@ -1,7 +1,7 @@
 #pragma once
 // The results of a pane's background jobs as they come back to the UI thread: remote listings,
-// searches, remote operations, drops of items into the pane and failed system opens. Each
-// handler applies its result to the pane it names; late results are dropped.
+// searches, remote operations and drops of items into the pane. Each handler applies its result
+// to the pane it names; late results are dropped.
 
 #include <memory>
 #include <optional>
@@ -57,18 +57,5 @@ void apply_remote_op_result(MidColumnPanel& pane, const RemoteOpResult& result);
 void apply_pane_drop_result(MidColumnPanel& pane, std::string_view kind_label,
                             const PaneDropOutcome& outcome);
 
-// The desktop could not open a file: "open failed: {message}".
-struct OpenWithSystemFailure {
-    std::string pane_id;
-    std::string message;
-};
-
-// Opens the file with the desktop's default application from a named thread (finding and
-// starting the opener touches the disk); a failure, also one known only when a reaped `xdg-open`
-// ended, goes into `failures`, which the UI thread drains into apply_open_with_system_failure.
-void start_open_with_system_thread(OpenWithSystemRequest request,
-                                   std::shared_ptr<Channel<OpenWithSystemFailure>> failures);
-
-void apply_open_with_system_failure(MidColumnPanel& pane, const OpenWithSystemFailure& failure);
 
 }  // namespace tovimar

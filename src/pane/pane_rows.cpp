@@ -13,6 +13,8 @@
 #include "pane/file_tree.h"
 #include "pane/list_directory.h"
 #include "pane/listing_sort.h"
+#include "pane/pane_cursor.h"
+#include "pane/pane_select_ops.h"
 #include "pane/rows_shaping.h"
 #include "pane/selected_bytes.h"
 #include "platform/paths.h"
@@ -151,6 +153,35 @@ bool shape_off_thread(MidColumnPanel& pane, const std::string& key) {
     return true;
 }
 
+// Whether the rows hold what the pane's place lists, rather than what it showed while the
+// listing of a place it just moved to is still on its way.
+bool rows_of_place_came(const MidColumnPanel& pane) {
+    const PaneSource& source = pane.location.source;
+    if (is_local_source(source)) {
+        return pane.listing.local.folder == pane.location.current_location;
+    }
+    if (std::holds_alternative<RemoteFolderSource>(source)) return !pane.work.remote_loading;
+    if (std::holds_alternative<SearchResultsSource>(source)) return !pane.work.searching;
+    return true;
+}
+
+// After a move the cursor lands once the new place's rows have come: on a row it already names
+// (a revealed file), else on the place just left (Back and Up return onto the folder the user
+// came from), else on the first row.
+void land_cursor(MidColumnPanel& pane) {
+    std::optional<std::string>& landing = pane.select.landing;
+    if (!landing || !rows_of_place_came(pane)) return;
+    const std::string left = *std::exchange(landing, std::nullopt);
+    const DisplayRows rows(pane);
+    std::optional<size_t> at;
+    if (pane.select.cursor) at = rows.index_of(*pane.select.cursor);
+    if (!at && !left.empty()) at = rows.index_of(PaneItemRef{left, true});
+    if (!at && !rows.empty()) at = 0;
+    if (!at) return;
+    pane.select.cursor = item_of_row(rows[*at]);
+    request_scroll_to_row(pane, *at);
+}
+
 // The rows answer `key` from now on.
 void install_pane_rows(MidColumnPanel& pane, std::string key, ShownRows rows,
                        uint64_t passed_hidden) {
@@ -172,6 +203,7 @@ void install_pane_rows(MidColumnPanel& pane, std::string key, ShownRows rows,
     } else {
         keep_cursor_on_shown_row(pane, before);
     }
+    land_cursor(pane);
     ShownRows::Entries dropped = before.entries();
     before.clear();
     release_rows(std::move(dropped));
@@ -330,11 +362,16 @@ void clear_cursor_and_selection(MidColumnPanel& pane) {
     pane.select.range_anchor.reset();
 }
 
+void move_pane_to(MidColumnPanel& pane, std::string location) {
+    pane.select.landing = PathRules::key(pane.location.current_location);
+    pane.location.current_location = std::move(location);
+    clear_cursor_and_selection(pane);
+}
+
 void switch_pane_source(MidColumnPanel& pane, std::string location, std::string root_label) {
     pane.work.archive_listing_task.reset();
-    pane.location.current_location = std::move(location);
+    move_pane_to(pane, std::move(location));
     pane.location.root_label = std::move(root_label);
-    clear_cursor_and_selection(pane);
     pane.listing.archive_rows.clear();
     pane.listing.remote_rows.clear();
     pane.listing.listing_notice.reset();

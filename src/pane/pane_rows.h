@@ -70,6 +70,10 @@ bool accepts_search_result(const MidColumnPanel& pane, uint64_t generation, cons
 
 // Cursor, selection and range anchor go.
 void clear_cursor_and_selection(MidColumnPanel& pane);
+// The pane shows `location` from now on, without cursor and selection; once the rows of the new
+// place have come, the cursor lands on the place just left when it is listed, else on the first
+// row.
+void move_pane_to(MidColumnPanel& pane, std::string location);
 // What a new kind of source (archive, remote folder, search) starts from: nothing of the source
 // before it.
 void switch_pane_source(MidColumnPanel& pane, std::string location, std::string root_label);

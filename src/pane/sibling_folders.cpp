@@ -32,7 +32,9 @@ std::vector<SiblingFolder> local_siblings(std::string_view target) {
     if (!entries) return {};
     std::vector<SiblingFolder> out;
     for (const PaneEntry& entry : entries.value()) {
-        if (entry.is_dir) out.push_back({entry.name, PathRules::folder_location(entry.path())});
+        if (entry.is_dir && entry.link == LinkKind::none) {
+            out.push_back({entry.name, PathRules::folder_location(entry.path())});
+        }
     }
     return out;
 }

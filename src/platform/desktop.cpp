@@ -57,10 +57,10 @@ Status run_xdg_open(const std::string& program, const std::string& path,
 
 }  // namespace
 
-Status open_url_with_desktop(const std::string& url) {
+Status open_url_with_desktop(const std::string& url, LateFailure on_late_failure) {
     const std::optional<std::string> program = find_on_path("xdg-open");
     if (!program) return Error{"xdg-open not found"};
-    return run_xdg_open(*program, url, {});
+    return run_xdg_open(*program, url, std::move(on_late_failure));
 }
 
 namespace {

@@ -23,8 +23,9 @@ struct DesktopEntry;
 // emulator when it asks for one, in its Path= folder.
 Status launch_desktop_entry(const DesktopEntry& entry, const std::string& path);
 
-// Hands a URL to `xdg-open`, reaped on a worker; "xdg-open not found" without it.
-Status open_url_with_desktop(const std::string& url);
+// Hands a URL to `xdg-open`, reaped on a worker; "xdg-open not found" without it. A non-zero exit
+// goes to `on_late_failure` as "xdg-open failed ({code})".
+Status open_url_with_desktop(const std::string& url, LateFailure on_late_failure = {});
 
 enum class RevealRoute { FileManager, ParentOpened, Nothing };
 

@@ -187,4 +187,12 @@ bool is_folder_on_disk(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<std::string> dangling_link_target(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return std::nullopt;
+    Result<std::string> target = read_symlink(path);
+    if (!target) return std::nullopt;
+    return std::move(target).value();
+}
+
 }  // namespace tovimar

@@ -36,6 +36,10 @@ Result<std::string> read_symlink(const std::string& path);
 // stat: a link to a folder is a folder.
 bool is_folder_on_disk(const std::string& path);
 
+// The target text of a symbolic link that leads nowhere (its target is missing or unreachable);
+// none for a link that works, for anything that is not a link and for a missing path.
+std::optional<std::string> dangling_link_target(const std::string& path);
+
 // A run elevated by a user hands what it creates below `folder` back to that user, so that the
 // user's own runs can still change it. While set, create_dirs and atomic_write apply it.
 struct CreatedFilesOwner {

@@ -20,6 +20,11 @@ PaneFactory make_center_pane_factory(std::shared_ptr<PaneSelection> pane_model, 
                 link->drop_items(target.id, std::move(drop));
             }
         };
+        pane->hooks.open_with_system = [workspace](OpenWithSystemRequest request) {
+            if (const std::shared_ptr<PaneWorkspaceLink> link = workspace.lock()) {
+                link->open_file(std::move(request.path));
+            }
+        };
         pane->hooks.invoke_open_with = [](const std::string& handler, const std::string& path) {
             invoke_open_with(handler, path);
         };

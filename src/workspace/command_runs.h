@@ -22,7 +22,7 @@ struct ShellRun {
 
 struct CommandRuns {
     std::vector<ShellRun> shells;
-    std::vector<std::shared_ptr<Channel<std::string>>> launches;  // one status text each
+    std::vector<std::shared_ptr<Channel<std::string>>> launches;  // status texts of each
     std::shared_ptr<Channel<YaziConfig>> config_reload;             // yazi.toml read again
     bool pending() const { return !shells.empty() || !launches.empty() || config_reload; }
 };
@@ -30,5 +30,14 @@ struct CommandRuns {
 // Runs `start` on a worker named `thread`; the status text it gives reaches the status line
 // through `runs.launches`.
 void launch_on_worker(CommandRuns& runs, std::string thread, std::function<std::string()> start);
+
+// Hands a status text that comes after the start returned (a launcher that failed later) to the
+// status line; callable from any thread.
+using LateStatus = std::function<void(std::string status)>;
+
+// As launch_on_worker; `start` also gets a LateStatus, and the launch is waited for until the
+// last copy of it is gone. An empty text says nothing.
+void launch_reporting_on_worker(CommandRuns& runs, std::string thread,
+                                std::function<std::string(LateStatus late)> start);
 
 }  // namespace tovimar

@@ -34,6 +34,7 @@ struct InlineLink : PaneWorkspaceLink {
         }
     }
     void drop_items(std::string, PaneDrop) override {}
+    void open_file(std::string) override {}
     void prompt_folder(std::string, std::function<void(std::optional<std::string>)>) override {}
 };
 

@@ -12,6 +12,7 @@
 #include "data/text_format.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
+#include "pane/kind_text.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -82,16 +83,52 @@ TEST(ListDirectoryRead, HiddenEntries) {
               (std::vector<std::string>{"shown"}));
 }
 
-TEST(ListDirectoryRead, LinksAreNeverFolders) {
+// A link to a folder lists as a folder marked as a link and sorts with the folders; every other
+// link is a file row, marked broken when it leads nowhere.
+TEST(ListDirectoryRead, LinkRowsByWhereTheyLead) {
     TempDir dir;
     ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
-    ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link-to-folder").c_str()), 0);
-    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "broken").c_str()), 0);
+    dir.write("a.txt", "a");
+    const std::pair<const char*, const char*> links[] = {
+        {"to-real", "real"},     {"chain", "to-real"}, {"to-file", "a.txt"},
+        {"dangling", "missing"}, {"loop", "loop"},     {"via-file", "a.txt/inner"},
+    };
+    for (const auto& [name, target] : links) {
+        ASSERT_EQ(::symlink(target, (dir / name).c_str()), 0) << name;
+    }
+    struct Case {
+        const char* name;
+        bool is_dir;
+        LinkKind link;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"chain", true, LinkKind::to_folder, "link"},
+        {"real", true, LinkKind::none, "Folder"},
+        {"to-real", true, LinkKind::to_folder, "link"},
+        {"a.txt", false, LinkKind::none, "txt"},
+        {"dangling", false, LinkKind::broken, "broken link"},
+        {"loop", false, LinkKind::broken, "broken link"},
+        {"to-file", false, LinkKind::to_file, "File"},
+        {"via-file", false, LinkKind::broken, "broken link"},
+    };
     const std::vector<PaneEntry> rows = list_directory(dir.path(), true, true);
-    ASSERT_EQ(names_of(rows), (std::vector<std::string>{"real", "broken", "link-to-folder"}));
-    EXPECT_TRUE(rows[0].is_dir);
-    EXPECT_FALSE(rows[1].is_dir);
-    EXPECT_FALSE(rows[2].is_dir);
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(rows[i].name, c.name) << i;
+        EXPECT_EQ(rows[i].is_dir, c.is_dir) << c.name;
+        EXPECT_EQ(rows[i].link, c.link) << c.name;
+        EXPECT_EQ(kind_text(rows[i], ""), c.kind) << c.name;
+        EXPECT_EQ(rows[i].path(), dir / c.name);
+        // The row's own facts are the link's: a link to a folder weighs nothing.
+        if (c.link != LinkKind::none) {
+            EXPECT_TRUE(S_ISLNK(rows[i].mode)) << c.name;
+        }
+        if (c.is_dir) {
+            EXPECT_EQ(rows[i].size, 0u) << c.name;
+        }
+    }
 }
 
 TEST(ListDirectoryRead, UnreadableFoldersListAsEmpty) {

@@ -26,6 +26,7 @@ struct FakeWorkspace : PaneWorkspaceLink {
         compressions.emplace_back(std::move(paths), std::move(archive));
     }
     void drop_items(std::string, PaneDrop) override {}
+    void open_file(std::string) override {}
     void prompt_folder(std::string title,
                        std::function<void(std::optional<std::string>)> chosen) override {
         prompt_titles.push_back(std::move(title));

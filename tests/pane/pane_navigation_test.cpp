@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "data/app_log.h"
 #include "data/frecency.h"
 #include "navigation_harness.h"
 #include "ops/archive_listing.h"
+#include "pane/pane_cursor.h"
 #include "pane/pane_history.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
@@ -447,6 +449,87 @@ TEST(PaneNavigationHandlers, MenuLocationsAndFolderChanges) {
     mark_folder_changed(h.pane);
     EXPECT_EQ(h.pane.work.folder_fingerprint, 42u);
     EXPECT_EQ(h.changes, changes + 1);
+}
+
+
+// A folder of three files and, beside it, a link to it and a link that leads nowhere.
+struct LinkedTree {
+    TempDir dir;
+    LinkedTree() {
+        for (const std::string name : {"one.txt", "two.txt", "three.txt"}) {
+            dir.write("real/" + name, name);
+        }
+        ::symlink((dir / "real").c_str(), (dir / "link").c_str());
+        ::symlink((dir / "missing").c_str(), (dir / "dangling").c_str());
+    }
+};
+
+std::string cursor_path(MidColumnPanel& pane) {
+    rebuild_pane_rows(pane);
+    return pane.select.cursor ? pane.select.cursor->path : "-";
+}
+
+// Every navigation leaves a row under the cursor once the rows came: entering a place puts it on
+// the first row, going back or up on the folder the user came from; Down then reaches the second
+// row. A linked folder is entered under its own path, so Back and Up return beside the link.
+TEST(PaneNavigationCursor, EachMoveLandsTheCursorOnARow) {
+    LinkedTree t;
+    NavigationHarness h(t.dir.path() + "/");
+    const std::string link = t.dir / "link";
+    struct Step {
+        const char* what;
+        std::function<void(MidColumnPanel&)> move;
+        std::string location;
+        std::string cursor;
+    };
+    const Step steps[] = {
+        {"enter the link", [&](MidColumnPanel& p) { open_pane_entry(p, link, true); }, link + "/",
+         link + "/one.txt"},
+        {"down", [](MidColumnPanel& p) { move_cursor(p, 1); }, link + "/", link + "/three.txt"},
+        {"back", [](MidColumnPanel& p) { go_back(p); }, t.dir.path() + "/", link},
+        {"forward", [](MidColumnPanel& p) { go_forward(p); }, link + "/", link + "/one.txt"},
+        {"up", [](MidColumnPanel& p) { go_to_parent(p); }, t.dir.path() + "/", link},
+        {"typed path", [&](MidColumnPanel& p) { navigate_pane(p, t.dir / "real"); },
+         t.dir / "real/", t.dir / "real/one.txt"},
+        {"up again", [](MidColumnPanel& p) { go_to_parent(p); }, t.dir.path() + "/",
+         t.dir / "real"},
+    };
+    for (const Step& step : steps) {
+        step.move(h.pane);
+        EXPECT_EQ(h.pane.location.current_location, step.location) << step.what;
+        EXPECT_EQ(cursor_path(h.pane), step.cursor) << step.what;
+    }
+    // The link row is a folder row: the cursor lands on it as one.
+    navigate_pane(h.pane, link);
+    go_to_parent(h.pane);
+    EXPECT_EQ(cursor_path(h.pane), link);
+    ASSERT_TRUE(h.pane.select.cursor);
+    EXPECT_TRUE(h.pane.select.cursor->is_dir);
+    EXPECT_TRUE(h.system_opens.empty());
+}
+
+// A file revealed by its path keeps the cursor; an empty folder has none to land on.
+TEST(PaneNavigationCursor, ARevealedFileKeepsTheCursorAndAnEmptyFolderHasNone) {
+    LinkedTree t;
+    ::mkdir((t.dir / "empty").c_str(), 0755);
+    NavigationHarness h(t.dir.path() + "/");
+    navigate_pane(h.pane, t.dir / "real/two.txt");
+    EXPECT_EQ(cursor_path(h.pane), t.dir / "real/two.txt");
+    navigate_pane(h.pane, t.dir / "empty");
+    EXPECT_EQ(cursor_path(h.pane), "-");
+    t.dir.write("empty/late.txt", "");
+    refresh_pane(h.pane);
+    EXPECT_EQ(cursor_path(h.pane), "-");  // only the first rows of a place land the cursor
+}
+
+// A dangling link is handed to the opening road like any file (which says it is broken).
+TEST(PaneNavigationCursor, ADanglingLinkIsOpenedNotEntered) {
+    LinkedTree t;
+    NavigationHarness h(t.dir.path() + "/");
+    open_pane_entry(h.pane, t.dir / "dangling", false);
+    EXPECT_EQ(h.pane.location.current_location, t.dir.path() + "/");
+    ASSERT_EQ(h.system_opens.size(), 1u);
+    EXPECT_EQ(h.system_opens[0].path, t.dir / "dangling");
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include "navigation_harness.h"
 #include "pane/pane_navigation.h"
-#include "support/desktop_home.h"
-#include "support/hang_guard.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -119,42 +117,6 @@ TEST(PaneResultsDrop, TypedOutcomes) {
         const bool failed = std::holds_alternative<PaneDropFailed>(c.outcome);
         EXPECT_EQ(err, failed ? "[pane-drop] cancelled-orders.pdf: Aborted copy\n" : "");
     }
-}
-
-// A pane whose system opens run for real, their failures collected.
-struct OpeningPane {
-    testing::DesktopHome home;
-    NavigationHarness h{home.root.path() + "/"};
-    std::shared_ptr<Channel<OpenWithSystemFailure>> failures =
-        std::make_shared<Channel<OpenWithSystemFailure>>();
-    OpeningPane() {
-        h.pane.hooks.open_with_system = [this](OpenWithSystemRequest r) {
-            start_open_with_system_thread(std::move(r), failures);
-        };
-    }
-};
-
-TEST(PaneResultsOpenWithSystem, HandlerGetsThePathAsOneArgument) {
-    testing::HangGuard guard;
-    OpeningPane o;
-    o.home.default_app("text/plain", o.home.recorder("apps/rec", o.home.root / "record"));
-    const std::string file = o.home.root.write("it's a \"note\" $(touch x).txt", "hello");
-    open_pane_entry(o.h.pane, file, false);
-    EXPECT_EQ(testing::wait_for_file(o.home.root / "record"), "1\n[" + file + "]\n");
-}
-
-TEST(PaneResultsOpenWithSystem, FailingOpenerShowsOpenFailed) {
-    testing::HangGuard guard;
-    OpeningPane o;
-    o.home.recorder("bin/xdg-open", o.home.root / "record", 3);
-    const std::string file = o.home.root.write("a b.txt", "hello");
-    open_pane_entry(o.h.pane, file, false);
-    const std::optional<OpenWithSystemFailure> failure = o.failures->recv();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->pane_id, "mid-left");
-    apply_open_with_system_failure(o.h.pane, *failure);
-    EXPECT_EQ(o.h.status(), "open failed: xdg-open failed (3)");
-    EXPECT_EQ(testing::read_text(o.home.root / "record"), "1\n[" + file + "]\n");
 }
 
 }  // namespace

@@ -116,14 +116,36 @@ void paint_name(QPainter& painter, const QRect& cell, const QString& name, const
     }
 }
 
+// A link's icon carries the link mark at its lower left corner, on a chip of the list's colour
+// so that it reads on any icon.
+QPixmap with_link_mark(QPixmap icon, int px) {
+    const int mark = px / 2 + 1;
+    const QRectF chip(0, px - mark, mark, mark);
+    const QPixmap arrow = stroke_icon(StrokeIcon::link_arrow, mark,
+                                      palette_qcolor(PaletteToken::Accent), icon.devicePixelRatioF());
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(to_qcolor(chrome_background_color()));
+    painter.drawRoundedRect(chip, mark / 4.0, mark / 4.0);
+    painter.drawPixmap(chip.topLeft(), arrow);
+    painter.end();
+    return icon;
+}
+
 // The system icon when it is ready; a miss asks the icon worker, and the pane redraws when it
-// has answered.
+// has answered. A link that leads nowhere shows a broken chain instead.
 QPixmap row_icon(const MidColumnPanel& pane, const PaneEntry& entry, int px) {
+    if (entry.link == LinkKind::broken) {
+        return stroke_icon(StrokeIcon::broken_link, px, palette_qcolor(PaletteToken::Danger));
+    }
     const std::string path = entry.path();
     if (pane.jobs.icons.lookup) {
         pane.jobs.icons.lookup(path, entry.is_dir, static_cast<uint32_t>(px));
     }
-    return path_icon_pixmap(path, entry.is_dir, pane.jobs.icons.memory, px);
+    QPixmap icon = path_icon_pixmap(path, entry.is_dir, pane.jobs.icons.memory, px);
+    if (entry.link == LinkKind::none) return icon;
+    return with_link_mark(std::move(icon), px);
 }
 
 std::string search_query(const MidColumnPanel& pane) {

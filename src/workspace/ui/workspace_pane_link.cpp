@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "commands/opener_commands.h"
 #include "workspace/archive_tasks.h"
 #include "workspace/clipboard_paste.h"
 #include "workspace/ui/story_workspace.h"
@@ -31,6 +32,11 @@ void WorkspacePaneLink::drop_items(std::string pane_id, PaneDrop drop) {
     if (!workspace_) return;
     workspace_->update(
         [&](WorkspaceState& s) { drop_items_on_pane(s, pane_id, drop, note_now()); });
+}
+
+void WorkspacePaneLink::open_file(std::string path) {
+    if (!workspace_) return;
+    workspace_->update([&](WorkspaceState& s) { open_file_with_openers(s, path); });
 }
 
 void WorkspacePaneLink::prompt_folder(std::string title,

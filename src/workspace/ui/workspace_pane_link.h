@@ -18,6 +18,7 @@ public:
     void extract_archives(std::vector<ArchiveExtraction> extractions) override;
     void compress_selection(std::vector<std::string> paths, std::string archive) override;
     void drop_items(std::string pane_id, PaneDrop drop) override;
+    void open_file(std::string path) override;
     // A non-native folder dialog "prompt-folder-dialog", modal to the window.
     void prompt_folder(std::string title,
                        std::function<void(std::optional<std::string>)> chosen) override;
