@@ -1,6 +1,7 @@
 #include "ops/archive_jobs.h"
 
 #include "data/text_format.h"
+#include "data/unicode_case.h"
 #include "ops/archive_location.h"
 #include "ops/compress_zip.h"
 #include "ops/extract_archive.h"
@@ -19,10 +20,32 @@ std::vector<std::string> archives_among(const std::vector<std::string>& paths) {
     return archives;
 }
 
+namespace {
+
+// A compressed stream around a tar: "proj.tar.gz" is one archive, not a "proj.tar" inside.
+bool compresses_a_tar(std::string_view extension) {
+    const std::string lower = to_lower_ascii(extension);
+    return lower == "gz" || lower == "bz2" || lower == "xz" || lower == "zst" || lower == "lz" ||
+           lower == "lzma" || lower == "z";
+}
+
+}  // namespace
+
+std::string extract_folder_name(std::string_view archive_name) {
+    const std::optional<std::string> ext = PathRules::extension(archive_name);
+    std::string name = PathRules::stem(archive_name);
+    const std::optional<std::string> inner = PathRules::extension(name);
+    if (ext && compresses_a_tar(*ext) && inner && to_lower_ascii(*inner) == "tar") {
+        name = PathRules::stem(name);
+    }
+    if (name.empty()) return "archive";
+    return name;
+}
+
 ArchiveExtraction next_selected_archive(const std::string& archive) {
-    std::string stem = PathRules::stem(PathRules::last_component(archive));
-    if (stem.empty()) stem = "archive";
-    return {archive, unique_child_path(PathRules::parent(archive).value_or("."), stem, "")};
+    return {archive,
+            unique_child_path(PathRules::parent(archive).value_or("."),
+                              extract_folder_name(PathRules::last_component(archive)), "")};
 }
 
 std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions) {

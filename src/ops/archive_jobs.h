@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/channel.h"
@@ -21,8 +22,12 @@ struct ArchiveExtraction {
 // The paths whose extension names an archive, in their order.
 std::vector<std::string> archives_among(const std::vector<std::string>& paths);
 
-// The archive and a free folder beside it named after its stem ("archive" when it has none;
-// "photos (1)" when "photos" is taken).
+// The folder name an archive extracts into: its name without the whole archive suffix, so
+// "proj.tar.gz" and "proj.tgz" both give "proj"; "archive" when nothing is left.
+std::string extract_folder_name(std::string_view archive_name);
+
+// The archive and a free folder beside it named by `extract_folder_name` ("photos (1)" when
+// "photos" is taken).
 ArchiveExtraction next_selected_archive(const std::string& archive);
 
 // Every archive in order; a failed one adds "{archive}: {error}" and the next one follows.

@@ -84,6 +84,8 @@ Status queue_file_job(std::function<void()> job) {
     return {};
 }
 
+uint64_t reserve_op_sequence() { return next_sequence.fetch_add(1); }
+
 void push_op_event(OpEvent event) {
     event_queue().push(std::move(event));
     wake_ui(UiWakeTopic::pump);

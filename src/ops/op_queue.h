@@ -32,6 +32,9 @@ Result<QueuedFileOp> queue_file_op(FileOp op);
 // Runs `job` on the worker after everything queued before it; it reports nothing by itself.
 Status queue_file_job(std::function<void()> job);
 
+// A sequence number of its own for a job that reports progress with push_op_event.
+uint64_t reserve_op_sequence();
+
 // Adds one event for the UI thread (the worker does this for every operation).
 void push_op_event(OpEvent event);
 

@@ -109,13 +109,14 @@ CopyResult replace_item(const std::string& source, const std::string& target, bo
     return {};
 }
 
-// A fresh " - Copy" name, taken again when a rival took it between choosing and creating.
+// A fresh " - Copy" name, taken again when a rival took it between choosing and creating;
+// `target` is the name it got.
 CopyResult place_beside(const std::string& source, const std::string& destination, bool move,
-                        const CopyControl& control) {
+                        const CopyControl& control, std::string& target) {
     CopyResult placed;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        placed = place_item(source, unique_copy_path(destination, paste_item_name(source)), move,
-                            control);
+        target = unique_copy_path(destination, paste_item_name(source));
+        placed = place_item(source, target, move, control);
         if (!placed.failed() || placed.error().code != EEXIST) return placed;
     }
     return placed;
@@ -182,11 +183,12 @@ PasteOutcome run_paste_pairs(const PastePlan& plan, bool move, const CopyControl
             break;
         }
         CopyResult placed;
+        std::string target = pair.target;
         if (pair.placing == PastePlacing::replace) {
             placed = replace_item(pair.source, pair.target, move, control);
         } else if (pair.placing == PastePlacing::beside) {
             placed = place_beside(pair.source, PathRules::parent(pair.target).value_or("/"), move,
-                                  control);
+                                  control, target);
         } else {
             placed = place_item(pair.source, pair.target, move, control);
         }
@@ -199,6 +201,7 @@ PasteOutcome run_paste_pairs(const PastePlan& plan, bool move, const CopyControl
             continue;
         }
         outcome.done += 1;
+        if (move) outcome.moved.emplace_back(pair.source, std::move(target));
         outcome.bytes_done = add_saturating(outcome.bytes_done, pair.size);
     }
     outcome.error = join_failures(failures);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct PasteOutcome {
     uint64_t bytes_done = 0;
     uint64_t pairs = 0;  // the items the paste tried
     bool cancelled = false;
+    // A move's placed items as (source, where it now is), in order, for its undo.
+    std::vector<std::pair<std::string, std::string>> moved;
 };
 
 // Bytes of the files below the sources and the entries seen (each source counts too); the walk

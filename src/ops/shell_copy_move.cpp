@@ -59,7 +59,8 @@ CopyResult place_item(const std::string& source, const std::string& target, bool
     return {};
 }
 
-CopyResult shell_file_operation(const ShellCopyRequest& request, const CopyControl& control) {
+CopyResult shell_file_operation(const ShellCopyRequest& request, const CopyControl& control,
+                                PlacedItems* placed_items) {
     if (request.paths.empty()) return Error{"no path"};
     std::string receiving = request.destination;
     if (request.explicit_target) {
@@ -75,26 +76,34 @@ CopyResult shell_file_operation(const ShellCopyRequest& request, const CopyContr
                 : PathRules::join(request.destination, paste_item_name(path));
         const CopyResult placed = place_item(path, target, request.move, control);
         if (placed.cancelled()) return placed;
-        if (placed.failed()) failures.push_back(path + ": " + placed.error().message);
+        if (placed.failed()) {
+            failures.push_back(path + ": " + placed.error().message);
+        } else if (placed_items) {
+            placed_items->emplace_back(path, target);
+        }
     }
     if (!failures.empty()) return Error{join_failures(failures)};
     return {};
 }
 
-std::shared_ptr<Channel<CopyResult>> spawn_shell_copy_move(ShellCopyRequest request) {
-    auto channel = std::make_shared<Channel<CopyResult>>();
+std::shared_ptr<Channel<ShellCopyOutcome>> spawn_shell_copy_move(ShellCopyRequest request) {
+    auto channel = std::make_shared<Channel<ShellCopyOutcome>>();
     const std::string name = request.move ? "shell-move" : "shell-copy";
     spawn_named_thread(name, [channel, request = std::move(request)] {
-        channel->send(shell_file_operation(request));
+        ShellCopyOutcome outcome;
+        outcome.result = shell_file_operation(request, {}, &outcome.placed);
+        channel->send(std::move(outcome));
         channel->close();
     }).detach();
     return channel;
 }
 
-std::optional<CopyResult> poll_shell_copy_move(Channel<CopyResult>& channel) {
-    std::variant<CopyResult, ChannelState> got = channel.try_recv();
-    if (CopyResult* result = std::get_if<CopyResult>(&got)) return std::move(*result);
-    if (std::get<ChannelState>(got) == ChannelState::Closed) return CopyResult(Error{"interrupted"});
+std::optional<ShellCopyOutcome> poll_shell_copy_move(Channel<ShellCopyOutcome>& channel) {
+    std::variant<ShellCopyOutcome, ChannelState> got = channel.try_recv();
+    if (auto* outcome = std::get_if<ShellCopyOutcome>(&got)) return std::move(*outcome);
+    if (std::get<ChannelState>(got) == ChannelState::Closed) {
+        return ShellCopyOutcome{Error{"interrupted"}, {}};
+    }
     return std::nullopt;
 }
 

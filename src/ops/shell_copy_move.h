@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/channel.h"
@@ -32,17 +33,26 @@ std::string paste_item_name(const std::string& path);
 CopyResult place_item(const std::string& source, const std::string& target, bool move,
                       const CopyControl& control);
 
+// Items placed, as (source, target) in order.
+using PlacedItems = std::vector<std::pair<std::string, std::string>>;
+
 // The probe, then each path into the destination (or to the explicit target). Failed items do
 // not stop the others; their "{path}: {error}" texts are joined by "; ". "no path" for an empty
-// list.
-CopyResult shell_file_operation(const ShellCopyRequest& request, const CopyControl& control = {});
+// list. Each item that took its place is added to `placed` when given.
+CopyResult shell_file_operation(const ShellCopyRequest& request, const CopyControl& control = {},
+                                PlacedItems* placed = nullptr);
+
+struct ShellCopyOutcome {
+    CopyResult result;
+    PlacedItems placed;
+};
 
 // Runs `shell_file_operation` on a thread "shell-copy" or "shell-move"; the channel carries its
-// one result and is closed after it.
-std::shared_ptr<Channel<CopyResult>> spawn_shell_copy_move(ShellCopyRequest request);
+// one outcome and is closed after it.
+std::shared_ptr<Channel<ShellCopyOutcome>> spawn_shell_copy_move(ShellCopyRequest request);
 
-// The result once the job has answered; a channel closed without one is the failure
+// The outcome once the job has answered; a channel closed without one is the failure
 // "interrupted". None while it works.
-std::optional<CopyResult> poll_shell_copy_move(Channel<CopyResult>& channel);
+std::optional<ShellCopyOutcome> poll_shell_copy_move(Channel<ShellCopyOutcome>& channel);
 
 }  // namespace tovimar

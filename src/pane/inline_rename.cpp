@@ -138,6 +138,7 @@ void commit_inline_rename(MidColumnPanel& pane) {
     if (path_exists_no_follow(renamed)) return refuse(target_exists_text(renamed));
     const FileOpOutcome outcome = run_file_op_blocking(file_ops::Rename{target, renamed});
     if (!outcome.result) return refuse(outcome.result.error().message);
+    if (pane.pane_selection) pane.pane_selection->note_renamed(target, renamed);
     const bool is_dir = is_folder_on_disk(renamed);
     show_renamed_entry(pane, target, renamed);
     close_rename(pane, true);

@@ -218,6 +218,15 @@ std::optional<uint64_t> PaneSelection::take_tab_close_request() {
     return std::exchange(tab_close_request, std::nullopt);
 }
 
+void PaneSelection::note_renamed(std::string from, std::string to) {
+    renamed_items.emplace_back(std::move(from), std::move(to));
+    event();
+}
+
+std::vector<std::pair<std::string, std::string>> PaneSelection::take_renamed_items() {
+    return std::exchange(renamed_items, {});
+}
+
 void PaneSelection::begin_drag_press(std::vector<PaneItemRef> items, std::string source_pane,
                                      DragPoint press) {
     if (items.empty()) return;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -96,6 +97,8 @@ public:
     bool row_pressed = false;
     bool pane_clicked = false;
     std::optional<uint64_t> tab_close_request;  // the id of a workspace tab to close
+    // Items a pane renamed in place, (from, to) oldest first, for the workspace's undo stack.
+    std::vector<std::pair<std::string, std::string>> renamed_items;
 
     std::vector<PaneItemRef> drag_items;
     std::vector<DragRow> drag_rows;
@@ -164,6 +167,9 @@ public:
     // Asks the workspace to close the tab with this id; with an event.
     void request_tab_close(uint64_t tab_id);
     std::optional<uint64_t> take_tab_close_request();
+    // A local item renamed in place, so that Ctrl+Z can rename it back; with an event.
+    void note_renamed(std::string from, std::string to);
+    std::vector<std::pair<std::string, std::string>> take_renamed_items();
 
     // ---- drag of items between panes ----
     void begin_drag_press(std::vector<PaneItemRef> items, std::string source_pane, DragPoint press);

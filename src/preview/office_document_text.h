@@ -1,5 +1,5 @@
 #pragma once
-// The plain text of a docx or odt file, taken from its stored (uncompressed) document part.
+// The plain text of a docx or odt file, taken from its document part, stored or deflated.
 
 #include <string>
 
@@ -13,7 +13,8 @@ struct OfficeDocumentText {
 };
 
 // Walks the local file headers of the first 64 MiB for "word/document.xml" or "content.xml".
-// Fails with a shown text when the part is missing, compressed or unreadable.
+// A deflated part is inflated up to the same 64 MiB. Fails with a shown text when the part is
+// missing, packed another way or unreadable.
 Result<OfficeDocumentText> office_document_text(const std::string& path);
 
 // Markup removed from XML text: tags become line breaks, white space runs one space; stops once

@@ -61,8 +61,8 @@ void add_document_text(std::vector<std::string>& lines, const std::string& path,
     });
     if (parts_seen) {
         lines.push_back(
-            "(document XML parts detected, but DEFLATE-compressed entries cannot be extracted "
-            "here)");
+            "(document XML parts detected, but only stored and DEFLATE-compressed entries can be "
+            "inflated here)");
     }
 }
 

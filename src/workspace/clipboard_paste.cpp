@@ -13,6 +13,7 @@
 #include "pane/remote_pane_ops.h"
 #include "platform/paths.h"
 #include "workspace/remote_downloads.h"
+#include "workspace/undo_commands.h"
 
 namespace tovimar {
 
@@ -55,8 +56,12 @@ std::string outcome_status(const PasteOutcome& outcome, const std::string& kind)
 // The task row and the status line of a finished paste, then every pane reads its folder again.
 void apply_paste_outcome(WorkspaceState& state, const PasteJob& job, const PasteOutcome& outcome,
                          NoteNow now) {
+    const bool undoable = !outcome.moved.empty();
+    if (undoable) record_undoable_operation(state, undo_actions::Move{outcome.moved}, now);
     if (job.task) {
-        const TaskNotify notify{state.activity_open, state.current_settings.toast_on_done};
+        // An undoable move has its own notification, with Undo.
+        const TaskNotify notify{state.activity_open,
+                                state.current_settings.toast_on_done && !undoable};
         if (outcome.cancelled) {
             state.activity.cancel_task(*job.task);
         } else if (!outcome.error.empty()) {
@@ -109,12 +114,16 @@ bool poll_paste_job(WorkspaceState& state, PasteJob& job, NoteNow now) {
     }
 }
 
-bool poll_drop_job(WorkspaceState& state, const DropJob& job) {
-    std::optional<CopyResult> result = poll_shell_copy_move(*job.channel);
-    if (!result) return false;
+bool poll_drop_job(WorkspaceState& state, const DropJob& job, NoteNow now) {
+    std::optional<ShellCopyOutcome> done = poll_shell_copy_move(*job.channel);
+    if (!done) return false;
+    if (job.move && !done->placed.empty()) {
+        record_undoable_operation(state, undo_actions::Move{std::move(done->placed)}, now);
+    }
+    const CopyResult& result = done->result;
     PaneDropOutcome outcome = PaneDropDone{};
-    if (result->cancelled()) outcome = PaneDropCancelled{};
-    if (result->failed()) outcome = PaneDropFailed{result->error().message};
+    if (result.cancelled()) outcome = PaneDropCancelled{};
+    if (result.failed()) outcome = PaneDropFailed{result.error().message};
     if (PanePtr pane = state.center_shell ? state.center_shell->pane_entity_by_id(job.pane_id)
                                           : nullptr) {
         apply_pane_drop_result(*pane, job.kind_label, outcome);
@@ -327,6 +336,7 @@ void drop_items_on_pane(WorkspaceState& state, const std::string& pane_id, const
     DropJob job;
     job.pane_id = pane_id;
     job.kind_label = tr(drop.move ? "Move" : "Copy");
+    job.move = drop.move;
     job.channel = spawn_shell_copy_move(ShellCopyRequest{std::move(sources), destination,
                                                          drop.move, std::nullopt});
     state.paste_jobs.drops.push_back(std::move(job));
@@ -334,7 +344,8 @@ void drop_items_on_pane(WorkspaceState& state, const std::string& pane_id, const
 
 bool poll_paste_jobs(WorkspaceState& state, NoteNow now) {
     std::erase_if(state.paste_jobs.pastes, [&](PasteJob& job) { return poll_paste_job(state, job, now); });
-    std::erase_if(state.paste_jobs.drops, [&](const DropJob& job) { return poll_drop_job(state, job); });
+    std::erase_if(state.paste_jobs.drops,
+                  [&](const DropJob& job) { return poll_drop_job(state, job, now); });
     std::erase_if(state.paste_jobs.archives,
                   [&](const ArchivePasteJob& job) { return poll_archive_paste(state, job, now); });
     return !state.paste_jobs.empty();

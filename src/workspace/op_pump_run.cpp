@@ -8,6 +8,7 @@
 #include "commands/command_context.h"
 #include "commands/overlay_commands.h"
 #include "commands/recycle_bin_commands.h"
+#include "data/translation.h"
 #include "ops/op_queue.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_operations.h"
@@ -48,6 +49,27 @@ void act_on(const BusOrder& order, WorkspaceState& state, const PumpWindow& wind
         order);
 }
 
+// The task of a long undo or redo ends with it; its notification is the outcome's own.
+void end_undo_task(WorkspaceState& state, const UndoOutcome& outcome, TaskNotify notify,
+                   NoteNow now) {
+    if (!outcome.tracked_sequence) return;
+    const auto it = state.tracked_ops.tasks.find(*outcome.tracked_sequence);
+    if (it == state.tracked_ops.tasks.end()) return;
+    const uint64_t task_id = it->second;
+    state.tracked_ops.tasks.erase(it);
+    BackgroundTask* task = state.activity.find(task_id);
+    if (task == nullptr) return;
+    task->detail = std::to_string(outcome.ok) + "/" + std::to_string(task->total);
+    if (outcome.cancelled) {
+        task->state = TaskState::Cancelled;
+        task->status = tr("cancelled");
+    } else if (!outcome.errors.empty() && outcome.ok == 0) {
+        state.activity.fail_task(task_id, tr("failed"), state.notes, {true, false}, now);
+    } else {
+        state.activity.finish_task(task_id, state.notes, {notify.popover_open, false}, now);
+    }
+}
+
 }  // namespace
 
 bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow& window,
@@ -65,6 +87,7 @@ bool run_op_pump(WorkspaceState& state, const BusSources& bus, const PumpWindow&
     for (const UndoOutcome& outcome : outcomes) {
         const std::optional<CursorTarget> cursor =
             apply_undo_outcome(outcome, state.undo_stacks, state.notes, state.activity_open, now);
+        end_undo_task(state, outcome, notify, now);
         if (cursor) {
             if (PanePtr pane = active_pane_entity(state)) set_cursor_to_path(*pane, cursor->path);
         }

@@ -7,6 +7,7 @@
 #include "pane/pane_navigation.h"
 #include "workspace/busy_tab_close.h"
 #include "workspace/tab_rename.h"
+#include "workspace/undo_commands.h"
 
 namespace tovimar {
 
@@ -18,8 +19,12 @@ void route_pane_events(WorkspaceState& state, NoteNow now) {
     const auto open_in_new_tab = std::exchange(model.open_in_active, std::nullopt);
     const auto open_in_other = std::exchange(model.open_in_other, std::nullopt);
     const auto close_request = model.take_tab_close_request();
+    const auto renamed = model.take_renamed_items();
 
     if (pending.pane_clicked) create_new_entry(state, NewEntryKind::folder, now);
+    for (const auto& [from, to] : renamed) {
+        record_undoable_operation(state, undo_actions::Rename{from, to}, now);
+    }
     if (pending.status_text) state.notes.set_status_message(*pending.status_text, now);
     if (pending.ops_finished) {
         for (const PanePtr& pane : shell.pane_entities_in_tree_order()) pane->changed();

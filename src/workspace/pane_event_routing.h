@@ -7,9 +7,9 @@
 
 namespace tovimar {
 
-// In order: new folder in the active pane (the empty state's button), status text, finished task
-// (every pane redraws), pane press (commits a tab rename), location request, path for a new tab,
-// path for the other pane, tab close request.
+// In order: new folder in the active pane (the empty state's button), renames done in place
+// (undo records), status text, finished task (every pane redraws), pane press (commits a tab
+// rename), location request, path for a new tab, path for the other pane, tab close request.
 void route_pane_events(WorkspaceState& state, NoteNow now);
 
 }  // namespace tovimar

@@ -14,6 +14,7 @@
 #include "ops/archive_paste.h"
 #include "ops/op_queue.h"
 #include "ops/paste_job.h"
+#include "ops/shell_copy_move.h"
 #include "remote/remote_target.h"
 
 namespace tovimar {
@@ -73,7 +74,8 @@ struct PasteJob {
 struct DropJob {
     std::string pane_id;
     std::string kind_label;
-    std::shared_ptr<Channel<CopyResult>> channel;
+    bool move = false;
+    std::shared_ptr<Channel<ShellCopyOutcome>> channel;
 };
 
 // Staged archive entries extracted into a folder on "archive-extract".

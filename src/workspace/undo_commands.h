@@ -7,6 +7,10 @@
 
 namespace tovimar {
 
+// A finished rename or move the user may undo: a history entry with its notification, and the
+// newest undo record.
+void record_undoable_operation(WorkspaceState& state, UndoAction action, NoteNow now);
+
 // Undo (redo when `redo`) the newest record.
 void undo_last_operation(WorkspaceState& state, NoteNow now);
 void redo_last_operation(WorkspaceState& state, NoteNow now);

@@ -1,6 +1,5 @@
 #include "workspace/undo_redo.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -31,20 +30,62 @@ std::string failure_text(const std::string& path, const Error& error) {
     return path_to_record_text(path) + ": " + std::strerror(error.code);
 }
 
-// Renames every pair's `from` to its `to`; the pairs that moved.
-PathPairs rename_pairs(const PathPairs& pairs, bool backwards, std::string& errors) {
-    PathPairs moved;
-    for (const auto& [source, target] : pairs) {
-        const std::string& from = backwards ? target : source;
-        const std::string& to = backwards ? source : target;
-        Status status = rename_no_replace(from, to);
-        if (status) {
-            moved.emplace_back(source, target);
+// Counts the items of a tracked undo for its task and tells when a cancel stops it.
+class ItemTicker {
+public:
+    ItemTicker(const UndoTracking* tracking, size_t total) : tracking_(tracking), total_(total) {}
+
+    // False once the task was cancelled: the item is not started.
+    bool next() {
+        if (tracking_ == nullptr) return true;
+        if (tracking_->cancel && tracking_->cancel->load()) return false;
+        ++done_;
+        if (done_ % kReportEvery == 0 || done_ == total_) {
+            push_op_event(OpEvent{tracking_->sequence, OpProgress{done_, total_}});
+        }
+        return true;
+    }
+
+private:
+    static constexpr uint64_t kReportEvery = 256;
+    const UndoTracking* tracking_;
+    uint64_t total_;
+    uint64_t done_ = 0;
+};
+
+// Each pair through `step`: the pairs it did, those it failed, those a cancel left untouched.
+struct PairSplit {
+    PathPairs done, failed, untouched;
+};
+template <typename Step>
+PairSplit each_pair(const PathPairs& pairs, ItemTicker& ticker, Step step) {
+    PairSplit split;
+    for (const auto& pair : pairs) {
+        if (!split.untouched.empty() || !ticker.next()) {
+            split.untouched.push_back(pair);
         } else {
-            add_error(errors, failure_text(to, status.error()));
+            (step(pair) ? split.done : split.failed).push_back(pair);
         }
     }
-    return moved;
+    return split;
+}
+
+const PathPairs& action_pairs(const UndoAction& action) {
+    if (const auto* del = std::get_if<undo_actions::Delete>(&action)) return del->pairs;
+    return std::get<undo_actions::Move>(action).pairs;
+}
+
+// The same kind of record over other pairs.
+UndoRecord with_pairs(const UndoRecord& record, PathPairs pairs) {
+    if (std::holds_alternative<undo_actions::Delete>(record.action)) {
+        return {record.history_id, undo_actions::Delete{std::move(pairs)}};
+    }
+    return {record.history_id, undo_actions::Move{std::move(pairs)}};
+}
+
+PathPairs joined(PathPairs a, const PathPairs& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 }  // namespace
@@ -69,29 +110,14 @@ std::optional<UndoRecord> take_for_notification_undo(uint64_t history_id, UndoSt
     return stacks.take_undo();
 }
 
-UndoOutcome perform_undo(UndoRecord record) {
+size_t undo_record_items(const UndoAction& action) {
+    if (std::holds_alternative<undo_actions::Rename>(action)) return 1;
+    return action_pairs(action).size();
+}
+
+UndoOutcome perform_undo(UndoRecord record, const UndoTracking* tracking) {
     UndoOutcome out;
-    const uint64_t id = record.history_id;
-    auto split = [&](PathPairs done, PathPairs failed, auto make) {
-        out.ok = done.size();
-        if (!done.empty()) out.succeeded = UndoRecord{id, make(std::move(done))};
-        if (!failed.empty()) out.unfinished = UndoRecord{id, make(std::move(failed))};
-    };
-    if (const auto* del = std::get_if<undo_actions::Delete>(&record.action)) {
-        PathPairs done, failed;
-        for (const auto& pair : del->pairs) {
-            const auto& [original, trashed] = pair;
-            Status status = move_no_overwrite(trashed, original);
-            if (status) {
-                done.push_back(pair);
-            } else {
-                failed.push_back(pair);
-                add_error(out.errors, failure_text(original, status.error()));
-            }
-        }
-        split(std::move(done), std::move(failed),
-              [](PathPairs p) { return undo_actions::Delete{std::move(p)}; });
-    } else if (const auto* rename = std::get_if<undo_actions::Rename>(&record.action)) {
+    if (const auto* rename = std::get_if<undo_actions::Rename>(&record.action)) {
         Status status = rename_no_replace(rename->to, rename->from);
         if (status) {
             out.ok = 1;
@@ -100,38 +126,32 @@ UndoOutcome perform_undo(UndoRecord record) {
             out.errors = failure_text(rename->from, status.error());
             out.unfinished = record;
         }
-    } else {
-        const auto& move = std::get<undo_actions::Move>(record.action);
-        PathPairs done = rename_pairs(move.pairs, true, out.errors);
-        PathPairs failed;
-        for (const auto& pair : move.pairs) {
-            if (std::find(done.begin(), done.end(), pair) == done.end()) failed.push_back(pair);
-        }
-        split(std::move(done), std::move(failed),
-              [](PathPairs p) { return undo_actions::Move{std::move(p)}; });
+        out.record = std::move(record);
+        return out;
     }
+    const bool is_delete = std::holds_alternative<undo_actions::Delete>(record.action);
+    const PathPairs& pairs = action_pairs(record.action);
+    ItemTicker ticker(tracking, pairs.size());
+    PairSplit split = each_pair(pairs, ticker, [&](const auto& pair) {
+        const auto& [original, placed] = pair;
+        Status status =
+            is_delete ? move_no_overwrite(placed, original) : rename_no_replace(placed, original);
+        if (!status) add_error(out.errors, failure_text(original, status.error()));
+        return status.ok();
+    });
+    out.ok = split.done.size();
+    out.cancelled = !split.untouched.empty();
+    if (!split.done.empty()) out.succeeded = with_pairs(record, std::move(split.done));
+    PathPairs again = joined(std::move(split.failed), split.untouched);
+    if (!again.empty()) out.unfinished = with_pairs(record, std::move(again));
     out.record = std::move(record);
     return out;
 }
 
-UndoOutcome perform_redo(UndoRecord record) {
+UndoOutcome perform_redo(UndoRecord record, const UndoTracking* tracking) {
     UndoOutcome out;
     out.redo = true;
-    if (const auto* del = std::get_if<undo_actions::Delete>(&record.action)) {
-        PathPairs again;
-        for (const auto& pair : del->pairs) {
-            Result<std::string> moved = move_to_app_trash(pair.first);
-            if (moved) {
-                again.emplace_back(pair.first, *moved);
-            } else {
-                add_error(out.errors, moved.error().message);
-            }
-        }
-        out.ok = again.size();
-        if (!again.empty()) {
-            out.succeeded = UndoRecord{record.history_id, undo_actions::Delete{std::move(again)}};
-        }
-    } else if (const auto* rename = std::get_if<undo_actions::Rename>(&record.action)) {
+    if (const auto* rename = std::get_if<undo_actions::Rename>(&record.action)) {
         Status status = rename_no_replace(rename->from, rename->to);
         if (status) {
             out.ok = 1;
@@ -139,14 +159,29 @@ UndoOutcome perform_redo(UndoRecord record) {
         } else {
             out.errors = status.error().message;
         }
-    } else {
-        const auto& move = std::get<undo_actions::Move>(record.action);
-        PathPairs again = rename_pairs(move.pairs, false, out.errors);
-        out.ok = again.size();
-        if (!again.empty()) {
-            out.succeeded = UndoRecord{record.history_id, undo_actions::Move{std::move(again)}};
-        }
+        out.record = std::move(record);
+        return out;
     }
+    const bool is_delete = std::holds_alternative<undo_actions::Delete>(record.action);
+    const PathPairs& pairs = action_pairs(record.action);
+    ItemTicker ticker(tracking, pairs.size());
+    PathPairs again;  // a trashed item has a new trash path
+    PairSplit split = each_pair(pairs, ticker, [&](const auto& pair) {
+        if (is_delete) {
+            Result<std::string> moved = move_to_app_trash(pair.first);
+            if (!moved) add_error(out.errors, moved.error().message);
+            if (moved) again.emplace_back(pair.first, *moved);
+            return moved.ok();
+        }
+        Status status = rename_no_replace(pair.first, pair.second);
+        if (!status) add_error(out.errors, failure_text(pair.second, status.error()));
+        if (status) again.push_back(pair);
+        return status.ok();
+    });
+    out.ok = again.size();
+    out.cancelled = !split.untouched.empty();
+    if (!again.empty()) out.succeeded = with_pairs(record, std::move(again));
+    if (out.cancelled) out.unfinished = with_pairs(record, std::move(split.untouched));
     out.record = std::move(record);
     return out;
 }
@@ -158,10 +193,12 @@ std::vector<UndoOutcome> finished_outcomes;
 
 }  // namespace
 
-Status queue_undo_work(bool redo, UndoRecord record) {
-    return queue_file_job([redo, record = std::move(record)]() mutable {
-        UndoOutcome outcome =
-            redo ? perform_redo(std::move(record)) : perform_undo(std::move(record));
+Status queue_undo_work(bool redo, UndoRecord record, std::optional<UndoTracking> tracking) {
+    return queue_file_job([redo, record = std::move(record), tracking]() mutable {
+        const UndoTracking* tracked = tracking ? &*tracking : nullptr;
+        UndoOutcome outcome = redo ? perform_redo(std::move(record), tracked)
+                                   : perform_undo(std::move(record), tracked);
+        if (tracking) outcome.tracked_sequence = tracking->sequence;
         {
             std::lock_guard lock(outcomes_mutex);
             finished_outcomes.push_back(std::move(outcome));
@@ -197,6 +234,11 @@ Reported report(const UndoOutcome& out) {
             CursorTarget{at}};
     }
     const bool is_delete = std::holds_alternative<undo_actions::Delete>(out.record.action);
+    if (out.cancelled && !failed) {
+        return {tr_named(out.redo ? "redo cancelled ({n} done)" : "undo cancelled ({n} done)",
+                         {{"n", n}}),
+                std::nullopt};
+    }
     if (failed) {
         const char* key = is_delete ? (out.redo ? "redo delete partially failed: {err}"
                                                 : "undo delete partially failed: {err}")
@@ -221,11 +263,14 @@ std::optional<CursorTarget> apply_undo_outcome(const UndoOutcome& outcome, UndoS
                                                NoteNow now) {
     if (outcome.redo) {
         if (outcome.succeeded) stacks.push_undo_direct(*outcome.succeeded);
+        if (outcome.unfinished) stacks.push_redo(*outcome.unfinished);
     } else {
         if (outcome.succeeded) stacks.push_redo(*outcome.succeeded);
         if (outcome.unfinished) stacks.push_undo_direct(*outcome.unfinished);
     }
-    if (outcome.errors.empty()) notes.set_undo_row_flag(outcome.record.history_id, !outcome.redo);
+    if (outcome.errors.empty() && !outcome.cancelled) {
+        notes.set_undo_row_flag(outcome.record.history_id, !outcome.redo);
+    }
     Reported reported = report(outcome);
     notes.set_status_message(reported.status, now);
     const std::string title =

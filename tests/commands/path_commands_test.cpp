@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "support/zip_fixtures.h"
 #include "view/model/paste_conflict.h"
 #include "workspace/clipboard_paste.h"
+#include "workspace/undo_redo.h"
 
 namespace tovimar {
 namespace {
@@ -73,6 +77,17 @@ struct Paste : CommandFixture, ::testing::Test {
     void paste(bool force = false) {
         paste_from_system_clipboard(state, force, note_now());
         finish();
+    }
+    // Applies the undo or redo the worker finished, as the pump does.
+    void undo_finished() {
+        for (;;) {
+            const std::vector<UndoOutcome> outcomes = take_undo_outcomes();
+            for (const UndoOutcome& outcome : outcomes) {
+                apply_undo_outcome(outcome, state.undo_stacks, state.notes, false, note_now());
+            }
+            if (!outcomes.empty()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     void apply() {
         resolve_paste_conflicts(state, note_now());
@@ -216,6 +231,76 @@ TEST_F(Paste, ACutIsPastedOnceAndMoves) {
     // The next paste reads the system clipboard, which is empty here.
     paste();
     EXPECT_EQ(status(), "clipboard empty (OpenClipboard failed)");
+}
+
+// Moves by paste and by drop are undone newest first, before an older delete.
+TEST_F(Paste, MovesAreUndoneBeforeAnOlderDelete) {
+    dir.write("old.txt", "o");
+    select({"old.txt"});
+    act(Action::DeleteFiles);
+    pump();
+    ASSERT_FALSE(fs::exists(dir / "old.txt"));
+
+    dir.write("cut.txt", "c");
+    select({"cut.txt"});
+    act(Action::CutFiles);
+    into_dst();
+    paste();
+    EXPECT_EQ(status(), "move finished 1 items");
+    back_to_src();
+    dir.write("dragged.txt", "d");
+    drop_items_on_pane(state, pane().id,
+                       PaneDrop{{PaneItemRef{dir / "dragged.txt", false}}, dir / "dst", true},
+                       note_now());
+    finish();
+    ASSERT_TRUE(fs::exists(dir / "dst/dragged.txt"));
+
+    const struct Step {
+        const char* status;
+        const char* back;
+    } steps[] = {
+        {"undid move of 1 items", "dragged.txt"},
+        {"undid move of 1 items", "cut.txt"},
+        {"undid delete of 1 items", "old.txt"},
+    };
+    for (const Step& step : steps) {
+        act(Action::UndoEdit);
+        undo_finished();
+        EXPECT_EQ(status(), step.status);
+        EXPECT_TRUE(fs::exists(dir / step.back)) << step.back;
+        EXPECT_FALSE(fs::exists(dir / "dst" / step.back)) << step.back;
+    }
+}
+
+// The task row's Cancel on a running 2 GiB copy (sparse, with 64 MiB of data spread over it):
+// nothing of it is left in the destination, and the status says "cancelled".
+TEST_F(Paste, ACancelledLargeCopyLeavesNothingAndSaysCancelled) {
+    const std::string big = dir / "big.bin";
+    {
+        std::FILE* out = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string chunk(1u << 20, 'd');
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(::fseeko(out, static_cast<off_t>(i) * (32ll << 20), SEEK_SET), 0);
+            ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out), chunk.size());
+        }
+        ASSERT_EQ(::ftruncate(::fileno(out), 2ll << 30), 0);
+        std::fclose(out);
+    }
+    select({"big.bin"});
+    act(Action::CopyFiles);
+    into_dst();
+    paste_from_system_clipboard(state, false, note_now());
+    while (state.activity.tasks().empty()) poll_paste_jobs(state, note_now());
+    const BackgroundTask& task = state.activity.tasks().front();
+    EXPECT_EQ(task.state, TaskState::Running);
+    state.activity.cancel_task(task.id);
+    finish();
+    EXPECT_EQ(status(), "cancelled");
+    EXPECT_EQ(task.state, TaskState::Cancelled);
+    EXPECT_TRUE(fs::is_empty(dir / "dst"))
+        << fs::begin(fs::directory_iterator(dir / "dst"))->path();
+    EXPECT_EQ(fs::file_size(big), 2ull << 30);
 }
 
 TEST_F(Paste, OtherProgramsListsPasteAsTheySay) {

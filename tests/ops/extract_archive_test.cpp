@@ -104,5 +104,23 @@ TEST(ExtractJob, PairsArchivesWithFreeFoldersBesideThem) {
               (ArchiveExtraction{dir / "photos.zip", dir / "photos (1)"}));
 }
 
+TEST(ExtractJob, FolderNamesDropTheWholeArchiveSuffix) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"proj.tar.gz", "proj"},     {"proj.tgz", "proj"},        {"proj.tar.xz", "proj"},
+        {"proj.tar.bz2", "proj"},    {"proj.tar.zst", "proj"},    {"proj.TAR.GZ", "proj"},
+        {"proj.tbz2", "proj"},       {"proj.txz", "proj"},        {"proj.zip", "proj"},
+        {"v1.2.tar.gz", "v1.2"},     {"notes.gz", "notes"},       {"data.json.gz", "data.json"},
+        {"proj.tar", "proj"},        {"a.b.zip", "a.b"},          {".zip", ".zip"},
+        {"tar.gz", "tar"},           {"README", "README"},
+    };
+    for (const auto& [archive, folder] : cases) {
+        EXPECT_EQ(extract_folder_name(archive), folder) << archive;
+    }
+    TempDir dir;
+    dir.write("proj/x", "");
+    EXPECT_EQ(next_selected_archive(dir / "proj.tar.gz"),
+              (ArchiveExtraction{dir / "proj.tar.gz", dir / "proj (1)"}));
+}
+
 }  // namespace
 }  // namespace tovimar

@@ -22,20 +22,24 @@ size_t count_lines_starting(const std::string& text, const std::string& start) {
     return count;
 }
 
-TEST(OfficeDocumentText, StoredDocumentTextIsDecodedOnceAndCutAtACharacter) {
-    const auto document = office_document_text(preview_fixture("stored.docx"));
-    ASSERT_TRUE(document.ok()) << document.error().message;
-    EXPECT_TRUE(document->truncated);
-    EXPECT_TRUE(
-        document->text.starts_with("Fixture heading &lt; and &amp; kept\nSecond paragraph\n"
-                                   "\xE4\xB8\xAD"))
-        << document->text.substr(0, 80);
-    ASSERT_TRUE(document->text.ends_with("…"));
-    const std::string shown = document->text.substr(0, document->text.size() - 3);
-    EXPECT_LE(shown.size(), 4096u);
-    EXPECT_GT(shown.size(), 4090u);
-    EXPECT_TRUE(is_valid_utf8(shown));
-    EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos);
+TEST(OfficeDocumentText, DocumentTextIsDecodedOnceAndCutAtACharacter) {
+    // The same document stored, deflated, and deflated with its sizes after the data.
+    for (const char* name : {"stored.docx", "deflated.docx", "streamed.docx"}) {
+        SCOPED_TRACE(name);
+        const auto document = office_document_text(preview_fixture(name));
+        ASSERT_TRUE(document.ok()) << document.error().message;
+        EXPECT_TRUE(document->truncated);
+        EXPECT_TRUE(
+            document->text.starts_with("Fixture heading &lt; and &amp; kept\nSecond paragraph\n"
+                                       "\xE4\xB8\xAD"))
+            << document->text.substr(0, 80);
+        ASSERT_TRUE(document->text.ends_with("…"));
+        const std::string shown = document->text.substr(0, document->text.size() - 3);
+        EXPECT_LE(shown.size(), 4096u);
+        EXPECT_GT(shown.size(), 4090u);
+        EXPECT_TRUE(is_valid_utf8(shown));
+        EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos);
+    }
 
     const auto odt = office_document_text(preview_fixture("stored.odt"));
     ASSERT_TRUE(odt.ok()) << odt.error().message;
@@ -99,9 +103,11 @@ TEST(OfficeSummary, WordSpreadsheetAndPresentationSummaries) {
          {"Office · Word / document (.docx)\nSize: ", "\ncontainer: OOXML / ODF (ZIP)\n",
           "\n\n-- Text preview --\n(truncated to ~4KB)\nFixture heading &lt; and &amp; kept\n"}},
         {preview_fixture("deflated.docx"),
-         {"\ntext preview: document.xml is DEFLATE-compressed; its text cannot be inflated here\n"
-          "(document XML parts detected, but DEFLATE-compressed entries cannot be extracted "
-          "here)\n"}},
+         {"\n\n-- Text preview --\n(truncated to ~4KB)\nFixture heading &lt; and &amp; kept\n"}},
+        {preview_fixture("bzip2.docx"),
+         {"\ntext preview: unsupported ZIP compression method: 12\n"
+          "(document XML parts detected, but only stored and DEFLATE-compressed entries can be "
+          "inflated here)\n"}},
         {not_zip,
          {"\ncontainer: not recognized as ZIP (can still open with system)\n",
           "\ntext preview: word/document.xml not found in the ZIP local header"}},

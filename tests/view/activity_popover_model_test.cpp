@@ -30,6 +30,33 @@ TEST(ActivityPopoverModel, RunningLabelCountsOnlyRunningTasks) {
               "Running · 2");
 }
 
+// Forty finished tasks above a running one never push its card (and its Cancel) out of sight:
+// the Running tab lists the running tasks alone.
+TEST(ActivityPopoverModel, TheRunningTabListsOnlyRunningTasks) {
+    std::vector<BackgroundTask> tasks;
+    for (int i = 0; i < 40; ++i) tasks.push_back(task(TaskState::Done));
+    tasks.push_back(task(TaskState::Running));
+    tasks.push_back(task(TaskState::Cancelled));
+    tasks.push_back(task(TaskState::Running));
+    tasks[40].id = 40;
+    tasks[42].id = 42;
+    const std::vector<const BackgroundTask*> running = running_tasks(tasks);
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_EQ(running[0]->id, 40u);
+    EXPECT_EQ(running[1]->id, 42u);
+}
+
+TEST(ActivityPopoverModel, TheBodyFitsTheWindow) {
+    struct Case {
+        int wanted, room, height;
+    };
+    for (const Case& c : {Case{120, 700, 120}, Case{900, 700, 400}, Case{900, 250, 250},
+                          Case{900, 10, 96}, Case{60, 10, 60}}) {
+        EXPECT_EQ(activity_body_height(c.wanted, c.room), c.height)
+            << c.wanted << " in " << c.room;
+    }
+}
+
 TEST(ActivityPopoverModel, DayHeaders) {
     set_language_column(0);
     struct Case {

@@ -13,10 +13,12 @@
 #include "app/dds_message.h"
 #include "data/data_paths.h"
 #include "data/ui_wake.h"
+#include "ops/app_trash.h"
 #include "ops/data_folder_fixture.h"
 #include "support/bus_ports.h"
 #include "workspace/center_test_support.h"
 #include "workspace/undo_commands.h"
+#include "workspace/undo_redo.h"
 
 namespace tovimar {
 namespace {
@@ -203,6 +205,31 @@ TEST_F(OpPumpRun, RenameUndoPlacesTheActivePanesCursor) {
     const PanePtr pane = state.center_shell->pane_entity_by_id("mid-right");
     ASSERT_TRUE(pane && pane->select.cursor);
     EXPECT_EQ(*pane->select.cursor, (PaneItemRef{from, true}));
+}
+
+// A large undo is a task "Undo" with progress that ends with it; a small one makes no task.
+TEST_F(OpPumpRun, ALargeUndoShowsAsATask) {
+    for (const size_t count : {size_t{3}, size_t{500}}) {
+        SCOPED_TRACE(count);
+        state.activity.remove_finished();
+        PathPairs pairs;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string path = dir.write("big/f" + std::to_string(i), "x");
+            pairs.emplace_back(path, *move_to_app_trash(path));
+        }
+        state.undo_stacks.push_undo_entry(1, undo_actions::Delete{pairs});
+        undo_last_operation(state, at(0));
+        const bool tracked = count > kUndoTaskItems;
+        ASSERT_EQ(state.activity.tasks().size(), tracked ? 1u : 0u);
+        pump_until_status("undid delete of " + std::to_string(count) + " items");
+        if (!tracked) continue;
+        const BackgroundTask& task = state.activity.tasks().front();
+        EXPECT_EQ(task.kind_label, "Undo");
+        EXPECT_EQ(task.title, "delete 500 items");
+        EXPECT_EQ(task.state, TaskState::Done);
+        EXPECT_EQ(task.done, 500u);
+        EXPECT_TRUE(state.tracked_ops.tasks.empty());
+    }
 }
 
 class OpPumpRunBusPorts : public OpPumpRun {};

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../commands/command_fixture.h"
+#include "pane/inline_rename.h"
 #include "workspace/tab_rename.h"
 #include "workspace_test_support.h"
 
@@ -45,6 +46,26 @@ TEST(PaneEventRouting, NewFolderButtonMakesTheNextFreeFolder) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(f.dir / "New folder"));
     EXPECT_TRUE(std::filesystem::is_directory(f.dir / "New folder (1)"));
+}
+
+// A rename done in place becomes the newest undo record, with a history entry that offers Undo.
+TEST(PaneEventRouting, AnInlineRenameIsRecordedForUndo) {
+    testing::CommandFixture f;
+    const std::string from = f.dir.write("draft.txt", "d");
+    refresh_pane(f.pane());
+    begin_inline_rename(f.pane(), from);
+    f.pane().rename.text = "final.txt";
+    commit_inline_rename(f.pane());
+    route_pane_events(f.state, note_now());
+    ASSERT_EQ(f.state.undo_stacks.undo().size(), 1u);
+    const UndoRecord& record = f.state.undo_stacks.undo().back();
+    const auto& rename = std::get<undo_actions::Rename>(record.action);
+    EXPECT_EQ(rename.from, from);
+    EXPECT_EQ(rename.to, f.dir / "final.txt");
+    ASSERT_FALSE(f.state.notes.history().empty());
+    EXPECT_EQ(f.state.notes.history().back().id, record.history_id);
+    EXPECT_TRUE(f.state.notes.history().back().undoable);
+    EXPECT_TRUE(f.state.pane_selection->renamed_items.empty());
 }
 
 TEST(PaneEventRouting, ANewTabPathAndATabCloseRequest) {

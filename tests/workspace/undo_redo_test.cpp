@@ -222,5 +222,78 @@ TEST_F(UndoRedo, RenameMovesTheCursor) {
     EXPECT_EQ(stacks.undo().size(), 1u);
 }
 
+// One stack for every kind: Ctrl+Z takes the newest operation whatever it was, Ctrl+Y the one
+// undone last.
+TEST_F(UndoRedo, NewestOperationFirstWhateverItsKind) {
+    const std::string trashed = dir.write("w/trashed.txt", "t");
+    const std::string renamed = dir.write("w/renamed.txt", "r");
+    const std::string moved = dir.write("w/moved.txt", "m");
+    fs::create_directories(dir / "other");
+    trash_into_record({trashed});
+    fs::rename(renamed, dir / "w/renamed-2.txt");
+    stacks.push_undo_entry(2, undo_actions::Rename{renamed, dir / "w/renamed-2.txt"});
+    fs::rename(moved, dir / "other/moved.txt");
+    stacks.push_undo_entry(3, undo_actions::Move{{{moved, dir / "other/moved.txt"}}});
+
+    struct Step {
+        bool redo;
+        std::string status;
+        std::string present, absent;
+    };
+    const Step steps[] = {
+        {false, "undid move of 1 items", moved, dir / "other/moved.txt"},
+        {false, "undid rename: " + renamed, renamed, dir / "w/renamed-2.txt"},
+        {false, "undid delete of 1 items", trashed, ""},
+        {false, "nothing to undo", trashed, ""},
+        {true, "redid delete of 1 items", "", trashed},
+        {true, "redid rename: " + (dir / "w/renamed-2.txt"), dir / "w/renamed-2.txt", renamed},
+        {true, "redid move of 1 items", dir / "other/moved.txt", moved},
+        {true, "nothing to redo", dir / "other/moved.txt", moved},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.status);
+        run(step.redo);
+        EXPECT_EQ(notes.status_message(), step.status);
+        if (!step.present.empty()) EXPECT_TRUE(fs::exists(step.present));
+        if (!step.absent.empty()) EXPECT_FALSE(fs::exists(step.absent));
+    }
+}
+
+// A long undo reports its progress under its own sequence number; a cancel leaves every item not
+// reached on the undo stack.
+TEST_F(UndoRedo, TrackedUndoReportsProgressAndStopsOnCancel) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 300; ++i) {
+        paths.push_back(dir.write("many/f" + std::to_string(i), "x"));
+    }
+    trash_into_record(paths);
+    (void)take_op_events();
+
+    UndoTracking tracking{reserve_op_sequence(), std::make_shared<std::atomic<bool>>(false)};
+    UndoOutcome outcome = perform_undo(*stacks.take_undo(), &tracking);
+    EXPECT_EQ(outcome.ok, 300u);
+    EXPECT_FALSE(outcome.cancelled);
+    uint64_t last_done = 0;
+    for (const OpEvent& event : take_op_events()) {
+        ASSERT_EQ(event.sequence, tracking.sequence);
+        const auto& progress = std::get<OpProgress>(event.body);
+        EXPECT_EQ(progress.total, 300u);
+        EXPECT_GT(progress.done, last_done);
+        last_done = progress.done;
+    }
+    EXPECT_EQ(last_done, 300u);
+    for (const std::string& path : paths) EXPECT_TRUE(fs::exists(path)) << path;
+
+    trash_into_record(paths);
+    tracking.cancel->store(true);
+    outcome = perform_undo(*stacks.take_undo(), &tracking);
+    EXPECT_TRUE(outcome.cancelled);
+    apply_undo_outcome(outcome, stacks, notes, false, now());
+    EXPECT_EQ(notes.status_message(), "undo cancelled (0 done)");
+    ASSERT_EQ(stacks.undo().size(), 1u);
+    EXPECT_EQ(std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs.size(), 300u);
+    EXPECT_FALSE(fs::exists(paths[0]));
+}
+
 }  // namespace
 }  // namespace tovimar

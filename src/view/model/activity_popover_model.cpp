@@ -7,10 +7,21 @@
 namespace tovimar {
 
 std::string running_tab_label(const std::vector<BackgroundTask>& tasks) {
-    const auto running = std::count_if(tasks.begin(), tasks.end(), [](const BackgroundTask& t) {
-        return t.state == TaskState::Running;
-    });
-    return tr("Running") + " · " + std::to_string(running);
+    return tr("Running") + " · " + std::to_string(running_tasks(tasks).size());
+}
+
+std::vector<const BackgroundTask*> running_tasks(const std::vector<BackgroundTask>& tasks) {
+    std::vector<const BackgroundTask*> running;
+    for (const BackgroundTask& task : tasks) {
+        if (task.state == TaskState::Running) running.push_back(&task);
+    }
+    return running;
+}
+
+int activity_body_height(int wanted, int room) {
+    constexpr int kMaxHeight = 400;
+    constexpr int kOneCard = 96;
+    return std::min({wanted, kMaxHeight, std::max(room, kOneCard)});
 }
 
 namespace {

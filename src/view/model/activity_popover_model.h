@@ -17,6 +17,14 @@ namespace tovimar {
 // "Running · {n}" with n the running tasks.
 std::string running_tab_label(const std::vector<BackgroundTask>& tasks);
 
+// The Running tab's cards: only the tasks still running, in their order (what ended is told in
+// the history), so a running task's Cancel is never pushed below finished cards.
+std::vector<const BackgroundTask*> running_tasks(const std::vector<BackgroundTask>& tasks);
+
+// The body's height: what its rows want, at most 400 px and at most what fits between the
+// window's top and the popover's header (`room`), never below one task card.
+int activity_body_height(int wanted, int room);
+
 // "Today", "Yesterday" or "{n} days ago"; a day later than today reads "Today".
 std::string day_header_text(int64_t today, int64_t day);
 

@@ -65,7 +65,8 @@ std::string body_key(const WorkspaceState& state, int64_t today) {
     std::string key = std::to_string(state.activity_tab) + "|" +
                       std::to_string(current_language_column()) + "\n";
     if (state.activity_tab == 0) {
-        for (const BackgroundTask& t : state.activity.tasks()) {
+        for (const BackgroundTask* task : running_tasks(state.activity.tasks())) {
+            const BackgroundTask& t = *task;
             key += std::to_string(t.id) + "|" + std::to_string(static_cast<int>(t.state)) + "|" +
                    std::to_string(task_row_percent(t)) + "|" + t.kind_label + "|" + t.title + "|" +
                    t.detail + "|" + t.status + "|" + t.output.value_or("\x01") + "\n";
@@ -208,12 +209,24 @@ void ActivityPopover::rebuild_body(const WorkspaceState& state) {
     }
     rows_->addStretch(1);
     scroll_->setWidget(content_);  // deletes the previous one
-    const int wanted = content_->sizeHint().height();
-    scroll_->setFixedHeight(std::min(kBodyMaxHeight, wanted));
+    body_wanted_ = content_->sizeHint().height();
+    fit_body();
+}
+
+void ActivityPopover::fit_body() {
+    QWidget* host = parentWidget();
+    if (!host || !workspace_) return;
+    const OverlayOffset offset =
+        overlay_drag_offset(workspace_->state().overlay_moves, kPopoverId);
+    // The header, the tab strip, their rules and the card's border, and a margin at the top.
+    const int chrome = head_->height() + 36 + 2 + 2 + kPad;
+    const int room = host->height() - (kBottom - static_cast<int>(offset.y)) - chrome;
+    scroll_->setFixedHeight(activity_body_height(body_wanted_, room));
 }
 
 void ActivityPopover::add_running(const WorkspaceState& state) {
-    if (state.activity.tasks().empty()) {
+    const std::vector<const BackgroundTask*> running = running_tasks(state.activity.tasks());
+    if (running.empty()) {
         rows_->addWidget(empty_line("No running tasks", content_));
         return;
     }
@@ -221,8 +234,8 @@ void ActivityPopover::add_running(const WorkspaceState& state) {
     const CancelTask cancel = [source](uint64_t id) {
         if (source) source->update([id](WorkspaceState& s) { s.activity.cancel_task(id); });
     };
-    for (const BackgroundTask& task : state.activity.tasks()) {
-        rows_->addWidget(render_task_card(task, cancel, content_));
+    for (const BackgroundTask* task : running) {
+        rows_->addWidget(render_task_card(*task, cancel, content_));
     }
 }
 
@@ -298,6 +311,7 @@ void ActivityPopover::add_history(const WorkspaceState& state) {
 void ActivityPopover::place() {
     QWidget* host = parentWidget();
     if (!host || !workspace_) return;
+    fit_body();
     adjustSize();
     const OverlayOffset offset =
         overlay_drag_offset(workspace_->state().overlay_moves, kPopoverId);

@@ -3,9 +3,10 @@
 // the right edge, its bottom 36 px above the window's, plus where the user dragged it by its
 // header "ac-head"), shown while the workspace's `activity_open` is set. Header: "Activity",
 // "ac-cancel-all", "ac-clear-history" (History tab only), "ac-open-bottom", "ac-close". Tabs
-// "ac-tab-0" (Running · n) and "ac-tab-1" (History). Body "activity-body", at most 400 px high
-// and scrolling: the task cards, or the history newest first under day headers with Undo and
-// Redo where the stacks point. It is not modal: the window stays usable around it.
+// "ac-tab-0" (Running · n) and "ac-tab-1" (History). Body "activity-body", at most 400 px high,
+// never taller than the window leaves room for, and scrolling: the running tasks' cards, or the
+// history newest first under day headers with Undo and Redo where the stacks point. It is not
+// modal: the window stays usable around it.
 
 #include <QPointer>
 #include <string>
@@ -27,7 +28,6 @@ public:
     static constexpr int kWidth = 380;
     static constexpr int kRight = 8;
     static constexpr int kBottom = 36;
-    static constexpr int kBodyMaxHeight = 400;
 
     ActivityPopover(StoryWorkspace* workspace, QWidget* parent);
 
@@ -43,6 +43,8 @@ private:
     void add_running(const WorkspaceState& state);
     void add_history(const WorkspaceState& state);
     void place();
+    // The body's height for what its rows want and what fits in the window.
+    void fit_body();
 
     QPointer<StoryWorkspace> workspace_;
     QWidget* head_ = nullptr;
@@ -53,6 +55,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     std::string shown_key_;
     size_t builds_ = 0;
+    int body_wanted_ = 0;
 };
 
 void install_activity_popover(StoryWorkspace& workspace);
