@@ -69,7 +69,7 @@ TEST(CompressZip, AFailedItemLeavesNoArchiveUnderAnyName) {
         dir.write("items/folder/b.txt", "b");
         ASSERT_EQ(::mkfifo((dir / "items/folder/pipe").c_str(), 0600), 0);
         ASSERT_TRUE(create_dirs(dir / "out"));
-        Status done = compress_to_zip({dir / "items/a.txt", dir / "items" / c.item}, dir / "out/x.zip");
+        Status done = compress_to_zip({dir / "items/a.txt", dir / ("items/" + c.item)}, dir / "out/x.zip");
         ASSERT_FALSE(done);
         EXPECT_NE(done.error().message.find(c.error), std::string::npos) << done.error().message;
         EXPECT_EQ(testing::capture_argv({"ls", "-A", dir / "out"}), "");
