@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Our Extract and Compress jobs against bsdtar, unzip and zip, and the first rows of a
-# 100,000-entry ZIP opened in a pane. The tree (4 files of 256 MiB random, 20,000 text files) and
-# its ZIP are made once and kept. Each timed row runs 5 times per tool, alternating, page cache
+# Our Extract (through the extract child) and Compress jobs against bsdtar, unzip and zip, and the
+# first rows of a 100,000-entry ZIP opened in a pane. The tree (4 files of 256 MiB random, 20,000
+# text files), its ZIP and its .tar.gz are made once and kept. Each timed row runs 5 times per tool, alternating, page cache
 # warm, with an untimed sync and removal between runs; it prints the medians and ours / theirs.
 # Usage: bench/archive_vs_peers.sh [build folder]
 set -euo pipefail
@@ -34,8 +34,14 @@ with zipfile.ZipFile(sys.argv[2], "w") as z:
     for i in range(100000):
         z.writestr("top%02d/sub%03d/e%06d.txt" % (i % 40, i % 300, i), "x")
 PY
-    (cd "$data" && zip -r -6 -q tree.zip tree)
+    (cd "$data" && zip -r -6 -q tree.zip tree && bsdtar -czf tree.tar.gz tree)
+    touch "$data/.complete-tgz"
     touch "$data/.complete"
+fi
+
+if [[ ! -f "$data/.complete-tgz" ]]; then
+    (cd "$data" && bsdtar -czf tree.tar.gz tree)
+    touch "$data/.complete-tgz"
 fi
 
 now_ns() { date +%s%N; }
@@ -58,8 +64,11 @@ check_tree() {
 }
 check_zip() { unzip -tqq "$1" >/dev/null || { echo "broken archive $1"; exit 1; }; }
 
-ours_extract() { TOVIMAR_EXTRACT_ARCHIVE="$data/tree.zip" TOVIMAR_EXTRACT_TO="$out" "$tool" --benchmark_filter=ExtractArchive; }
+# Extraction runs the way the Extract job runs it: in the program's extract child, with its limits.
+ours_extract() { "$build/bin/tovimar-app" --extract-archive "$data/tree.zip" "$out" $((1 << 30)) 600 | grep -qx done; }
 bsdtar_extract() { mkdir -p "$out" && bsdtar -xf "$data/tree.zip" -C "$out"; }
+ours_extract_tgz() { "$build/bin/tovimar-app" --extract-archive "$data/tree.tar.gz" "$out" $((1 << 30)) 600 | grep -qx done; }
+bsdtar_extract_tgz() { mkdir -p "$out" && bsdtar -xf "$data/tree.tar.gz" -C "$out"; }
 unzip_extract() { unzip -q "$data/tree.zip" -d "$out"; }
 ours_compress() { TOVIMAR_COMPRESS_FROM="$data/tree" TOVIMAR_COMPRESS_TO="$out/x.zip" "$tool" --benchmark_filter=CompressZip; }
 zip_compress() { mkdir -p "$out" && (cd "$data" && zip -r -6 -q "$out/x.zip" tree); }
@@ -87,9 +96,10 @@ row() {
 }
 
 echo "warming the page cache…"
-cat "$data/tree.zip" "$data/many.zip" >/dev/null
+cat "$data/tree.zip" "$data/tree.tar.gz" "$data/many.zip" >/dev/null
 find "$data/tree" -type f -exec cat {} + >/dev/null
 row "extract" check_tree ours_extract bsdtar_extract unzip_extract
+row "tar.gz" check_tree ours_extract_tgz bsdtar_extract_tgz
 row "compress" check_zip ours_compress zip_compress bsdtar_compress
 echo "open a 100,000-entry ZIP in a pane:"
 TOVIMAR_OPEN_ZIP="$data/many.zip" "$tool" --benchmark_filter=OpenArchivePane | grep 'first rows'

@@ -5,6 +5,8 @@
 #include "app/app_main.h"
 #include "app/ui/app_start.h"
 #include "data/data_paths.h"
+#include "ops/extract_archive.h"
+#include "ops/extract_child.h"
 #include "platform/askpass_broker.h"
 #include "platform/elevation.h"
 #include "platform/fs.h"
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = tovimar::run_askpass_helper_if_asked()) return *code;
     if (const auto user = tovimar::elevating_user_id()) {
         tovimar::set_created_files_owner(tovimar::CreatedFilesOwner{*user, tovimar::data_dir()});
+    }
+    if (argc > 1 && std::string_view(argv[1]) == tovimar::kExtractArchiveSwitch) {
+        return tovimar::run_extract_role(std::vector<std::string>(argv + 1, argv + argc),
+                                         tovimar::extract_archive);
     }
     tovimar::AppSteps steps = tovimar::standard_app_steps();
     steps.start_ui = [&](const tovimar::ChooserArgs& chooser) {

@@ -4,7 +4,6 @@
 #include "data/unicode_case.h"
 #include "ops/archive_location.h"
 #include "ops/compress_zip.h"
-#include "ops/extract_archive.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 
@@ -48,10 +47,13 @@ ArchiveExtraction next_selected_archive(const std::string& archive) {
                               extract_folder_name(PathRules::last_component(archive)), "")};
 }
 
-std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions) {
+std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions,
+                                         const ExtractChild& child, CancelFlag cancel) {
     std::vector<std::string> failures;
     for (const ArchiveExtraction& job : extractions) {
-        if (Status done = extract_archive(job.archive, job.destination); !done) {
+        if (cancel && cancel->load()) break;
+        if (Status done = extract_archive_in_child(child, job.archive, job.destination, cancel.get());
+            !done) {
             failures.push_back(job.archive + ": " + done.error().message);
         }
     }
@@ -59,10 +61,11 @@ std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& e
 }
 
 std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
-    std::vector<ArchiveExtraction> extractions) {
+    std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel) {
     auto channel = std::make_shared<Channel<std::vector<std::string>>>(1);
-    spawn_named_thread("pim-extract", [channel, extractions = std::move(extractions)] {
-        channel->send(run_extract_job(extractions));
+    spawn_named_thread("pim-extract", [channel, extractions = std::move(extractions),
+                                       child = std::move(child), cancel = std::move(cancel)] {
+        channel->send(run_extract_job(extractions, child, cancel));
         channel->close();
     }).detach();
     return channel;

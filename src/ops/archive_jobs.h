@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/channel.h"
+#include "ops/extract_child.h"
+#include "ops/op_queue.h"
 #include "platform/result.h"
 
 namespace tovimar {
@@ -30,12 +32,14 @@ std::string extract_folder_name(std::string_view archive_name);
 // "photos" is taken).
 ArchiveExtraction next_selected_archive(const std::string& archive);
 
-// Every archive in order; a failed one adds "{archive}: {error}" and the next one follows.
-std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions);
+// Every archive in order, each in its own extract child; a failed one adds "{archive}: {error}"
+// and the next one follows. A set cancel flag ends the running child and skips the rest.
+std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions,
+                                         const ExtractChild& child, CancelFlag cancel = nullptr);
 
 // The job on "pim-extract": the failure texts arrive as the one message.
 std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
-    std::vector<ArchiveExtraction> extractions);
+    std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel);
 
 // The job on "pim-compress": success or the error text arrives as the one message.
 std::shared_ptr<Channel<Status>> start_compress_thread(std::vector<std::string> items,

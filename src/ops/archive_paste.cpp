@@ -43,7 +43,6 @@ Result<std::vector<std::string>> select_archive_entries(const std::vector<Archiv
         const std::string path = trimmed(raw);
         size_t found = 0;
         for (const ArchiveEntry& entry : entries) {
-            if (entry.name.ends_with('/')) continue;
             if (entry.name == path || entry.name.starts_with(path + "/")) {
                 names.push_back(entry.name);
                 found += 1;

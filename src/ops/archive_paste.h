@@ -14,8 +14,9 @@
 
 namespace tovimar {
 
-// The file entries each staged inner path selects (itself, or everything below it), in archive
-// order; "not found in archive: {sel}" for a path that selects nothing.
+// The entries each staged inner path selects (itself, or everything below it, folder entries
+// with their "/"), in archive order; "not found in archive: {sel}" for a path that selects
+// nothing.
 Result<std::vector<std::string>> select_archive_entries(const std::vector<ArchiveEntry>& entries,
                                                         const std::vector<std::string>& staged);
 

@@ -73,12 +73,10 @@ Result<std::string> extract_archive_entry_for_preview(const std::string& archive
     }
     Result<std::vector<ArchiveEntry>> entries = read_zip_central_directory(archive);
     if (!entries) return entries.error();
+    // Of two entries with one name, the later is the one extraction writes.
     const ArchiveEntry* entry = nullptr;
     for (const ArchiveEntry& candidate : *entries) {
-        if (candidate.name == inner) {
-            entry = &candidate;
-            break;
-        }
+        if (candidate.name == inner) entry = &candidate;
     }
     if (!entry) return Error{tr_named("not found in archive: {inner}", {{"inner", inner}})};
     if (entry->size > kPreviewEntryLimit) {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "data/translation.h"
-#include "ops/archive_jobs.h"
+#include "data/utf8.h"
 #include "ops/libarchive_text.h"
 #include "ops/op_texts.h"
 #include "platform/fs.h"
@@ -73,8 +73,7 @@ public:
             return add_children(path, name);
         }
         if (!S_ISREG(info.st_mode)) {
-            skipped.push_back(tr_named("unsupported entry type: {name}", {{"name", path}}));
-            return {};
+            return Error{tr_named("unsupported entry type: {name}", {{"name", path}})};
         }
         UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!file.valid()) return os_error(errno, "cannot open", path);
@@ -82,10 +81,11 @@ public:
         return write_data(file.get(), static_cast<uint64_t>(info.st_size), path);
     }
 
-    std::vector<std::string> skipped;
-
 private:
+    // A name that is not UTF-8 keeps its bytes and goes without the UTF-8 flag, so readers give
+    // it back as it was; every other name is flagged, whatever the program's locale.
     Status write_header(archive_entry* entry, const std::string& name) {
+        const ThreadLocaleForNames names(is_valid_utf8(name) ? kUtf8Names : kByteNames);
         if (archive_write_header(writer_, entry) < ARCHIVE_WARN) {
             return Error{name + ": " + libarchive_error_text(writer_)};
         }
@@ -149,7 +149,6 @@ Status compress_to_zip(const std::vector<std::string>& items, const std::string&
         return error;
     };
 
-    std::vector<std::string> skipped;
     {
         ZipWriter writer;
         if (archive_write_set_format_zip(writer.handle) != ARCHIVE_OK ||
@@ -167,7 +166,6 @@ Status compress_to_zip(const std::vector<std::string>& items, const std::string&
         if (archive_write_close(writer.handle) != ARCHIVE_OK) {
             return fail(Error{libarchive_error_text(writer.handle)});
         }
-        skipped = std::move(packer.skipped);
     }
     if (::close(temp.value().second.release()) != 0) {
         return fail(os_error(errno, "cannot write", temp_path));
@@ -176,7 +174,6 @@ Status compress_to_zip(const std::vector<std::string>& items, const std::string&
         if (moved.error().code == EEXIST) return fail(Error{target_exists_text(target)});
         return fail(moved.error());
     }
-    if (!skipped.empty()) return Error{join_failures(skipped)};
     return {};
 }
 

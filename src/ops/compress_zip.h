@@ -11,8 +11,8 @@ namespace tovimar {
 // Writes the items (folders with their whole tree, links stored as links, never followed) into a
 // ZIP at `target` with deflate level 6, ZIP64 where needed. The archive is written under a
 // temporary name beside the target and moved in without replacing ("target already exists: {}");
-// a failure leaves no partial archive. FIFOs, sockets and devices are skipped and named in the
-// returned failure, the archive keeping the rest.
+// any failure, a FIFO, socket or device among the items included ("unsupported entry type: {name}"),
+// leaves nothing under either name. Names that are not UTF-8 are stored as their bytes, unflagged.
 Status compress_to_zip(const std::vector<std::string>& items, const std::string& target);
 
 }  // namespace tovimar

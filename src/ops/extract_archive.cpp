@@ -23,8 +23,10 @@
 #include "ops/op_texts.h"
 #include "ops/zip_extract.h"
 #include "ops/zip_reader.h"
+#include "platform/copy_engine.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/rename_no_replace.h"
 #include "platform/unique_fd.h"
 
 namespace tovimar {
@@ -147,6 +149,7 @@ public:
             if (path_exists_no_follow(path) && known_.insert(path).second) created_.push_back(path);
         }
     }
+    bool made(const std::string& path) const { return known_.count(path) != 0; }
     void remove_all() {
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
             if (::unlink(it->c_str()) != 0 && (errno == EISDIR || errno == EPERM)) {
@@ -165,13 +168,15 @@ private:
 struct EntryVerdict {
     std::optional<std::string> skip;  // why the entry is skipped, naming it
     bool silent = false;              // the archive's own root: nothing to do, nothing to say
+    std::string target;               // where the entry lands
+    std::string temp;                 // a file's temporary name beside the target, or ""
+    bool replaces_own = false;        // an earlier entry of the same name, written by this call
 };
 
-// Decides an entry and points its paths into `root`.
-EntryVerdict prepare_entry(archive_entry* entry, const std::string& root,
-                           std::vector<std::string>& parts) {
-    const char* raw = archive_entry_pathname(entry);
-    const std::string name = raw ? raw : "";
+// Decides an entry and points its paths into `root`: a file is written under a temporary name
+// and takes its own only when whole.
+EntryVerdict prepare_entry(archive_entry* entry, const std::string& name, const std::string& root,
+                           const CreatedItems& created, std::vector<std::string>& parts) {
     std::optional<std::vector<std::string>> inner = inner_parts(name);
     if (!inner) return {tr_named("archive entry path is unsafe: {inner}", {{"inner", name}})};
     if (inner->empty()) return {std::nullopt, true};
@@ -190,22 +195,38 @@ EntryVerdict prepare_entry(archive_entry* entry, const std::string& root,
     if (!archive_entry_hardlink(entry) && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
         return {tr_named("unsupported entry type: {name}", {{"name", name}})};
     }
-    const std::string target = root + "/" + join_parts(parts, parts.size());
+    EntryVerdict verdict;
+    verdict.target = root + "/" + join_parts(parts, parts.size());
+    const bool plain_file = type == AE_IFREG && !archive_entry_hardlink(entry);
     struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0 && !(type == AE_IFDIR && S_ISDIR(existing.st_mode))) {
-        return {target_exists_text(target)};
+    if (::lstat(verdict.target.c_str(), &existing) == 0) {
+        // A later entry of the same name wins, as unzip has it; nothing else is ever replaced.
+        verdict.replaces_own = plain_file && S_ISREG(existing.st_mode) && created.made(verdict.target);
+        if (!verdict.replaces_own && !(type == AE_IFDIR && S_ISDIR(existing.st_mode))) {
+            return {target_exists_text(verdict.target)};
+        }
     }
-    archive_entry_copy_pathname(entry, target.c_str());
+    if (plain_file) verdict.temp = sibling_temp_path(verdict.target);
+    archive_entry_copy_pathname(entry, (plain_file ? verdict.temp : verdict.target).c_str());
     archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
     archive_entry_acl_clear(entry);
     archive_entry_xattr_clear(entry);
     archive_entry_set_fflags(entry, 0, 0);
-    return {};
+    return verdict;
 }
 
-// Copies the entry's data, stopping at its declared size. The failure ends the archive.
-Status copy_entry_data(archive* reader, archive* writer, archive_entry* entry,
-                       const std::string& name) {
+// How copying one entry's data ended.
+enum class DataEnd { Whole, EntryFailed, ArchiveFailed };
+struct DataOutcome {
+    DataEnd end = DataEnd::Whole;
+    std::string error;
+    int code = 0;  // the reader's errno (ENOMEM for a decoder out of memory)
+};
+
+// Copies the entry's data, stopping at its declared size. A warning from the reader (a checksum
+// that does not match) fails only this entry; any other fault ends the archive.
+DataOutcome copy_entry_data(archive* reader, archive* writer, archive_entry* entry,
+                            const std::string& name) {
     const bool sized = archive_entry_size_is_set(entry);
     const la_int64_t declared = archive_entry_size(entry);
     while (true) {
@@ -214,14 +235,29 @@ Status copy_entry_data(archive* reader, archive* writer, archive_entry* entry,
         la_int64_t offset = 0;
         const int read = archive_read_data_block(reader, &block, &size, &offset);
         if (read == ARCHIVE_EOF) return {};
-        if (read < ARCHIVE_WARN) return Error{name + ": " + libarchive_error_text(reader)};
+        if (read == ARCHIVE_WARN) {
+            return {DataEnd::EntryFailed, tr_named("{name}: checksum mismatch", {{"name", name}})};
+        }
+        if (read < ARCHIVE_WARN) {
+            return {DataEnd::ArchiveFailed, name + ": " + libarchive_error_text(reader),
+                    archive_errno(reader)};
+        }
         if (sized && offset + static_cast<la_int64_t>(size) > declared) {
-            return Error{tr_named("entry inflates past its declared size: {name}", {{"name", name}})};
+            return {DataEnd::ArchiveFailed,
+                    tr_named("entry inflates past its declared size: {name}", {{"name", name}})};
         }
         if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
-            return Error{name + ": " + libarchive_error_text(writer)};
+            return {DataEnd::ArchiveFailed, name + ": " + libarchive_error_text(writer)};
         }
     }
+}
+
+// The entry's name as the archive gives it, for texts about an entry whose name failed to
+// convert.
+std::string shown_entry_name(archive_entry* entry) {
+    if (const char* name = archive_entry_pathname(entry)) return name;
+    if (const char* name = archive_entry_pathname_utf8(entry)) return name;
+    return "?";
 }
 
 }  // namespace
@@ -245,6 +281,7 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
             return fail(checked.error());
         }
     }
+    const ThreadLocaleForNames utf8_names(kUtf8Names);
     ReadArchive reader;
     archive_read_support_filter_all(reader.handle);
     archive_read_support_format_all(reader.handle);
@@ -259,11 +296,18 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
         archive_entry* entry = nullptr;
         const int next = archive_read_next_header(reader.handle, &entry);
         if (next == ARCHIVE_EOF) break;
-        if (next < ARCHIVE_WARN) return fail(Error{libarchive_error_text(reader.handle)});
+        if (next < ARCHIVE_WARN) {
+            return fail(Error{libarchive_error_text(reader.handle), archive_errno(reader.handle)});
+        }
         const char* raw = archive_entry_pathname(entry);
+        if (next == ARCHIVE_WARN && !raw) {
+            skipped.push_back(tr_named("name cannot be converted: {name}",
+                                       {{"name", shown_entry_name(entry)}}));
+            continue;
+        }
         const std::string name = raw ? raw : "";
         std::vector<std::string> parts;
-        const EntryVerdict verdict = prepare_entry(entry, root, parts);
+        const EntryVerdict verdict = prepare_entry(entry, name, root, created, parts);
         if (verdict.silent) continue;
         if (verdict.skip) {
             skipped.push_back(*verdict.skip);
@@ -276,21 +320,49 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
                 return fail(*refusal);
             }
         }
+        const auto drop_temp = [&] {
+            if (!verdict.temp.empty()) ::unlink(verdict.temp.c_str());
+        };
         const std::vector<std::string> missing = created.missing_before(parts);
         const int header = archive_write_header(writer.handle, entry);
         created.record(missing);
-        if (header == ARCHIVE_FATAL) return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+        if (header == ARCHIVE_FATAL) {
+            drop_temp();
+            return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+        }
         if (header < ARCHIVE_WARN) {
+            drop_temp();
             skipped.push_back(name + ": " + libarchive_error_text(writer.handle));
             continue;
         }
+        DataOutcome data;
         if (archive_entry_size(entry) > 0) {
-            if (Status data = copy_entry_data(reader.handle, writer.handle, entry, name); !data) {
-                return fail(data.error());
-            }
+            data = copy_entry_data(reader.handle, writer.handle, entry, name);
+        }
+        if (data.end == DataEnd::ArchiveFailed) {
+            drop_temp();
+            return fail(Error{data.error, data.code});
         }
         if (archive_write_finish_entry(writer.handle) < ARCHIVE_WARN) {
+            drop_temp();
             return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+        }
+        if (data.end == DataEnd::EntryFailed) {
+            drop_temp();
+            skipped.push_back(data.error);
+            continue;
+        }
+        if (!verdict.temp.empty()) {
+            const Status placed = verdict.replaces_own
+                                      ? (::rename(verdict.temp.c_str(), verdict.target.c_str()) == 0
+                                             ? Status{}
+                                             : Status{os_error(errno, "cannot create file", verdict.target)})
+                                      : rename_no_replace(verdict.temp, verdict.target);
+            if (!placed) {
+                drop_temp();
+                return fail(placed.error());
+            }
+            created.record(missing);
         }
     }
     if (archive_write_close(writer.handle) < ARCHIVE_WARN) {

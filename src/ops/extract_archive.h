@@ -10,9 +10,13 @@
 
 namespace tovimar {
 
-// Extracts `archive` into `destination` (made with its parents when missing). Failure texts:
-// skipped entries joined by "; " (the rest was extracted), or the text of the fault that ended
-// the archive (nothing it created is left). A ZIP is first checked with our directory reader:
+// Extracts `archive` into `destination` (made with its parents when missing). Each file is
+// written under a temporary name beside its own and takes its name only when whole; names are
+// read as UTF-8 whatever the program's locale. Failure texts: skipped entries joined by "; " (the
+// rest was extracted; an entry whose data fails its checksum is "{name}: checksum mismatch", one
+// whose name cannot be converted "name cannot be converted: {name}"), or the text of the fault
+// that ended the archive (nothing it created is left). Of two entries with one name the later
+// wins. A ZIP is first checked with our directory reader:
 // overlapping entry data and a declared total above the folder's free space refuse it; in other
 // formats an entry declared larger than the free space ends the archive.
 Status extract_archive(const std::string& archive, const std::string& destination);

@@ -1,6 +1,7 @@
 #include "ops/zip_extract.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -8,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/translation.h"
 #include "ops/op_texts.h"
+#include "platform/copy_engine.h"
 #include "platform/paths.h"
 #include "platform/unique_fd.h"
 
@@ -107,10 +110,23 @@ Status write_entry_data(int archive_fd, uint64_t data_offset, const ArchiveEntry
         if (!failure) return failure;
         if (state != Z_STREAM_END) return Error{entry_error("damaged entry data: {name}", entry)};
     }
-    if (written != entry.size || crc != entry.crc32) {
-        return Error{entry_error("damaged entry data: {name}", entry)};
-    }
+    if (written != entry.size) return Error{entry_error("damaged entry data: {name}", entry)};
+    if (crc != entry.crc32) return Error{entry_error("{name}: checksum mismatch", entry)};
     return {};
+}
+
+// Moves the whole file from its temporary name to its own in the same folder, never replacing.
+Status place_file(int folder, const std::string& temp, const std::string& name,
+                  const std::string& target) {
+    if (::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::linkat(folder, temp.c_str(), folder, name.c_str(), 0) == 0) {
+            ::unlinkat(folder, temp.c_str(), 0);
+            return {};
+        }
+    }
+    if (errno == EEXIST) return Error{target_exists_text(target), EEXIST};
+    return os_error(errno, "cannot create file", target);
 }
 
 // Folders this call made, removed again (deepest first) when it fails.
@@ -144,6 +160,11 @@ Result<UniqueFd> open_inner_folder(int root, const std::string& root_path,
     return folder;
 }
 
+std::string folder_trimmed(std::string_view name) {
+    if (name.ends_with('/')) name.remove_suffix(1);
+    return std::string(name);
+}
+
 std::vector<std::string> split_parts(const std::string& inner) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -173,19 +194,27 @@ Status extract_one(int archive_fd, uint64_t archive_size, const ArchiveEntry& en
         return folder.error();
     }
     const std::string target = PathRules::join(destination, entry.name);
-    UniqueFd out(::openat(folder->get(), parts.back().c_str(),
+    struct stat taken {};
+    if (::fstatat(folder->get(), parts.back().c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        made.remove_all();
+        return Error{target_exists_text(target), EEXIST};
+    }
+    // Written under a temporary name, so a kill mid-entry never leaves a cut-short file that
+    // passes for the entry.
+    const std::string temp = PathRules::last_component(sibling_temp_path(target));
+    UniqueFd out(::openat(folder->get(), temp.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!out.valid()) {
         const int err = errno;
         made.remove_all();
-        if (err == EEXIST) return Error{target_exists_text(target), err};
         return os_error(err, "cannot create file", target);
     }
     Status written = write_entry_data(archive_fd, *data_offset, entry, out.get(),
                                       std::min(entry.size, max_entry_bytes));
+    out.reset();
+    if (written) written = place_file(folder->get(), temp, parts.back(), target);
     if (!written) {
-        out.reset();
-        ::unlinkat(folder->get(), parts.back().c_str(), 0);
+        ::unlinkat(folder->get(), temp.c_str(), 0);
         made.remove_all();
     }
     return written;
@@ -215,7 +244,7 @@ Result<uint64_t> extract_zip_entries(const std::string& archive,
                                      const std::string& destination, uint64_t max_entry_bytes) {
     if (names.empty()) return uint64_t{0};
     for (const std::string& name : names) {
-        if (!is_safe_archive_entry_path(name)) {
+        if (!is_safe_archive_entry_path(folder_trimmed(name))) {
             return Error{
                 tr_named("archive entry path is unsafe; extraction refused: {bad}", {{"bad", name}})};
         }
@@ -223,7 +252,8 @@ Result<uint64_t> extract_zip_entries(const std::string& archive,
     Result<std::vector<ArchiveEntry>> entries = read_zip_central_directory(archive);
     if (!entries) return entries.error();
     std::unordered_map<std::string_view, const ArchiveEntry*> by_name;
-    for (const ArchiveEntry& entry : *entries) by_name.try_emplace(entry.name, &entry);
+    // A name the archive holds twice is the later entry, as unzip has it.
+    for (const ArchiveEntry& entry : *entries) by_name.insert_or_assign(entry.name, &entry);
 
     UniqueFd archive_fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
@@ -234,9 +264,17 @@ Result<uint64_t> extract_zip_entries(const std::string& archive,
     if (!root.valid()) return os_error(errno, "cannot open folder", destination);
 
     uint64_t count = 0;
+    std::unordered_set<std::string_view> done;
     for (const std::string& name : names) {
         const auto found = by_name.find(name);
-        if (found == by_name.end()) continue;
+        if (found == by_name.end() || !done.insert(name).second) continue;
+        if (name.ends_with('/')) {
+            MadeFolders made;
+            const std::vector<std::string> parts = split_parts(folder_trimmed(name));
+            Result<UniqueFd> folder = open_inner_folder(root.get(), destination, parts, parts.size(), made);
+            if (!folder) return folder.error();
+            continue;
+        }
         Status one = extract_one(archive_fd.get(), static_cast<uint64_t>(info.st_size),
                                  *found->second, root.get(), destination, max_entry_bytes);
         if (!one) return one.error();

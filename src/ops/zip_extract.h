@@ -14,13 +14,15 @@ namespace tovimar {
 
 inline constexpr uint64_t kNoEntryLimit = std::numeric_limits<uint64_t>::max();
 
-// Writes each named entry (names not in the archive are passed over) below `destination`,
-// making the folders of its inner path; returns the number of files written. Every name must
-// pass is_safe_archive_entry_path. Stored and deflated entries only; the CRC is checked; an
-// entry stops as soon as it inflates past its declared size or `max_entry_bytes`. Folders are
-// entered without following links and files created exclusively, so a taken name fails with
-// "target already exists: {}"; link entries become plain files. A failed entry leaves no file and
-// ends the call.
+// Writes each named entry (names not in the archive are passed over; of two entries with one
+// name, the later) below `destination`, making the folders of its inner path; a folder entry
+// (ending in "/") makes its folder. Returns the number of files written. Every name, without a
+// final "/", must pass is_safe_archive_entry_path. Stored and deflated entries only; the CRC is
+// checked ("{name}: checksum mismatch"); an entry stops as soon as it inflates past its declared
+// size or `max_entry_bytes`. Folders are entered without following links and each file is written
+// under a temporary name, then renamed without replacing, so a taken name fails with "target
+// already exists: {}" and a cut-short file never has the entry's name; link entries become plain
+// files. A failed entry leaves no file and ends the call.
 Result<uint64_t> extract_zip_entries(const std::string& archive,
                                      const std::vector<std::string>& names,
                                      const std::string& destination,

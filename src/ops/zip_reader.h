@@ -12,7 +12,9 @@
 namespace tovimar {
 
 struct ArchiveEntry {
-    std::string name;      // UTF-8 with invalid bytes replaced; a folder entry ends with "/"
+    // The entry's path, "/"-separated: from the Info-ZIP Unicode path field when it belongs to
+    // the raw name, else the raw bytes (not always UTF-8). A folder entry ends with "/".
+    std::string name;
     std::string raw_name;  // the bytes the archive holds
     uint64_t size = 0;     // uncompressed
     // What extraction needs.
@@ -27,9 +29,12 @@ struct ArchiveEntry {
 
 // The entries in directory order, or an error text. A damaged directory yields the entries read
 // before the damage. Entry sizes and offsets held in a ZIP64 extra field are taken from there.
+// Data in front of the archive (a self-extractor) is allowed: offsets are read relative to where
+// the directory really is.
 Result<std::vector<ArchiveEntry>> read_zip_central_directory(const std::string& archive);
 
 // One folder of the archive (inner path "" for the root): folders first, then by name as bytes.
+// Row names are shown text (invalid UTF-8 replaced); inner paths keep the entry's bytes.
 Result<std::vector<ArchiveListingRow>> list_archive_dir(const std::string& archive,
                                                         const std::string& inner);
 // The same over entries already read.

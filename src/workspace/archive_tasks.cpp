@@ -40,7 +40,8 @@ std::optional<ExtractTask> begin_extract_task(WorkspaceState& state,
     const size_t count = extractions.size();
     const uint64_t id = state.activity.begin_task(
         "Extract", tr_positional("extract {} archive(s)", {std::to_string(count)}), count);
-    return ExtractTask{id, start_extract_thread(std::move(extractions))};
+    return ExtractTask{id, start_extract_thread(std::move(extractions), {extractor_program()},
+                                                state.activity.find(id)->cancel)};
 }
 
 std::optional<CompressTask> begin_compress_task(WorkspaceState& state,

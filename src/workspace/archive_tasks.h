@@ -23,7 +23,8 @@ struct CompressTask {
     std::shared_ptr<Channel<Status>> result;
 };
 
-// "extract {} archive(s)"; none and the status "no archive to extract" without archives.
+// "extract {} archive(s)"; none and the status "no archive to extract" without archives. Each
+// archive is extracted by a child running `extractor_program`; the task's Cancel ends it.
 std::optional<ExtractTask> begin_extract_task(WorkspaceState& state,
                                               std::vector<ArchiveExtraction> extractions,
                                               NoteNow now);

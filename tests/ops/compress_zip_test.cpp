@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ops/archive_jobs.h"
+#include "ops/libarchive_text.h"
+#include "ops/zip_reader.h"
 #include "platform/fs.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
@@ -23,12 +27,10 @@ TEST(CompressZip, ItemsAtTheRootFoldersWithTheirTreeLinksAsLinks) {
     dir.write("a.txt", std::string(5000, 'a'));
     dir.write("folder/sub/b.txt", "b");
     ASSERT_EQ(::symlink("/etc/passwd", (dir / "link").c_str()), 0);
-    ASSERT_EQ(::mkfifo((dir / "folder/pipe").c_str(), 0600), 0);
     const std::string zip = dir / "out/x.zip";
     ASSERT_TRUE(create_dirs(dir / "out"));
     Status done = compress_to_zip({dir / "a.txt", dir / "folder", dir / "link"}, zip);
-    ASSERT_FALSE(done);  // the FIFO was skipped and named
-    EXPECT_EQ(done.error().message, "unsupported entry type: " + dir / "folder/pipe");
+    ASSERT_TRUE(done) << done.error().message;
 
     EXPECT_EQ(testing::run_argv({"unzip", "-tq", zip}), 0);
     const std::string listing = testing::capture_argv({"zipinfo", "-1", zip});
@@ -50,12 +52,54 @@ TEST(CompressZip, NeverReplacesTheTarget) {
     EXPECT_EQ(testing::capture_argv({"ls", "-A", dir.path()}), "a.txt\nx.zip\n");
 }
 
-TEST(CompressZip, AMissingItemLeavesNoPartialArchive) {
+TEST(CompressZip, AFailedItemLeavesNoArchiveUnderAnyName) {
+    struct Case {
+        const char* what;
+        std::string item;  // below the items folder
+        std::string error;
+    };
+    const Case cases[] = {
+        {"missing item", "gone", "cannot read"},
+        {"fifo in a folder", "folder", "unsupported entry type: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("items/a.txt", std::string(300000, 'a'));
+        dir.write("items/folder/b.txt", "b");
+        ASSERT_EQ(::mkfifo((dir / "items/folder/pipe").c_str(), 0600), 0);
+        ASSERT_TRUE(create_dirs(dir / "out"));
+        Status done = compress_to_zip({dir / "items/a.txt", dir / ("items/" + c.item)}, dir / "out/x.zip");
+        ASSERT_FALSE(done);
+        EXPECT_NE(done.error().message.find(c.error), std::string::npos) << done.error().message;
+        EXPECT_EQ(testing::capture_argv({"ls", "-A", dir / "out"}), "");
+    }
+}
+
+TEST(CompressZip, NamesKeepTheirBytesWhateverTheLocale) {
+    if (!testing::have_program("unzip")) GTEST_SKIP() << "unzip is not installed";
     TempDir dir;
-    dir.write("a.txt", "a");
-    Status done = compress_to_zip({dir / "a.txt", dir / "gone"}, dir / "x.zip");
-    ASSERT_FALSE(done);
-    EXPECT_EQ(testing::capture_argv({"ls", "-A", dir.path()}), "a.txt\n");
+    const std::string latin1 = "caf\xE9.txt";
+    const std::string utf8 = "\xD0\xBC\xD0\xB8\xD1\x80.txt";
+    dir.write("items/" + latin1, "latin");
+    dir.write("items/" + utf8, "utf8");
+    const std::string zip = dir / "x.zip";
+    {
+        const ThreadLocaleForNames started_under_c(kByteNames);
+        ASSERT_TRUE(compress_to_zip({dir / "items"}, zip));
+    }
+    Result<std::vector<ArchiveEntry>> read = read_zip_central_directory(zip);
+    ASSERT_TRUE(read) << read.error().message;
+    std::map<std::string, bool> flagged;
+    for (const ArchiveEntry& entry : *read) flagged[entry.name] = (entry.flags & 0x800) != 0;
+    const std::map<std::string, bool> expected = {
+        {"items/", false}, {"items/" + latin1, false}, {"items/" + utf8, true}};
+    EXPECT_EQ(flagged, expected);
+
+    ASSERT_TRUE(create_dirs(dir / "unzipped"));
+    ASSERT_EQ(testing::run_argv({"unzip", "-q", zip, "-d", dir / "unzipped"}), 0);
+    EXPECT_EQ(read_text(dir / "unzipped/items/" + latin1), "latin");
+    EXPECT_EQ(read_text(dir / "unzipped/items/" + utf8), "utf8");
 }
 
 TEST(CompressJob, SendsOneAnswer) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "ops/archive_jobs.h"
+#include "ops/libarchive_text.h"
 #include "platform/fs.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
@@ -82,13 +86,124 @@ TEST(ExtractArchive, SetIdBitsAreCleared) {
     EXPECT_NE(info.st_mode & 0100, 0u);
 }
 
+// The names below `root`, folders with a trailing "/", sorted.
+std::vector<std::string> tree_names(const std::string& root) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root, ec)) {
+        std::string name = item.path().string().substr(root.size() + 1);
+        if (item.is_directory(ec)) name += '/';
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Corrupts a python-written ZIP (argv[1] into argv[2]): "bad-crc" flips the CRC of bad.bin in its
+// local header and directory record, "cut" ends the file in the middle of bad.bin's data.
+constexpr const char* kDamage = R"(import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+name = b'bad.bin'
+at = data.find(name)
+if sys.argv[3] == 'cut':
+    data = data[:at + len(name) + 2000]
+else:
+    while at >= 0:
+        if data[at - 30:at - 26] == b'PK\x03\x04': data[at - 16] ^= 0xFF
+        if data[at - 46:at - 42] == b'PK\x01\x02': data[at - 30] ^= 0xFF
+        at = data.find(name, at + 1)
+open(sys.argv[2], 'wb').write(bytes(data))
+)";
+
+TEST(ExtractArchive, DamagedDataFailsAndNoCutShortFileKeepsAName) {
+    TempDir dir;
+    const std::string sound = dir / "sound.zip";
+    std::string noise;  // does not deflate, so the cut lands inside its data
+    for (uint32_t x = 1; noise.size() < 200000;) {
+        x = x * 1103515245u + 12345u;
+        noise += static_cast<char>(x >> 16);
+    }
+    ASSERT_TRUE(testing::write_zip(sound, {{"good.txt", "good"}, {"bad.bin", noise}, {"last.txt", "last"}}));
+    struct Case {
+        const char* damage;
+        std::string error;
+        std::vector<std::string> left;  // what stays in the destination
+    };
+    const Case cases[] = {
+        {"bad-crc", "bad.bin: checksum mismatch", {"good.txt", "last.txt"}},
+        {"cut", "bad.bin: ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const std::string damaged = dir / (std::string(c.damage) + ".zip");
+        ASSERT_TRUE(testing::run_python(kDamage, {sound, damaged, c.damage}));
+        const std::string out = dir / (std::string("out-") + c.damage);
+        ASSERT_TRUE(create_dirs(out));
+        Status done = extract_archive(damaged, out);
+        ASSERT_FALSE(done);
+        EXPECT_NE(done.error().message.find(c.error), std::string::npos) << done.error().message;
+        EXPECT_EQ(tree_names(out), c.left);
+    }
+}
+
+TEST(ExtractArchive, TruncatedCompressedTarFailsWithNothingLeft) {
+    if (!testing::have_program("bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
+    TempDir dir;
+    std::string noise;
+    for (int i = 0; i < 300000; ++i) noise += static_cast<char>((i * 7919) % 251);
+    dir.write("src/a.txt", "a");
+    dir.write("src/big.bin", noise);
+    ASSERT_EQ(testing::run_argv({"bsdtar", "-czf", dir / "t.tar.gz", "-C", dir / "src", "a.txt", "big.bin"}), 0);
+    Result<std::string> whole = read_whole_file(dir / "t.tar.gz");
+    ASSERT_TRUE(whole);
+    const std::string cut = dir.write("cut.tar.gz", whole->substr(0, whole->size() / 2));
+    Status done = extract_archive(cut, dir / "out");
+    ASSERT_FALSE(done);
+    EXPECT_FALSE(path_exists_no_follow(dir / "out"));
+}
+
+TEST(ExtractArchive, NamesArriveAsUtf8UnderTheCLocale) {
+    if (!testing::have_program("bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
+    const ThreadLocaleForNames started_under_c(kByteNames);
+    TempDir dir;
+    const std::string cyrillic = "\xD0\xBC\xD0\xB8\xD1\x80.txt";
+    const std::string koi8 = "\xCD\xC9\xD2.txt";
+    const std::string cp932 = "\x93\xFA\x96\x7B.txt";
+    const std::string zip = dir / "names.zip";
+    ASSERT_TRUE(testing::write_crafted_zip(zip, {{cyrillic, "utf8", 3, 0, true},
+                                                 {koi8, "koi8"},
+                                                 {cp932, "cp932", 0}}));
+    dir.write("src/" + cyrillic, "utf8");
+    ASSERT_EQ(testing::run_argv({"env", "LC_ALL=C.UTF-8", "bsdtar", "-czf", dir / "names.tar.gz",
+                                 "-C", dir / "src", cyrillic}),
+              0);
+    Status zipped = extract_archive(zip, dir / "zip-out");
+    ASSERT_TRUE(zipped) << zipped.error().message;
+    EXPECT_EQ(tree_names(dir / "zip-out"), (std::vector<std::string>{cp932, koi8, cyrillic}));
+    EXPECT_EQ(read_text(dir / "zip-out/" + cyrillic), "utf8");
+    Status tarred = extract_archive(dir / "names.tar.gz", dir / "tar-out");
+    ASSERT_TRUE(tarred) << tarred.error().message;
+    EXPECT_EQ(tree_names(dir / "tar-out"), (std::vector<std::string>{cyrillic}));
+}
+
+TEST(ExtractArchive, TheLaterOfTwoEntriesWithOneNameWins) {
+    TempDir dir;
+    const std::string zip = dir / "twice.zip";
+    ASSERT_TRUE(testing::write_crafted_zip(zip, {{"same.txt", "old"}, {"same.txt", "new"}}));
+    Status done = extract_archive(zip, dir / "out");
+    ASSERT_TRUE(done) << done.error().message;
+    EXPECT_EQ(read_text(dir / "out/same.txt"), "new");
+    EXPECT_EQ(tree_names(dir / "out"), (std::vector<std::string>{"same.txt"}));
+}
+
 TEST(ExtractJob, AFailedArchiveDoesNotStopTheNext) {
     TempDir dir;
     const std::string bad = dir.write("bad.zip", "not an archive at all");
     const std::string good = dir / "good.zip";
     ASSERT_TRUE(testing::write_zip(good, {{"g.txt", "good"}}));
     const std::vector<std::string> failures =
-        run_extract_job({{bad, dir / "bad"}, {good, dir / "good"}});
+        run_extract_job({{bad, dir / "bad"}, {good, dir / "good"}},
+                        {testing::built_program_path("tovimar-app")});
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].starts_with(bad + ": ")) << failures[0];
     EXPECT_EQ(read_text(dir / "good/g.txt"), "good");

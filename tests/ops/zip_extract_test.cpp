@@ -71,6 +71,15 @@ TEST(ZipExtractEntries, RefusalsLeaveNothingBehind) {
     EXPECT_EQ(stopped.error().message, "entry inflates past its declared size: sub/x.txt");
     EXPECT_FALSE(path_exists_no_follow(out + "/sub"));
 
+    // A CRC that does not match the data: no file under the entry's name, nor a temporary one.
+    const std::string bad_crc = dir / "crc.zip";
+    ASSERT_EQ(testing::run_argv({"cp", zip, bad_crc}), 0);
+    patch_records(bad_crc, 14, 16, 0x12345678);
+    Result<uint64_t> mismatch = extract_zip_entries(bad_crc, {"sub/x.txt"}, out);
+    ASSERT_FALSE(mismatch);
+    EXPECT_EQ(mismatch.error().message, "sub/x.txt: checksum mismatch");
+    EXPECT_EQ(testing::capture_argv({"ls", "-A", out}), "");
+
     // An encrypted flag, an unknown method, an unsafe name, a taken target.
     const std::string encrypted = dir / "enc.zip";
     ASSERT_EQ(testing::run_argv({"cp", zip, encrypted}), 0);

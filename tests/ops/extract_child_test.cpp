@@ -1,0 +1,103 @@
+#include "ops/extract_child.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/fs.h"
+#include "platform/process.h"
+#include "support/temp_dir.h"
+#include "support/zip_fixtures.h"
+
+namespace tovimar {
+namespace {
+
+using testing::read_text;
+using testing::TempDir;
+
+std::string built(const std::string& name) { return testing::built_program_path(name); }
+
+TEST(ExtractChild, MisbehavingCodecsEndTheChildWithAClearFailure) {
+    TempDir dir;
+    struct Case {
+        const char* archive;
+        ExtractLimits limits;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"allocates", {uint64_t{256} << 20, 60, std::chrono::seconds(60)},
+         "archive needs more memory than allowed"},
+        {"loops", {kExtractMemoryLimitBytes, 1, std::chrono::seconds(60)}, "archive took too long"},
+        {"stalls", {kExtractMemoryLimitBytes, 60, std::chrono::milliseconds(300)},
+         "archive took too long"},
+        {"crashes", {kExtractMemoryLimitBytes, 60, std::chrono::seconds(60)},
+         "extractor crashed: signal 11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::string archive = dir.write(c.archive, "");
+        const std::string destination = dir / (std::string("out-") + c.archive);
+        Status done = extract_archive_in_child({built("tovimar-fake-extractor"), c.limits}, archive,
+                                               destination);
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.error().message, c.error);
+        EXPECT_FALSE(path_exists_no_follow(destination));
+    }
+}
+
+TEST(ExtractChild, CancelEndsTheChild) {
+    TempDir dir;
+    const std::string archive = dir.write("stalls", "");
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    Status done = extract_archive_in_child({built("tovimar-fake-extractor")}, archive, dir / "out",
+                                           &cancel);
+    canceller.join();
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "cancelled");
+    EXPECT_FALSE(path_exists_no_follow(dir / "out"));
+}
+
+TEST(ExtractChild, AKilledChildLeavesNoCutShortFileUnderItsName) {
+    TempDir dir;
+    const std::string zip = dir / "big.zip";
+    ASSERT_TRUE(testing::run_python("import sys, zipfile\n"
+                                    "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED,"
+                                    " compresslevel=1) as z:\n"
+                                    "    with z.open('big.bin', 'w', force_zip64=True) as f:\n"
+                                    "        block = bytes(1 << 20)\n"
+                                    "        for _ in range(1024): f.write(block)\n",
+                                    {zip}));
+    ASSERT_TRUE(create_dirs(dir / "out"));
+    const ExtractChild child{built("tovimar-app")};
+    Result<pid_t> pid = spawn_process({.argv = extract_child_argv(child, zip, dir / "out")});
+    ASSERT_TRUE(pid) << pid.error().message;
+    // Killed as soon as the file is being written.
+    bool writing = false;
+    for (int tries = 0; tries < 2000 && !writing; ++tries) {
+        std::error_code ec;
+        for (const auto& item : std::filesystem::directory_iterator(dir / "out", ec)) {
+            if (item.path().filename() != "big.bin") writing = true;
+        }
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(*pid, SIGKILL);
+    Result<int> ended = wait_process(*pid);
+    ASSERT_TRUE(writing) << "the child never started writing";
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(*ended, 128 + SIGKILL) << "the child finished before it was killed";
+    EXPECT_FALSE(path_exists_no_follow(dir / "out/big.bin"));
+}
+
+}  // namespace
+}  // namespace tovimar
