@@ -268,7 +268,7 @@ TEST_F(Paste, MovesAreUndoneBeforeAnOlderDelete) {
         undo_finished();
         EXPECT_EQ(status(), step.status);
         EXPECT_TRUE(fs::exists(dir / step.back)) << step.back;
-        EXPECT_FALSE(fs::exists(dir / "dst" / step.back)) << step.back;
+        EXPECT_FALSE(fs::exists(fs::path(dir / "dst") / step.back)) << step.back;
     }
 }
 

@@ -16,7 +16,6 @@
 #include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
 #include "ops/shell_properties.h"
-#include "workspace/dialog_footer_color.h"
 
 namespace tovimar {
 namespace {
@@ -108,8 +107,7 @@ PropertiesDialog::PropertiesDialog(const ItemProperties& facts, QWidget* parent)
         }
     }
 
-    QWidget* footer = make_dialog_footer(rem, to_qcolor(dialog_footer_color(current_palette())),
-                                         palette_qcolor(PaletteToken::Border), this);
+    QWidget* footer = make_dialog_footer(rem, this);
     auto* close_button = new KitButton(QString::fromStdString(tovimar::tr("Close")),
                                        ButtonStyle::primary, ButtonSize::small, footer);
     close_button->setObjectName("properties-close");
