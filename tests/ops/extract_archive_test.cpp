@@ -118,10 +118,10 @@ open(sys.argv[2], 'wb').write(bytes(data))
 TEST(ExtractArchive, DamagedDataFailsAndNoCutShortFileKeepsAName) {
     TempDir dir;
     const std::string sound = dir / "sound.zip";
-    std::string noise;  // does not deflate, so the cut lands inside its data
-    for (uint32_t x = 1; noise.size() < 200000;) {
+    std::string noise;  // deflates little, so the cut lands inside its data
+    for (uint32_t x = 1; noise.size() < 100000;) {
         x = x * 1103515245u + 12345u;
-        noise += static_cast<char>(x >> 16);
+        noise += static_cast<char>(33 + (x >> 16) % 94);  // printable: the fixture passes text
     }
     ASSERT_TRUE(testing::write_zip(sound, {{"good.txt", "good"}, {"bad.bin", noise}, {"last.txt", "last"}}));
     struct Case {
@@ -150,7 +150,7 @@ TEST(ExtractArchive, TruncatedCompressedTarFailsWithNothingLeft) {
     if (!testing::have_program("bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
     TempDir dir;
     std::string noise;
-    for (int i = 0; i < 300000; ++i) noise += static_cast<char>((i * 7919) % 251);
+    for (uint32_t i = 0; i < 300000; ++i) noise += static_cast<char>((i * 7919u) % 251u);
     dir.write("src/a.txt", "a");
     dir.write("src/big.bin", noise);
     ASSERT_EQ(testing::run_argv({"bsdtar", "-czf", dir / "t.tar.gz", "-C", dir / "src", "a.txt", "big.bin"}), 0);
