@@ -39,11 +39,13 @@ right_pane() {
 }
 
 e2e_start "$1" "$src/draft.txt"
-sleep 0.5
+listed() { e2e_app_log | grep -qF "[status] 3 items"; }
+e2e_wait listed || fail "the left pane did not list src"
 
 # ---- F2, then Ctrl+Z and Ctrl+Y ----
 e2e_keys F2
-sleep 0.3
+e2e_wait_said "renaming: type then Enter to confirm, click elsewhere to confirm, Esc cancels" ||
+    fail "F2 started no rename"
 xdotool type --delay 60 final
 e2e_keys Return
 e2e_wait test -f "$src/final.txt" || fail "F2 renamed nothing: $(ls "$src")"
@@ -53,6 +55,8 @@ e2e_wait_said "undid rename: $src/draft.txt" || fail "no \"undid rename\""
 gone "$src/final.txt" || fail "final.txt is still there after the undo"
 e2e_keys ctrl+y
 e2e_wait test -f "$src/final.txt" || fail "Ctrl+Y did not rename again: $(ls "$src")"
+# The redo's record is back on the undo stack once its outcome is reported, not when the file moved.
+e2e_wait_said "redid rename: $src/final.txt" || fail "no \"redid rename\""
 # The old name taken meanwhile: the undo says why and keeps its record for a later Ctrl+Z.
 echo blocker >"$src/draft.txt"
 e2e_keys ctrl+z
@@ -110,11 +114,20 @@ PY
 touch -d "2024-01-02 03:04:05" "$root/stored/report.docx" "$root/deflated/report.docx"
 # The status bar's "toggle-right" opens the preview dock.
 e2e_click toggle-right || fail "no toggle-right button"
+# An office document previews as its icon over the kind's text, label "preview-thumb-meta-…".
+meta_id() { e2e_first_id preview-thumb-meta-; }
+meta_gone() { ! e2e_shown_prefix preview-thumb-meta-; }
 dock_shot() {
+    # A plain text file in between, so the label waited for below is this document's, not the last.
+    point_at "$src/draft.txt"
+    e2e_wait meta_gone || fail "the previous document's preview stayed"
     point_at "$1"
-    sleep 2
-    read -r x y w h <<<"$(e2e_geometry preview-text)"
-    import -window root -crop "${w}x${h}+${x}+${y}" "$root/$2.png"
+    e2e_wait e2e_shown_prefix preview-thumb-meta- || fail "no preview text for $1"
+    e2e_wait e2e_settled "$(meta_id)" || fail "the preview text for $1 did not come to rest"
+    read -r x y w h <<<"$(e2e_geometry "$(meta_id)")"
+    [[ -n "${w:-}" ]] || { fail "no geometry for the preview text of $1"; return; }
+    e2e_shot "$root/$2-screen.png"
+    convert "$root/$2-screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$root/$2.png"
     if [[ -n "$shots" ]]; then mkdir -p "$shots" && cp "$root/$2.png" "$shots/undo-moves-$2.png"; fi
 }
 dock_shot "$root/stored/report.docx" stored
@@ -131,15 +144,14 @@ e2e_keys Return
 e2e_keys ctrl+shift+t
 e2e_wait e2e_shown activity-popover || fail "Ctrl+Shift+T opened no Activity popover"
 e2e_wait e2e_shown_prefix bg-cancel- || fail "the running command shows no Cancel"
-sleep 0.5
 shot activity-running-first-theme
 e2e_click theme-btn || fail "no theme button"
-sleep 1
+themed() { e2e_app_log | grep -F -- "[op] #" | grep -qF " theme: "; }
+e2e_wait themed || fail "the theme button changed no theme"
 shot activity-running-other-theme
 e2e_click "$(e2e_first_id bg-cancel-)" || fail "Cancel could not be clicked"
 cancel_gone() { ! e2e_shown_prefix bg-task-; }
 e2e_wait cancel_gone || fail "the cancelled task stayed in the Running tab"
-sleep 0.3
 shot activity-after-cancel
 
 [[ $failures -eq 0 ]] || exit 1

@@ -111,7 +111,8 @@ TEST_F(ActivityViews, PopoverListsTasksAndHistory) {
     EXPECT_EQ(popover->geometry().right() + 1, view()->width() - 8);
     EXPECT_EQ(popover->geometry().bottom() + 1, view()->height() - 36);
     EXPECT_EQ(find<QAbstractButton>("ac-tab-0")->text(), "Running · 0");
-    EXPECT_EQ(named_prefix("bg-task-").size(), 3u);
+    // Finished tasks are told in the history, not as cards in the Running tab.
+    EXPECT_TRUE(named_prefix("bg-task-").empty());
     EXPECT_TRUE(named_prefix("bg-cancel-").empty());
     EXPECT_FALSE(find("ac-clear-history")->isVisible());
     EXPECT_LE(find("activity-body")->height(), 400);
@@ -119,6 +120,7 @@ TEST_F(ActivityViews, PopoverListsTasksAndHistory) {
     uint64_t running = 0;
     change([&](WorkspaceState& s) { running = s.activity.begin_task("move", "d", 4); });
     EXPECT_EQ(find<QAbstractButton>("ac-tab-0")->text(), "Running · 1");
+    EXPECT_EQ(named_prefix("bg-task-").size(), 1u);
     ASSERT_NE(find(QString("bg-cancel-%1").arg(running)), nullptr);
     click(find<QAbstractButton>(QString("bg-cancel-%1").arg(running)));
     EXPECT_EQ(workspace->state().activity.tasks().back().state, TaskState::Cancelled);
