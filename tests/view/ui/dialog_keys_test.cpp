@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 
 #include "commands/file_commands.h"
@@ -88,6 +89,14 @@ struct Behind {
     size_t tabs = 0;
     size_t active_tab = 0;
     bool operator==(const Behind&) const = default;
+    friend void PrintTo(const Behind& b, std::ostream* out) {
+        *out << "files";
+        for (const std::string& f : b.files) *out << " " << f;
+        *out << "; selection";
+        for (const std::string& p : b.selection) *out << " " << p;
+        *out << "; at " << b.location << "; sort " << b.sort << "; tab " << b.active_tab << "/"
+             << b.tabs;
+    }
 };
 
 class DialogKeysFixture : public testing::KeyedWorkspaceWindowTest {
@@ -140,11 +149,15 @@ TEST_P(DialogKeysTest, NoKeyReachesTheFilesBehindIt) {
     const Behind before = behind();
     open(dialog);
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
-        {Qt::Key_A, {}},      {Qt::Key_S, {}},  {Qt::Key_2, {}}, {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_A, {}},      {Qt::Key_S, {}},  {Qt::Key_A, Qt::ControlModifier},
         {Qt::Key_Delete, {}}, {Qt::Key_F2, {}}, {Qt::Key_Space, {}},
     };
-    // "r" after the go-to key opens the Recycle Bin: the layer's own answer.
-    if (!dialog.one_key) keys.insert(keys.begin() + 1, {Qt::Key_R, {}});
+    // "r" after the go-to key opens the Recycle Bin and "2" moves to the second pane: the
+    // layer's own answers.
+    if (!dialog.one_key) {
+        keys.insert(keys.begin() + 1, {Qt::Key_R, {}});
+        keys.insert(keys.begin() + 3, {Qt::Key_2, {}});
+    }
     if (!dialog.enter_answers) keys.push_back({Qt::Key_Return, {}});
     for (const auto& [pressed, mods] : keys) {
         // A key may answer the dialog (Space on its focused button, the go-to layer's one key);
@@ -160,7 +173,8 @@ TEST_P(DialogKeysTest, NoKeyReachesTheFilesBehindIt) {
     }
     if (!find(dialog.layer)->isVisible()) open(dialog);
     key(Qt::Key_Escape);
-    EXPECT_FALSE(find(dialog.layer)->isVisible()) << dialog.layer;
+    // Some dialogs fade out before they hide.
+    QTRY_VERIFY2(!find(dialog.layer)->isVisible(), dialog.layer);
     EXPECT_EQ(behind(), before) << dialog.layer;
 }
 
@@ -194,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DialogKeysTest, ::testing::ValuesIn(dialog_c
                          });
 
 // The conflict dialog starts on the chosen answer: typing does nothing, Space keeps the answer,
-// Tab reaches the apply-all tick (Space ticks it) and Enter applies "Keep both".
+// Tab reaches the apply-all tick (Space toggles it) and Enter applies "Keep both".
 TEST_F(DialogKeysFixture, ConflictDialogWorksFromTheKeyboard) {
     open(dialog_cases()[1]);
     QWidget* keep_both = QApplication::focusWidget();
@@ -208,8 +222,12 @@ TEST_F(DialogKeysFixture, ConflictDialogWorksFromTheKeyboard) {
         key(Qt::Key_Tab);
     }
     ASSERT_EQ(QApplication::focusWidget(), find("conflict-apply-all"));
+    // Space flips the tick (it starts ticked) and flips it back.
+    const bool ticked = state().paste.conflict_apply_all;
     key(Qt::Key_Space);
-    EXPECT_TRUE(state().paste.conflict_apply_all);
+    EXPECT_NE(state().paste.conflict_apply_all, ticked);
+    key(Qt::Key_Space);
+    EXPECT_EQ(state().paste.conflict_apply_all, ticked);
     key(Qt::Key_Return);
     QTRY_VERIFY(fs::exists(tree / "notes - Copy.txt"));
     EXPECT_FALSE(state().paste.pending);

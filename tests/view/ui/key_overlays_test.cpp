@@ -172,12 +172,14 @@ TEST_F(KeyOverlaysTest, BulkRenamePreviewsFollowTheTemplateAndApplyRenames) {
 }
 
 TEST_F(KeyOverlaysTest, BulkRenameWithNothingSelectedStaysOpen) {
+    // The folder exists first: a missing one leaves the pane, and its cursor row, where it was.
+    fs::create_directory(tree / "empty");
     workspace->update([this](WorkspaceState& s) {
         navigate_pane(*active(), tree / "empty");
         open_bulk_rename_prompt(s, note_now());
     });
-    fs::create_directory(tree / "empty");
     settle();
+    QTRY_VERIFY(active()->location.current_location.find("empty") != std::string::npos);
     EXPECT_TRUE(find("bulk-rename-panel")->isVisible());
     click(find("bulk-apply"));
     EXPECT_TRUE(state().bulk_rename_open);
