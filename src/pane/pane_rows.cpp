@@ -217,7 +217,11 @@ void rebuild_pane_rows(MidColumnPanel& pane) {
         pane.view.view_mode = PaneViewMode::details;
     }
     std::string key = pane_rows_key(pane);
-    if (key == pane.listing.rows_key) return;
+    if (key == pane.listing.rows_key) {
+        // A move back to the place already shown reuses its rows: the cursor still lands.
+        land_cursor(pane);
+        return;
+    }
 
     if (local) {
         ensure_local_listing(pane);  // an inline runner may fill the cache right here

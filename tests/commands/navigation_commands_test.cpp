@@ -125,7 +125,7 @@ TEST(NavigationCommands, FollowsLinksToFilesFoldersAndMissingTargets) {
     EXPECT_EQ(f.pane().select.selection, std::vector<PaneItemRef>{file});
     EXPECT_EQ(f.status(), "jumped to link target: report.txt");
 
-    f.point_at("to-sub");
+    f.point_at("to-sub", true);  // a link to a folder is listed as a folder row
     follow_link_target(f.state);
     EXPECT_EQ(f.pane().location.current_location, f.dir / "sub/");
 

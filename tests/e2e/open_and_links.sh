@@ -74,13 +74,11 @@ expect_opened() {
 last_copied() { e2e_app_log | grep -F '[op] #' | grep -F ' copied full path: ' | tail -n 1; }
 cursor_is() {
     e2e_keys ctrl+shift+c
-    sleep 0.2
     [[ "$(last_copied)" == *" copied full path: $1 | "* ]]
 }
 # The same for an item inside the folder $1.
 cursor_inside() {
     e2e_keys ctrl+shift+c
-    sleep 0.2
     [[ "$(last_copied)" == *" copied full path: $1/"?*" | "* ]]
 }
 expect_cursor() {
@@ -92,18 +90,18 @@ logged() { e2e_app_log | grep -qF -- "$1"; }
 e2e_start "$1"
 e2e_wait e2e_shown files-mid-left || fail "no left pane"
 e2e_wait logged "[status] 5 items" || fail "the folder never listed its 5 items"
-sleep 0.5
 shot links-dark
 e2e_click theme-btn
-sleep 0.8
 shot links-light
 e2e_click theme-btn
-sleep 0.5
 
 # ---- Enter, a double click and the row menu's Open reach the application with the path ----
-for row in 3 4; do
-    path="$work/$([[ $row == 3 ]] && echo notes.txt || echo "résumé café.txt")"
-    for how in enter_row double_click_row menu_open_row; do expect_opened "$how" "$row" "$path"; done
+# The two files take turns: a status equal to the one just said is not recorded again.
+for how in enter_row double_click_row menu_open_row; do
+    for row in 3 4; do
+        path="$work/$([[ $row == 3 ]] && echo notes.txt || echo "résumé café.txt")"
+        expect_opened "$how" "$row" "$path"
+    done
 done
 
 # ---- an application that cannot start says why ----
