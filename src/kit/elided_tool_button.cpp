@@ -5,8 +5,6 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
-#include "kit/truncate.h"
-
 namespace tovimar {
 namespace {
 
@@ -45,7 +43,25 @@ QSize ElidedToolButton::minimumSizeHint() const {
 }
 
 QString ElidedToolButton::shown_text() const {
-    return div_truncate(text(), fontMetrics(), text_room(width()));
+    const QString whole = text();
+    const QFontMetrics metrics = fontMetrics();
+    const int room = text_room(width());
+    if (metrics.horizontalAdvance(whole) <= room) return whole;
+    // Cut at letter boundaries measured the same way as the narrowest hint, so the narrowest
+    // width always keeps its letters (the font's own elision measures letter by letter and can
+    // need a pixel more).
+    const QString ellipsis(QChar(0x2026));
+    const QString kept = first_letters(whole, kept_letters_);
+    if (kept == whole) return whole;
+    QString shown = kept + ellipsis;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, whole);
+    for (qsizetype end = finder.toNextBoundary(); end > 0 && end < whole.size();
+         end = finder.toNextBoundary()) {
+        const QString candidate = whole.left(end) + ellipsis;
+        if (metrics.horizontalAdvance(candidate) > room) break;
+        if (candidate.size() > shown.size()) shown = candidate;
+    }
+    return shown;
 }
 
 void ElidedToolButton::paintEvent(QPaintEvent*) {

@@ -24,6 +24,7 @@
 #include "kit/plain_parts.h"
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
+#include "kit/theme_follow.h"
 #include "kit/truncate.h"
 #include "view/model/bulk_rename_preview.h"
 #include "view/ui/bulk_rename_model.h"
@@ -121,7 +122,8 @@ public:
         setFont(mono_font(11));
         setFixedHeight(20);
         setCursor(Qt::PointingHandCursor);
-        set_lit(false);
+        // Its sheet holds theme colours: made again after every theme switch.
+        follow_theme(this, [this] { set_lit(lit_); });
     }
 
 protected:
@@ -133,6 +135,7 @@ protected:
 
 private:
     void set_lit(bool lit) {
+        lit_ = lit;
         setStyleSheet(QString("color: %1; background: %2; border: 1px solid %3; "
                               "border-radius: 6px; padding: 0 7px;")
                           .arg(palette_qcolor(PaletteToken::Muted).name(),
@@ -141,6 +144,7 @@ private:
                                palette_qcolor(PaletteToken::Border).name()));
     }
     std::function<void()> press_;
+    bool lit_ = false;
 };
 
 // The rows on screen carry their ids for the geometry dump.
@@ -211,11 +215,13 @@ void BulkRenameView::build() {
         input_->setParent(body);
         input_->setFixedHeight(30);
         input_->setFont(mono_font(13));
-        input_->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                      "border-radius: 6px; padding: 0 6px; }")
-                                  .arg(palette_qcolor(PaletteToken::Bg).name(),
-                                       palette_qcolor(PaletteToken::Text).name(),
-                                       palette_qcolor(PaletteToken::Border).name()));
+        follow_theme_sheet(input_, [] {
+            return QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                           "border-radius: 6px; padding: 0 6px; }")
+                .arg(palette_qcolor(PaletteToken::Bg).name(),
+                     palette_qcolor(PaletteToken::Text).name(),
+                     palette_qcolor(PaletteToken::Border).name());
+        });
         input_->installEventFilter(this);
         input_->show();
         body_column->addWidget(input_);
@@ -245,8 +251,10 @@ void BulkRenameView::build() {
     auto* box = new QWidget(body);
     box->setObjectName("bulk-preview-box");
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QString("#bulk-preview-box { border: 1px solid %1; border-radius: 6px; }")
-                           .arg(palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(box, [] {
+        return QString("#bulk-preview-box { border: 1px solid %1; border-radius: 6px; }")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     box->setMaximumHeight(300);
     auto* box_column = new QVBoxLayout(box);
     box_column->setContentsMargins(1, 1, 1, 1);
@@ -255,10 +263,12 @@ void BulkRenameView::build() {
     head->setObjectName("bulk-preview-head");
     head->setFixedHeight(28);
     head->setAttribute(Qt::WA_StyledBackground);
-    head->setStyleSheet(QString("#bulk-preview-head { background: %1; border-bottom: 1px solid "
-                                "%2; border-top-left-radius: 5px; border-top-right-radius: 5px; }")
-                            .arg(palette_qcolor(PaletteToken::Raised).name(),
-                                 palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(head, [] {
+        return QString("#bulk-preview-head { background: %1; border-bottom: 1px solid "
+                       "%2; border-top-left-radius: 5px; border-top-right-radius: 5px; }")
+            .arg(palette_qcolor(PaletteToken::Raised).name(),
+                 palette_qcolor(PaletteToken::Border).name());
+    });
     auto* head_row = new QHBoxLayout(head);
     head_row->setContentsMargins(rem / 2, 0, rem / 2, 0);
     head_row->setSpacing(kGap);

@@ -24,6 +24,7 @@
 #include "kit/settings_table.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "view/model/keymap_lines.h"
 #include "workspace/ui/overlay_drag.h"
 #include "workspace/ui/story_workspace.h"
@@ -104,8 +105,10 @@ void KeymapView::build() {
     sidebar->setObjectName("keymap-sidebar");
     sidebar->setFixedWidth(180);
     sidebar->setAttribute(Qt::WA_StyledBackground);
-    sidebar->setStyleSheet(QString("#keymap-sidebar { border-right: 1px solid %1; }")
-                               .arg(palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(sidebar, [] {
+        return QString("#keymap-sidebar { border-right: 1px solid %1; }")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     auto* sidebar_column = new QVBoxLayout(sidebar);
     sidebar_column->setContentsMargins(rem / 2, rem / 2, rem / 2, rem / 2);
     sidebar_column->setSpacing(2);
@@ -160,8 +163,10 @@ void KeymapView::build() {
     auto* table = new QWidget(main);
     table->setObjectName("keymap-table");
     table->setAttribute(Qt::WA_StyledBackground);
-    table->setStyleSheet(QString("#keymap-table { border: 1px solid %1; border-radius: 6px; }")
-                             .arg(palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(table, [] {
+        return QString("#keymap-table { border: 1px solid %1; border-radius: 6px; }")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     auto* table_column = new QVBoxLayout(table);
     table_column->setContentsMargins(1, 1, 1, 1);
     table_column->setSpacing(0);

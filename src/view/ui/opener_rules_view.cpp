@@ -21,6 +21,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/text_lines.h"
+#include "kit/theme_follow.h"
 #include "platform/desktop.h"
 #include "workspace/overlay_moves.h"
 #include "workspace/ui/overlay_drag.h"
@@ -108,8 +109,10 @@ void OpenerRulesView::build() {
     frame_ = new QWidget(body);
     frame_->setObjectName("opener-frame");
     frame_->setAttribute(Qt::WA_StyledBackground);
-    frame_->setStyleSheet(QString("#opener-frame { border: 1px solid %1; border-radius: 6px; }")
-                              .arg(palette_qcolor(PaletteToken::Border).name()));
+    follow_theme_sheet(frame_, [] {
+        return QString("#opener-frame { border: 1px solid %1; border-radius: 6px; }")
+            .arg(palette_qcolor(PaletteToken::Border).name());
+    });
     frame_->setMaximumHeight(260);
     auto* frame_column = new QVBoxLayout(frame_);
     frame_column->setContentsMargins(1, 1, 1, 1);

@@ -19,6 +19,7 @@
 #include "kit/segmented_control.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/theme_follow.h"
 #include "view/model/recycle_bin_rows.h"
 #include "view/ui/recycle_bin_table.h"
 #include "workspace/overlay_moves.h"
@@ -107,8 +108,10 @@ void RecycleBinDialog::build() {
     auto* table = new QWidget(body);
     table->setObjectName("trash-tbl");
     table->setAttribute(Qt::WA_StyledBackground);
-    table->setStyleSheet(QStringLiteral("#trash-tbl { border: 1px solid %1; border-radius: 6px; }")
-                             .arg(palette_qcolor(PaletteToken::Border).name(QColor::HexArgb)));
+    follow_theme_sheet(table, [] {
+        return QStringLiteral("#trash-tbl { border: 1px solid %1; border-radius: 6px; }")
+            .arg(palette_qcolor(PaletteToken::Border).name(QColor::HexArgb));
+    });
     auto* table_column = new QVBoxLayout(table);
     table_column->setContentsMargins(1, 1, 1, 1);
     table_column->setSpacing(0);
@@ -116,10 +119,12 @@ void RecycleBinDialog::build() {
     head->setObjectName("trash-tbl-h");
     head->setFixedHeight(28);
     head->setAttribute(Qt::WA_StyledBackground);
-    head->setStyleSheet(QStringLiteral("#trash-tbl-h { background: %1; border-bottom: 1px solid "
-                                       "%2; }")
-                            .arg(palette_qcolor(PaletteToken::Raised).name(QColor::HexArgb),
-                                 palette_qcolor(PaletteToken::Border).name(QColor::HexArgb)));
+    follow_theme_sheet(head, [] {
+        return QStringLiteral("#trash-tbl-h { background: %1; border-bottom: 1px solid "
+                              "%2; }")
+            .arg(palette_qcolor(PaletteToken::Raised).name(QColor::HexArgb),
+                 palette_qcolor(PaletteToken::Border).name(QColor::HexArgb));
+    });
     auto* cells = new QHBoxLayout(head);
     cells->setContentsMargins(8, 0, 8, 0);
     cells->setSpacing(rem / 2);

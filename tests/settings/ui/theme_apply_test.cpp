@@ -118,8 +118,13 @@ TEST(SettingsThemeApply, PureDarkRolesAndTheStyleSheetThatReadsThem) {
     }
 }
 
-Color color_of(const QColor& colour) {
-    return Color{float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 1.0f};
+// A translucent role shows what lies under the widget: it is judged laid over `ground`
+// (a transparent input's palette holds transparent black, which is no colour it shows).
+Color color_of(const QColor& colour, Color ground) {
+    const float a = float(colour.alphaF());
+    const auto over = [a](double c, float g) { return float(c) * a + g * (1.0f - a); };
+    return Color{over(colour.redF(), ground.r), over(colour.greenF(), ground.g),
+                 over(colour.blueF(), ground.b), 1.0f};
 }
 
 // Plain Qt widgets and dialogs that no view styles take the theme from the application palette:
@@ -151,6 +156,10 @@ TEST(SettingsThemeApply, PlainQtWidgetsAndDialogsFollowTheTheme) {
                 widget->ensurePolished();
                 const QPalette& p = widget->palette();
                 const std::string name = where + " " + widget->metaObject()->className();
+                // Every widget here stands on the raised popup or a window's ground.
+                const auto color_of = [&](const QColor& colour) {
+                    return tovimar::color_of(colour, palette[PaletteToken::Raised]);
+                };
                 EXPECT_EQ(relative_luminance(color_of(p.color(QPalette::Window))) < 0.2f, dark)
                     << name;
                 EXPECT_EQ(relative_luminance(color_of(p.color(QPalette::Base))) < 0.2f, dark)

@@ -70,7 +70,10 @@ protected:
         EXPECT_TRUE(save_app_settings(settings));
         Window window{std::make_unique<QWidget>()};
         window.frame->resize(1280, 800);
-        window.workspace = build_story_workspace(WorkspaceStart{}, window.frame.get());
+        // As the application starts: with the settings it loaded, theme included.
+        WorkspaceStart start;
+        start.settings = settings;
+        window.workspace = build_story_workspace(std::move(start), window.frame.get());
         auto* layout = new QVBoxLayout(window.frame.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(window.workspace->view());
@@ -95,7 +98,13 @@ protected:
         std::map<QString, QString> look;
         const QWidget* root = window.frame.get();
         for (const QWidget* widget : root->findChildren<QWidget*>()) {
-            look[path_of(widget, root)] = colours_of(widget);
+            // The role a widget plays now is part of where it is: a label still counting (the
+            // folder's size, done in the background) is compared with one counting, not done.
+            QString where = path_of(widget, root);
+            if (const QVariant role = widget->property("kitRole"); role.isValid()) {
+                where += "@" + role.toString();
+            }
+            look[where] = colours_of(widget);
         }
         return look;
     }
@@ -129,7 +138,8 @@ TEST_F(LiveThemeTest, EverySwitchLooksAsAFreshStartInThatTheme) {
             const auto it = now.find(path);
             if (it == now.end()) continue;
             ++compared;
-            EXPECT_EQ(it->second, look) << theme.text() << ": " << path.toStdString();
+            EXPECT_EQ(it->second.toStdString(), look.toStdString())
+                << theme.text() << ": " << path.toStdString();
         }
         EXPECT_GT(compared, 300u) << theme.text();
     }
