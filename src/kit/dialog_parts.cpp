@@ -11,7 +11,7 @@
 #include "kit/styled_icons.h"
 #include "kit/theme_follow.h"
 #include "kit/truncate.h"
-#include "workspace/dialog_footer_color.h"
+#include "settings/dialog_footer_color.h"
 
 namespace tovimar {
 

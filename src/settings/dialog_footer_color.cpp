@@ -1,4 +1,4 @@
-#include "workspace/dialog_footer_color.h"
+#include "settings/dialog_footer_color.h"
 
 namespace tovimar {
 
