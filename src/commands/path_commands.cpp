@@ -157,14 +157,17 @@ std::string user_guide_url() {
     return std::string(kOnlineUserGuide) + "?lang=" + language;
 }
 
-void open_user_guide(WorkspaceState& state) {
-    launch_reporting_on_worker(state.command_runs, "open-guide", [](LateStatus late) {
-        const Status opened = open_url_with_desktop(
-            user_guide_url(),
-            [late](const std::string& message) { late(open_failed_status(message)); });
-        return opened ? std::string() : open_failed_status(opened.error().message);
-    });
+void open_web_address(WorkspaceState& state, std::string address) {
+    launch_reporting_on_worker(
+        state.command_runs, "open-address", [address = std::move(address)](LateStatus late) {
+            const Status opened = open_url_with_desktop(
+                address,
+                [late](const std::string& message) { late(open_failed_status(message)); });
+            return opened ? std::string() : open_failed_status(opened.error().message);
+        });
 }
+
+void open_user_guide(WorkspaceState& state) { open_web_address(state, user_guide_url()); }
 
 StateHandlerRows path_command_handler_rows() {
     const auto form = [](int number) {

@@ -31,7 +31,9 @@ void write_chooser_output(WorkspaceState& state, NoteNow now);
 
 // The guide beside the program ("help.html"), else the online one, in the interface language.
 std::string user_guide_url();
-// Hands the guide's address to the desktop; nothing is reported.
+// Hands an address to the desktop off the UI thread; only a failure is said ("open failed: …").
+void open_web_address(WorkspaceState& state, std::string address);
+// The guide through open_web_address.
 void open_user_guide(WorkspaceState& state);
 
 // Ctrl+C/X/V, y/x/p, the copy-path keys and F1.

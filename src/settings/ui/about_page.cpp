@@ -15,6 +15,7 @@
 #include "app/ui/install_actions.h"
 #include "app/ui/update_actions.h"
 #include "app/update_curl.h"
+#include "commands/path_commands.h"
 #include "data/data_paths.h"
 #include "data/translation.h"
 #include "kit/field_message.h"
@@ -25,7 +26,6 @@
 #include "kit/settings_blocks.h"
 #include "kit/settings_table.h"
 #include "kit/worker_answer.h"
-#include "platform/desktop.h"
 #include "platform/fs.h"
 #include "settings/about_rules.h"
 #include "settings/credit_avatars.h"
@@ -223,13 +223,8 @@ private:
             link->setToolTip(qsv(credit.repository));
             QObject::connect(link, &TextLink::pressed, link,
                              [handle = workspace_, address = std::string(credit.repository)] {
-                                 const Status opened = open_url_with_desktop(address);
-                                 if (opened || !handle) return;
-                                 handle->update([&](WorkspaceState& s) {
-                                     s.notes.set_status_message(
-                                         tr_named("open failed: {e}", {{"e", opened.error().message}}),
-                                         note_now());
-                                 });
+                                 if (!handle) return;
+                                 handle->update([&](WorkspaceState& s) { open_web_address(s, address); });
                              });
             table.rows.push_back({name, licence, link});
         }

@@ -1,14 +1,13 @@
 #include "view/ui/title_bar.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QUrl>
 #include <QWindow>
 
+#include "commands/path_commands.h"
 #include "data/translation.h"
 #include "kit/element_builders.h"
 #include "kit/icon_button.h"
@@ -242,8 +241,8 @@ void TitleBar::logo_pressed() {
             emit update_apply_requested();
             break;
         case LogoPress::open_homepage:
-            QDesktopServices::openUrl(QUrl(
-                QString::fromLatin1(kHomepageUrl.data(), static_cast<int>(kHomepageUrl.size()))));
+            workspace_->update(
+                [](WorkspaceState& s) { open_web_address(s, std::string(kHomepageUrl)); });
             break;
     }
 }

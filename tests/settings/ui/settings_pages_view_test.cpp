@@ -310,6 +310,9 @@ TEST_F(SettingsPagesTest, ACreditLinkOpensItsRepositoryOrSaysWhyNot) {
     env.set("PATH", bin.path());
     open(5);
     click(find("settings-about-link-0"));
+    settle_until([&] {
+        return workspace->state().notes.status_message().starts_with("open failed");
+    });
     EXPECT_EQ(workspace->state().notes.status_message(), "open failed: xdg-open not found");
 
     const std::string opened = bin / "opened";

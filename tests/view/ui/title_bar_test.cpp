@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "kit/kit_button.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "view/model/ws_tab_drag.h"
 #include "view/ui/tab_strip.h"
 #include "workspace/ui/story_workspace.h"
@@ -137,6 +139,18 @@ TEST_F(TitleBarTest, ClosingATabWhileATaskRunsAsksFirst) {
     click(find("ws-tab-close-1"));
     click(find("confirm-yes"));
     EXPECT_EQ(labels(), (std::vector<std::string>{"tab2"}));
+}
+
+// At rest the logo opens the homepage; a desktop that cannot open it is said, not swallowed.
+TEST_F(TitleBarTest, TheLogoSaysWhyTheHomepageDidNotOpen) {
+    testing::TempDir bin;
+    testing::ScopedEnv env;
+    env.set("PATH", bin.path());
+    click(find("pim-logo"));
+    settle_until([&] {
+        return workspace->state().notes.status_message().starts_with("open failed");
+    });
+    EXPECT_EQ(workspace->state().notes.status_message(), "open failed: xdg-open not found");
 }
 
 }  // namespace

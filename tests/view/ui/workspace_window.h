@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -44,6 +45,15 @@ protected:
     }
     void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    // Work finished on a worker reaches the window through events: pump them until done holds.
+    bool settle_until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
     }
     template <typename T = QWidget>
     T* find(const QString& name) const {
