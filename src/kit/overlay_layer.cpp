@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "kit/applied_palette.h"
+#include "kit/kit_colors.h"
 #include "kit/overlay_focus.h"
+#include "kit/theme_follow.h"
 
 namespace tovimar {
 namespace {
@@ -99,9 +101,16 @@ void MouseSink::wheelEvent(QWheelEvent* event) { event->accept(); }
 OverlayPanel::OverlayPanel(const QString& id, int radius, QWidget* parent)
     : MouseSink(parent), radius_(radius) {
     setObjectName(id);
+    follow_theme(this, [this] {
+        if (own_colors_) return;
+        background_ = palette_qcolor(PaletteToken::Raised);
+        border_ = palette_qcolor(PaletteToken::Border);
+        update();
+    });
 }
 
 void OverlayPanel::set_colors(QColor background, QColor border) {
+    own_colors_ = true;
     background_ = background;
     border_ = border;
     update();

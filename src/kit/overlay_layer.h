@@ -40,6 +40,8 @@ public:
     OverlayPanel(const QString& id, int radius, QWidget* parent = nullptr);
 
     int radius() const { return radius_; }
+    // Fixed colours, for a panel whose owner repaints them on a theme change. Unset, the panel
+    // keeps the palette's `raised` and `border` of the moment.
     void set_colors(QColor background, QColor border);
 
 protected:
@@ -47,6 +49,7 @@ protected:
 
 private:
     int radius_;
+    bool own_colors_ = false;
     QColor background_;
     QColor border_;
 };

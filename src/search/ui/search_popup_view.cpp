@@ -120,7 +120,6 @@ void SearchPopupView::build() {
         if (handle) handle->update(change);
     };
     auto* panel = new OverlayPanel("search-pop-panel", 12);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(kPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,6 @@ CommandPaletteView::CommandPaletteView(StoryWorkspace* workspace, QWidget* paren
 
 void CommandPaletteView::build() {
     auto* panel = new OverlayPanel("palette-panel", 12);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(kPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

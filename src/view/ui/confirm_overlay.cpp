@@ -106,7 +106,6 @@ void ConfirmOverlay::build(const PendingConfirm& confirm) {
     const QPointer<StoryWorkspace> handle = workspace_;
 
     auto* panel = new OverlayPanel("confirm-panel", 10);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(look.panel_width);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -83,7 +83,6 @@ void KeymapView::build() {
     const int rem = static_cast<int>(ui_text_size(workspace_->state().current_settings));
     const QPointer<StoryWorkspace> handle = workspace_;
     auto* panel = new OverlayPanel("keymap-panel", 10);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedSize(800, 560);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -112,7 +112,6 @@ void ListPickerView::build() {
     const int rem = static_cast<int>(ui_text_size(workspace_->state().current_settings));
     const QPointer<StoryWorkspace> handle = workspace_;
     auto* panel = new OverlayPanel("pick-panel", 10);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(480);
     panel->setMaximumHeight(560);
     auto* column = new QVBoxLayout(panel);

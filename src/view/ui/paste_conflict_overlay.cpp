@@ -252,7 +252,6 @@ void PasteConflictOverlay::build(const PendingPaste& pending, bool move) {
     };
 
     auto* panel = new OverlayPanel("conflict-panel", 10);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(kPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -64,7 +64,6 @@ void RecycleBinDialog::build() {
     };
 
     auto* panel = new OverlayPanel("trash-panel", 10);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedSize(640, 440);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

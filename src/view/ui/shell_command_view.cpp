@@ -117,7 +117,6 @@ void ShellCommandView::build() {
     const int rem = static_cast<int>(ui_text_size(workspace_->state().current_settings));
     const QPointer<StoryWorkspace> handle = workspace_;
     auto* panel = new OverlayPanel("shell-cmd-panel", 10);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(kPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -156,7 +156,6 @@ void SpotterView::build() {
     const int rem = static_cast<int>(ui_text_size(workspace_->state().current_settings));
     const QPointer<StoryWorkspace> handle = workspace_;
     auto* panel = new OverlayPanel("spotter-panel", 12);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(640);
     panel->setMaximumHeight(420);
     auto* column = new QVBoxLayout(panel);

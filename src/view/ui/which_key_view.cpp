@@ -79,7 +79,6 @@ WhichKeyView::WhichKeyView(StoryWorkspace* workspace, QWidget* parent)
 
 void WhichKeyView::build() {
     auto* panel = new OverlayPanel("whichkey-panel", 12);
-    panel->set_colors(palette_qcolor(PaletteToken::Raised), palette_qcolor(PaletteToken::Border));
     panel->setFixedWidth(720);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,9 @@
 
 #include "kit/applied_palette.h"
 #include "kit/kit_fonts.h"
+#include "kit/kit_colors.h"
 #include "kit/kit_theme.h"
+#include "kit/overlay_layer.h"
 #include "settings/style_sheet.h"
 #include "settings/theme_families.h"
 #include "settings/ui/themes_folder_watch.h"
@@ -23,6 +25,19 @@
 
 namespace tovimar {
 namespace {
+
+// A panel left to the palette (the activity popover's) is painted in the theme of the moment.
+TEST(SettingsThemeApply, AnOverlayPanelKeepsTheRaisedColourOfTheTheme) {
+    OverlayPanel panel("panel", 10);
+    panel.resize(60, 60);
+    const auto centre = [&] { return panel.grab().toImage().pixelColor(30, 30); };
+    for (const char* appearance : {"light", "dark"}) {
+        AppSettings settings;
+        settings.appearance = appearance;
+        apply_theme(settings);
+        EXPECT_EQ(centre(), palette_qcolor(PaletteToken::Raised)) << appearance;
+    }
+}
 
 TEST(SettingsThemeApply, BuiltInSetHoldsKamiAndKamiLight) {
     ASSERT_TRUE(load_builtin_theme_set());
