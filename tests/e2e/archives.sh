@@ -100,7 +100,7 @@ wait_log "Input requires too many filters for decoding" 15 || fail "no failure t
 wait_log "failed extract 1 archive(s)" 5 || fail "the deep task did not fail"
 [[ ! -e "$work/deep" ]] || fail "deep.tar.gz left a folder"
 e2e_keys h
-e2e_wait title_is "Tovimar $(dirname "$work")" ||
+e2e_wait title_is "Tovimar $(dirname "$work")/" ||
     fail "the window did not answer after the failed extraction: $(xdotool getwindowname "$E2E_WINDOW")"
 
 [[ $failures -eq 0 ]] || exit 1
