@@ -1,5 +1,7 @@
 #include "ops/archive_jobs.h"
 
+#include <sys/stat.h>
+
 #include "data/text_format.h"
 #include "data/unicode_case.h"
 #include "ops/archive_location.h"
@@ -48,24 +50,50 @@ ArchiveExtraction next_selected_archive(const std::string& archive) {
 }
 
 std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions,
-                                         const ExtractChild& child, CancelFlag cancel) {
-    std::vector<std::string> failures;
+                                         const ExtractChild& child, CancelFlag cancel,
+                                         ExtractJobProgress* progress) {
+    std::vector<uint64_t> sizes;
+    uint64_t total = 0;
     for (const ArchiveExtraction& job : extractions) {
+        struct stat info {};
+        sizes.push_back(::stat(job.archive.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0);
+        total += sizes.back();
+    }
+    if (progress) progress->total_bytes = total;
+    std::vector<std::string> failures;
+    uint64_t read_before = 0;
+    uint64_t entries_before = 0;
+    ExtractProgress last;
+    const ExtractProgressSink tell = [&](const ExtractProgress& told) {
+        last = told;
+        if (!progress) return;
+        progress->read_bytes = read_before + told.archive_bytes;
+        progress->entries = entries_before + told.entries;
+    };
+    for (size_t i = 0; i < extractions.size(); ++i) {
+        const ArchiveExtraction& job = extractions[i];
         if (cancel && cancel->load()) break;
-        if (Status done = extract_archive_in_child(child, job.archive, job.destination, cancel.get());
+        last = {};
+        if (Status done = extract_archive_in_child(child, job.archive, job.destination,
+                                                   cancel.get(), tell);
             !done) {
             failures.push_back(job.archive + ": " + done.error().message);
         }
+        read_before += sizes[i];
+        entries_before += last.entries;
+        tell({});
     }
     return failures;
 }
 
 std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
-    std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel) {
+    std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel,
+    std::shared_ptr<ExtractJobProgress> progress) {
     auto channel = std::make_shared<Channel<std::vector<std::string>>>(1);
     spawn_named_thread("pim-extract", [channel, extractions = std::move(extractions),
-                                       child = std::move(child), cancel = std::move(cancel)] {
-        channel->send(run_extract_job(extractions, child, cancel));
+                                       child = std::move(child), cancel = std::move(cancel),
+                                       progress = std::move(progress)] {
+        channel->send(run_extract_job(extractions, child, cancel, progress.get()));
         channel->close();
     }).detach();
     return channel;

@@ -2,6 +2,8 @@
 // The two archive jobs, each on its own named thread that sends exactly one message: "Extract"
 // ("pim-extract") over a list of archives and "Compress" ("pim-compress") of items into one ZIP.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,14 +34,23 @@ std::string extract_folder_name(std::string_view archive_name);
 // "photos" is taken).
 ArchiveExtraction next_selected_archive(const std::string& archive);
 
+// How far an Extract job has come, written by its thread and read by the UI.
+struct ExtractJobProgress {
+    std::atomic<uint64_t> total_bytes{0};  // of all the archives, once they are measured
+    std::atomic<uint64_t> read_bytes{0};   // of them, read so far
+    std::atomic<uint64_t> entries{0};      // written so far
+};
+
 // Every archive in order, each in its own extract child; a failed one adds "{archive}: {error}"
 // and the next one follows. A set cancel flag ends the running child and skips the rest.
 std::vector<std::string> run_extract_job(const std::vector<ArchiveExtraction>& extractions,
-                                         const ExtractChild& child, CancelFlag cancel = nullptr);
+                                         const ExtractChild& child, CancelFlag cancel = nullptr,
+                                         ExtractJobProgress* progress = nullptr);
 
 // The job on "pim-extract": the failure texts arrive as the one message.
 std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
-    std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel);
+    std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel,
+    std::shared_ptr<ExtractJobProgress> progress = nullptr);
 
 // The job on "pim-compress": success or the error text arrives as the one message.
 std::shared_ptr<Channel<Status>> start_compress_thread(std::vector<std::string> items,

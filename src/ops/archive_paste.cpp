@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/translation.h"
+#include "ops/partial_copies.h"
 #include "ops/zip_extract.h"
 #include "platform/copy_engine.h"
 #include "platform/paths.h"
@@ -59,6 +60,7 @@ ArchivePasteResult paste_archive_entries(const ArchivePasteRequest& request) {
     if (!entries) return {{entries.error().message}, 0};
     Result<std::vector<std::string>> names = select_archive_entries(*entries, request.staged);
     if (!names) return {{names.error().message}, 0};
+    note_copy_destination(request.destination);
     const std::string unpacked = sibling_temp_path(PathRules::join(request.destination, "x"));
     if (::mkdir(unpacked.c_str(), 0700) != 0) {
         return {{os_error(errno, "create folder", unpacked).message}, 0};

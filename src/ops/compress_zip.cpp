@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +15,8 @@
 #include "data/utf8.h"
 #include "ops/libarchive_text.h"
 #include "ops/op_texts.h"
+#include "ops/partial_copies.h"
+#include "platform/copy_engine.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/rename_no_replace.h"
@@ -37,14 +38,26 @@ struct EntryHolder {
     ~EntryHolder() { archive_entry_free(handle); }
 };
 
-// A fresh name in the target's folder, created exclusively.
+// A failure of the system under libarchive (a full disk), not one of libarchive's own, which it
+// numbers EILSEQ (format) and EINVAL (misuse) here.
+bool system_failure(archive* writer) {
+    const int err = archive_errno(writer);
+    return err > 0 && err != EILSEQ && err != EINVAL;
+}
+
+// libarchive's failure to write the archive, with the system's reason when there is one.
+Error write_failure(archive* writer, const std::string& target) {
+    if (system_failure(writer)) return os_error(archive_errno(writer), "cannot write", target);
+    return Error{libarchive_error_text(writer)};
+}
+
+// A fresh name in the target's folder, created exclusively; noted, so that what a kill leaves
+// there is removed at the next start.
 Result<std::pair<std::string, UniqueFd>> open_temp_beside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
     const std::string folder = PathRules::parent(target).value_or(".");
-    const std::string base = "." + PathRules::last_component(target) + ".part-" +
-                             std::to_string(::getpid()) + "-";
+    note_copy_destination(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = PathRules::join(folder, base + std::to_string(counter++));
+        std::string path = sibling_temp_path(target);
         UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (fd.valid()) return std::make_pair(std::move(path), std::move(fd));
         if (errno != EEXIST) return os_error(errno, "cannot create", path);
@@ -54,7 +67,7 @@ Result<std::pair<std::string, UniqueFd>> open_temp_beside(const std::string& tar
 
 class ZipPacker {
 public:
-    explicit ZipPacker(archive* writer) : writer_(writer) {}
+    ZipPacker(archive* writer, std::string target) : writer_(writer), target_(std::move(target)) {}
 
     Status add(const std::string& path, const std::string& name) {
         struct stat info {};
@@ -87,6 +100,7 @@ private:
     Status write_header(archive_entry* entry, const std::string& name) {
         const ThreadLocaleForNames names(is_valid_utf8(name) ? kUtf8Names : kByteNames);
         if (archive_write_header(writer_, entry) < ARCHIVE_WARN) {
+            if (system_failure(writer_)) return write_failure(writer_, target_);
             return Error{name + ": " + libarchive_error_text(writer_)};
         }
         return {};
@@ -107,7 +121,7 @@ private:
                 got = static_cast<ssize_t>(want);
             }
             if (archive_write_data(writer_, buffer_.data(), static_cast<size_t>(got)) < 0) {
-                return Error{libarchive_error_text(writer_)};
+                return write_failure(writer_, target_);
             }
             left -= static_cast<uint64_t>(got);
         }
@@ -133,6 +147,7 @@ private:
     }
 
     archive* writer_;
+    std::string target_;
     std::string buffer_;
 };
 
@@ -157,14 +172,14 @@ Status compress_to_zip(const std::vector<std::string>& items, const std::string&
             archive_write_open_fd(writer.handle, temp->second.get()) != ARCHIVE_OK) {
             return fail(Error{libarchive_error_text(writer.handle)});
         }
-        ZipPacker packer(writer.handle);
+        ZipPacker packer(writer.handle, target);
         for (const std::string& item : items) {
             std::string name = PathRules::last_component(item);
             if (name.empty()) name = item;
             if (Status added = packer.add(item, name); !added) return fail(added.error());
         }
         if (archive_write_close(writer.handle) != ARCHIVE_OK) {
-            return fail(Error{libarchive_error_text(writer.handle)});
+            return fail(write_failure(writer.handle, target));
         }
     }
     if (::close(temp.value().second.release()) != 0) {

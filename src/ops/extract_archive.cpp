@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -21,6 +21,8 @@
 #include "ops/archive_jobs.h"
 #include "ops/libarchive_text.h"
 #include "ops/op_texts.h"
+#include "ops/partial_copies.h"
+#include "ops/space_budget.h"
 #include "ops/zip_extract.h"
 #include "ops/zip_reader.h"
 #include "platform/copy_engine.h"
@@ -34,7 +36,6 @@ namespace tovimar {
 namespace {
 
 constexpr size_t kReadBlock = 1 << 20;
-constexpr la_int64_t kCheckSpaceAbove = 1 << 20;
 constexpr int kDiskFlags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_NO_OVERWRITE |
                            ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
 
@@ -88,45 +89,17 @@ bool is_zip(const std::string& archive) {
     return fd.valid() && ::read(fd.get(), magic, 4) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
 }
 
-// The refusal when `needed` bytes exceed the folder's free space; none when they fit or the
-// free space cannot be told.
-std::optional<Error> free_space_refusal(const std::string& folder, uint64_t needed) {
-    struct statvfs space {};
-    if (::statvfs(folder.c_str(), &space) != 0) return std::nullopt;
-    const uint64_t free = uint64_t{space.f_bavail} * space.f_frsize;
-    if (needed <= free) return std::nullopt;
-    return Error{tr_named("not enough free space: {needed} needed, {free} free",
-                          {{"needed", format_size(needed)}, {"free", format_size(free)}})};
-}
-
-// Overlapping entry data (one entry's bytes reused by another, the shape of a ZIP bomb) and a
-// declared total above the free space refuse the archive before anything is written.
+// Overlapping entry data and a declared total the folder has no room for refuse a ZIP before
+// anything is written.
 Status check_zip_before_extracting(const std::string& archive, const std::string& destination) {
     Result<std::vector<ArchiveEntry>> entries = read_zip_central_directory(archive);
-    if (!entries) return {};  // ZIP64 and damaged directories are left to libarchive's reader
+    if (!entries) return {};  // damaged directories are left to libarchive's reader
     UniqueFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return {};
-    struct Span {
-        uint64_t start, end;
-    };
-    std::vector<Span> spans;
-    uint64_t needed = 0;
-    for (const ArchiveEntry& entry : *entries) {
-        Result<uint64_t> data = zip_entry_data_offset(fd.get(), info.st_size, entry);
-        if (!data) return data.error();
-        spans.push_back({entry.local_header_offset, *data + entry.compressed_size});
-        needed += entry.size;
-    }
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.start < b.start; });
-    for (size_t i = 1; i < spans.size(); ++i) {
-        if (spans[i].start < spans[i - 1].end) {
-            return Error{tr("archive is malformed (overlapping entries)")};
-        }
-    }
-    if (std::optional<Error> refusal = free_space_refusal(destination, needed)) return *refusal;
-    return {};
+    std::vector<const ArchiveEntry*> all;
+    for (const ArchiveEntry& entry : *entries) all.push_back(&entry);
+    return check_zip_entries_fit(fd.get(), static_cast<uint64_t>(info.st_size), all, destination);
 }
 
 // What one archive made on disk, removed again (newest first) when the archive fails.
@@ -223,10 +196,12 @@ struct DataOutcome {
     int code = 0;  // the reader's errno (ENOMEM for a decoder out of memory)
 };
 
-// Copies the entry's data, stopping at its declared size. A warning from the reader (a checksum
-// that does not match) fails only this entry; any other fault ends the archive.
+// Copies the entry's data, stopping at its declared size; data of an entry that declares none is
+// taken from the space budget as it comes. A warning from the reader (a checksum that does not
+// match) fails only this entry; any other fault ends the archive.
 DataOutcome copy_entry_data(archive* reader, archive* writer, archive_entry* entry,
-                            const std::string& name) {
+                            const std::string& name, SpaceBudget& space,
+                            const std::function<void()>& tell) {
     const bool sized = archive_entry_size_is_set(entry);
     const la_int64_t declared = archive_entry_size(entry);
     while (true) {
@@ -246,9 +221,15 @@ DataOutcome copy_entry_data(archive* reader, archive* writer, archive_entry* ent
             return {DataEnd::ArchiveFailed,
                     tr_named("entry inflates past its declared size: {name}", {{"name", name}})};
         }
+        if (!sized) {
+            if (std::optional<Error> refusal = space.take(size)) {
+                return {DataEnd::ArchiveFailed, refusal->message};
+            }
+        }
         if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
             return {DataEnd::ArchiveFailed, name + ": " + libarchive_error_text(writer)};
         }
+        tell();
     }
 }
 
@@ -262,7 +243,8 @@ std::string shown_entry_name(archive_entry* entry) {
 
 }  // namespace
 
-Status extract_archive(const std::string& archive, const std::string& destination) {
+Status extract_archive(const std::string& archive, const std::string& destination,
+                       const ExtractProgressSink& progress) {
     const bool destination_existed = path_exists_no_follow(destination);
     if (Status made = create_dirs(destination); !made) {
         return Error{tr_positional("cannot create {}: {}", {destination, made.error().message})};
@@ -286,11 +268,19 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
     archive_read_support_filter_all(reader.handle);
     archive_read_support_format_all(reader.handle);
     if (archive_read_open_filename(reader.handle, archive.c_str(), kReadBlock) != ARCHIVE_OK) {
-        return fail(Error{tr_named("cannot open archive: {e}", {{"e", libarchive_error_text(reader.handle)}})});
+        return fail(Error{tr_named("cannot open archive: {e}", {{"e", libarchive_error_text(reader.handle)}}),
+                          archive_errno(reader.handle)});
     }
     DiskWriter writer;
     archive_write_disk_set_options(writer.handle, kDiskFlags);
 
+    SpaceBudget space(root);
+    ExtractProgress done;
+    const auto tell = [&] {
+        if (!progress) return;
+        done.archive_bytes = static_cast<uint64_t>(archive_filter_bytes(reader.handle, -1));
+        progress(done);
+    };
     std::vector<std::string> skipped;
     while (true) {
         archive_entry* entry = nullptr;
@@ -313,10 +303,11 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
             skipped.push_back(*verdict.skip);
             continue;
         }
-        // Formats without a directory declare each entry's size only in its header.
-        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kCheckSpaceAbove) {
+        // Formats without a directory declare each entry's size only in its header: an archive
+        // that expands without end stops here, before the disk is full.
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0) {
             if (std::optional<Error> refusal =
-                    free_space_refusal(root, static_cast<uint64_t>(archive_entry_size(entry)))) {
+                    space.take(static_cast<uint64_t>(archive_entry_size(entry)))) {
                 return fail(*refusal);
             }
         }
@@ -324,6 +315,8 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
             if (!verdict.temp.empty()) ::unlink(verdict.temp.c_str());
         };
         const std::vector<std::string> missing = created.missing_before(parts);
+        // A kill leaves the temporary name behind; the note lets the next start remove it.
+        if (!verdict.temp.empty()) note_copy_destination(PathRules::parent(verdict.temp).value_or(root));
         const int header = archive_write_header(writer.handle, entry);
         created.record(missing);
         if (header == ARCHIVE_FATAL) {
@@ -336,8 +329,8 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
             continue;
         }
         DataOutcome data;
-        if (archive_entry_size(entry) > 0) {
-            data = copy_entry_data(reader.handle, writer.handle, entry, name);
+        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0) {
+            data = copy_entry_data(reader.handle, writer.handle, entry, name, space, tell);
         }
         if (data.end == DataEnd::ArchiveFailed) {
             drop_temp();
@@ -364,6 +357,8 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
             }
             created.record(missing);
         }
+        ++done.entries;
+        tell();
     }
     if (archive_write_close(writer.handle) < ARCHIVE_WARN) {
         return fail(Error{libarchive_error_text(writer.handle)});

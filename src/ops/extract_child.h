@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ops/extract_archive.h"
 #include "platform/result.h"
 
 namespace tovimar {
@@ -39,18 +40,24 @@ std::string extractor_program();
 std::vector<std::string> extract_child_argv(const ExtractChild& child, const std::string& archive,
                                             const std::string& destination);
 
-// The extract role: `args` as extract_child_argv made them (after the program). Sets the limits
-// on itself, runs `extract` and writes its one result line to standard output; returns the exit
-// code. Running out of memory exits with a code of its own.
-int run_extract_role(const std::vector<std::string>& args,
-                     const std::function<Status(const std::string&, const std::string&)>& extract);
+using ExtractRole = std::function<Status(const std::string& archive,
+                                         const std::string& destination,
+                                         const ExtractProgressSink& progress)>;
 
-// Extracts `archive` into `destination` in the child and waits for it. Failures: the
-// extraction's own text, "archive needs more memory than allowed", "archive took too long",
-// "extractor crashed: signal {n}", "cancelled". When the child did not end by itself, a
-// destination it made is removed again.
+// The extract role: `args` as extract_child_argv made them (after the program). Sets the limits
+// on itself, runs `extract`, writes a progress line to standard output at most every
+// `kExtractProgressEvery` and its one result line at the end; returns the exit code. Running out
+// of memory exits with a code of its own.
+inline constexpr std::chrono::milliseconds kExtractProgressEvery{100};
+int run_extract_role(const std::vector<std::string>& args, const ExtractRole& extract);
+
+// Extracts `archive` into `destination` in the child and waits for it, telling `progress` what
+// the child reports. Failures: the extraction's own text, "archive needs more memory than
+// allowed", "archive took too long", "extractor crashed: signal {n}", "cancelled". When the child
+// did not end by itself, a destination it made is removed again.
 Status extract_archive_in_child(const ExtractChild& child, const std::string& archive,
                                 const std::string& destination,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr,
+                                const ExtractProgressSink& progress = {});
 
 }  // namespace tovimar

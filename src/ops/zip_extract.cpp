@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -13,6 +14,8 @@
 
 #include "data/translation.h"
 #include "ops/op_texts.h"
+#include "ops/partial_copies.h"
+#include "ops/space_budget.h"
 #include "platform/copy_engine.h"
 #include "platform/paths.h"
 #include "platform/unique_fd.h"
@@ -200,7 +203,8 @@ Status extract_one(int archive_fd, uint64_t archive_size, const ArchiveEntry& en
         return Error{target_exists_text(target), EEXIST};
     }
     // Written under a temporary name, so a kill mid-entry never leaves a cut-short file that
-    // passes for the entry.
+    // passes for the entry; the note lets the next start remove it.
+    note_copy_destination(PathRules::parent(target).value_or(destination));
     const std::string temp = PathRules::last_component(sibling_temp_path(target));
     UniqueFd out(::openat(folder->get(), temp.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
@@ -239,6 +243,31 @@ Result<uint64_t> zip_entry_data_offset(int archive_fd, uint64_t archive_size,
     return data;
 }
 
+Status check_zip_entries_fit(int archive_fd, uint64_t archive_size,
+                             const std::vector<const ArchiveEntry*>& entries,
+                             const std::string& destination) {
+    struct Span {
+        uint64_t start, end;
+    };
+    std::vector<Span> spans;
+    uint64_t needed = 0;
+    for (const ArchiveEntry* entry : entries) {
+        Result<uint64_t> data = zip_entry_data_offset(archive_fd, archive_size, *entry);
+        if (!data) return data.error();
+        spans.push_back({entry->local_header_offset, *data + entry->compressed_size});
+        needed += entry->size;
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].start < spans[i - 1].end) {
+            return Error{tr("archive is malformed (overlapping entries)")};
+        }
+    }
+    if (std::optional<Error> refusal = SpaceBudget(destination).take(needed)) return *refusal;
+    return {};
+}
+
 Result<uint64_t> extract_zip_entries(const std::string& archive,
                                      const std::vector<std::string>& names,
                                      const std::string& destination, uint64_t max_entry_bytes) {
@@ -263,11 +292,20 @@ Result<uint64_t> extract_zip_entries(const std::string& archive,
     UniqueFd root(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) return os_error(errno, "cannot open folder", destination);
 
-    uint64_t count = 0;
-    std::unordered_set<std::string_view> done;
+    std::vector<const ArchiveEntry*> chosen;
+    std::unordered_set<std::string_view> seen;
     for (const std::string& name : names) {
         const auto found = by_name.find(name);
-        if (found == by_name.end() || !done.insert(name).second) continue;
+        if (found != by_name.end() && seen.insert(name).second) chosen.push_back(found->second);
+    }
+    if (Status fits = check_zip_entries_fit(archive_fd.get(), static_cast<uint64_t>(info.st_size),
+                                            chosen, destination);
+        !fits) {
+        return fits.error();
+    }
+    uint64_t count = 0;
+    for (const ArchiveEntry* entry : chosen) {
+        const std::string& name = entry->name;
         if (name.ends_with('/')) {
             MadeFolders made;
             const std::vector<std::string> parts = split_parts(folder_trimmed(name));
@@ -275,8 +313,8 @@ Result<uint64_t> extract_zip_entries(const std::string& archive,
             if (!folder) return folder.error();
             continue;
         }
-        Status one = extract_one(archive_fd.get(), static_cast<uint64_t>(info.st_size),
-                                 *found->second, root.get(), destination, max_entry_bytes);
+        Status one = extract_one(archive_fd.get(), static_cast<uint64_t>(info.st_size), *entry,
+                                 root.get(), destination, max_entry_bytes);
         if (!one) return one.error();
         ++count;
     }

@@ -22,11 +22,19 @@ inline constexpr uint64_t kNoEntryLimit = std::numeric_limits<uint64_t>::max();
 // size or `max_entry_bytes`. Folders are entered without following links and each file is written
 // under a temporary name, then renamed without replacing, so a taken name fails with "target
 // already exists: {}" and a cut-short file never has the entry's name; link entries become plain
-// files. A failed entry leaves no file and ends the call.
+// files. A failed entry leaves no file and ends the call. The chosen entries are first checked
+// with check_zip_entries_fit.
 Result<uint64_t> extract_zip_entries(const std::string& archive,
                                      const std::vector<std::string>& names,
                                      const std::string& destination,
                                      uint64_t max_entry_bytes = kNoEntryLimit);
+
+// Refuses, before anything is written, entries whose data overlaps another's (one entry's bytes
+// reused by many, the shape of a ZIP bomb: "archive is malformed (overlapping entries)") and a
+// declared total that `destination`'s file system has no room for (SpaceBudget's text).
+Status check_zip_entries_fit(int archive_fd, uint64_t archive_size,
+                             const std::vector<const ArchiveEntry*>& entries,
+                             const std::string& destination);
 
 // Where an entry's data starts in the archive (after its local header), checked to lie inside
 // the file with its compressed size; an error text naming the entry otherwise.

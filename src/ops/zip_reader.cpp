@@ -36,6 +36,9 @@ constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
 constexpr uint16_t kZip64CountMarker = 0xFFFF;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint32_t kDosDirectoryAttribute = 0x10;
+// Read whole into memory, on the window's workers too: millions of entries fit, a crafted
+// size does not take the memory.
+constexpr uint64_t kMostDirectoryBytes = uint64_t{256} << 20;
 constexpr int kHostMsDos = 0;
 constexpr int kHostNtfs = 11;
 
@@ -211,6 +214,7 @@ Result<std::vector<ArchiveEntry>> read_zip_central_directory(const std::string& 
     if (span.size > span.ends_at || span.recorded_offset > span.ends_at - span.size) {
         return Error{tr("truncated central directory")};
     }
+    if (span.size > kMostDirectoryBytes) return Error{tr("central directory too large")};
     // Data in front of the archive (a self-extractor, padding) moves every offset by the same
     // amount; the directory's true place, right before the end record, tells by how much.
     uint64_t shift = span.ends_at - span.size - span.recorded_offset;

@@ -221,6 +221,26 @@ void keep_read_bytes(std::string& text, const char* bytes, size_t n, const RunOp
     if (n > room) truncated = true;
 }
 
+// Hands each whole line in `pending` + `bytes` to `take`, keeping the unfinished rest.
+void pass_lines(std::string& pending, std::string_view bytes,
+                const std::function<void(std::string_view)>& take) {
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) {
+            pending.append(bytes);
+            return;
+        }
+        if (pending.empty()) {
+            take(bytes.substr(0, end));
+        } else {
+            pending.append(bytes.substr(0, end));
+            take(pending);
+            pending.clear();
+        }
+        bytes.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace
 
 Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& options) {
@@ -245,6 +265,7 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
         std::string* text;
     } streams[2] = {{&out_read, &result.out}, {&err_read, &result.err}};
     char buffer[65536];
+    std::string out_line;  // the start of a line whose end has not arrived
     std::optional<int> reaped;
     while (out_read.valid() || err_read.valid()) {
         pollfd fds[2];
@@ -267,6 +288,10 @@ Result<ProcessOutput> run_process(const ProcessSpec& spec, const RunOptions& opt
             }
             keep_read_bytes(*order[i]->text, buffer, static_cast<size_t>(n), options,
                             result.truncated);
+            if (order[i]->fd == &out_read && options.on_out_line) {
+                pass_lines(out_line, std::string_view(buffer, static_cast<size_t>(n)),
+                           options.on_out_line);
+            }
         }
         const bool cancelled = options.cancel && options.cancel->load();
         const bool timed_out =

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ struct RunOptions {
     bool discard_output = false;   // both streams go to /dev/null; the child is only waited for
     std::optional<std::chrono::milliseconds> timeout;
     const std::atomic<bool>* cancel = nullptr;  // set: the child is ended
+    // Each line of standard output as it arrives, without its line end, on the calling thread.
+    std::function<void(std::string_view)> on_out_line;
 };
 
 struct ProcessOutput {

@@ -1,6 +1,8 @@
 #include "preview/archive_summary.h"
 
 #include "data/translation.h"
+#include "data/utf8.h"
+#include "ops/zip_reader.h"
 #include "preview/file_prefix.h"
 #include "preview/preview_kind.h"
 #include "preview/preview_limits.h"
@@ -8,6 +10,20 @@
 #include "preview/zip_entry_scan.h"
 
 namespace tovimar {
+
+namespace {
+
+ZipEntryScan zip_directory_names(const std::vector<ArchiveEntry>& entries) {
+    ZipEntryScan scan;
+    scan.count = entries.size();
+    for (const ArchiveEntry& entry : entries) {
+        if (scan.names.size() == kZipNamesKept) break;
+        if (!entry.name.empty()) scan.names.push_back(to_valid_utf8(entry.name));
+    }
+    return scan;
+}
+
+}  // namespace
 
 Result<ArchiveSummary> archive_preview_text(const std::string& path) {
     const auto prefix = read_file_prefix(path, kSummaryPrefixBytes);
@@ -17,8 +33,11 @@ Result<ArchiveSummary> archive_preview_text(const std::string& path) {
     ArchiveSummary summary;
     std::vector<std::string> lines{tr_named("archive - .{ext}", {{"ext", extension}}),
                                    size_line(prefix->file_size)};
-    if (starts_with_zip_signature(bytes)) {
-        ZipEntryScan scan = scan_zip_entry_names(bytes);
+    // The directory reader first, so a self-extractor, a ZIP64 archive and Info-ZIP Unicode names
+    // list as the pane lists them; the byte scan for what it cannot read.
+    Result<std::vector<ArchiveEntry>> directory = read_zip_central_directory(path);
+    if (directory || starts_with_zip_signature(bytes)) {
+        ZipEntryScan scan = directory ? zip_directory_names(*directory) : scan_zip_entry_names(bytes);
         const std::string count = std::to_string(scan.count);
         lines.push_back("format: ZIP family (jar/apk etc.)");
         lines.push_back(

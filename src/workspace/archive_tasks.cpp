@@ -1,6 +1,9 @@
 #include "workspace/archive_tasks.h"
 
+#include <algorithm>
+
 #include "commands/command_context.h"
+#include "data/text_format.h"
 #include "data/translation.h"
 #include "pane/pane_navigation.h"
 #include "platform/paths.h"
@@ -40,8 +43,10 @@ std::optional<ExtractTask> begin_extract_task(WorkspaceState& state,
     const size_t count = extractions.size();
     const uint64_t id = state.activity.begin_task(
         "Extract", tr_positional("extract {} archive(s)", {std::to_string(count)}), count);
-    return ExtractTask{id, start_extract_thread(std::move(extractions), {extractor_program()},
-                                                state.activity.find(id)->cancel)};
+    auto progress = std::make_shared<ExtractJobProgress>();
+    auto result = start_extract_thread(std::move(extractions), {extractor_program()},
+                                       state.activity.find(id)->cancel, progress);
+    return ExtractTask{id, std::move(result), std::move(progress)};
 }
 
 std::optional<CompressTask> begin_compress_task(WorkspaceState& state,
@@ -58,7 +63,25 @@ std::optional<CompressTask> begin_compress_task(WorkspaceState& state,
     return CompressTask{id, start_compress_thread(std::move(items), std::move(archive))};
 }
 
+namespace {
+
+// The row in archive bytes once the job has measured its archives.
+void show_extract_progress(WorkspaceState& state, const ExtractTask& task) {
+    BackgroundTask* row = state.activity.find(task.id);
+    const uint64_t total = task.progress ? task.progress->total_bytes.load() : 0;
+    if (!row || total == 0) return;
+    row->total = total;
+    row->done = std::min(task.progress->read_bytes.load(), total);
+    state.activity.set_task_row_detail(
+        task.id, tr_positional("{} of {}", {format_size(row->done), format_size(total)}) +
+                     " \u00b7 " +
+                     tr_named("{n} entries", {{"n", std::to_string(task.progress->entries.load())}}));
+}
+
+}  // namespace
+
 bool poll_extract_task(WorkspaceState& state, const ExtractTask& task, NoteNow now) {
+    show_extract_progress(state, task);
     std::optional<std::optional<std::vector<std::string>>> answer = take_answer(*task.result);
     if (!answer) return false;
     end_task(state, task.id, *answer ? join_failures(**answer) : "extract thread interrupted", now);

@@ -16,6 +16,7 @@ namespace tovimar {
 struct ExtractTask {
     uint64_t id = 0;
     std::shared_ptr<Channel<std::vector<std::string>>> result;
+    std::shared_ptr<ExtractJobProgress> progress;
 };
 
 struct CompressTask {
@@ -33,9 +34,10 @@ std::optional<CompressTask> begin_compress_task(WorkspaceState& state,
                                                 std::vector<std::string> items,
                                                 std::string archive, NoteNow now);
 
-// True once the job has answered: the task is finished or failed (the failures joined by "; ";
-// a channel closed without an answer is "extract thread interrupted") and the active pane
-// re-reads its folder.
+// While the job works, its row shows the archive bytes read of all ("{} of {}") and the entries
+// written. True once the job has answered: the task is finished or failed (the failures joined
+// by "; "; a channel closed without an answer is "extract thread interrupted") and the active
+// pane re-reads its folder.
 bool poll_extract_task(WorkspaceState& state, const ExtractTask& task, NoteNow now);
 bool poll_compress_task(WorkspaceState& state, const CompressTask& task, NoteNow now);
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "commands/command_fixture.h"
+#include "data/text_format.h"
 #include "pane/pane_archive_actions.h"
 #include "support/scratch_volume.h"
 #include "support/zip_fixtures.h"
@@ -63,6 +65,13 @@ TEST(ExtractSelectedArchives, EachArchiveIntoAFreeFolderBesideIt) {
     EXPECT_EQ(f.last_task().title, "extract 2 archive(s)");
     EXPECT_EQ(f.last_task().kind_label, "Extract");
     EXPECT_EQ(f.last_task().state, TaskState::Done);
+    // The row counts in archive bytes read and tells the entries written.
+    const uint64_t archives =
+        std::filesystem::file_size(f.dir / "photos.zip") + std::filesystem::file_size(f.dir / "docs.zip");
+    EXPECT_EQ(f.last_task().total, archives);
+    EXPECT_EQ(f.last_task().done, archives);
+    EXPECT_EQ(f.last_task().output,
+              format_size(archives) + " of " + format_size(archives) + " \u00b7 2 entries");
 }
 
 TEST(ExtractSelectedArchives, SaysWhyNothingStarts) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Archives in the running program: Enter on a 100,000-entry ZIP shows its root rows in the pane;
 # Ctrl+Shift+E on a ZIP makes a sibling folder with its content and a done task; on a hostile ZIP
-# the task fails with its text and nothing is written outside. A screenshot of the archive pane
+# the task fails with its text and nothing is written outside; on a gzip that asks to be unpacked
+# without end the task fails and the window keeps answering. A screenshot of the archive pane
 # is kept at ${E2E_SHOTS:-/tmp}/archives-pane.png.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -24,6 +25,13 @@ with zipfile.ZipFile(work + "/hostile.zip", "w") as z:
     z.writestr("ok.txt", "fine")
     z.writestr("../escaped.txt", "outside")
 PY
+# A small tar in 30 layers of gzip: a stream that keeps asking to be unpacked again.
+mkdir "$work/deep-source" && printf 'a\n' >"$work/deep-source/a.txt"
+tar -cf "$work/deep.layer" -C "$work/deep-source" a.txt
+for ((layer = 0; layer < 30; layer++)); do
+    gzip -c "$work/deep.layer" >"$work/deep.next" && mv "$work/deep.next" "$work/deep.layer"
+done
+mv "$work/deep.layer" "$work/deep.tar.gz"
 
 e2e_before_start() {
     mkdir -p "$E2E_APP_DIR/Data/yazi"
@@ -80,6 +88,20 @@ wait_log "archive entry path is unsafe: ../escaped.txt" 15 || fail "no failure t
 wait_log "failed extract 1 archive(s)" 5 || fail "the hostile task did not fail"
 [[ ! -e "$work/escaped.txt" ]] || fail "hostile.zip wrote outside its folder"
 [[ "$(cat "$work/hostile/ok.txt" 2>/dev/null)" == fine ]] || fail "hostile/ok.txt missing"
+e2e_cleanup
+
+# An archive that expands without end fails in the extract child with its text, leaves no
+# folder, and the window keeps answering keys.
+title_is() { [[ "$(xdotool getwindowname "$E2E_WINDOW")" == "$1" ]]; }
+e2e_start "$exe" "$work/deep.tar.gz"
+wait_title "Tovimar $work" 10 || fail "did not start in $work: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_keys ctrl+shift+e
+wait_log "Input requires too many filters for decoding" 15 || fail "no failure text for deep.tar.gz"
+wait_log "failed extract 1 archive(s)" 5 || fail "the deep task did not fail"
+[[ ! -e "$work/deep" ]] || fail "deep.tar.gz left a folder"
+e2e_keys h
+e2e_wait title_is "Tovimar $(dirname "$work")/" ||
+    fail "the window did not answer after the failed extraction: $(xdotool getwindowname "$E2E_WINDOW")"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e archives: passed"

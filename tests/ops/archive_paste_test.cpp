@@ -5,6 +5,7 @@
 #include "ops/archive_preview.h"
 #include "platform/fs.h"
 #include "support/temp_data_dir.h"
+#include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"
 
@@ -44,6 +45,39 @@ TEST(ArchivePaste, PreviewShowsEachCollidingNameItsOwnEntry) {
         ASSERT_TRUE(shown) << shown.error().message;
         EXPECT_EQ(read_text(*shown), content);
     }
+}
+
+// 100 directory records that all point at one entry's 8 MiB of deflated zeros: 800 MiB from
+// 10 KB, the shape of a ZIP bomb.
+constexpr const char* kOverlappingZip = R"(import io, struct, sys, zipfile
+buffer = io.BytesIO()
+with zipfile.ZipFile(buffer, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('b000', bytes(8 << 20))
+data = buffer.getvalue()
+end = data.rindex(b'PK\x05\x06')
+size, offset = struct.unpack('<II', data[end + 12:end + 20])
+record = data[offset:offset + size]
+records = b''.join(record.replace(b'b000', b'b%03d' % i) for i in range(100))
+tail = struct.pack('<4s4H2IH', b'PK\x05\x06', 0, 0, 100, 100, len(records), offset, 0)
+open(sys.argv[1], 'wb').write(data[:offset] + records + tail)
+)";
+
+TEST(ArchivePaste, EntriesSharingTheirDataAreRefusedBeforeAnythingIsWritten) {
+    testing::TempDataDir data;
+    TempDir dir;
+    const std::string zip = dir / "bomb.zip";
+    ASSERT_TRUE(testing::run_python(kOverlappingZip, {zip}));
+    ASSERT_TRUE(create_dirs(dir / "to"));
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) names.push_back("b0" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    const ArchivePasteResult pasted = paste_archive_entries({zip, names, dir / "to"});
+    ASSERT_EQ(pasted.errors, std::vector<std::string>{"archive is malformed (overlapping entries)"});
+    EXPECT_EQ(pasted.files, 0u);
+    EXPECT_EQ(testing::capture_argv({"ls", "-A", dir / "to"}), "");
+    // One entry alone is whole, and the preview shows it.
+    Result<std::string> shown = extract_archive_entry_for_preview(zip, "b042");
+    ASSERT_TRUE(shown) << shown.error().message;
+    EXPECT_EQ(read_text(*shown), std::string(8 << 20, '\0'));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ops/libarchive_text.h"
 #include "ops/zip_reader.h"
 #include "platform/fs.h"
+#include "support/mounted_volume_test.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"
@@ -100,6 +101,30 @@ TEST(CompressZip, NamesKeepTheirBytesWhateverTheLocale) {
     ASSERT_EQ(testing::run_argv({"unzip", "-q", zip, "-d", dir / "unzipped"}), 0);
     EXPECT_EQ(read_text(dir / "unzipped/items/" + latin1), "latin");
     EXPECT_EQ(read_text(dir / "unzipped/items/" + utf8), "utf8");
+}
+
+class CompressOntoSmallVolume : public testing::MountedVolumeTest {
+protected:
+    CompressOntoSmallVolume() : MountedVolumeTest("ext4") {}
+};
+
+TEST_F(CompressOntoSmallVolume, AFullDiskLeavesNoArchiveAndSaysSo) {
+    testing::ScratchVolume& volume = fresh_volume(16u << 20);
+    ASSERT_TRUE(volume.mounted());
+    std::string noise(24u << 20, '\0');  // does not deflate: more than the volume holds
+    uint32_t x = 1;
+    for (char& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    const std::string item = dir_.write("noise.bin", noise);
+    const std::string disk = volume.mount_point();
+    const std::string before = testing::capture_argv({"ls", "-A", disk});
+    const std::string zip = disk + "/x.zip";
+    Status done = compress_to_zip({item}, zip);
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "cannot write: No space left on device (" + zip + ")");
+    EXPECT_EQ(testing::capture_argv({"ls", "-A", disk}), before);
 }
 
 TEST(CompressJob, SendsOneAnswer) {

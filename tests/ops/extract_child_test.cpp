@@ -10,9 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "ops/partial_copies.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "support/scratch_volume.h"
+#include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"
 
@@ -52,6 +56,38 @@ TEST(ExtractChild, MisbehavingCodecsEndTheChildWithAClearFailure) {
     }
 }
 
+// A real codec asked for more than the limit: an xz stream whose block header declares a
+// 1.5 GiB dictionary, which liblzma allocates before it decodes a byte.
+TEST(ExtractChild, ACodecThatNeedsMoreThanTheLimitFailsClearly) {
+    TempDir dir;
+    const std::string archive = dir / "big-dictionary.tar.xz";
+    ASSERT_TRUE(testing::run_python(R"(import io, lzma, struct, sys, tarfile, zlib
+tar = io.BytesIO()
+with tarfile.open(fileobj=tar, mode='w') as t:
+    info = tarfile.TarInfo('a.txt')
+    info.size = 2
+    t.addfile(info, io.BytesIO(b'a\n'))
+xz = bytearray(lzma.compress(tar.getvalue(), format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC32,
+                             filters=[{'id': lzma.FILTER_LZMA2, 'dict_size': 1 << 20}]))
+size = (xz[12] + 1) * 4
+header = xz[12:12 + size]
+header[header.index(b'\x21\x01') + 2] = 37
+header[-4:] = struct.pack('<I', zlib.crc32(bytes(header[:-4])))
+xz[12:12 + size] = header
+open(sys.argv[1], 'wb').write(bytes(xz))
+)",
+                                    {archive}));
+    Status done = extract_archive_in_child({built("tovimar-app")}, archive, dir / "out");
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "archive needs more memory than allowed");
+    EXPECT_FALSE(path_exists_no_follow(dir / "out"));
+    // Without the limit the same archive extracts.
+    ExtractLimits roomy;
+    roomy.memory_bytes = uint64_t{4} << 30;
+    ASSERT_TRUE(extract_archive_in_child({built("tovimar-app"), roomy}, archive, dir / "roomy"));
+    EXPECT_EQ(read_text(dir / "roomy/a.txt"), "a\n");
+}
+
 TEST(ExtractChild, CancelEndsTheChild) {
     TempDir dir;
     const std::string archive = dir.write("stalls", "");
@@ -68,7 +104,28 @@ TEST(ExtractChild, CancelEndsTheChild) {
     EXPECT_FALSE(path_exists_no_follow(dir / "out"));
 }
 
-TEST(ExtractChild, AKilledChildLeavesNoCutShortFileUnderItsName) {
+TEST(ExtractChild, ProgressArrivesWhileItWorksAndCancelStillEndsIt) {
+    TempDir dir;
+    const std::string archive = dir.write("reports", "");
+    std::atomic<bool> cancel{false};
+    std::vector<ExtractProgress> told;
+    Status done = extract_archive_in_child(
+        {built("tovimar-fake-extractor")}, archive, dir / "out", &cancel,
+        [&](const ExtractProgress& progress) {
+            told.push_back(progress);
+            if (told.size() == 3) cancel = true;
+        });
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "cancelled");
+    ASSERT_GE(told.size(), 3u);
+    for (size_t i = 1; i < told.size(); ++i) {
+        EXPECT_GT(told[i].entries, told[i - 1].entries);
+        EXPECT_EQ(told[i].archive_bytes, told[i].entries << 10);
+    }
+}
+
+TEST(ExtractChild, AKilledChildLeavesNoCutShortFileUnderItsNameAndTheNextStartRemovesItsTemp) {
+    testing::TempDataDir data;
     TempDir dir;
     const std::string zip = dir / "big.zip";
     ASSERT_TRUE(testing::run_python("import sys, zipfile\n"
@@ -79,7 +136,7 @@ TEST(ExtractChild, AKilledChildLeavesNoCutShortFileUnderItsName) {
                                     "        for _ in range(1024): f.write(block)\n",
                                     {zip}));
     ASSERT_TRUE(create_dirs(dir / "out"));
-    const ExtractChild child{built("tovimar-app")};
+    const ExtractChild child{extractor_program()};
     Result<pid_t> pid = spawn_process({.argv = extract_child_argv(child, zip, dir / "out")});
     ASSERT_TRUE(pid) << pid.error().message;
     // Killed as soon as the file is being written.
@@ -97,6 +154,11 @@ TEST(ExtractChild, AKilledChildLeavesNoCutShortFileUnderItsName) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(*ended, 128 + SIGKILL) << "the child finished before it was killed";
     EXPECT_FALSE(path_exists_no_follow(dir / "out/big.bin"));
+    const std::vector<std::string> removed = remove_partial_copies_of_ended_processes();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_TRUE(removed[0].starts_with(dir / "out/.tovimar-copy-" + std::to_string(*pid) + "-"))
+        << removed[0];
+    EXPECT_EQ(testing::capture_argv({"ls", "-A", dir / "out"}), "");
 }
 
 }  // namespace

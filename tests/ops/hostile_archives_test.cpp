@@ -2,11 +2,13 @@
 // sentinel folder beside the destination is never touched, and a stopped archive leaves nothing.
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "ops/extract_archive.h"
+#include "ops/extract_child.h"
 #include "platform/fs.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
@@ -190,6 +192,60 @@ open(sys.argv[1], 'wb').write(b)
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().message, text);
         EXPECT_FALSE(path_exists_no_follow(dest));
+    }
+}
+
+// Archives that expand without end, by layers of gzip: "bomb" holds a tar of 2 GiB (2048 files
+// of 1 MiB of zeros, each in gzip members) in two more gzip layers, about 20 KB on disk; "deep"
+// is a small tar in 30 gzip layers.
+constexpr const char* kExpandingArchives = R"(import gzip, io, sys, tarfile
+def gz(data): return gzip.compress(data, 9, mtime=0)
+MiB = 1 << 20
+zeros = gz(bytes(MiB))
+def header(i):
+    info = tarfile.TarInfo('f%05d' % i)
+    info.size = MiB
+    return info.tobuf(format=tarfile.USTAR_FORMAT)
+inner = b''.join(gz(header(i)) + zeros for i in range(2048)) + gz(bytes(1024))
+middle = b''.join(gz(inner[i:i + (1 << 22)]) for i in range(0, len(inner), 1 << 22))
+open(sys.argv[1], 'wb').write(gz(middle))
+small = io.BytesIO()
+with tarfile.open(fileobj=small, mode='w') as tar:
+    info = tarfile.TarInfo('a.txt')
+    info.size = 2
+    tar.addfile(info, io.BytesIO(b'a\n'))
+deep = small.getvalue()
+for _ in range(30): deep = gz(deep)
+open(sys.argv[2], 'wb').write(deep)
+)";
+
+uint64_t free_bytes(const std::string& folder) {
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) != 0) return 0;
+    return uint64_t{space.f_bavail} * space.f_frsize;
+}
+
+TEST(HostileArchives, ArchivesThatExpandWithoutEndEndClearlyInTheChildAndLeaveNothing) {
+    SmallVolume volume;
+    if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir fixtures;
+    const std::string bomb = fixtures / "bomb.tar.gz";
+    const std::string deep = fixtures / "deep.tar.gz";
+    ASSERT_TRUE(testing::run_python(kExpandingArchives, {bomb, deep}));
+    const std::string disk = volume.dir().path();
+    const uint64_t free_before = free_bytes(disk);
+    const std::pair<std::string, std::string> cases[] = {
+        {bomb, "not enough free space: "},
+        {deep, "cannot open archive: Input requires too many filters for decoding"},
+    };
+    for (const auto& [archive, text] : cases) {
+        SCOPED_TRACE(archive);
+        Status result = extract_archive_in_child({testing::built_program_path("tovimar-app")},
+                                                 archive, disk + "/dest");
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.error().message.starts_with(text)) << result.error().message;
+        EXPECT_EQ(testing::capture_argv({"ls", "-A", disk}), "");
+        EXPECT_EQ(free_bytes(disk), free_before);
     }
 }
 

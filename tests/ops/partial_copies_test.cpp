@@ -29,8 +29,9 @@ TEST(PartialCopies, TempNamesOfAnEndedProcessGoAtTheNextStartAndOursStay) {
     data.write("runtime/copying-" + gone,
                dir / "dest\n" + "line\\nbreak-not-a-folder\n" + dir.path() + "/line\\nbreak\n");
 
-    // This process's own copies are noted and never touched while it runs.
-    dir.write("mine/.tovimar-copy-" + std::to_string(::getpid()) + "-9", "ours");
+    // This process's own copies are noted and never touched while it runs (the name is one no
+    // temp counter gives, whatever ran in this process before).
+    dir.write("mine/.tovimar-copy-" + std::to_string(::getpid()) + "-ours", "ours");
     const CopyResult placed = place_item(dir / "dest/kept.txt", dir / "mine/kept.txt", false, {});
     ASSERT_TRUE(placed.ok()) << placed.error().message;
 
@@ -40,7 +41,7 @@ TEST(PartialCopies, TempNamesOfAnEndedProcessGoAtTheNextStartAndOursStay) {
     EXPECT_FALSE(fs::exists(data / ("runtime/copying-" + gone)));
     EXPECT_TRUE(fs::exists(dir / ("dest/.tovimar-copy-" + gone + "0-1")));
     EXPECT_TRUE(fs::exists(dir / "dest/kept.txt"));
-    EXPECT_TRUE(fs::exists(dir / ("mine/.tovimar-copy-" + std::to_string(::getpid()) + "-9")));
+    EXPECT_TRUE(fs::exists(dir / ("mine/.tovimar-copy-" + std::to_string(::getpid()) + "-ours")));
     EXPECT_TRUE(fs::exists(data / ("runtime/copying-" + std::to_string(::getpid()))));
     EXPECT_TRUE(remove_partial_copies_of_ended_processes().empty());
 }

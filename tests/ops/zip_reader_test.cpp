@@ -6,8 +6,10 @@
 
 #include <sstream>
 
+#include "data/utf8.h"
 #include "ops/zip_extract.h"
 #include "platform/fs.h"
+#include "preview/archive_summary.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"
@@ -175,6 +177,9 @@ TEST(ZipReaderDirectory, ArchivesWithDataInFrontAndZip64EndRecordsListLikeUnzip)
         Result<std::vector<ArchiveEntry>> read = read_zip_central_directory(path);
         ASSERT_TRUE(read) << read.error().message;
         EXPECT_EQ(names_of(*read), lines_of(testing::capture_argv({"unzip", "-Z1", path})));
+        Result<ArchiveSummary> preview = archive_preview_text(path);
+        ASSERT_TRUE(preview) << preview.error().message;
+        EXPECT_EQ(preview->entry_names, names_of(*read));
         const std::string out = dir / (std::string("out-") + shape);
         ASSERT_TRUE(create_dirs(out));
         Result<uint64_t> written = extract_zip_entries(path, {"docs/a.txt", "b.bin"}, out);
@@ -222,6 +227,9 @@ TEST(ZipReaderDirectory, EntryNamesFromFlagsHostsAttributesAndUnicodeFields) {
         ASSERT_EQ(read->size(), 1u);
         EXPECT_EQ((*read)[0].name, c.name);
         EXPECT_EQ((*read)[0].raw_name, c.entry.raw_name);
+        Result<ArchiveSummary> preview = archive_preview_text(path);
+        ASSERT_TRUE(preview) << preview.error().message;
+        EXPECT_EQ(preview->entry_names, std::vector<std::string>{to_valid_utf8(c.name)});
         const std::vector<ArchiveListingRow> root = list_archive_entries(*read, "");
         ASSERT_FALSE(root.empty());
         EXPECT_EQ(root[0].is_dir, c.folder || c.name.find('/') != std::string::npos);

@@ -2,10 +2,12 @@
 // tests of the extract child's limits:
 //   allocates  allocates without end          loops   spins without end
 //   crashes    dies on SIGSEGV                stalls  waits without end
+//   reports    tells of one more entry each millisecond, without end
 // any other archive is extracted for real.
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@
 
 namespace {
 
-tovimar::Status misbehave(const std::string& archive, const std::string& destination) {
+tovimar::Status misbehave(const std::string& archive, const std::string& destination,
+                          const tovimar::ExtractProgressSink& progress) {
     const std::string kind = tovimar::PathRules::last_component(archive);
     if (kind == "allocates") {
         std::vector<char*> held;
@@ -31,10 +34,16 @@ tovimar::Status misbehave(const std::string& archive, const std::string& destina
         }
     }
     if (kind == "crashes") ::raise(SIGSEGV);
+    if (kind == "reports") {
+        for (uint64_t entries = 1;; ++entries) {
+            progress({entries << 10, entries});
+            ::usleep(1000);
+        }
+    }
     if (kind == "stalls") {
         for (;;) ::pause();
     }
-    return tovimar::extract_archive(archive, destination);
+    return tovimar::extract_archive(archive, destination, progress);
 }
 
 }  // namespace
