@@ -93,6 +93,21 @@ TEST_F(IndexSearchTest, AnswerCutShortFallsBack) {
     EXPECT_EQ(result.hits.size(), 1u);
 }
 
+TEST_F(IndexSearchTest, ServiceThatNeverAnswersIsLeftAtTheWait) {
+    // A service that takes connections into its backlog and never reads or answers them.
+    const Result<std::string> folder = ensure_runtime_dir();
+    ASSERT_TRUE(folder);
+    const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Result<UniqueFd> listener = listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
+    ASSERT_TRUE(listener);
+    IndexSearchLimits limits;
+    limits.index_wait = std::chrono::milliseconds(300);
+    const IndexSearchResult result = index_search("report", tree(), limits);
+    EXPECT_EQ(result.label, fd_label("index did not answer within 300 ms"));
+    ASSERT_EQ(result.hits.size(), 1u);
+    EXPECT_EQ(result.hits[0].path, tree() + "/sub/Report-2024.txt");
+}
+
 // The service cannot be started (the elevation prompt is declined): the fallback answers.
 class IndexSearchUnreachable : public IndexSearchTest {
 protected:
