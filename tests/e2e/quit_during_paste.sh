@@ -61,9 +61,9 @@ e2e_wait logged "[status] " || fail "the pane never listed src"
 # No: the paste goes on and ends whole.
 paste_big 1
 (cd "$E2E_APP_DIR" && ./tovimar --emit quit) || fail "--emit quit exited with $?"
+# Only a running task brings the question.
 e2e_wait e2e_shown confirm-yes || fail "quit during a paste did not ask"
-shot quit-question
-copying || fail "the paste ended before the question came: a larger file is needed"
+shot_now quit-question
 e2e_click confirm-no
 e2e_wait_said "copy finished 1 items" || fail "the paste did not finish after No"
 [[ "$(stat -c %s "$dst/big.bin" 2>/dev/null)" == "$size" ]] || fail "big.bin in dst is not whole"
