@@ -15,18 +15,7 @@ mkdir -p "$src" "$dst"
 head -c 2G /dev/zero >"$src/big.bin"
 size="$(stat -c %s "$src/big.bin")"
 
-e2e_before_start() {
-    mkdir -p "$E2E_APP_DIR/Data"
-    printf '{"active_tab":1,"next_tab_id":2,"tabs":[{"id":1,"title":"t","left_path":"%s/","right_path":"%s/"}]}' \
-        "$src" "$dst" >"$E2E_APP_DIR/Data/session.json"
-}
-# A left click at a fraction of the window's width and height.
-click_at() {
-    eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
-    xdotool mousemove --sync "$(python3 -c "print(int($X + $WIDTH * $1))")" \
-        "$(python3 -c "print(int($Y + $HEIGHT * $2))")" click 1
-    sleep 0.3  # the pane takes the focus before the keys meant for it
-}
+e2e_before_start() { e2e_two_panes "$src" "$dst"; }
 logged() { e2e_app_log | grep -qF -- "$1"; }
 listings() { e2e_app_log | grep -cF -- "[status] " || true; }
 listed_more_than() { [[ "$(listings)" -gt "$1" ]]; }
@@ -36,10 +25,10 @@ copying() { [[ -n "$(temp_names)" ]]; }
 ended() { [[ ! -e "/proc/$1" ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
 # Copies big.bin (the left pane's only row) and pastes it into the right pane.
 paste_big() {
-    click_at 0.3 0.85
+    e2e_click_at 0.3 0.85
     e2e_keys ctrl+c
     e2e_wait_said "Copied 1 items staged (system clipboard)" "$1" || fail "Ctrl+C staged nothing"
-    click_at 0.8 0.85
+    e2e_click_at 0.8 0.85
     e2e_keys ctrl+v
     e2e_wait copying || fail "the paste made no temp name in dst: $(ls -A "$dst")"
 }
