@@ -33,6 +33,14 @@ IndexSearchLimits short_limits() {
     return limits;
 }
 
+// A listener where the service's socket belongs, for a fake service that the test plays.
+Result<UniqueFd> fake_service_listener() {
+    const Result<std::string> folder = ensure_runtime_dir();
+    if (!folder) return folder.error();
+    const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
+}
+
 class IndexSearchTest : public ::testing::Test {
 protected:
     IndexSearchTest() { sandbox.temp().write("tree/sub/Report-2024.txt", "r"); }
@@ -72,10 +80,7 @@ TEST_F(IndexSearchTest, StillBuildingPastTheLimitFallsBack) {
 TEST_F(IndexSearchTest, AnswerCutShortFallsBack) {
     // A fake running service: the query goes to it at once, with no status round trip first;
     // one hit, then the connection closes before "D".
-    const Result<std::string> folder = ensure_runtime_dir();
-    ASSERT_TRUE(folder);
-    const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Result<UniqueFd> listener = listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
+    Result<UniqueFd> listener = fake_service_listener();
     ASSERT_TRUE(listener);
     std::thread fake([fd = listener->get()] {
         Result<UniqueFd> peer = accept_peer(fd);
@@ -95,10 +100,7 @@ TEST_F(IndexSearchTest, AnswerCutShortFallsBack) {
 
 TEST_F(IndexSearchTest, ServiceThatNeverAnswersIsLeftAtTheWait) {
     // A service that takes connections into its backlog and never reads or answers them.
-    const Result<std::string> folder = ensure_runtime_dir();
-    ASSERT_TRUE(folder);
-    const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Result<UniqueFd> listener = listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
+    Result<UniqueFd> listener = fake_service_listener();
     ASSERT_TRUE(listener);
     IndexSearchLimits limits;
     limits.index_wait = std::chrono::milliseconds(300);
