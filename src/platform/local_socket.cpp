@@ -14,7 +14,7 @@
 namespace tovimar {
 namespace {
 
-// Waits until `fd` is ready for `events` or `limit` passes (false); signals do not shorten it.
+// Waits until `fd` is ready for `events` or `until` passes (false); signals do not shorten it.
 bool wait_ready(int fd, short events, std::chrono::steady_clock::time_point until) {
     for (;;) {
         const auto left =
@@ -78,9 +78,10 @@ Result<UniqueFd> listen_in_folder(int dir_fd, const std::string& name, uid_t own
 
 void remove_in_folder(int dir_fd, const std::string& name) { ::unlinkat(dir_fd, name.c_str(), 0); }
 
-Result<UniqueFd> accept_peer(int listen_fd) {
+Result<UniqueFd> accept_peer(int listen_fd, bool nonblocking) {
+    const int flags = SOCK_CLOEXEC | (nonblocking ? SOCK_NONBLOCK : 0);
     for (;;) {
-        UniqueFd peer(::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC));
+        UniqueFd peer(::accept4(listen_fd, nullptr, nullptr, flags));
         if (peer.valid()) {
             set_buffer_sizes(peer.get());
             return peer;
@@ -95,13 +96,19 @@ Result<UniqueFd> connect_local_socket(const std::string& path) {
     if (!address) return Error{"socket path too long (" + path + ")", ENAMETOOLONG};
     Result<UniqueFd> fd = new_stream_socket();
     if (!fd) return fd.error();
+    const int flags = ::fcntl(fd->get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd->get(), F_SETFL, flags | O_NONBLOCK) != 0) {
+        return os_error(errno, "connect", path);
+    }
     for (;;) {
         if (::connect(fd->get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) ==
             0) {
-            return std::move(fd.value());
+            break;
         }
         if (errno != EINTR) return os_error(errno, "connect", path);
     }
+    if (::fcntl(fd->get(), F_SETFL, flags) != 0) return os_error(errno, "connect", path);
+    return std::move(fd.value());
 }
 
 std::optional<uid_t> socket_peer_uid(int fd) {
@@ -159,16 +166,7 @@ Status SocketStream::flush() {
 
 Status SocketStream::send_all(std::string_view bytes) {
     while (!bytes.empty()) {
-        int flags = MSG_NOSIGNAL;
-        if (send_stall_limit_) {
-            if (!wait_ready(fd_.get(), POLLOUT,
-                            std::chrono::steady_clock::now() + *send_stall_limit_)) {
-                return os_error(ETIMEDOUT, "");
-            }
-            flags |= MSG_DONTWAIT;
-        }
-        const ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), flags);
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && send_stall_limit_) continue;
+        const ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR) continue;
         if (sent <= 0) return os_error(sent < 0 ? errno : EPIPE, "");
         bytes.remove_prefix(static_cast<size_t>(sent));

@@ -17,7 +17,8 @@
 namespace tovimar {
 
 inline constexpr size_t local_socket_buffer_bytes = 65536;
-inline constexpr int local_socket_backlog = 16;
+// Peers that wait for their accept; a connect beyond them fails at once instead of waiting.
+inline constexpr int local_socket_backlog = 4096;
 
 // A listener at `name` inside the folder held by `dir_fd`: an old file of that name is removed
 // first, the socket is made with mode 0600 and handed to `owner` (links never followed). The
@@ -27,10 +28,12 @@ Result<UniqueFd> listen_in_folder(int dir_fd, const std::string& name, uid_t own
 // Removes `name` from the folder held by `dir_fd`; a missing file is fine.
 void remove_in_folder(int dir_fd, const std::string& name);
 
-// Waits for the next peer; EINTR and aborted connections are retried.
-Result<UniqueFd> accept_peer(int listen_fd);
+// Waits for the next peer; EINTR and aborted connections are retried. A `nonblocking` peer
+// never blocks a read or write; a non-blocking listener with nobody waiting fails with EAGAIN.
+Result<UniqueFd> accept_peer(int listen_fd, bool nonblocking = false);
 
-// One attempt to connect to the socket at `path`.
+// One attempt to connect to the socket at `path`; a listener whose backlog is full fails it
+// at once (EAGAIN) instead of holding the caller.
 Result<UniqueFd> connect_local_socket(const std::string& path);
 
 // The uid of the process at the other end, from SO_PEERCRED.
@@ -49,10 +52,6 @@ public:
     Status write(std::string_view bytes);
     // Sends what is queued.
     Status flush();
-    // From now on a send that makes no progress for `limit` fails (ETIMEDOUT): a peer that
-    // stops reading cannot hold the sender.
-    void limit_send_stalls(std::chrono::milliseconds limit) { send_stall_limit_ = limit; }
-
     int fd() const { return fd_.get(); }
 
 private:
@@ -63,7 +62,6 @@ private:
     size_t in_begin_ = 0;
     size_t in_end_ = 0;
     std::string out_;
-    std::optional<std::chrono::milliseconds> send_stall_limit_;
 };
 
 }  // namespace tovimar

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "data/app_log.h"
@@ -22,12 +23,26 @@ bool is_folder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-IndexerReadiness settle_readiness(const IndexSearchLimits& limits, Clock::time_point deadline) {
-    IndexerReadiness readiness = ensure_indexer_ready(limits.first_check_ms);
+// A limit in milliseconds as the status shows it: whole seconds as "1 s".
+std::string wait_text(std::chrono::milliseconds wait) {
+    if (wait.count() % 1000 == 0) return std::to_string(wait.count() / 1000) + " s";
+    return std::to_string(wait.count()) + " ms";
+}
+
+uint16_t check_limit_ms(uint16_t limit_ms, AnswerDeadline cap) {
+    if (!cap) return limit_ms;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*cap - Clock::now()).count();
+    return static_cast<uint16_t>(std::clamp<int64_t>(left, 0, limit_ms));
+}
+
+IndexerReadiness settle_readiness(const IndexSearchLimits& limits, Clock::time_point deadline,
+                                  AnswerDeadline cap) {
+    IndexerReadiness readiness = ensure_indexer_ready(check_limit_ms(limits.first_check_ms, cap));
     append_key_log("ensure_indexer -> " + readiness_log_text(readiness));
     while (readiness == IndexerReadiness::Building && Clock::now() < deadline) {
-        std::this_thread::sleep_for(limits.recheck_pause);
-        readiness = ensure_indexer_ready(limits.later_check_ms);
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(limits.recheck_pause, deadline - Clock::now()));
+        readiness = ensure_indexer_ready(check_limit_ms(limits.later_check_ms, cap));
     }
     append_key_log("indexer state settle -> " + readiness_log_text(readiness));
     return readiness;
@@ -39,18 +54,19 @@ struct QueryOutcome {
 };
 
 QueryOutcome run_query(SocketStream& pipe, const std::string& needle,
-                       const std::optional<std::string>& scope, const IndexSearchLimits& limits) {
+                       const std::optional<std::string>& scope, const IndexSearchLimits& limits,
+                       AnswerDeadline cap) {
     QueryOutcome outcome;
     std::optional<std::string_view> scope_view;
     if (scope) scope_view = *scope;
     const auto keep = [&](const IndexHit& hit) { outcome.result.hits.push_back(hit); };
     if (limits.first_hits) {
         const Result<uint64_t> total =
-            send_first_hits_query(pipe, needle, scope_view, *limits.first_hits, keep);
+            send_first_hits_query(pipe, needle, scope_view, *limits.first_hits, keep, cap);
         if (total) outcome.result.total = *total;
         if (!total) outcome.answered = total.error();
     } else {
-        outcome.answered = send_query(pipe, needle, scope_view, keep);
+        outcome.answered = send_query(pipe, needle, scope_view, keep, cap);
     }
     return outcome;
 }
@@ -67,27 +83,41 @@ Result<IndexSearchResult> answer_or_error(QueryOutcome outcome) {
 Result<IndexSearchResult> ask_index(const std::string& needle,
                                     const std::optional<std::string>& scope,
                                     const IndexSearchLimits& limits) {
+    AnswerDeadline cap;
+    if (limits.index_wait) cap = Clock::now() + *limits.index_wait;
+    const auto capped = [&](Result<IndexSearchResult> answer) -> Result<IndexSearchResult> {
+        if (answer || !cap || Clock::now() < *cap) return answer;
+        return Error{"index did not answer within " + wait_text(*limits.index_wait)};
+    };
     if (std::optional<SocketStream> pipe = connect_indexer_pipe(std::chrono::milliseconds(0))) {
-        QueryOutcome outcome = run_query(*pipe, needle, scope, limits);
+        QueryOutcome outcome = run_query(*pipe, needle, scope, limits, cap);
         const bool heard = !outcome.result.hits.empty();
         if (outcome.answered || heard) {
             const std::string ready = readiness_log_text(IndexerReadiness::Ready);
             append_key_log("ensure_indexer -> " + ready);
             append_key_log("indexer state settle -> " + ready);
-            return answer_or_error(std::move(outcome));
+            return capped(answer_or_error(std::move(outcome)));
         }
     }
-    switch (settle_readiness(limits, Clock::now() + limits.overall)) {
+    if (cap && Clock::now() >= *cap) return capped(Error{"indexer closed pipe mid-query"});
+    const Clock::time_point overall = Clock::now() + limits.overall;
+    switch (settle_readiness(limits, cap ? std::min(overall, *cap) : overall, cap)) {
         case IndexerReadiness::Unavailable:
-            return Error{"index service unavailable"};
+            return capped(Error{"index service unavailable"});
         case IndexerReadiness::Building:
-            return Error{"index build timed out"};
+            return Error{cap ? "index still building" : "index build timed out"};
         case IndexerReadiness::Ready:
             break;
     }
-    std::optional<SocketStream> pipe = connect_indexer_pipe();
-    if (!pipe) return Error{"indexer pipe not available"};
-    return answer_or_error(run_query(*pipe, needle, scope, limits));
+    std::chrono::milliseconds connect_limit = std::chrono::seconds(3);
+    if (cap) {
+        connect_limit =
+            std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*cap - Clock::now()),
+                       std::chrono::milliseconds(0), connect_limit);
+    }
+    std::optional<SocketStream> pipe = connect_indexer_pipe(connect_limit);
+    if (!pipe) return capped(Error{"indexer pipe not available"});
+    return capped(answer_or_error(run_query(*pipe, needle, scope, limits, cap)));
 }
 
 IndexSearchResult fallback_search(const std::string& needle, const std::optional<std::string>& scope,

@@ -30,6 +30,9 @@ struct IndexSearchLimits {
     std::function<std::vector<std::string>()> drive_roots;
     // The index sends the paths of this many hits at most and counts the rest.
     std::optional<size_t> first_hits;
+    // The longest the caller waits for the index as a whole (connecting, starting, building,
+    // answering) before the fallback runs; none: the waits above.
+    std::optional<std::chrono::milliseconds> index_wait;
 };
 
 // The root folders of the local drives that exist (mount point + "/", "/" stays "/"), in drive
@@ -37,7 +40,9 @@ struct IndexSearchLimits {
 std::vector<std::string> local_drive_roots();
 
 // Every hit whose name contains `needle` (sent as typed; the service trims it), within `scope`
-// when given. Key-log lines "ensure_indexer -> {}" and "indexer state settle -> {}".
+// when given. When `index_wait` passes the fallback runs with "index did not answer within {}"
+// (or "index still building"). Key-log lines "ensure_indexer -> {}" and
+// "indexer state settle -> {}".
 IndexSearchResult index_search(const std::string& needle, const std::optional<std::string>& scope,
                                const IndexSearchLimits& limits = {});
 

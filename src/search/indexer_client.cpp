@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -74,10 +75,25 @@ bool start_declined() {
     return code && pkexec_declined(*code);
 }
 
-std::optional<IndexerReadiness> ask_status() {
-    std::optional<SocketStream> pipe = connect_indexer_pipe();
+constexpr auto connect_limit = std::chrono::seconds(3);
+
+std::chrono::milliseconds time_left(Clock::time_point until) {
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()),
+                    std::chrono::milliseconds(0));
+}
+
+// Every wait of a read ends at `deadline`, or each line gets `answer_line_limits`.
+FrameLimits line_limits(AnswerDeadline deadline) {
+    if (!deadline) return answer_line_limits;
+    const std::chrono::milliseconds left = time_left(*deadline);
+    return {left, left};
+}
+
+std::optional<IndexerReadiness> ask_status(Clock::time_point until) {
+    std::optional<SocketStream> pipe =
+        connect_indexer_pipe(std::min<std::chrono::milliseconds>(connect_limit, time_left(until)));
     if (!pipe || !write_pipe_message(*pipe, "S")) return std::nullopt;
-    const std::optional<std::string> reply = read_pipe_message(*pipe);
+    const std::optional<std::string> reply = read_frame(*pipe, line_limits(until));
     if (!reply) return std::nullopt;
     return parse_status_reply(*reply);
 }
@@ -120,13 +136,16 @@ namespace {
 
 // Reads an answer to its "D" line; the count that line gives.
 Result<uint64_t> read_answer(SocketStream& pipe, size_t most_hits,
-                             const std::function<void(const IndexHit&)>& on_hit) {
+                             const std::function<void(const IndexHit&)>& on_hit,
+                             AnswerDeadline deadline) {
     size_t hits = 0;
     // Kept across the lines: tens of thousands of hits cost no allocation each.
     std::string line;
     QueryAnswerLine answer;
     for (;;) {
-        if (!read_frame_into(pipe, line)) return Error{"indexer closed pipe mid-query"};
+        if (!read_frame_into(pipe, line, line_limits(deadline))) {
+            return Error{"indexer closed pipe mid-query"};
+        }
         parse_query_answer_line(line, answer);
         switch (answer.kind) {
             case QueryAnswerLine::Kind::Hit:
@@ -143,10 +162,23 @@ Result<uint64_t> read_answer(SocketStream& pipe, size_t most_hits,
     }
 }
 
+// A service that refused the connection may have said why before the request went out.
+Status refusal_or(SocketStream& pipe, Status failed_write) {
+    std::string line;
+    constexpr FrameLimits said_already{std::chrono::milliseconds(10),
+                                       std::chrono::milliseconds(10)};
+    if (read_frame_into(pipe, line, said_already)) {
+        const QueryAnswerLine answer = parse_query_answer_line(line);
+        if (answer.kind == QueryAnswerLine::Kind::Failed) return Error{answer.error};
+    }
+    return failed_write;
+}
+
 }  // namespace
 
-Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit) {
-    const Result<uint64_t> read = read_answer(pipe, index_hit_limit, on_hit);
+Status read_query_answer(SocketStream& pipe, const std::function<void(const IndexHit&)>& on_hit,
+                         AnswerDeadline deadline) {
+    const Result<uint64_t> read = read_answer(pipe, index_hit_limit, on_hit, deadline);
     if (!read) return read.error();
     return {};
 }
@@ -154,27 +186,31 @@ Status read_query_answer(SocketStream& pipe, const std::function<void(const Inde
 IndexerReadiness ensure_indexer_ready(uint16_t limit_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
     for (int pass = 1;; ++pass) {
-        if (const std::optional<IndexerReadiness> status = ask_status()) return *status;
+        if (const std::optional<IndexerReadiness> status = ask_status(deadline)) return *status;
         if (pass == 1 && !start_indexer()) return IndexerReadiness::Unavailable;
         if (start_declined() || Clock::now() >= deadline) return IndexerReadiness::Unavailable;
-        std::this_thread::sleep_for(readiness_pause);
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(readiness_pause, deadline - Clock::now()));
     }
 }
 
 Status send_query(SocketStream& pipe, std::string_view needle,
                   std::optional<std::string_view> scope,
-                  const std::function<void(const IndexHit&)>& on_hit) {
-    if (Status sent = write_pipe_message(pipe, query_request(needle, scope)); !sent) return sent;
-    return read_query_answer(pipe, on_hit);
+                  const std::function<void(const IndexHit&)>& on_hit, AnswerDeadline deadline) {
+    if (Status sent = write_pipe_message(pipe, query_request(needle, scope)); !sent) {
+        return refusal_or(pipe, sent);
+    }
+    return read_query_answer(pipe, on_hit, deadline);
 }
 
 Result<uint64_t> send_first_hits_query(SocketStream& pipe, std::string_view needle,
                                        std::optional<std::string_view> scope, size_t count,
-                                       const std::function<void(const IndexHit&)>& on_hit) {
+                                       const std::function<void(const IndexHit&)>& on_hit,
+                                       AnswerDeadline deadline) {
     if (Status sent = write_pipe_message(pipe, first_hits_request(needle, scope, count)); !sent) {
-        return sent.error();
+        return refusal_or(pipe, sent).error();
     }
-    return read_answer(pipe, count, on_hit);
+    return read_answer(pipe, count, on_hit, deadline);
 }
 
 bool failed_while_building(const Status& query) {

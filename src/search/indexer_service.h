@@ -1,7 +1,8 @@
 #pragma once
 // The indexer service (`tovimar --indexer`): builds the name index, then answers status and name
-// queries on <runtime folder>/indexer.sock, each client on its own thread (up to eight at once,
-// each held to read and write deadlines), for the user who started it (and root) only. One service
+// queries on <runtime folder>/indexer.sock for the user who started it (and root) only. One
+// thread serves every client, each held to read and write deadlines, so a client that stalls
+// delays no other; a user holds a bounded number of connections. One service
 // per user: a second one finds the lock taken and ends at once.
 
 #include <chrono>
@@ -16,6 +17,10 @@ inline constexpr int indexer_exit_done = 0;
 inline constexpr int indexer_exit_nothing_indexed = 3;
 inline constexpr int indexer_exit_no_socket = 4;
 inline constexpr int indexer_exit_unsafe_folder = 6;
+
+// Open connections one user may hold; the next is refused with "E\ttoo many connections from
+// this user". Each costs a descriptor and a few bytes, never a thread.
+inline constexpr size_t indexer_connections_per_user = 2048;
 
 struct IndexerServiceConfig {
     IndexBuildHooks build;  // default: every indexed volume of this machine

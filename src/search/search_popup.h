@@ -2,6 +2,7 @@
 // The search popup's state and its pure rules: the scope a search runs in, the rows the filter
 // and sort show, and the selection's moves. The commands that change it live with the workspace.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "data/channel.h"
-#include "search/index_search.h"
 #include "platform/result.h"
+#include "search/index_search.h"
 
 namespace tovimar {
 
@@ -73,6 +74,9 @@ struct SearchPopupState {
 };
 
 inline constexpr size_t kSearchPopupRowLimit = 300;
+// The popup waits no longer for the index than this before the fallback answers: typing must
+// never feel a busy or stalled service.
+inline constexpr std::chrono::milliseconds kSearchPopupIndexWait{1000};
 
 // Closes it; the running search's answer will be dropped (its worker runs to its end).
 void close_search_popup(SearchPopupState& popup);

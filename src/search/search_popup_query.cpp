@@ -69,9 +69,10 @@ SearchPopupOutcome run_search_popup_query(const std::string& query,
                                           const std::optional<std::string>& scope,
                                           const NameSearch& search) {
     const auto started = std::chrono::steady_clock::now();
-    IndexSearchResult result =
-        search ? search(query, scope)
-               : index_search(query, scope, {.first_hits = kSearchPopupRowLimit});
+    IndexSearchResult result = search ? search(query, scope)
+                                      : index_search(query, scope,
+                                                     {.first_hits = kSearchPopupRowLimit,
+                                                      .index_wait = kSearchPopupIndexWait});
     SearchPopupOutcome outcome{query, scope, SearchPopupFound{std::move(result.label), {}}};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)

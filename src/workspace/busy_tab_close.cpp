@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/app_log.h"
 #include "data/translation.h"
 
 namespace tovimar {
@@ -49,10 +50,42 @@ void close_busy_tab_yes(WorkspaceState& state, const ConfirmYes& answer) {
     close_tab_by_id(state, tab_id);
 }
 
-bool serve_quit_request(WorkspaceState& state) {
-    if (state.quit_confirmed || !state.current_settings.confirm_close_busy ||
-        !any_task_running(state.activity)) {
-        return true;
+namespace {
+
+size_t running_task_count(const ActivityList& activity) {
+    return static_cast<size_t>(std::ranges::count_if(
+        activity.tasks(),
+        [](const BackgroundTask& task) { return task.state == TaskState::Running; }));
+}
+
+void cancel_running_tasks_then_quit(WorkspaceState& state) {
+    std::vector<uint64_t> running;
+    for (const BackgroundTask& task : state.activity.tasks()) {
+        if (task.state == TaskState::Running) running.push_back(task.id);
+    }
+    for (const uint64_t id : running) state.activity.cancel_task(id);
+    state.quit_after_tasks = true;
+    quit_when_tasks_ended(state);
+}
+
+}  // namespace
+
+bool serve_quit_request(WorkspaceState& state, bool window_shown) {
+    if (state.quit_confirmed || !any_task_running(state.activity)) return true;
+    if (state.quit_after_tasks) return false;  // already on its way out
+    const std::string tasks = std::to_string(running_task_count(state.activity));
+    if (!state.current_settings.confirm_close_busy) {
+        log_line("app", "quit: cancelling " + tasks + " running task(s) first");
+        cancel_running_tasks_then_quit(state);
+        return false;
+    }
+    const bool other_question =
+        state.pending_confirm && state.pending_confirm->kind != kQuitBusyKind;
+    if (!window_shown || other_question) {
+        // Nobody can answer a question now: the work is neither lost nor cut short.
+        log_line("app", "quit: waiting for " + tasks + " running task(s) to finish");
+        state.quit_after_tasks = true;
+        return false;
     }
     state.pending_confirm = PendingConfirm{
         .title = tr("Quit"),
@@ -63,13 +96,9 @@ bool serve_quit_request(WorkspaceState& state) {
 }
 
 void quit_busy_yes(WorkspaceState& state, const ConfirmYes&) {
-    std::vector<uint64_t> running;
-    for (const BackgroundTask& task : state.activity.tasks()) {
-        if (task.state == TaskState::Running) running.push_back(task.id);
-    }
-    for (const uint64_t id : running) state.activity.cancel_task(id);
-    state.quit_after_tasks = true;
-    quit_when_tasks_ended(state);
+    log_line("app", "quit: cancelling " + std::to_string(running_task_count(state.activity)) +
+                        " running task(s) first");
+    cancel_running_tasks_then_quit(state);
 }
 
 void quit_when_tasks_ended(WorkspaceState& state) {

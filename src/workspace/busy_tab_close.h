@@ -24,9 +24,11 @@ void serve_tab_close_request(WorkspaceState& state, uint64_t tab_id);
 // Yes of the question: a tab gone since says "item no longer exists" and closes nothing.
 void close_busy_tab_yes(WorkspaceState& state, const ConfirmYes& answer);
 
-// The window's close (its button, `--emit quit`): true when it may close now; with
-// `confirm_close_busy` on and a task running it asks first and gives false.
-bool serve_quit_request(WorkspaceState& state);
+// The window's close (its button, `--emit quit`): true when it may close now. While a task runs
+// it gives false and, with `confirm_close_busy` on, asks first; when no question can be put
+// (another one is open, or the window is not shown) it waits for the tasks to end and then
+// quits; with the setting off it cancels them and quits once they ended. The log says which.
+bool serve_quit_request(WorkspaceState& state, bool window_shown = true);
 
 // Yes of the quit question: every running task is cancelled; the window closes once none runs.
 void quit_busy_yes(WorkspaceState& state, const ConfirmYes& answer);

@@ -88,7 +88,7 @@ struct WorkspaceState {
     // ---- the window frame ----
     std::optional<std::string> pending_request;  // taken by the next refresh
     bool quit_requested = false;  // the next refresh closes the window as the user would
-    bool quit_after_tasks = false;  // quitting was confirmed: close once the cancelled tasks ended
+    bool quit_after_tasks = false;  // quitting was decided: close once the running tasks ended
     bool quit_confirmed = false;    // the window's close needs no question any more
     // The restart `set_run_as_admin` asked for (true: elevated), started by the next refresh.
     std::optional<bool> restart_requested;

@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
 # A file named `$(touch pwned).txt` under the run-command prompt: ":" with `cp "$0" copied.txt`
-# and `; ` with `cat $@ > all.txt` copy the file by its exact name, and no "pwned" file appears
-# anywhere the command could have run.
+# and `; ` with `cat $@ > all.txt` copy the file by its exact name, and so does "o" with an opener
+# rule written in yazi.toml as a TOML literal string; no "pwned" file appears anywhere a command
+# could have run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 
+e2e_before_start() {
+    mkdir -p "$E2E_APP_DIR/Data/yazi"
+    cat >"$E2E_APP_DIR/Data/yazi/yazi.toml" <<'TOML'
+[opener]
+keep = [
+  { run = 'cp "$0" "$0.opened"', for = "unix" },
+]
+
+[open]
+rules = [
+  { name = "*.txt", use = "keep" },
+]
+TOML
+}
 e2e_start "$1"
 cd "$E2E_APP_DIR"
 type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
@@ -35,3 +50,10 @@ e2e_keys Return
 e2e_wait test -s "$work/all.txt" || fail "\":\" cat \$@ made no all.txt: $(ls "$work")"
 [[ "$(cat "$work/all.txt")" == hostile ]] || fail "all.txt holds $(cat "$work/all.txt")"
 no_marker || fail "a name ran as a command: $(ls "$work")"
+
+e2e_keys o
+e2e_wait test -f "$work/\$(touch pwned).txt.opened" || fail "\"o\" with the literal-string rule made no copy: $(ls "$work")"
+[[ "$(cat "$work/\$(touch pwned).txt.opened")" == hostile ]] || fail "the opened copy is not the file"
+no_marker || fail "a name ran as a command: $(ls "$work")"
+
+exit "$failures"

@@ -22,20 +22,9 @@ echo c >"$src/drag-copy.txt"
 echo m >"$src/drag-plain.txt"
 
 # Two panes: the left on src (active), the right on dst.
-e2e_before_start() {
-    mkdir -p "$E2E_APP_DIR/Data"
-    printf '{"active_tab":1,"next_tab_id":2,"tabs":[{"id":1,"title":"t","left_path":"%s/","right_path":"%s/"}]}' \
-        "$src" "$dst" >"$E2E_APP_DIR/Data/session.json"
-}
-# A left click at a fraction of the window's width and height.
-click_at() {
-    eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
-    xdotool mousemove --sync "$(python3 -c "print(int($X + $WIDTH * $1))")" \
-        "$(python3 -c "print(int($Y + $HEIGHT * $2))")" click 1
-    sleep 0.3  # the pane takes the focus before the keys meant for it
-}
-left_pane() { click_at 0.3 0.85; }
-right_pane() { click_at 0.8 0.85; }
+e2e_before_start() { e2e_two_panes "$src" "$dst"; }
+left_pane() { e2e_click_at 0.3 0.85; }
+right_pane() { e2e_click_at 0.8 0.85; }
 logged() { e2e_app_log | grep -qF -- "$1"; }
 clipboard() { xclip -o -selection clipboard "$@" 2>/dev/null || true; }
 

@@ -3,7 +3,9 @@
 # index (the copy starts its own indexer in the run's runtime folder), Down and Enter reveal the
 # second hit in the pane; `--emit cd search://…` makes the pane a search pane with both hits, which
 # the bottom dock's "Search results" tab lists.
-# Without a reachable indexer the popup says fd answered ("f" opens it), and without fd the walk.
+# The popup waits at most 1 s for the index, so the script lets the indexer the popup woke get
+# ready before it types. Without a reachable indexer the popup says fd answered ("f" opens it),
+# and without fd the walk.
 # Screenshots go to $E2E_SHOTS when it is set.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -12,7 +14,7 @@ root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-search-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$root"' EXIT
 key_log() { cat "$E2E_APP_DIR"/Data/logs/pim-keys.log 2>/dev/null; }
 shot() { if [[ -n "${E2E_SHOTS:-}" ]]; then mkdir -p "$E2E_SHOTS" && e2e_shot "$E2E_SHOTS/$1"; fi; }
-# The whole needle at once (one search): each fallback search first waits out the indexer's 30 s.
+# The whole needle at once (one search).
 paste_needle() {
     printf qzreport | xclip -selection clipboard
     e2e_keys ctrl+v
@@ -25,6 +27,18 @@ wait_key_log() {
     done
     return 1
 }
+# The indexer of this run answers its status with "ready".
+index_ready() {
+    python3 - "$E2E_DIR/runtime/tovimar/indexer.sock" <<'PY'
+import socket, struct, sys
+s = socket.socket(socket.AF_UNIX)
+s.settimeout(2)
+s.connect(sys.argv[1])
+s.sendall(struct.pack("<I", 1) + b"S")
+length = struct.unpack("<I", s.recv(4))[0]
+sys.exit(0 if s.recv(length).startswith(b"S\tready") else 1)
+PY
+}
 tree="$root/tree"
 mkdir -p "$tree/docs" "$tree/other"
 echo one >"$tree/docs/qzreport-one.txt"
@@ -34,6 +48,7 @@ echo two >"$tree/other/qzreport-two.md"
 e2e_start "$1" "$tree"
 e2e_keys ctrl+f
 wait_key_log "== open_search_pop ==" 10 || fail "Ctrl+F opened no popup"
+E2E_WAIT_SECONDS=120 e2e_wait index_ready 2>/dev/null || fail "the indexer never said ready"
 xdotool type --delay 80 qzreport
 wait_key_log '== pop res q="qzreport"' 120 || fail "no answer for qzreport"
 answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"
@@ -74,7 +89,7 @@ expect_fallback() {
     paste_needle
     wait_key_log '== pop res q="qzreport"' 120 || fail "no $2 answer"
     answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"
-    [[ "$answer" == *"Ok((\"$2 (index unavailable: index service unavailable)\""* ]] ||
+    [[ "$answer" == *"Ok((\"$2 (index unavailable: index did not answer within 1 s)\""* ]] ||
         fail "$2 did not answer: $answer"
     shot "$3"
     e2e_cleanup

@@ -33,6 +33,14 @@ IndexSearchLimits short_limits() {
     return limits;
 }
 
+// A listener where the service's socket belongs, for a fake service that the test plays.
+Result<UniqueFd> fake_service_listener() {
+    const Result<std::string> folder = ensure_runtime_dir();
+    if (!folder) return folder.error();
+    const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
+}
+
 class IndexSearchTest : public ::testing::Test {
 protected:
     IndexSearchTest() { sandbox.temp().write("tree/sub/Report-2024.txt", "r"); }
@@ -72,10 +80,7 @@ TEST_F(IndexSearchTest, StillBuildingPastTheLimitFallsBack) {
 TEST_F(IndexSearchTest, AnswerCutShortFallsBack) {
     // A fake running service: the query goes to it at once, with no status round trip first;
     // one hit, then the connection closes before "D".
-    const Result<std::string> folder = ensure_runtime_dir();
-    ASSERT_TRUE(folder);
-    const UniqueFd dir(::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Result<UniqueFd> listener = listen_in_folder(dir.get(), indexer_socket_name, ::geteuid());
+    Result<UniqueFd> listener = fake_service_listener();
     ASSERT_TRUE(listener);
     std::thread fake([fd = listener->get()] {
         Result<UniqueFd> peer = accept_peer(fd);
@@ -91,6 +96,18 @@ TEST_F(IndexSearchTest, AnswerCutShortFallsBack) {
     fake.join();
     EXPECT_EQ(result.label, fd_label("indexer closed pipe mid-query"));
     EXPECT_EQ(result.hits.size(), 1u);
+}
+
+TEST_F(IndexSearchTest, ServiceThatNeverAnswersIsLeftAtTheWait) {
+    // A service that takes connections into its backlog and never reads or answers them.
+    Result<UniqueFd> listener = fake_service_listener();
+    ASSERT_TRUE(listener);
+    IndexSearchLimits limits;
+    limits.index_wait = std::chrono::milliseconds(300);
+    const IndexSearchResult result = index_search("report", tree(), limits);
+    EXPECT_EQ(result.label, fd_label("index did not answer within 300 ms"));
+    ASSERT_EQ(result.hits.size(), 1u);
+    EXPECT_EQ(result.hits[0].path, tree() + "/sub/Report-2024.txt");
 }
 
 // The service cannot be started (the elevation prompt is declined): the fallback answers.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "search/index_search.h"
 #include "search/indexer_client.h"
 #include "support/hang_guard.h"
 #include "support/indexer_child.h"
@@ -173,14 +174,45 @@ TEST_F(IndexerServiceTest, StalledClientsDoNotHoldOthers) {
     EXPECT_LT(hits, 50000u);
 }
 
-TEST_F(IndexerServiceTest, EightStalledClientsHoldEverySlotOnlyUntilTheirDeadline) {
+TEST_F(IndexerServiceTest, ThousandSilentClientsDelayNoQuery) {
     sandbox.start(two_volume_config());
     wait_until_ready();
+    std::vector<SocketStream> silent;
+    for (int i = 0; i < 1000; ++i) {
+        std::optional<SocketStream> pipe = connect_indexer_pipe();
+        ASSERT_TRUE(pipe) << i;
+        silent.push_back(std::move(*pipe));
+    }
     std::vector<SocketStream> stalled;
     for (int i = 0; i < 8; ++i) stalled.push_back(half_frame_client());
-    // The ninth waits for a slot, which the read deadline frees.
-    EXPECT_EQ(ask_indexer("Q\thit-c1"), (Lines{"H\t/v/c/hit-c1\t0\t0", "D\t1"}));
+    // Answered while every one of them still holds its connection: nobody waited for their
+    // deadlines.
+    EXPECT_EQ(ask_indexer("Q	hit-c1"), (Lines{"H\t/v/c/hit-c1\t0\t0", "D\t1"}));
+    const IndexSearchResult popup =
+        index_search("hit-c2", "/v/c", {.index_wait = std::chrono::seconds(1)});
+    EXPECT_EQ(popup.label, "index");
+    EXPECT_EQ(popup.hits, (std::vector<IndexHit>{{"/v/c/hit-c2", false, 20}}));
+    for (const SocketStream& client : silent) ASSERT_TRUE(still_open(client));
+    for (const SocketStream& client : stalled) EXPECT_TRUE(still_open(client));
+    // Their deadlines then close them, without an answer.
     for (SocketStream& client : stalled) EXPECT_EQ(read_pipe_message(client), std::nullopt);
+}
+
+TEST_F(IndexerServiceTest, OneUserHoldsABoundedNumberOfConnections) {
+    sandbox.start(two_volume_config());
+    wait_until_ready();
+    std::vector<SocketStream> held;
+    for (size_t i = 0; i < indexer_connections_per_user; ++i) {
+        std::optional<SocketStream> pipe = connect_indexer_pipe();
+        ASSERT_TRUE(pipe) << i;
+        held.push_back(std::move(*pipe));
+    }
+    EXPECT_EQ(ask_indexer("S"), Lines{"E\ttoo many connections from this user"});
+    // One given back makes room again; the ones held are still served.
+    held.pop_back();
+    EXPECT_EQ(ask_indexer("Q\thit-c1"), (Lines{"H\t/v/c/hit-c1\t0\t0", "D\t1"}));
+    ASSERT_TRUE(write_pipe_message(held.front(), "S"));
+    EXPECT_EQ(read_pipe_message(held.front()), "S\tready\t13");
 }
 
 TEST_F(IndexerServiceTest, SecondServiceEndsAtOnceAndTheFirstEndsOnRequest) {

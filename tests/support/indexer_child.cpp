@@ -97,7 +97,9 @@ int IndexerSandbox::wait(pid_t child) {
 std::vector<std::string> ask_indexer(std::string_view request) {
     std::vector<std::string> lines;
     std::optional<SocketStream> pipe = connect_indexer_pipe();
-    if (!pipe || !write_pipe_message(*pipe, request)) return {"<closed>"};
+    if (!pipe) return {"<closed>"};
+    // A refused connection may have said why before the request could go out.
+    (void)write_pipe_message(*pipe, request);
     for (;;) {
         std::optional<std::string> line = read_pipe_message(*pipe);
         if (!line) {

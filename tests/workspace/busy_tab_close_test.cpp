@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 #include "workspace/confirm_answer.h"
@@ -113,14 +114,50 @@ TEST(BusyQuit, ARunningTaskAsksNoKeepsItAndYesCancelsItThenQuits) {
     EXPECT_TRUE(serve_quit_request(f.state)) << "the close that follows needs no second question";
 }
 
-TEST(BusyQuit, WithoutARunningTaskOrTheSettingItQuitsAtOnce) {
+TEST(BusyQuit, WithoutARunningTaskItQuitsAtOnce) {
     BusyFixture f;
-    f.state.current_settings.confirm_close_busy = false;
-    EXPECT_TRUE(serve_quit_request(f.state));
-    f.state.current_settings.confirm_close_busy = true;
     f.state.activity.finish_task(f.task, f.state.notes, {}, f.now);
     EXPECT_TRUE(serve_quit_request(f.state));
+    EXPECT_TRUE(serve_quit_request(f.state, false));
     EXPECT_FALSE(f.state.pending_confirm);
+}
+
+// When nobody is asked, the task is either left to finish or cancelled, and the window closes
+// only once it ended: never while it writes.
+TEST(BusyQuit, WhenNoQuestionCanBePutTheTaskEndsBeforeTheWindowCloses) {
+    struct Case {
+        const char* name;
+        bool confirm_setting;
+        bool window_shown;
+        bool other_question;
+        bool cancelled;
+    } cases[] = {
+        {"setting off: cancels", false, true, false, true},
+        {"window hidden: waits", true, false, false, false},
+        {"another question open: waits", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        BusyFixture f;
+        f.state.current_settings.confirm_close_busy = c.confirm_setting;
+        const std::optional<PendingConfirm> other =
+            c.other_question ? std::optional(PendingConfirm{"Delete", "Sure?", "other"})
+                             : std::nullopt;
+        f.state.pending_confirm = other;
+        EXPECT_FALSE(serve_quit_request(f.state, c.window_shown)) << c.name;
+        EXPECT_EQ(f.state.pending_confirm, other) << c.name << ": no question of its own";
+        EXPECT_EQ(f.state.activity.find(f.task)->cancel->load(), c.cancelled) << c.name;
+        EXPECT_EQ(any_task_running(f.state.activity), !c.cancelled) << c.name;
+        // Asked again meanwhile: no second question; a cancelled task has already ended.
+        EXPECT_EQ(serve_quit_request(f.state, c.window_shown), c.cancelled) << c.name;
+        quit_when_tasks_ended(f.state);
+        if (!c.cancelled) {
+            EXPECT_FALSE(f.state.quit_requested) << c.name << ": closed while the task runs";
+            f.state.activity.finish_task(f.task, f.state.notes, {}, f.now);
+            quit_when_tasks_ended(f.state);
+        }
+        EXPECT_TRUE(f.state.quit_requested) << c.name;
+        EXPECT_TRUE(serve_quit_request(f.state, c.window_shown)) << c.name;
+    }
 }
 
 }  // namespace

@@ -223,10 +223,14 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     };
     StoryWorkspace* workspace = build_story_workspace(std::move(start), window);
     install_workspace_handlers(*workspace, runtime->dispatcher());
-    window->may_close = [workspace = QPointer<StoryWorkspace>(workspace)] {
+    window->may_close = [window, workspace = QPointer<StoryWorkspace>(workspace)] {
         bool may = true;
-        if (workspace)
-            workspace->update([&may](WorkspaceState& state) { may = serve_quit_request(state); });
+        // A hidden or minimised window cannot put a question to anyone.
+        const bool shown = window->isVisible() && !window->isMinimized();
+        if (workspace) {
+            workspace->update(
+                [&may, shown](WorkspaceState& state) { may = serve_quit_request(state, shown); });
+        }
         return may;
     };
     auto* layout = new QVBoxLayout(window);
