@@ -174,6 +174,11 @@ void follow_link_target(WorkspaceState& state) {
         state, tr_positional("jumped to link target: {}", {PathRules::last_component(target)}));
 }
 
+void reveal_in_active_pane(WorkspaceState& state, const std::string& path) {
+    close_overlays(state);
+    with_pane(state, [&](MidColumnPanel& pane) { reveal_path(pane, path); });
+}
+
 void toolbar_back(WorkspaceState& state) {
     with_pane(state, [&](MidColumnPanel& pane) {
         if (!go_back(pane)) say_tr(state, "no previous location");

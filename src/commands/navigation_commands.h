@@ -4,6 +4,7 @@
 // through the status line.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "commands/state_handlers.h"
@@ -25,6 +26,10 @@ void find_step(WorkspaceState& state, FindDirection direction);
 // Opens the folder a symbolic link under the cursor points to; a link to anything else opens
 // the target's folder with the target selected.
 void follow_link_target(WorkspaceState& state);
+
+// The program's own reveal, where the desktop has no file manager to ask: the overlays close so
+// the panes show, and the active pane opens the item's folder with the item under the cursor.
+void reveal_in_active_pane(WorkspaceState& state, const std::string& path);
 
 // The toolbar's back, forward, up and refresh buttons: no guards, no session save.
 void toolbar_back(WorkspaceState& state);

@@ -1,37 +1,26 @@
 #include "commands/yazi_key_import.h"
 
+#include <algorithm>
 #include <set>
 
 #include "data/app_log.h"
-#include "data/unicode_case.h"
 #include "data/utf8.h"
 
 namespace tovimar {
 namespace {
 
-std::string_view strip_ends(std::string_view text, std::string_view chars) {
-    while (!text.empty() && chars.find(text.front()) != std::string_view::npos) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && chars.find(text.back()) != std::string_view::npos) {
-        text.remove_suffix(1);
-    }
-    return text;
+// The translated key and command number of a row that has both.
+std::optional<YaziKeyEntry> key_entry_of(const KeyHint& row) {
+    const std::optional<uint8_t> command = yazi_import_command(row.run);
+    if (!command) return std::nullopt;
+    std::optional<std::string> key = translate_yazi_key(row.key);
+    if (!key) return std::nullopt;
+    return YaziKeyEntry{std::move(*key), *command};
 }
 
-// `lower` without every leading `short_form` and then every leading `long_form`.
-std::string_view strip_prefixes(std::string_view lower, std::string_view short_form,
-                                std::string_view long_form) {
-    while (lower.starts_with(short_form)) lower.remove_prefix(short_form.size());
-    while (lower.starts_with(long_form)) lower.remove_prefix(long_form.size());
-    return lower;
-}
-
-bool is_single_character(std::string_view text) {
-    if (text.empty() || !is_valid_utf8(text)) return false;
-    size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return count == 1;
+bool is_builtin_row(const KeyHint& row) {
+    const std::vector<KeyHint>& builtin = builtin_key_hints();
+    return std::find(builtin.begin(), builtin.end(), row) != builtin.end();
 }
 
 }  // namespace
@@ -82,39 +71,6 @@ std::optional<uint8_t> yazi_import_command(std::string_view run) {
     return std::nullopt;
 }
 
-std::optional<std::string> translate_yazi_key(std::string_view key) {
-    if (is_single_character(key)) return std::string(key);  // also a quote or a bracket
-    const std::string unquoted = toml_string_value(key);
-    if (unquoted.empty()) return std::nullopt;
-    std::string_view plain = unquoted;
-    while (plain.starts_with('[')) plain.remove_prefix(1);
-    while (plain.ends_with(']')) plain.remove_suffix(1);
-    plain = trim_white_space(plain);
-    plain = strip_ends(plain, "\"");
-    plain = strip_ends(plain, "'");
-    plain = strip_ends(plain, "<>");
-    const std::string lower_text = to_lower_ascii(plain);
-    const std::string_view lower = lower_text;
-    if (lower.starts_with("c-") || lower.starts_with("ctrl-")) {
-        return "ctrl-" + std::string(strip_prefixes(lower, "c-", "ctrl-"));
-    }
-    if (lower.starts_with("a-") || lower.starts_with("alt-")) {
-        return "alt-" + std::string(strip_prefixes(lower, "a-", "alt-"));
-    }
-    if (lower.starts_with("s-") || lower.starts_with("shift-")) {
-        return "shift-" + std::string(strip_prefixes(lower, "s-", "shift-"));
-    }
-    if (lower == "space" || lower == "<space>") return "space";
-    if (lower == "enter" || lower == "return") return "enter";
-    if (lower == "esc" || lower == "escape") return "escape";
-    if (lower == "backspace" || lower == "bs") return "backspace";
-    for (const std::string_view kept : {"tab", "left", "right", "up", "down", "/", ".", ";"}) {
-        if (lower == kept) return std::string(lower);
-    }
-    if (is_single_character(plain)) return std::string(plain);
-    return std::nullopt;
-}
-
 std::optional<Action> yazi_import_action(uint8_t command) {
     switch (command) {
         case 14:
@@ -147,20 +103,10 @@ std::vector<YaziKeyEntry> collect_yazi_key_entries(const std::vector<KeyHint>& r
     const auto offer = [&](std::string key, uint8_t command) {
         if (seen.insert(key).second) entries.push_back({std::move(key), command});
     };
-    const size_t builtin_rows = builtin_key_hints().size();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const KeyHint& row = rows[i];
-        const std::optional<uint8_t> command = yazi_import_command(row.run);
-        if (!command) {
-            if (i >= builtin_rows) {
-                log_line("keys", "yazi key map row on=\"" + to_valid_utf8(row.key) + "\" run=\"" +
-                                     to_valid_utf8(row.run) + "\" maps to no command; skipped");
-            }
-            continue;
+    for (const KeyHint& row : rows) {
+        if (std::optional<YaziKeyEntry> entry = key_entry_of(row)) {
+            offer(std::move(entry->key), entry->command);
         }
-        std::optional<std::string> key = translate_yazi_key(row.key);
-        if (!key) continue;
-        offer(std::move(*key), *command);
     }
     static const YaziKeyEntry fixed[] = {{"/", 21}, {"ctrl-g", 21}, {"f", 22}, {"g", 23},
                                          {".", 20}, {"s", 24},      {"u", 14}, {"i", 15},
@@ -176,7 +122,39 @@ std::vector<KeyBindingRow> import_yazi_key_bindings(const std::vector<KeyHint>& 
             bindings.push_back({entry.key, *action, KeyContext::not_input});
         }
     }
+    if (const std::vector<KeyHint> unbound = unbound_key_rows(rows); !unbound.empty()) {
+        std::string listed;
+        for (const KeyHint& row : unbound) {
+            if (!listed.empty()) listed += "; ";
+            listed += to_valid_utf8(key_row_text(row));
+        }
+        log_line("keys", "keymap: " + std::to_string(unbound.size()) + " rows not bound: " + listed);
+    }
     return bindings;
 }
+
+std::vector<KeyHint> unbound_key_rows(const std::vector<KeyHint>& rows) {
+    std::set<std::pair<std::string, uint8_t>> builtin_entries;
+    for (const KeyHint& row : builtin_key_hints()) {
+        if (std::optional<YaziKeyEntry> entry = key_entry_of(row)) {
+            builtin_entries.insert({entry->key, entry->command});
+        }
+    }
+    std::vector<KeyHint> unbound;
+    std::set<std::string> seen;
+    for (const KeyHint& row : rows) {
+        const std::optional<YaziKeyEntry> entry = key_entry_of(row);
+        const bool claims = entry && seen.insert(entry->key).second;
+        if (is_builtin_row(row)) continue;
+        if (claims && (yazi_import_action(entry->command) ||
+                       builtin_entries.contains({entry->key, entry->command}))) {
+            continue;
+        }
+        unbound.push_back(row);
+    }
+    return unbound;
+}
+
+std::string key_row_text(const KeyHint& row) { return row.key + " \u2192 " + row.run; }
 
 }  // namespace tovimar

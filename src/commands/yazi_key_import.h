@@ -18,10 +18,6 @@ namespace tovimar {
 // The Yazi command number of a run text (0..34, 36 tasks, 37 spot); none when the row is dropped.
 std::optional<uint8_t> yazi_import_command(std::string_view run);
 
-// A key text in the key map's notation ("<C-g>" → "ctrl-g", "X" stays "X"); none when it does
-// not translate. Only one modifier prefix is translated: "c-s-x" gives "ctrl-s-x".
-std::optional<std::string> translate_yazi_key(std::string_view key);
-
 // The action a command number binds, if any.
 std::optional<Action> yazi_import_action(uint8_t command);
 
@@ -31,11 +27,21 @@ struct YaziKeyEntry {
     bool operator==(const YaziKeyEntry&) const = default;
 };
 
-// The claimed keys in order, the fixed entries included. A row after the built-in ones whose run
-// text maps to no command leaves one log line naming it.
+// The claimed keys in order, the fixed entries included.
 std::vector<YaziKeyEntry> collect_yazi_key_entries(const std::vector<KeyHint>& rows);
 
-// The entries whose number has an action, as "!Input" bindings.
+// The entries whose number has an action, as "!Input" bindings. The user's rows that bind
+// nothing (`unbound_key_rows`) are named in one log line,
+// "keymap: {n} rows not bound: {on} → {run}; …".
 std::vector<KeyBindingRow> import_yazi_key_bindings(const std::vector<KeyHint>& rows);
+
+// The rows other than the built-in ones that give no binding: a command the import does not
+// know or binds nothing for, a key that does not translate (a sequence of keys among them), or a
+// key an earlier row claimed. A row that only repeats a built-in row's key and command is not
+// listed.
+std::vector<KeyHint> unbound_key_rows(const std::vector<KeyHint>& rows);
+
+// "{on} → {run}" of a row.
+std::string key_row_text(const KeyHint& row);
 
 }  // namespace tovimar

@@ -281,6 +281,42 @@ std::optional<std::vector<std::string_view>> one_line_entry_fields(std::string_v
     return std::nullopt;
 }
 
+// The key rows of a keymap.toml that is not TOML, read line by line as far as they go.
+std::vector<KeyHint> read_loose_key_rows(std::string_view text) {
+    std::vector<KeyHint> hints;
+    KeyMapPlace place;
+    KeyHintDraft draft;
+    const auto finish_row = [&] {
+        if (place.takes_rows()) draft.append_to(hints);
+        draft = {};
+    };
+    for_each_line(text, [&](std::string_view raw) {
+        const std::string_view line = trim_white_space(strip_toml_comment(raw));
+        if (line.empty()) return;
+        if (!place.in_key_list && is_section_header(line)) {
+            finish_row();
+            place = key_map_place_of_header(line);
+        } else if (line.starts_with('{')) {
+            draft = {};
+            if (const auto fields = one_line_entry_fields(line)) {
+                for (const std::string_view field : *fields) read_key_hint_field(field, draft);
+                finish_row();
+            }
+        } else if (line.starts_with('}')) {
+            finish_row();
+        } else if (place.in_key_list && line.starts_with(']')) {
+            place.in_key_list = false;
+        } else if (const auto pair = split_toml_key_value(line);
+                   pair && place.in_manager && !place.in_key_list && pair->second.starts_with('[')) {
+            place.in_key_list = is_key_list_name(pair->first) && !pair->second.ends_with(']');
+        } else {
+            read_key_hint_field(line, draft);
+        }
+    });
+    finish_row();
+    return hints;
+}
+
 }  // namespace
 
 std::string yazi_toml_path() { return PathRules::join(yazi_config_dir(), "yazi.toml"); }
@@ -402,40 +438,12 @@ Result<std::string> write_yazi_overrides(const YaziConfig& config) {
 }
 
 std::vector<KeyHint> load_key_hints() {
-    std::vector<KeyHint> hints = builtin_key_hints();
     const Result<std::string> text = read_whole_file(yazi_keymap_path());
-    if (!text) return hints;
-    KeyMapPlace place;
-    KeyHintDraft draft;
-    const auto finish_row = [&] {
-        if (place.takes_rows()) draft.append_to(hints);
-        draft = {};
-    };
-    for_each_line(*text, [&](std::string_view raw) {
-        const std::string_view line = trim_white_space(strip_toml_comment(raw));
-        if (line.empty()) return;
-        if (!place.in_key_list && is_section_header(line)) {
-            finish_row();
-            place = key_map_place_of_header(line);
-        } else if (line.starts_with('{')) {
-            draft = {};
-            if (const auto fields = one_line_entry_fields(line)) {
-                for (const std::string_view field : *fields) read_key_hint_field(field, draft);
-                finish_row();
-            }
-        } else if (line.starts_with('}')) {
-            finish_row();
-        } else if (place.in_key_list && line.starts_with(']')) {
-            place.in_key_list = false;
-        } else if (const auto pair = split_toml_key_value(line);
-                   pair && place.in_manager && !place.in_key_list && pair->second.starts_with('[')) {
-            place.in_key_list = is_key_list_name(pair->first) && !pair->second.ends_with(']');
-        } else {
-            read_key_hint_field(line, draft);
-        }
-    });
-    finish_row();
-    return hints;
+    if (!text) return builtin_key_hints();
+    if (Result<std::vector<KeyHint>> rows = read_yazi_key_rows(*text)) {
+        return with_user_key_rows(builtin_key_hints(), *rows);
+    }
+    return with_user_key_rows(builtin_key_hints(), read_loose_key_rows(*text));
 }
 
 SortMode parse_sort_key(std::string_view sort_by) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/yazi_key_rows.h"
 #include "data/yazi_openers.h"
 #include "pane/sort_mode.h"
 #include "platform/result.h"
@@ -46,13 +47,6 @@ struct YaziConfig {
     bool operator==(const YaziConfig&) const = default;
 };
 
-struct KeyHint {
-    std::string key;
-    std::string run;  // a Yazi command
-    std::string desc;
-    bool operator==(const KeyHint&) const = default;
-};
-
 // The 33 rows every key list starts with.
 const std::vector<KeyHint>& builtin_key_hints();
 
@@ -62,7 +56,8 @@ YaziConfig load_yazi_config();
 // Rewrites `yazi.toml` whole; returns its path, or the translated "mkdir: {e}" / "write: {e}".
 Result<std::string> write_yazi_overrides(const YaziConfig& config);
 
-// The built-in rows followed by the entries of `keymap.toml`.
+// The built-in rows with the entries of `keymap.toml` replacing those of the same key, then the
+// other entries (`with_user_key_rows`). A file that is not TOML is read line by line instead.
 std::vector<KeyHint> load_key_hints();
 
 SortMode parse_sort_key(std::string_view sort_by);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "data/toml_part.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
 
@@ -57,23 +58,6 @@ void add_rule_name_extensions(std::string_view name, std::vector<std::string>& e
     }
 }
 
-// "[name]" or "[[name]]" with nothing after it but a comment: a table header, not an array.
-std::optional<std::string_view> table_header_key(std::string_view raw) {
-    std::string_view line = trim_white_space(raw);
-    if (!line.starts_with('[')) return std::nullopt;
-    const size_t close = line.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view key = line.substr(0, close);
-    while (key.starts_with('[')) key.remove_prefix(1);
-    key = trim_white_space(key);
-    if (key.empty() || key.find_first_of(",{") != std::string_view::npos) return std::nullopt;
-    std::string_view after = line.substr(close);
-    while (after.starts_with(']')) after.remove_prefix(1);
-    after = trim_white_space(after);
-    if (!after.empty() && !after.starts_with('#')) return std::nullopt;
-    return key;
-}
-
 bool is_opener_part(std::string_view key) {
     for (const std::string_view table : {"opener", "open"}) {
         if (key == table || (key.starts_with(table) && key[table.size()] == '.')) {
@@ -106,27 +90,23 @@ struct OpenerPart {
 
 OpenerPart opener_part_of(std::string_view text) {
     OpenerPart part;
-    bool inside = false;
     std::optional<std::pair<std::string, size_t>> array_entry;
     std::map<std::string, size_t> entries_seen;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (const std::optional<std::string_view> key = table_header_key(line)) {
-            inside = is_opener_part(*key);
-            array_entry.reset();
-            if (std::optional<std::string> name = inside ? opener_array_name(line) : std::nullopt) {
-                array_entry = std::pair{*name, entries_seen[*name]++};
+    part.toml = toml_tables_part(
+        text, is_opener_part,
+        [&](std::string_view line, std::optional<std::string_view> header, bool inside) {
+            if (header) {
+                array_entry.reset();
+                if (std::optional<std::string> name =
+                        inside ? opener_array_name(line) : std::nullopt) {
+                    array_entry = std::pair{*name, entries_seen[*name]++};
+                }
             }
-        }
-        const std::string_view note = trim_white_space(line);
-        if (array_entry && note.starts_with(kExtsNote)) {
-            add_star_extensions(note.substr(kExtsNote.size()), part.noted_exts[*array_entry]);
-        }
-        if (inside) part.toml += line;
-        part.toml += '\n';
-    }
+            const std::string_view note = trim_white_space(line);
+            if (array_entry && note.starts_with(kExtsNote)) {
+                add_star_extensions(note.substr(kExtsNote.size()), part.noted_exts[*array_entry]);
+            }
+        });
     return part;
 }
 

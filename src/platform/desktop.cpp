@@ -86,8 +86,12 @@ Status open_default(const std::string& path, LateFailure on_late_failure) {
     return Error{"no application for " + mime_type};
 }
 
+bool show_in_desktop_file_manager(const std::string& path) {
+    return show_items_on_bus(encoded_file_uri(path));
+}
+
 RevealRoute reveal_in_file_manager_now(const std::string& path) {
-    if (show_items_on_bus(encoded_file_uri(path))) return RevealRoute::FileManager;
+    if (show_in_desktop_file_manager(path)) return RevealRoute::FileManager;
     const auto parent = PathRules::parent(path);
     if (parent && open_default(*parent).ok()) return RevealRoute::ParentOpened;
     return RevealRoute::Nothing;

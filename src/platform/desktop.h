@@ -29,6 +29,10 @@ Status open_url_with_desktop(const std::string& url, LateFailure on_late_failure
 
 enum class RevealRoute { FileManager, ParentOpened, Nothing };
 
+// Asks the session bus's org.freedesktop.FileManager1 to show the item; false when no file
+// manager answers. Blocks while the bus answers: call it off the UI thread.
+bool show_in_desktop_file_manager(const std::string& path);
+
 // Asks the session bus's org.freedesktop.FileManager1 to show the item; otherwise opens its
 // parent folder. Blocks while the bus answers, so it is the body of `reveal_in_file_manager`.
 RevealRoute reveal_in_file_manager_now(const std::string& path);

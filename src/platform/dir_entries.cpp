@@ -10,10 +10,26 @@ namespace tovimar {
 bool stat_dir_entry(int dir_fd, const char* name, DirEntryStat& out) {
     struct statx sx {};
     if (::statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME, &sx) != 0) {
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BLOCKS | STATX_NLINK | STATX_INO,
+                &sx) != 0) {
         return false;
     }
+    // A FUSE file system (ntfs-3g) may hand out the block count cached when the file was made:
+    // a file with bytes and no blocks is asked again, synced.
+    if ((sx.stx_mask & STATX_BLOCKS) && sx.stx_blocks == 0 && sx.stx_size > 0 &&
+        S_ISREG(sx.stx_mode)) {
+        struct statx synced {};
+        if (::statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BLOCKS,
+                    &synced) == 0 &&
+            (synced.stx_mask & STATX_BLOCKS)) {
+            sx.stx_blocks = synced.stx_blocks;
+        }
+    }
     out.size = sx.stx_size;
+    // A file system that keeps no block count (some network ones) is taken at its size.
+    out.allocated = (sx.stx_mask & STATX_BLOCKS) ? sx.stx_blocks * 512 : sx.stx_size;
+    out.inode = sx.stx_ino;
+    out.links = (sx.stx_mask & STATX_NLINK) ? sx.stx_nlink : 1;
     out.mtime_seconds = sx.stx_mtime.tv_sec;
     out.mode = sx.stx_mode & S_IFMT;
     return true;

@@ -17,12 +17,16 @@ namespace tovimar {
 
 struct DirEntryStat {
     uint64_t size = 0;
+    uint64_t allocated = 0;  // the disk blocks it takes, as du counts them (st_blocks × 512)
+    uint64_t inode = 0;
+    uint32_t links = 1;
     int64_t mtime_seconds = 0;
     uint32_t mode = 0;  // the file type bits
 };
 
 // statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE |
-// STATX_MTIME); false when the entry cannot be read (gone, no permission).
+// STATX_MTIME | STATX_BLOCKS | STATX_NLINK | STATX_INO); false when the entry cannot be read
+// (gone, no permission).
 bool stat_dir_entry(int dir_fd, const char* name, DirEntryStat& out);
 
 // A folder below an open root, by its path relative to the root ("" is the root itself), opened

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -220,15 +221,42 @@ std::vector<DesktopEntry> usable_entries() {
     return index->entries;
 }
 
+// The name shared-mime-info gives a type that it also knows under other names (its aliases file:
+// image/x-icon is image/vnd.microsoft.icon); a type it does not know stays as it is.
+std::string canonical_mime_type(const QMimeDatabase& database, const std::string& type) {
+    const QMimeType known = database.mimeTypeForName(QString::fromStdString(type));
+    return known.isValid() ? known.name().toStdString() : type;
+}
+
+// The type under its canonical name, then every type it is a sub-class of (its subclasses file
+// and the implicit text/plain and application/octet-stream parents), as `gio mime` follows them.
 std::vector<std::string> mime_and_ancestors(const std::string& mime_type) {
-    std::vector<std::string> types = {mime_type};
     const QMimeDatabase database;
+    const std::string canonical = canonical_mime_type(database, mime_type);
+    std::vector<std::string> types = {canonical};
     for (const auto& ancestor :
-         database.mimeTypeForName(QString::fromStdString(mime_type)).allAncestors()) {
+         database.mimeTypeForName(QString::fromStdString(canonical)).allAncestors()) {
         types.push_back(ancestor.toStdString());
     }
     return types;
 }
+
+// Declared types (desktop entries, mimeapps.list keys) by their canonical names, so an entry
+// that declares an alias serves the type it names.
+class CanonicalMimeTypes {
+public:
+    const std::string& of(const std::string& declared) {
+        auto known = canonical_.find(declared);
+        if (known == canonical_.end()) {
+            known = canonical_.emplace(declared, canonical_mime_type(database_, declared)).first;
+        }
+        return known->second;
+    }
+
+private:
+    QMimeDatabase database_;
+    std::map<std::string, std::string> canonical_;
+};
 
 std::vector<std::string> mimeapps_texts() {
     std::vector<std::string> lists;
@@ -304,10 +332,11 @@ std::string mime_type_of_file(const std::string& path) {
 std::optional<DesktopEntry> default_application_for(const std::string& mime_type) {
     const std::vector<std::string> types = mime_and_ancestors(mime_type);
     const std::vector<std::string> lists = mimeapps_texts();
+    CanonicalMimeTypes canonical;
     for (const auto& type : types) {
         for (const auto& text : lists) {
             for (const auto& [key, value] : ini_group(text, "Default Applications")) {
-                if (key != type) continue;
+                if (canonical.of(key) != type) continue;
                 for (const auto& id : split_list(value)) {
                     if (auto entry = find_desktop_entry(id)) return entry;
                 }
@@ -321,11 +350,15 @@ std::vector<OpenWithHandler> list_open_with_handlers(const std::string& path) {
     const std::optional<std::string> extension =
         PathRules::extension(PathRules::last_component(path));
     if (!extension || extension->empty()) return {};
-    const std::string mime_type = mime_type_of_file(path);
+    return list_type_handlers(mime_type_of_file(path));
+}
+
+std::vector<OpenWithHandler> list_type_handlers(const std::string& mime_type) {
     const std::vector<std::string> types = mime_and_ancestors(mime_type);
+    CanonicalMimeTypes canonical;
     const auto declares = [&](const std::vector<std::string>& listed) {
         return std::any_of(listed.begin(), listed.end(), [&](const std::string& type) {
-            return std::find(types.begin(), types.end(), type) != types.end();
+            return std::find(types.begin(), types.end(), canonical.of(type)) != types.end();
         });
     };
     std::set<std::string> added;

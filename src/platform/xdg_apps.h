@@ -62,6 +62,10 @@ struct OpenWithHandler {
 // an extension.
 std::vector<OpenWithHandler> list_open_with_handlers(const std::string& path);
 
+// The same list for a MIME type, the extension check aside. A declared alias counts as the type
+// it names (shared-mime-info's aliases), and a declared parent type serves its sub-classes.
+std::vector<OpenWithHandler> list_type_handlers(const std::string& mime_type);
+
 // Reads the application entries into the index the two lists above and below answer from (again
 // only when an applications folder or PATH changes); a start calls it on a worker so that the
 // first menu does not wait for the reading.

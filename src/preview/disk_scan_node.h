@@ -71,9 +71,10 @@ private:
 struct DiskScanNode {
     ScanName name;
     ScanChildren children;
-    uint64_t size = 0;
+    uint64_t size = 0;  // the disk space it takes (allocated blocks)
     bool is_dir = false;
     DiskScanStep step = DiskScanStep::Name;
+    uint64_t apparent = 0;  // the bytes its files hold; 0 where the reader knows only `size`
 
     bool operator==(const DiskScanNode&) const = default;
 };

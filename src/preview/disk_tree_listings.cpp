@@ -26,11 +26,12 @@ size_t file_node_count(const ScanFolderListing& listing) {
 template <typename Out>
 Out put_file_nodes(const ScanFolderListing& listing, Out out) {
     for (const ScanListingEntry& file : listing.files) {
-        *out++ = DiskScanNode{listing.name_of(file), {}, file.size, false};
+        *out++ = DiskScanNode{listing.name_of(file), {}, file.size, false, DiskScanStep::Name,
+                              file.apparent};
     }
     if (listing.rest_files > 0) {
         *out++ = DiskScanNode{collapsed_files_name(listing.rest_files), {}, listing.rest_bytes,
-                              false, DiskScanStep::FilesSummary};
+                              false, DiskScanStep::FilesSummary, listing.rest_apparent};
     }
     return out;
 }
@@ -40,7 +41,11 @@ template <typename Children>
 void finish_folder(DiskScanNode& node, Children& children) {
     sort_disk_children(children, node_size, node_name);
     node.size = 0;
-    for (const auto& c : children) node.size = saturating_add(node.size, c.size);
+    node.apparent = 0;
+    for (const auto& c : children) {
+        node.size = saturating_add(node.size, c.size);
+        node.apparent = saturating_add(node.apparent, c.apparent);
+    }
 }
 
 // The node of a folder from its listing; `sub(number, name)` gives a sub-folder's node, if it
@@ -89,16 +94,16 @@ DiskScanResult counted_result(DiskScanTree tree) {
 
 }  // namespace
 
-void ScanListingBuilder::add_file(std::string_view name, uint64_t size) {
-    files_.push_back(
-        {size, static_cast<uint32_t>(file_names_.size()), static_cast<uint32_t>(name.size())});
+void ScanListingBuilder::add_file(std::string_view name, uint64_t size, uint64_t apparent) {
+    files_.push_back({size, apparent, static_cast<uint32_t>(file_names_.size()),
+                      static_cast<uint32_t>(name.size())});
     file_names_ += name;
     if (files_.size() >= kListingFileBatch) cap_files();
 }
 
 void ScanListingBuilder::add_folder(std::string_view name) {
     folders_.push_back(
-        {0, static_cast<uint32_t>(folder_names_.size()), static_cast<uint32_t>(name.size())});
+        {0, 0, static_cast<uint32_t>(folder_names_.size()), static_cast<uint32_t>(name.size())});
     folder_names_ += name;
 }
 
@@ -110,12 +115,19 @@ void ScanListingBuilder::drop_folders() {
 // Keeps the 60 largest files (equal sizes in listing order: files kept earlier were listed
 // earlier) and folds the others into the rest.
 void ScanListingBuilder::cap_files() {
+    const auto apparent_sum = [&] {
+        uint64_t sum = 0;
+        for (const ScanListingEntry& file : files_) sum = saturating_add(sum, file.apparent);
+        return sum;
+    };
+    const uint64_t apparent_before = apparent_sum();
     const auto rest = keep_largest_files(
         files_, DiskFileTies::ScanOrder, [](const ScanListingEntry& e) { return e.size; },
         [](const ScanListingEntry&) { return std::string_view(); });
     if (!rest) return;
     rest_files_ = saturating_add(rest_files_, rest->count);
     rest_bytes_ = saturating_add(rest_bytes_, rest->bytes);
+    rest_apparent_ = saturating_add(rest_apparent_, apparent_before - apparent_sum());
     spare_names_.clear();
     for (ScanListingEntry& file : files_) {
         const std::string_view name(file_names_.data() + file.name_at, file.name_size);
@@ -138,12 +150,14 @@ ScanFolderListing ScanListingBuilder::finish(uint32_t first_folder) {
     listing.first_folder = first_folder;
     listing.rest_files = rest_files_;
     listing.rest_bytes = rest_bytes_;
+    listing.rest_apparent = rest_apparent_;
     file_names_.clear();
     files_.clear();
     folder_names_.clear();
     folders_.clear();
     rest_files_ = 0;
     rest_bytes_ = 0;
+    rest_apparent_ = 0;
     return listing;
 }
 

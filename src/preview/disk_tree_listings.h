@@ -15,7 +15,8 @@ namespace tovimar {
 // One entry of a folder listing: where its name lies in the listing's `names`, and a file's
 // size.
 struct ScanListingEntry {
-    uint64_t size = 0;
+    uint64_t size = 0;  // allocated bytes
+    uint64_t apparent = 0;
     uint32_t name_at = 0;
     uint32_t name_size = 0;
 };
@@ -30,6 +31,7 @@ struct ScanFolderListing {
     uint32_t first_folder = 0;
     uint64_t rest_files = 0;
     uint64_t rest_bytes = 0;  // saturating
+    uint64_t rest_apparent = 0;
 
     std::string_view name_of(const ScanListingEntry& entry) const {
         return std::string_view(names).substr(entry.name_at, entry.name_size);
@@ -40,7 +42,8 @@ struct ScanFolderListing {
 // has; reused from folder to folder so reading allocates nothing per entry.
 class ScanListingBuilder {
 public:
-    void add_file(std::string_view name, uint64_t size);
+    // `size`: the bytes it takes on disk; `apparent`: the bytes it holds, 0 when not known.
+    void add_file(std::string_view name, uint64_t size, uint64_t apparent = 0);
     void add_folder(std::string_view name);
     // The listing, its sub-folders numbered from `first_folder`; the builder starts over.
     ScanFolderListing finish(uint32_t first_folder);
@@ -57,6 +60,7 @@ private:
     std::vector<ScanListingEntry> folders_;
     uint64_t rest_files_ = 0;
     uint64_t rest_bytes_ = 0;
+    uint64_t rest_apparent_ = 0;
 };
 
 // Listings by folder number, 0 the walk's root; the walk's caller owns it. Sub-folders are

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "data/channel.h"
 #include "data/orderings.h"
@@ -20,6 +21,28 @@
 
 namespace tovimar {
 namespace {
+
+// The inodes of files with more than one name met so far, so such a file counts once, at the
+// first name the walk meets; shared by the workers of one walk.
+class HardLinkSet {
+public:
+    // True the first time the inode is offered.
+    bool first(uint64_t inode) {
+        std::lock_guard lock(mutex_);
+        return seen_.insert(inode).second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<uint64_t> seen_;
+};
+
+// The bytes a file counts for: its allocated blocks and its apparent size, or nothing for a
+// further name of a file already counted.
+std::pair<uint64_t, uint64_t> counted_bytes(const DirEntryStat& entry, HardLinkSet& links) {
+    if (entry.links > 1 && !links.first(entry.inode)) return {0, 0};
+    return {entry.allocated, entry.size};
+}
 
 // Opens folders of one file system below its root; a folder on another device is not entered.
 class FolderReader {
@@ -68,18 +91,23 @@ public:
             }
             DirEntryStat entry;
             if (!stat_dir_entry(dir.get(), name, entry) || entry.mode == S_IFLNK) return true;
-            if (entry.mode == S_IFDIR)
+            if (entry.mode == S_IFDIR) {
                 builder.add_folder(name);
-            else
-                builder.add_file(name, entry.size);
+            } else {
+                const auto [allocated, apparent] = counted_bytes(entry, *hard_links_);
+                builder.add_file(name, allocated, apparent);
+            }
             return true;
         });
     }
+
+    HardLinkSet& hard_links() const { return *hard_links_; }
 
 private:
     std::string root_;
     UniqueFd root_fd_;
     dev_t device_ = 0;
+    std::unique_ptr<HardLinkSet> hard_links_ = std::make_unique<HardLinkSet>();
 };
 
 // A folder to list. Its path below the root is its folder's, shared by that folder's other
@@ -296,10 +324,13 @@ struct SizeWalk {
                 }
                 DiskScanNode child = walk(join_scan_path(path, entry.name), entry.name, depth + 1);
                 node.size = saturating_add(node.size, child.size);
+                node.apparent = saturating_add(node.apparent, child.apparent);
                 children.push_back(std::move(child));
             } else {
-                node.size = saturating_add(node.size, st.size);
-                children.push_back({entry.name, {}, st.size, false});
+                const auto [allocated, apparent] = counted_bytes(st, reader.hard_links());
+                node.size = saturating_add(node.size, allocated);
+                node.apparent = saturating_add(node.apparent, apparent);
+                children.push_back({entry.name, {}, allocated, false, DiskScanStep::Name, apparent});
             }
         }
         std::stable_sort(
@@ -307,9 +338,11 @@ struct SizeWalk {
             [](const DiskScanNode& a, const DiskScanNode& b) { return a.size > b.size; });
         if (children.size() > kSizeWalkMaxChildren) {
             uint64_t rest = 0;
+            uint64_t rest_apparent = 0;
             const uint64_t n_rest = children.size() - kSizeWalkKeep;
             for (size_t i = kSizeWalkKeep; i < children.size(); ++i) {
                 rest = saturating_add(rest, children[i].size);
+                rest_apparent = saturating_add(rest_apparent, children[i].apparent);
             }
             children.resize(kSizeWalkKeep);
             children.push_back(
@@ -317,7 +350,8 @@ struct SizeWalk {
                  {},
                  rest,
                  false,
-                 DiskScanStep::RestSummary});
+                 DiskScanStep::RestSummary,
+                 rest_apparent});
         }
         node.children = std::move(children);
         return node;

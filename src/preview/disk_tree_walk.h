@@ -1,8 +1,9 @@
 #pragma once
 // Size trees read by walking folders: one folder's listing, the parallel walk of a whole drive
 // with snapshots while it runs, and the bounded size walk of one folder. Links are never
-// followed and other mounted file systems never entered; sizes are the logical file sizes, a
-// hard-linked file counted once per name.
+// followed and other mounted file systems never entered; sizes are the disk blocks files take
+// (as du counts them, so a sparse file counts what it really uses), their apparent sizes kept
+// beside; a file with several names counts once, at the first name a walk meets.
 
 #include <atomic>
 #include <cstdint>

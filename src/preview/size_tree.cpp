@@ -126,18 +126,21 @@ bool replace_scan_tree_node(DiskScanTree& tree, std::string_view path, DiskScanT
 void sum_tree_sizes(DiskScanNode& node) {
     if (!node.is_dir) return;
     uint64_t total = 0;
+    uint64_t apparent = 0;
     for (auto& child : node.children) {
         sum_tree_sizes(child);
         total += child.size;
+        apparent += child.apparent;
     }
     node.size = total;
+    node.apparent = apparent;
 }
 
 void flatten_scan_tree(const DiskScanNode& node, std::string_view path, int depth,
                        uint64_t parent_size, const std::set<std::string>& expanded,
                        std::vector<ScanTreeRow>& rows) {
-    rows.push_back(
-        {std::string(path), std::string(node.name), node.size, node.is_dir, depth, parent_size});
+    rows.push_back({std::string(path), std::string(node.name), node.size, node.is_dir, depth,
+                    parent_size, node.apparent});
     if (!node.is_dir || !expanded.count(std::string(key_of(path)))) return;
     const uint64_t share_base = node.size == 0 ? 1 : node.size;
     for (const auto& child : node.children) {
@@ -152,7 +155,7 @@ DiskScanNode rebuilt_node(const DiskScanNode& node) {
     std::vector<DiskScanNode> children;
     children.reserve(node.children.size());
     for (const auto& child : node.children) children.push_back(rebuilt_node(child));
-    return {node.name, std::move(children), node.size, node.is_dir, node.step};
+    return {node.name, std::move(children), node.size, node.is_dir, node.step, node.apparent};
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ struct ScanTreeRow {
     bool is_dir = false;
     int depth = 0;
     uint64_t parent_size = 0;
+    uint64_t apparent = 0;  // 0: not known
 };
 
 // Appends the row of the node at `path`, then, for a folder whose path key is in `expanded`, its

@@ -204,9 +204,19 @@ TEST(YaziKeyImport, KeyTexts) {
         {"é", "é"},
         {"[\"z\"]", "z"},
         {"  'q'  ", "q"},
-        {"F2", nullptr},
+        {"F2", "f2"},
+        {"<F12>", "f12"},
+        {"<F13>", nullptr},
+        {"<PageUp>", "pageup"},
+        {"<PageDown>", "pagedown"},
+        {"<Enter>", "enter"},
+        {"<Backspace>", "backspace"},
+        {"'", "'"},
+        {"\"", "\""},
+        {"<C-PageDown>", "ctrl-pagedown"},
         {"Ctrl+G", nullptr},
         {"g g", nullptr},
+        {"g d", nullptr},
         {"u / Alt+Left / Backspace", nullptr},
         {"", nullptr},
         {"''", nullptr},
@@ -278,6 +288,89 @@ TEST(YaziKeyImport, KeymapFilesInBothLayoutsReachTheKeyMap) {
         EXPECT_EQ(map.resolve(*parse_keystroke("ctrl-g"), {"Input"}), Action::WiredFind);
         EXPECT_EQ(map.resolve(*parse_keystroke("shift-d"), {}), Action::WiredToggleHidden);
         EXPECT_EQ(map.resolve(*parse_keystroke("g"), {}), Action::WiredCd);
+    }
+}
+
+// keymap.toml files as Yazi users write them: the user's rows win over the program's for their
+// keys, Yazi's key names bind, and the rows that cannot bind are listed once in the log.
+TEST(YaziKeyImport, RealKeymapFilesBindAsTheirAuthorsMeant) {
+    struct Binds {
+        const char* stroke;
+        Action action;
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<Binds> binds;
+        std::vector<KeyHint> unbound;
+    };
+    const Case cases[] = {
+        {"multi-line literal run, a user s, F2, PageDown, quotes, a sequence",
+         R"toml([mgr]
+prepend_keymap = [
+  { on = "<C-f>", run = '''
+      search --via=fd
+    ''', desc = "Search, by name" },
+  { on = "s", run = "search --via=rg", desc = "Search content" },
+  { on = "<F2>", run = "hidden toggle" },
+  { on = "<PageDown>", run = "back" },
+  { on = "'", run = "find --smart" },
+  { on = "\"", run = "visual" },
+  { on = [ "g", "d" ], run = "cd ~/Downloads", desc = "Downloads" },
+  { on = "<Space>", run = [ "toggle_selection", "arrow next" ] },
+]
+)toml",
+         {{"ctrl-f", Action::WiredSearch},
+          {"s", Action::WiredSearch},
+          {"f2", Action::WiredToggleHidden},
+          {"pagedown", Action::NavBack},
+          {"'", Action::WiredFind},
+          {"shift-'", Action::WiredToggleVisual},
+          {"space", Action::WiredToggleSelect},
+          {"g", Action::WiredCd}},
+         {{"g d", "cd ~/Downloads", "Downloads"}}},
+        {"[[manager.keymap]] tables, a command the program lacks, a key given twice",
+         R"toml([manager]
+ratio = [1, 4, 3]
+[[manager.prepend_keymap]]
+on = "<S-s>"
+run = "sort size"
+[[manager.prepend_keymap]]
+on = "T"
+run = """plugin max-preview"""
+[[manager.append_keymap]]
+on = "<A-x>"
+run = "search"
+[[manager.append_keymap]]
+on = "<A-x>"
+run = "hidden toggle"
+[input]
+keymap = [ { on = "<Esc>", run = "close" } ]
+)toml",
+         {{"shift-s", Action::WiredSort}, {"alt-x", Action::WiredSearch}, {"s", Action::WiredSort}},
+         {{"T", "plugin max-preview", ""}, {"<A-x>", "hidden toggle", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir logs;
+        reset_app_log_for_tests();
+        open_app_log(logs.path(), 0);
+        testing::TempDataDir data;
+        data.write("yazi/keymap.toml", c.text);
+        const std::vector<KeyHint> hints = load_key_hints();
+        const KeyMap map = build_key_map(hints);
+        EXPECT_TRUE(map.rejected().empty());
+        for (const Binds& b : c.binds) {
+            EXPECT_EQ(map.resolve(*parse_keystroke(b.stroke), {}), b.action) << b.stroke;
+        }
+        EXPECT_EQ(unbound_key_rows(hints), c.unbound);
+        std::string line = "keymap: " + std::to_string(c.unbound.size()) + " rows not bound: ";
+        for (size_t i = 0; i < c.unbound.size(); ++i) {
+            line += (i > 0 ? "; " : "") + key_row_text(c.unbound[i]);
+        }
+        const std::string log = testing::read_text(*app_log_path());
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        reset_app_log_for_tests();
     }
 }
 

@@ -3,7 +3,7 @@
 # PIM_OPEN_SETTINGS. Behavior: "Open" stores `pane_click` "open" and shows selected after a
 # restart. Appearance: a family card and a light chip switch the theme, a refused size or hex
 # changes no file, Deutsch is stored and turns the built pages' painted texts, English turns them
-# back. Keys: the edit button and the profile note. Advanced: "size"
+# back. Keys: the edit button names the keymap.toml not written yet, and the profile note. Advanced: "size"
 # rewrites yazi.toml, fdfind counts as fd. About: "Uninstall..." asks first and No keeps the
 # program. Screenshots (TOVIMAR_E2E_SHOTS): every page, Appearance and Behavior in Japanese and
 # German.
@@ -132,7 +132,8 @@ mkdir -p "$tools"
 printf '#!/bin/sh\nexit 0\n' >"$tools/fdfind" && chmod +x "$tools/fdfind"
 E2E_APP_PATH="$tools:$PATH" start_on 3
 press keyedit-Command-palette || fail "no edit button for Command palette"
-e2e_wait_said "Edit bindings in keymap.toml" || fail "the edit button said nothing"
+e2e_wait_said "keymap.toml does not exist yet: $E2E_APP_DIR/Data/yazi/keymap.toml" ||
+    fail "the edit button did not say where keymap.toml would be"
 press seg-keys-profile-0
 e2e_wait stored '"keys_profile": "windows"' || fail "the Windows profile was not stored"
 e2e_wait_said "Key profile applies after restart" || fail "no restart note for the profile"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/process.h"
 #include "support/scoped_env.h"
@@ -202,6 +203,69 @@ TEST(XdgAppsOpenWith, DefaultFirstAssociationsAddAndRemoveUnusableLeftOut) {
 
     EXPECT_TRUE(list_open_with_handlers(files.write("README", "plain words")).empty());
     EXPECT_TRUE(list_open_with_handlers(files.write("trailing.", "x")).empty());
+}
+
+// The ids `gio mime` registers for the type, sorted; none when gio does not know the type.
+std::optional<std::vector<std::string>> gio_registered_ids(const std::string& gio,
+                                                           const std::string& type) {
+    ProcessSpec spec;
+    spec.argv = {gio, "mime", type};
+    const Result<ProcessOutput> ran = run_process(spec);
+    if (!ran || ran.value().exit_code != 0) return std::nullopt;
+    std::vector<std::string> ids;
+    bool registered = false;
+    std::istringstream lines(ran.value().out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with('\t')) registered = line.starts_with("Registered applications");
+        else if (registered) ids.push_back(line.substr(1));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Entries that declare an alias (image/x-icon, image/pdf, application/x-zip-compressed), a parent
+// type (text/plain, application/xml, application/zip) or the type itself, beside the system's.
+TEST(XdgAppsOpenWith, HandlersOfTwentyTypesAreThoseGioMimeRegisters) {
+    const std::optional<std::string> gio = find_on_path("gio");
+    if (!gio) GTEST_SKIP() << "gio is not installed";
+    // GLib finds a folder's types through its mimeinfo.cache, and only entries whose program runs.
+    const std::optional<std::string> index = find_on_path("update-desktop-database");
+    if (!index) GTEST_SKIP() << "desktop-file-utils is not installed";
+    XdgAppsHome home;
+    const std::pair<const char*, const char*> entries[] = {
+        {"icons.desktop", "image/x-icon;"},
+        {"papers.desktop", "image/pdf;"},
+        {"zips.desktop", "application/x-zip-compressed;"},
+        {"notes.desktop", "text/plain;"},
+        {"markup.desktop", "application/xml;"},
+        {"boxes.desktop", "application/zip;"},
+        {"pictures.desktop", "image/png;image/jpeg;image/targa;"},
+    };
+    for (const auto& [id, types] : entries) {
+        home.entry("data", id, std::string("Name=") + id + "\nExec=cat %f\nMimeType=" + types + "\n");
+    }
+    ProcessSpec indexing;
+    indexing.argv = {*index, home.root / "data/applications"};
+    ASSERT_TRUE(run_process(indexing));
+    const char* types[] = {
+        "image/vnd.microsoft.icon", "image/x-icon",        "image/x-tga",
+        "application/pdf",          "text/plain",          "text/x-python",
+        "text/x-csrc",              "application/x-shellscript", "image/png",
+        "image/jpeg",               "image/svg+xml",       "application/xml",
+        "application/json",         "text/html",           "text/markdown",
+        "application/x-pkcs12",     "application/pkix-cert", "image/bmp",
+        "application/zip",          "application/epub+zip",
+    };
+    int compared = 0;
+    for (const char* type : types) {
+        const std::optional<std::vector<std::string>> expected = gio_registered_ids(*gio, type);
+        if (!expected) continue;
+        ++compared;
+        std::vector<std::string> ids = handler_ids(list_type_handlers(type));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, *expected) << type;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST(XdgAppsOpenWith, EveryUsableApplicationByName) {

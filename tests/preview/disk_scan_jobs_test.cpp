@@ -42,7 +42,7 @@ TEST(DiskScanJobs, BlankedRootWithSlashScansItsDrive) {
     ASSERT_EQ(last_tree.kind, Kind::Tree);
     EXPECT_EQ(last_tree.result.tree.path, dir.path() + "/");
     EXPECT_EQ(last_tree.result.tree.name, dir.path());
-    EXPECT_EQ(last_tree.result.tree.size, 320u);
+    EXPECT_EQ(last_tree.result.tree.apparent, 320u);
     EXPECT_EQ(last_tree.result.files, 2u);
 }
 
@@ -97,7 +97,7 @@ TEST(DiskScanJobs, ThreadClosesItsChannelAfterFinished) {
     expand = start_folder_expand_thread(dir.path(), cancel);
     got = expand->recv();
     ASSERT_TRUE(got && *got);
-    EXPECT_EQ((*got)->size, 5u);
+    EXPECT_EQ((*got)->apparent, 5u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "preview/disk_tree_walk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/mounts.h"
+#include "platform/unique_fd.h"
 #include "support/mounted_volume_test.h"
 #include "support/temp_dir.h"
 
@@ -104,7 +107,7 @@ void expect_walk_of(const std::string& root) {
     const DiskScanNode* big = child_named(last.tree, "big");
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->children.size(), 61u);
-    EXPECT_EQ(big->size, 10u * (0 + 1 + 2 + 3 + 4 + 5 + 6));
+    EXPECT_EQ(big->apparent, 10u * (0 + 1 + 2 + 3 + 4 + 5 + 6));
     EXPECT_EQ(last.folders, 1u + 6 + 30 + 1);
     EXPECT_EQ(last.files, 1u + 120 + 61);
 }
@@ -161,22 +164,31 @@ TEST_F(DiskTreeWalkExt4, WalksTheImageWithoutEnteringAnInnerMount) {
 TEST(DiskTreeSizeWalk, FourHundredOneEntriesKeepThreeHundredAndARest) {
     TempDir dir;
     uint64_t total = 0;
+    uint64_t allocated = 0;
     for (int i = 0; i < 401; ++i) {
-        write_bytes(dir / ("f" + std::to_string(i)), i + 1);
+        const std::string file = dir / ("f" + std::to_string(i));
+        write_bytes(file, i + 1);
         total += i + 1;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        allocated += static_cast<uint64_t>(st.st_blocks) * 512;
     }
     uint64_t entries = 0;
     const DiskScanTree node = scan_folder_size_tree(dir.path(), entries);
     EXPECT_EQ(entries, 401u);
     EXPECT_EQ(node.path, dir.path());
-    EXPECT_EQ(node.size, total);
+    EXPECT_EQ(node.size, allocated);
+    EXPECT_EQ(node.apparent, total);
     ASSERT_EQ(node.children.size(), 301u);
-    EXPECT_EQ(node.children.front().size, 401u);
-    EXPECT_EQ(node.children[299].size, 102u);
+    uint64_t kept = 0;
+    for (size_t i = 0; i < 300; ++i) {
+        if (i > 0) EXPECT_GE(node.children[i - 1].size, node.children[i].size);
+        kept += node.children[i].size;
+    }
     const DiskScanNode& rest = node.children.back();
     EXPECT_EQ(rest.name, "...and 101 more");
     EXPECT_EQ(scan_child_path(node.path, rest), dir.path() + "__others__");
-    EXPECT_EQ(rest.size, 101u * 102 / 2);
+    EXPECT_EQ(rest.size, allocated - kept);
 }
 
 TEST(DiskTreeSizeWalk, EntryCapIsSharedByTheWholeWalk) {
@@ -192,12 +204,60 @@ TEST(DiskTreeSizeWalk, EntryCapIsSharedByTheWholeWalk) {
         const DiskScanTree node = scan_folder_size_tree(dir.path(), entries, cap);
         EXPECT_EQ(entries, counted);
         if (cap == 1000) {
-            EXPECT_EQ(node.size, 90u);
+            EXPECT_EQ(node.apparent, 90u);
             EXPECT_EQ(node.children.size(), 3u);  // the link is not followed
         } else {
-            EXPECT_LT(node.size, 90u);
+            EXPECT_LT(node.apparent, 90u);
         }
     }
+}
+
+// Sizes are the blocks files take, as du counts them, the apparent sizes kept beside: a sparse
+// file of 1 GB counts next to nothing, so a folder never holds more than the disk does, and a
+// file with two names counts once. Both walks count alike.
+TEST(DiskTreeSizeWalk, SparseFilesCountTheirBlocksAndHardLinksCountOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "sparse").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir / "linked").c_str(), 0755), 0);
+    const std::string image = dir / "sparse/disk.img";
+    {
+        UniqueFd fd(::open(image.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        ASSERT_TRUE(fd.valid());
+        const std::string head(4096, 'h');
+        ASSERT_EQ(::pwrite(fd.get(), head.data(), head.size(), 0), 4096);
+        ASSERT_EQ(::ftruncate(fd.get(), off_t{1} << 30), 0);
+    }
+    const std::string blob = dir.write("linked/blob", std::string(65536, 'x'));
+    ASSERT_EQ(::link(blob.c_str(), (dir / "linked/blob-again").c_str()), 0);
+    const auto blocks_of = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return static_cast<uint64_t>(st.st_blocks) * 512;
+    };
+    const uint64_t image_blocks = blocks_of(image);
+    const uint64_t blob_blocks = blocks_of(blob);
+    ASSERT_LT(image_blocks, uint64_t{1} << 20) << "the file system keeps no sparse files";
+
+    const auto expect_sizes = [&](const DiskScanNode& root) {
+        const DiskScanNode* sparse = child_named(root, "sparse");
+        const DiskScanNode* linked = child_named(root, "linked");
+        ASSERT_NE(sparse, nullptr);
+        ASSERT_NE(linked, nullptr);
+        EXPECT_EQ(sparse->size, image_blocks);
+        EXPECT_EQ(sparse->apparent, uint64_t{1} << 30);
+        EXPECT_EQ(linked->size, blob_blocks);
+        EXPECT_EQ(linked->apparent, 65536u);
+        EXPECT_EQ(root.size, image_blocks + blob_blocks);
+        const std::optional<DiskSpace> space = query_disk_space(dir.path());
+        ASSERT_TRUE(space);
+        EXPECT_LE(root.size, space->total - space->free);
+    };
+    uint64_t entries = 0;
+    expect_sizes(scan_folder_size_tree(dir.path(), entries));
+    std::atomic<bool> cancel{false};
+    const std::vector<Snapshot> snapshots = walk(dir.path(), cancel);
+    ASSERT_FALSE(snapshots.empty());
+    expect_sizes(snapshots.back().result.tree);
 }
 
 }  // namespace

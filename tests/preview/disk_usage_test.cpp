@@ -26,7 +26,8 @@ struct Fixture {
     TempDir dir;
     PreviewPanel panel;
     Fixture() {
-        dir.write("docs/a.txt", std::string(100, 'a'));
+        // a.txt takes two disk blocks where b.txt takes one, so it sorts first.
+        dir.write("docs/a.txt", std::string(5000, 'a'));
         dir.write("docs/sub/b.txt", std::string(50, 'b'));
         dir.write("top.bin", "xyz");
         disk_usage_state(panel).scan_root = dir.path() + "//";
@@ -113,10 +114,10 @@ TEST(DiskUsagePanel, RowClickListsAndSizesOnceSecondClickCollapses) {
     settle(f.panel);
     const DiskScanNode* node = find_scan_node_by_path(*f.state().scan_tree, docs);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->size, 150u);
+    EXPECT_EQ(node->apparent, 5050u);
     ASSERT_EQ(node->children.size(), 2u);
     EXPECT_EQ(node->children[0].name, "a.txt");
-    EXPECT_EQ(f.state().scan_tree->size, 150u);
+    EXPECT_EQ(f.state().scan_tree->apparent, 5050u);
 
     toggle_disk_scan_row(f.panel, docs);
     EXPECT_EQ(f.state().scan_view.count(docs), 0u);

@@ -108,6 +108,10 @@ public:
         share_label->setFixedWidth(40);
         share_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(share_label);
+        if (loaded && row.apparent != 0) {
+            setToolTip(qs(tovimar::tr_named("Apparent size: {size}",
+                                            {{"size", format_size(row.apparent)}})));
+        }
         if (folder_) setCursor(Qt::PointingHandCursor);
     }
 

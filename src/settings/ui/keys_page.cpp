@@ -7,25 +7,30 @@
 #include <QVBoxLayout>
 
 #include "commands/installed_keys.h"
+#include "commands/navigation_commands.h"
+#include "commands/yazi_key_import.h"
 #include "data/translation.h"
 #include "kit/key_chip.h"
+#include "kit/kit_button.h"
 #include "kit/kit_colors.h"
 #include "kit/kit_line_edit.h"
+#include "kit/kit_theme.h"
 #include "kit/pressable_box.h"
 #include "kit/qt_text.h"
 #include "kit/segmented_control.h"
 #include "kit/settings_blocks.h"
 #include "kit/settings_table.h"
 #include "kit/stroke_icon.h"
+#include "kit/styled_icons.h"
 #include "kit/worker_answer.h"
 #include "platform/desktop.h"
+#include "platform/fs.h"
 #include "settings/keys_page_rows.h"
 #include "settings/ui/settings_page_controls.h"
 #include "workspace/ui/story_workspace.h"
 
 namespace tovimar {
 namespace {
-
 
 // The pencil of a row: `faint`, `text` under the pointer; a press reveals keymap.toml.
 class EditPencil : public PressableBox {
@@ -75,7 +80,15 @@ public:
         table_holder_ = new QWidget(this);
         auto* holder_column = new QVBoxLayout(table_holder_);
         holder_column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(settings_card(trq("Bindings"), {}, table_holder_, this));
+        auto* file_button = new KitButton(qs("keymap.toml"), ButtonStyle::ghost, ButtonSize::small);
+        file_button->setObjectName("keys-keymap-file");
+        show_stroke_icon(file_button, StrokeIcon::pencil, 12, PaletteToken::Muted);
+        connect(file_button, &QAbstractButton::clicked, this, [this] { reveal_key_map_file(); });
+        column->addWidget(settings_card(trq("Bindings"), {file_button}, table_holder_, this));
+        unbound_holder_ = new QWidget(this);
+        auto* unbound_column = new QVBoxLayout(unbound_holder_);
+        unbound_column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(unbound_holder_);
         reread_.setInterval(2000);
         connect(&reread_, &QTimer::timeout, this, &KeysPage::read_key_map_file);
         show_rows();
@@ -136,14 +149,7 @@ private:
             QWidget* windows = render_key_chip(qs(row.windows));
             QWidget* yazi = render_key_chip(qs(row.yazi));
             auto* edit = new EditPencil(qs(row.edit_id), nullptr);
-            edit->on_press = [handle = workspace_] {
-                reveal_in_file_manager(yazi_keymap_path());
-                if (handle) {
-                    handle->update([](WorkspaceState& s) {
-                        s.notes.set_status_message(tovimar::tr("Edit bindings in keymap.toml"), note_now());
-                    });
-                }
-            };
+            edit->on_press = [this] { reveal_key_map_file(); };
             table.rows.push_back({label, windows, yazi, edit});
         }
         QLayout* holder = table_holder_->layout();
@@ -152,6 +158,61 @@ private:
             delete item;
         }
         holder->addWidget(settings_table(std::move(table), table_holder_));
+        show_unbound_rows(keys.hints);
+    }
+
+    // The user's rows that bind nothing, one "{on} → {run}" line each; no card when none.
+    void show_unbound_rows(const std::vector<KeyHint>& hints) {
+        QLayout* holder = unbound_holder_->layout();
+        while (QLayoutItem* item = holder->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const std::vector<KeyHint> unbound = unbound_key_rows(hints);
+        if (unbound.empty()) return;
+        auto* list = new QWidget;
+        auto* lines = new QVBoxLayout(list);
+        lines->setContentsMargins(14, 8, 14, 10);
+        lines->setSpacing(4);
+        lines->addWidget(settings_text(
+            trq("These rows of keymap.toml bind nothing: key sequences and commands the program does not have."),
+            11.5, QFont::Normal, "settings-desc", list));
+        for (size_t i = 0; i < unbound.size(); ++i) {
+            QLabel* line = settings_text(qs(key_row_text(unbound[i])), 12, QFont::Normal,
+                                         "settings-label", list);
+            line->setObjectName(QString("keys-unbound-row-%1").arg(i));
+            QFont mono = line->font();
+            mono.setFamily(kit_mono_family);
+            line->setFont(mono);
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            lines->addWidget(line);
+        }
+        holder->addWidget(settings_card(trq("Not bound"), {}, list, unbound_holder_));
+    }
+
+    // Shows keymap.toml in the desktop's file manager, or in a pane of ours when none answers;
+    // a file not written yet is named instead.
+    void reveal_key_map_file() {
+        enum class Shown { missing, desktop, not_shown };
+        const std::string path = yazi_keymap_path();
+        read_then_answer<Shown>(
+            this, "reveal-keymap",
+            [path] {
+                if (!path_exists_no_follow(path)) return Shown::missing;
+                return show_in_desktop_file_manager(path) ? Shown::desktop : Shown::not_shown;
+            },
+            [handle = workspace_, path](Shown shown) {
+                if (!handle) return;
+                handle->update([&](WorkspaceState& s) {
+                    if (shown == Shown::missing) {
+                        show_command_status(s, tr_named("keymap.toml does not exist yet: {path}",
+                                                        {{"path", path}}));
+                        return;
+                    }
+                    if (shown == Shown::not_shown) reveal_in_active_pane(s, path);
+                    show_command_status(s, tovimar::tr("Edit bindings in keymap.toml"));
+                });
+            });
     }
 
     QPointer<StoryWorkspace> workspace_;
@@ -159,6 +220,7 @@ private:
     QWidget* header_ = nullptr;
     SegmentedControl* profile_ = nullptr;
     QWidget* table_holder_ = nullptr;
+    QWidget* unbound_holder_ = nullptr;
     QTimer reread_;
     int shown_language_ = -1;
 };

@@ -13,6 +13,7 @@
 #include <thread>
 #include <map>
 
+#include "commands/command_context.h"
 #include "data/data_paths.h"
 #include "data/translation.h"
 #include "data/menu_schemes.h"
@@ -25,6 +26,7 @@
 #include "kit/toggle_chip.h"
 #include "kit/turns_texts.h"
 #include "left_dock/ui/place_row.h"
+#include "platform/paths.h"
 #include "settings/ui/settings_nav.h"
 #include "view/ui/toolbar_button.h"
 #include "settings/ui/font_family_scan.h"
@@ -277,6 +279,39 @@ TEST_F(SettingsPagesTest, KeysShowsEveryActionAndTheProfileAppliesAfterARestart)
     settle();
     EXPECT_NE(find("keyedit-Command-palette"), nullptr);
     EXPECT_EQ(find("keyedit-Copy"), nullptr);
+}
+
+// The pencil and the key-map file button reveal keymap.toml: where no file manager answers on the
+// bus, the settings close and the active pane opens its folder with the file under the cursor.
+// Before the file exists the status says where it would be; rows it cannot bind are listed.
+TEST_F(SettingsPagesTest, EditButtonsRevealKeymapTomlAndTheUnboundRowsAreListed) {
+    const std::string path = yazi_keymap_path();
+    const auto status_is = [&](const std::string& text) {
+        return QTest::qWaitFor(
+            [&] { return workspace->state().notes.status_message() == text; }, 10000);
+    };
+    open(3);
+    click(find("keyedit-Command-palette"));
+    EXPECT_TRUE(status_is("keymap.toml does not exist yet: " + path));
+    EXPECT_TRUE(workspace->state().settings_open);
+
+    data.write("yazi/keymap.toml",
+               "[mgr]\nprepend_keymap = [ { on = [\"g\", \"d\"], run = \"cd ~/Downloads\" } ]\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("keys-unbound-row-0") != nullptr; }, 10000));
+    EXPECT_EQ(find<QLabel>("keys-unbound-row-0")->text(), "g d \u2192 cd ~/Downloads");
+    EXPECT_EQ(find("keys-unbound-row-1"), nullptr);
+
+    click(find("keys-keymap-file"));
+    EXPECT_TRUE(status_is("Edit bindings in keymap.toml"));
+    const WorkspaceState& state = workspace->state();
+    if (state.settings_open && !state.settings_closing) {
+        GTEST_SKIP() << "a file manager on the bus showed it";
+    }
+    const PanePtr pane = active_pane_entity(workspace->state());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pane->select.cursor && pane->select.cursor->path == path; }, 10000));
+    EXPECT_EQ(pane->location.current_location, PathRules::parent(path).value() + "/");
 }
 
 TEST_F(SettingsPagesTest, SortBySizeRewritesYaziTomlAndAnUnknownValueShowsAsIs) {
