@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "data/app_log.h"
+#include "data/ui_wake.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
 #include "platform/threads.h"
@@ -101,6 +102,7 @@ void start_missing_target_probe(LeftDockModel& dock, ProbeOptions options) {
                         options = std::move(options)] {
                            results->send(probe_missing_targets(paths, options));
                            results->close();
+                           wake_ui(UiWakeTopic::dock);
                        })
         .detach();
 }
