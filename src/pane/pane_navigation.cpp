@@ -229,6 +229,16 @@ void navigate_pane(MidColumnPanel& pane, std::string_view location) {
     navigate_local(pane, std::string(location));
 }
 
+void navigate_pane_local(MidColumnPanel& pane, std::string_view location) {
+    if (std::holds_alternative<RemoteFolderSource>(pane.location.source) &&
+        scheme_of(trim_white_space(location)) == Scheme::none) {
+        log_line("nav", "to=" + std::string(location));
+        navigate_local(pane, std::string(location));
+        return;
+    }
+    navigate_pane(pane, location);
+}
+
 void reopen_location(MidColumnPanel& pane, std::string_view location) {
     if (open_scheme_location(pane, trim_white_space(location), false)) return;
     reset_source_to_local(pane);
