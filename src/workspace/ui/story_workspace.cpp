@@ -182,6 +182,11 @@ void StoryWorkspace::refresh() {
             case PendingRequestKind::remote_location:
                 open_remote_request(s, *request);
                 break;
+            case PendingRequestKind::remote_password:
+                ask_remote_password(s, request->substr(kRemotePasswordRequest.size()),
+                                    static_cast<float>(view_->width()),
+                                    static_cast<float>(view_->height()));
+                break;
             default:
                 break;
         }
