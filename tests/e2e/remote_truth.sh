@@ -64,6 +64,8 @@ grep -qF -- "$password" Data/session.json 2>/dev/null && fail "the password reac
 
 # ---- previews of remote files ----
 # The right rows: a.txt, doc.pdf, pic.png.
+e2e_click toggle-right || fail "no toggle for the preview dock"
+e2e_wait e2e_shown preview-panel || fail "the preview dock did not open"
 click_row mid-right 0
 e2e_wait e2e_shown preview-text || fail "the remote text file shows no text preview"
 test -n "$(find Data/cache/remote-preview -name a.txt 2>/dev/null)" || fail "a.txt is not in the preview cache"
