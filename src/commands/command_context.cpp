@@ -35,7 +35,7 @@ void edit_prompt_text(std::string& text, std::string_view key, bool keeps_line_f
 }
 
 void go_to_folder(MidColumnPanel& pane, const std::optional<std::string>& folder) {
-    if (folder) navigate_pane(pane, *folder);
+    if (folder) navigate_pane_local(pane, *folder);
 }
 
 void run_goto_key(WorkspaceState& state, char key) {

@@ -138,7 +138,7 @@ void confirm_picker(WorkspaceState& state) {
     size_t row = rows.empty() ? 0 : rows[std::min(state.picker_selected, rows.size() - 1)];
     row = std::min(row, taken->labels.size() - 1);
     if (!taken->target) {
-        if (const PanePtr pane = active_pane_entity(state)) navigate_pane(*pane, taken->labels[row]);
+        if (const PanePtr pane = active_pane_entity(state)) navigate_pane_local(*pane, taken->labels[row]);
         state.center_change.workspace_save = true;
         return show_command_status(state, tr("jumped to the chosen path"));
     }

@@ -47,8 +47,12 @@ std::optional<ClipboardPayload> read_clipboard_payload() {
                             format_of(*data, "application/x-kde-cutselection")};
 }
 
+void clear_clipboard() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}
+
 ClipboardPort system_clipboard_port() {
-    return {set_clipboard_files, set_clipboard_text, read_clipboard_payload};
+    return {set_clipboard_files, set_clipboard_text, read_clipboard_payload, clear_clipboard};
 }
 
 }  // namespace tovimar

@@ -38,7 +38,7 @@ void launch_dock_shortcut(const LeftDockModel& dock, const DockPanes& panes, con
                           bool is_dir) {
     if (dock.missing_paths.contains(path)) return;
     if (is_dir) {
-        if (PanePtr pane = dock_active_pane(panes)) navigate_pane(*pane, path);
+        if (PanePtr pane = dock_active_pane(panes)) navigate_pane_local(*pane, path);
         return;
     }
     launch_file_in_background(path);
@@ -49,7 +49,7 @@ void open_dock_place(const DockPanes& panes, const std::string& place) {
         panes.selection.request_location(place);
         return;
     }
-    if (PanePtr pane = dock_active_pane(panes)) navigate_pane(*pane, place);
+    if (PanePtr pane = dock_active_pane(panes)) navigate_pane_local(*pane, place);
 }
 
 bool paths_equal_loose(std::string_view a, std::string_view b) {

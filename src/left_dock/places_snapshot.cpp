@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/threads.h"
 #include "platform/xdg_base_dirs.h"
+#include "remote/remote_url.h"
 
 namespace tovimar {
 
@@ -113,11 +114,8 @@ std::vector<GtkBookmark> parse_gtk_bookmarks(const std::string& text, const Path
 }
 
 PlaceBookmark place_bookmark(const RemoteBookmark& bookmark) {
-    const std::string path =
-        bookmark.remote_path.starts_with('/') ? bookmark.remote_path : "/" + bookmark.remote_path;
     return {bookmark.host, bookmark.label.empty() ? bookmark.host : bookmark.label,
-            "sftp://" + bookmark.user + "@" + bookmark.host + ":" + std::to_string(bookmark.port) +
-                path};
+            format_remote_url(bookmark.user, bookmark.host, bookmark.port, bookmark.remote_path)};
 }
 
 std::string drive_size_text(const DiskSpace& space) {

@@ -10,6 +10,7 @@
 #include "ops/archive_listing.h"
 #include "platform/paths.h"
 #include "remote/remote_path.h"
+#include "remote/remote_url.h"
 
 namespace tovimar {
 namespace {
@@ -52,13 +53,17 @@ std::vector<BreadcrumbSegment> local_segments(const MidColumnPanel& pane) {
 }
 
 std::vector<BreadcrumbSegment> remote_segments(const RemoteTarget& target) {
-    std::string root = "sftp://";
-    if (!target.user.empty()) root += target.user + "@";
-    root += target.host + ":" + std::to_string(target.port);
-    std::vector<BreadcrumbSegment> out{{root, root}};
+    const std::string root = format_remote_url(target.user, target.host, target.port, "/");
+    const std::string server = root.substr(0, root.size() - 1);
+    std::vector<BreadcrumbSegment> out{{server, server}};
+    // A folder inside the login folder keeps that start in every crumb, as its address does.
+    const bool relative = !target.remote_path.starts_with('/');
+    if (relative) out.push_back({"~", format_remote_url(target.user, target.host, target.port, ".")});
     for (const auto& [label, path] : remote_breadcrumbs(target.remote_path)) {
         if (path == "/") continue;
-        out.push_back({label, root + path});
+        out.push_back({label, relative ? format_remote_url(target.user, target.host, target.port,
+                                                           std::string_view(path).substr(1))
+                                       : server + path});
     }
     return out;
 }

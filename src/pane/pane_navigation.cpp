@@ -203,10 +203,7 @@ std::string local_root_label(std::string_view path) {
 }
 
 std::string format_remote_display_path(const RemoteTarget& target) {
-    std::string text = "sftp://";
-    if (!target.user.empty()) text += target.user + "@";
-    text += target.host + ":" + std::to_string(target.port) + target.remote_path;
-    return text;
+    return format_remote_url(target.user, target.host, target.port, target.remote_path);
 }
 
 void navigate_pane(MidColumnPanel& pane, std::string_view location) {
@@ -227,6 +224,16 @@ void navigate_pane(MidColumnPanel& pane, std::string_view location) {
         }
     }
     navigate_local(pane, std::string(location));
+}
+
+void navigate_pane_local(MidColumnPanel& pane, std::string_view location) {
+    if (std::holds_alternative<RemoteFolderSource>(pane.location.source) &&
+        scheme_of(trim_white_space(location)) == Scheme::none) {
+        log_line("nav", "to=" + std::string(location));
+        navigate_local(pane, std::string(location));
+        return;
+    }
+    navigate_pane(pane, location);
 }
 
 void reopen_location(MidColumnPanel& pane, std::string_view location) {

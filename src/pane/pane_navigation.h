@@ -16,6 +16,11 @@ namespace tovimar {
 // with a password keeps it only in the pane's connection.
 void navigate_pane(MidColumnPanel& pane, std::string_view location);
 
+// Opens a place of the local file system (places rows, home and the other go-to folders, paths
+// handed over by the desktop) also from a remote pane, whose own paths would name the server's
+// folders; a text with a scheme opens as `navigate_pane` opens it.
+void navigate_pane_local(MidColumnPanel& pane, std::string_view location);
+
 // Opens a location text without recording history, visiting frecency or starting the
 // folder-size walk (history steps, a pane taking over another's location, the search input).
 void reopen_location(MidColumnPanel& pane, std::string_view location);

@@ -4,6 +4,8 @@
 
 #include "data/translation.h"
 #include "pane/pane_rows.h"
+#include "remote/remote_failure.h"
+#include "remote/ssh_auth.h"
 
 namespace tovimar {
 
@@ -24,9 +26,24 @@ bool apply_remote_listing(MidColumnPanel& pane, RemoteListingResult result) {
         }
     } else {
         pane.listing.remote_rows.clear();
-        std::string notice = tr_named(
-            "remote listing failed: {e} (configure credentials in the remote overlay and retry)",
-            {{"e", result.rows.error().message}});
+        const std::string& error = result.rows.error().message;
+        const RemoteTarget& target = std::get<RemoteFolderSource>(pane.location.source).target;
+        const bool refused_login = remote_failure_kind(error) == RemoteFailureKind::authentication;
+        std::string notice;
+        if (refused_login && target.password.empty() && trimmed_key_path(target).empty()) {
+            // No password was tried: the server asks for one, and the connection form does.
+            notice = tr_named("{user}@{host} asks for a password: enter it in the connection form",
+                              {{"user", target.user}, {"host", target.host}});
+            if (pane.pane_selection) {
+                pane.pane_selection->request_remote_password(pane.id);
+            }
+        } else if (refused_login) {
+            notice = tr_named(
+                "remote listing failed: {e} (configure credentials in the remote overlay and retry)",
+                {{"e", error}});
+        } else {
+            notice = tr_named("remote listing failed: {e}", {{"e", error}});
+        }
         if (pane.pane_selection) pane.pane_selection->post_status(notice);
         pane.listing.listing_notice = std::move(notice);
     }

@@ -151,6 +151,9 @@ void PaneSelection::set_request(std::string request) {
 }
 
 void PaneSelection::request_remote_form() { set_request("remote:"); }
+void PaneSelection::request_remote_password(std::string_view pane_id) {
+    set_request(std::string(kRemotePasswordRequest) + std::string(pane_id));
+}
 void PaneSelection::request_quick_look() { set_request("quicklook:"); }
 void PaneSelection::request_right_dock() { set_request("dock:right"); }
 void PaneSelection::request_location(std::string location) { set_request(std::move(location)); }

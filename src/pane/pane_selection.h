@@ -80,6 +80,7 @@ struct PreviewSettings {
 
 // Pointer distances, squared: a press becomes a drag at 6 px; moves under 2 px are ignored.
 inline constexpr float kDragStartDistanceSquared = 36.0f;
+inline constexpr std::string_view kRemotePasswordRequest = "remote-password:";
 inline constexpr float kDragMoveDistanceSquared = 4.0f;
 
 class PaneSelection {
@@ -149,6 +150,8 @@ public:
 
     // ---- requests for the workspace ----
     void request_remote_form();  // "remote:"
+    // The pane's server asks for a password it does not hold: "remote-password:" and its id.
+    void request_remote_password(std::string_view pane_id);
     void request_quick_look();   // "quicklook:"
     void request_right_dock();   // "dock:right"
     void request_location(std::string location);

@@ -19,6 +19,7 @@ struct ClipboardPayload {
     std::optional<std::string> gnome_files;  // "x-special/gnome-copied-files"
     std::optional<std::string> uri_list;     // "text/uri-list"
     std::optional<std::string> kde_cut;      // "application/x-kde-cutselection"
+    bool operator==(const ClipboardPayload&) const = default;
 };
 
 struct ClipboardFileList {
@@ -42,12 +43,14 @@ struct ClipboardPort {
     std::function<Status(const std::string& text)> write_text;
     // None when there is no clipboard to open.
     std::function<std::optional<ClipboardPayload>()> read;
+    std::function<void()> clear;
 };
 
 // The real clipboard's functions, implemented in the UI target.
 Status set_clipboard_files(const std::vector<std::string>& paths, bool cut);
 Status set_clipboard_text(const std::string& text);
 std::optional<ClipboardPayload> read_clipboard_payload();
+void clear_clipboard();
 ClipboardPort system_clipboard_port();
 
 // The file list on a port: "OpenClipboard failed" when the port has no clipboard, else as

@@ -15,7 +15,7 @@
 #include "preview/pdf_summary.h"
 #include "preview/preview_limits.h"
 #include "preview/preview_tools.h"
-#include "remote/remote_preview_cache.h"
+#include "preview/remote_preview_fetch.h"
 #include "workspace/center_shell.h"
 
 namespace tovimar {
@@ -43,35 +43,20 @@ std::string joined_body(const std::string& display, const std::string& text) {
 
 PreviewTarget remote_target(PreviewPanel& panel, const RemoteFolderSource& remote,
                             const MidColumnPanel& pane, const PaneItemRef& cursor) {
-    RemoteTarget entry = remote.target;
-    entry.remote_path = cursor.path;
-    const std::string display = format_remote_display_path(entry);
+    RemotePreviewFetch fetch = remote_preview_fetch(remote, pane, cursor);
     if (cursor.is_dir) {
         return notice("Remote directory",
                       tr_named("{display}\n\nRemote directories cannot be previewed.",
-                               {{"display", display}}));
+                               {{"display", fetch.display}}));
     }
-    const auto& rows = pane.listing.remote_rows;
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&](const RemoteEntry& r) { return r.path == cursor.path; });
-    const uint64_t size = row == rows.end() ? 0 : row->size;
-    const std::string modified = row == rows.end() ? std::string() : row->modified;
-    const RemotePreviewFile cached =
-        remote_preview_cache_file(remote.target, cursor.path, size, modified);
-    if (cached.exists) return PreviewFile{display, cached.path};
-    const std::string key =
-        remote_preview_cache_key_path(remote.target, cursor.path, size, modified) + '\0' +
-        cursor.path;
-    if (const auto error = panel.remote_fetches.errors.find(key);
+    if (fetch.cached.exists) return PreviewFile{fetch.display, fetch.cached.path};
+    if (const auto error = panel.remote_fetches.errors.find(fetch.key);
         error != panel.remote_fetches.errors.end()) {
-        return notice("Remote preview", joined_body(display, error->second));
+        return notice("Remote preview", joined_body(fetch.display, error->second));
     }
-    start_preview_fetch(panel.remote_fetches, key, "remote-preview",
-                        [target = remote.target, path = cursor.path, size, modified] {
-                            return remote_job_preview(target, path, size, modified);
-                        });
+    start_preview_fetch(panel.remote_fetches, fetch.key, "remote-preview", std::move(fetch.job));
     return notice("Remote preview", tr_named("{display}\n\nDownloading to temporary cache...",
-                                             {{"display", display}}));
+                                             {{"display", fetch.display}}));
 }
 
 PreviewTarget archive_target(PreviewPanel& panel, const ArchiveFolderSource& archive,

@@ -12,6 +12,7 @@
 #include "ops/archive_listing.h"
 #include "ops/archive_preview.h"
 #include "platform/paths.h"
+#include "preview/remote_preview_fetch.h"
 
 namespace tovimar {
 namespace {
@@ -44,9 +45,19 @@ QuickLookItem quick_look_item(const MidColumnPanel& pane, const QuickLookState& 
     const PaneItemRef& cursor = *pane.select.cursor;
     item.counter = position_counter(pane, cursor);
     item.is_folder = cursor.is_dir;
-    if (std::holds_alternative<RemoteFolderSource>(pane.location.source)) {
-        item.display = cursor.path;
-        item.notice = "remote locations do not support preview yet";
+    if (const auto* remote = std::get_if<RemoteFolderSource>(&pane.location.source)) {
+        RemotePreviewFetch fetch = remote_preview_fetch(*remote, pane, cursor);
+        item.display = std::move(fetch.display);
+        if (cursor.is_dir) {
+            item.notice = tr("Remote directories cannot be previewed.");
+        } else if (fetch.cached.exists) {
+            item.local = std::move(fetch.cached.path);
+        } else if (const auto error = look.downloads.errors.find(fetch.key);
+                   error != look.downloads.errors.end()) {
+            item.notice = error->second;
+        } else {
+            item.notice = tr("Downloading to temporary cache...");
+        }
     } else if (const auto* archive = std::get_if<ArchiveFolderSource>(&pane.location.source)) {
         item.display = archive_url(archive->archive, cursor.path);
         if (auto cached = cached_archive_entry_path(archive->archive, cursor.path)) {
@@ -70,9 +81,17 @@ QuickLookItem quick_look_item(const MidColumnPanel& pane, const QuickLookState& 
 }
 
 void start_quick_look_extract(QuickLookState& look, const MidColumnPanel& pane) {
+    if (!pane.select.cursor || pane.select.cursor->path.empty()) return;
+    const PaneItemRef& cursor = *pane.select.cursor;
+    if (const auto* remote = std::get_if<RemoteFolderSource>(&pane.location.source)) {
+        RemotePreviewFetch fetch = remote_preview_fetch(*remote, pane, cursor);
+        if (cursor.is_dir || fetch.cached.exists || look.downloads.errors.count(fetch.key) != 0) return;
+        start_preview_fetch(look.downloads, fetch.key, "remote-preview", std::move(fetch.job));
+        return;
+    }
     const auto* archive = std::get_if<ArchiveFolderSource>(&pane.location.source);
-    if (archive == nullptr || !pane.select.cursor || pane.select.cursor->path.empty()) return;
-    const std::string& inner = pane.select.cursor->path;
+    if (archive == nullptr) return;
+    const std::string& inner = cursor.path;
     if (cached_archive_entry_path(archive->archive, inner)) return;
     const std::string key = archive_extract_key(archive->archive, inner);
     if (look.extracts.errors.count(key) != 0) return;
@@ -82,7 +101,9 @@ void start_quick_look_extract(QuickLookState& look, const MidColumnPanel& pane) 
 }
 
 bool poll_quick_look_extracts(QuickLookState& look) {
-    return poll_preview_fetches(look.extracts, tr("extract thread interrupted"));
+    const bool extracted = poll_preview_fetches(look.extracts, tr("extract thread interrupted"));
+    const bool downloaded = poll_preview_fetches(look.downloads, tr("download thread interrupted"));
+    return extracted || downloaded;
 }
 
 std::string quick_look_title(const std::string& display) {

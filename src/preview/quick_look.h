@@ -20,6 +20,7 @@ struct QuickLookState {
     bool centre = false;  // set on opening; the next draw centres the card and clears it
     FloatingWindowState card = new_floating_window("Quick look", kQuickLookStartCard);
     PreviewFetches extracts;  // "ql-extract" jobs by `archive_extract_key`
+    PreviewFetches downloads;  // "remote-preview" jobs by cache folder and remote path
 };
 
 // Opening centres the card at its stored size.
@@ -40,7 +41,8 @@ struct QuickLookItem {
 QuickLookItem quick_look_item(const MidColumnPanel& pane, const QuickLookState& look);
 
 // In an archive pane, starts copying the cursor entry into the temporary cache on the thread
-// "ql-extract" unless it is there already, being copied, or failed before.
+// "ql-extract", in a remote pane downloading the cursor file into the preview cache on the
+// thread "remote-preview", unless it is there already, being copied, or failed before.
 void start_quick_look_extract(QuickLookState& look, const MidColumnPanel& pane);
 
 // Takes the finished copies; true when the card should be drawn again.

@@ -1,5 +1,6 @@
 #include "remote/remote_path.h"
 
+#include "data/utf8.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -14,9 +15,13 @@ std::string remote_parent_path(std::string_view path) {
 }
 
 std::string remote_join_path(std::string_view folder, std::string_view name) {
-    if (name.starts_with('/') || folder.empty() || folder == ".") return std::string(name);
-    std::string out(folder);
-    if (!out.ends_with('/')) out += '/';
+    if (name.starts_with('/')) return std::string(name);
+    std::string_view base = folder;
+    while (base.ends_with('/')) base.remove_suffix(1);
+    if (base.empty()) return folder.starts_with('/') ? "/" + std::string(name) : std::string(name);
+    if (base == ".") return std::string(name);
+    std::string out(base);
+    out += '/';
     out += name;
     return out;
 }
@@ -43,6 +48,7 @@ std::string normalize_remote_path(std::string_view path) {
 
 std::vector<std::pair<std::string, std::string>> remote_breadcrumbs(std::string_view path) {
     std::vector<std::pair<std::string, std::string>> crumbs{{"/", "/"}};
+    if (trim_white_space(path) == ".") return crumbs;
     std::string so_far;
     for (std::string& segment : PathRules::components(path)) {
         so_far += '/';

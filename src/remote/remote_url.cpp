@@ -7,6 +7,7 @@ namespace tovimar {
 namespace {
 
 constexpr std::string_view kSchemeEnd = "://";
+constexpr std::string_view kLoginFolder = "/~";
 
 uint16_t port_or_default(std::string_view text) {
     unsigned value = 0;
@@ -28,6 +29,11 @@ std::optional<RemoteUrl> parse_remote_url(std::string_view location) {
     const std::string_view authority = rest.substr(0, slash);
     RemoteUrl url;
     url.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+    if (url.path == kLoginFolder || url.path == "/~/") {
+        url.path = ".";
+    } else if (url.path.starts_with("/~/")) {
+        url.path.erase(0, kLoginFolder.size() + 1);
+    }
 
     std::string_view host_part = authority;
     if (const size_t at = authority.find('@'); at != std::string_view::npos) {
@@ -43,6 +49,17 @@ std::optional<RemoteUrl> parse_remote_url(std::string_view location) {
     if (colon != std::string_view::npos) url.port = port_or_default(host_part.substr(colon + 1));
     if (url.host.empty()) return std::nullopt;
     return url;
+}
+
+std::string format_remote_url(std::string_view user, std::string_view host, uint16_t port,
+                              std::string_view remote_path) {
+    std::string text = "sftp://";
+    if (!user.empty()) text.append(user).append("@");
+    text.append(host).append(":").append(std::to_string(port));
+    if (remote_path.starts_with('/')) return text.append(remote_path);
+    text.append(kLoginFolder);
+    if (!remote_path.empty() && remote_path != ".") text.append("/").append(remote_path);
+    return text;
 }
 
 std::string without_remote_password(std::string_view location) {

@@ -13,6 +13,7 @@
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "remote/remote_failure.h"
 #include "remote/ssh_destination.h"
 #include "remote/ssh_runner.h"
 
@@ -48,6 +49,7 @@ std::string cut_to_characters(std::string_view text, size_t count) {
 }  // namespace
 
 std::string remote_transfer_failure_text(std::string_view error) {
+    if (remote_failure_kind(error) != RemoteFailureKind::authentication) return std::string(error);
     const std::string auth = tr_named(
         "Remote authentication/connection failed: {e}. Check the key, password, or click "
         "'Reconnect'.",

@@ -15,7 +15,8 @@ namespace tovimar {
 inline constexpr std::chrono::seconds remote_window_listing_limit{20};
 inline constexpr size_t kBatchSummaryLength = 80;
 
-// The text of every failed transfer of the window: the authentication hint, retryable.
+// The text of a failed transfer of the window: a refused login gets the authentication hint,
+// retryable; any other failure is said as it is.
 std::string remote_transfer_failure_text(std::string_view error);
 
 // The batch's commands: split at ";", each trimmed, empty ones dropped.

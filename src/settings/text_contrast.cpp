@@ -41,6 +41,17 @@ bool legible(const AppPalette& palette, const TextOnGround& pair) {
     return std::round(drawn_contrast(palette, pair) * 100.0f) / 100.0f >= pair.minimum;
 }
 
+Color readable_error_color(const AppPalette& palette, Color ground) {
+    const Color opaque_ground = opaque_on(ground, with_alpha(palette[PaletteToken::Bg], 1.0f));
+    const Color start = opaque_on(palette[PaletteToken::Danger], opaque_ground);
+    const Color text = opaque_on(palette[PaletteToken::Text], opaque_ground);
+    for (int step = 0; step <= 20; ++step) {
+        const Color ink = mix_colors(start, text, static_cast<float>(step) / 20.0f);
+        if (contrast_ratio(ink, opaque_ground) >= 4.5f) return ink;
+    }
+    return text;
+}
+
 void mend_text_contrast(AppPalette& palette) {
     for (const PaletteToken text : {PaletteToken::Muted, PaletteToken::Faint,
                                     PaletteToken::AccentFg, PaletteToken::TooltipFg}) {

@@ -44,6 +44,10 @@ float drawn_contrast(const AppPalette& palette, const TextOnGround& pair);
 // Whether the pair reaches its minimum.
 bool legible(const AppPalette& palette, const TextOnGround& pair);
 
+// The danger colour as text on `ground` (drawn over `bg`): moved toward the body text until it
+// reads at 4.5:1, for error lines that must be read, not only noticed.
+Color readable_error_color(const AppPalette& palette, Color ground);
+
 // Moves every derived text colour that falls short on one of its grounds toward the ink it
 // stands for (`muted` and `faint` toward `text`, `accent-fg` toward black or white) until every
 // ground passes.

@@ -169,6 +169,19 @@ bool is_remote(const MidColumnPanel& pane) {
     return std::holds_alternative<RemoteFolderSource>(pane.location.source);
 }
 
+// A cut is pasted once: its staging goes, and so does the same cut list on the system clipboard,
+// which would otherwise move (or upload) the items again on the next paste.
+void end_cut(WorkspaceState& state, const std::vector<std::string>& sources) {
+    state.paste.clipboard.reset();
+    if (!state.clipboard.clear) return;
+    const Result<ClipboardFileList> held = read_clipboard_files(state.clipboard);
+    if (!held || !held->cut) return;
+    const auto held_path = [&](const std::string& path) {
+        return std::find(held->paths.begin(), held->paths.end(), path) != held->paths.end();
+    };
+    if (std::all_of(sources.begin(), sources.end(), held_path)) state.clipboard.clear();
+}
+
 std::string pane_folder(const MidColumnPanel& pane) {
     return PathRules::key(pane.location.current_location);
 }
@@ -221,6 +234,11 @@ void paste_from_system_clipboard(WorkspaceState& state, bool force, NoteNow now)
     }
     if (sources.empty()) return say(state, tr("clipboard empty"), now);
     if (is_remote(*pane)) {
+        if (cut) {
+            end_cut(state, sources);
+        } else {
+            paste.clipboard.reset();
+        }
         start_remote_upload(*pane, std::move(sources));
         return;
     }
@@ -255,7 +273,7 @@ void check_paste_conflicts(WorkspaceState& state, PendingPaste paste, bool move,
 void start_paste_job(WorkspaceState& state, bool move, std::vector<std::string> sources,
                      std::string destination, PasteConflictChoice choice, NoteNow now) {
     const std::string kind = kind_label(move);
-    if (move) state.paste.clipboard.reset();
+    if (move) end_cut(state, sources);
     say(state, tr_named("{kind_label} in progress...", {{"kind_label", kind}}), now);
     PasteJob job;
     job.cancel = std::make_shared<std::atomic<bool>>(false);

@@ -24,7 +24,7 @@ void refresh_active(const WorkspaceState& state) {
 }
 
 void navigate_active(const WorkspaceState& state, const std::string& path) {
-    if (PanePtr pane = active_pane_entity(state)) navigate_pane(*pane, path);
+    if (PanePtr pane = active_pane_entity(state)) navigate_pane_local(*pane, path);
 }
 
 void act_on(const BusOrder& order, WorkspaceState& state, const PumpWindow& window, NoteNow now) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/unicode_case.h"
+#include "pane/pane_selection.h"
 
 namespace tovimar {
 
@@ -14,6 +15,7 @@ PendingRequestKind classify_pending_request(std::string_view request) {
     if (text == "savedsearch:") return PendingRequestKind::saved_search;
     if (text == "quicklook:") return PendingRequestKind::quick_look;
     if (text == "dock:right") return PendingRequestKind::close_right_dock;
+    if (text.starts_with(kRemotePasswordRequest)) return PendingRequestKind::remote_password;
     if (text.starts_with("sftp://") || text.starts_with("ssh://"))
         return PendingRequestKind::remote_location;
     return PendingRequestKind::dropped;

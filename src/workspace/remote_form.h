@@ -37,6 +37,10 @@ struct RemoteWindowState {
     std::vector<RemoteEntry> entries;
     std::optional<std::string> selected;
     bool connected = false;
+    std::string disconnect_reason;  // why a connection was lost; empty when none was
+    std::string failed_status;      // the status when it tells of a failure, drawn as an error
+    // The pane whose server asked for a password: a Connect that logs in lists it there.
+    std::optional<std::string> password_for_pane;
     std::string rename_draft;
     std::string new_dir_name = "new_folder";
     RemoteFormInputs inputs;

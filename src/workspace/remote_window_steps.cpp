@@ -8,6 +8,7 @@
 #include "pane/command_targets.h"
 #include "pane/pane_navigation.h"
 #include "platform/paths.h"
+#include "remote/remote_failure.h"
 #include "remote/remote_listing.h"
 #include "remote/remote_ops.h"
 #include "remote/remote_path.h"
@@ -37,6 +38,29 @@ const RemoteEntry* listed_row(const RemoteWindowState& window, const std::string
     return nullptr;
 }
 
+// A failed action's text; a lost connection also ends the connected state, so Connect is offered
+// again.
+void show_failure(RemoteWindowState& window, std::string text, std::string_view error) {
+    if (std::optional<std::string> reason = remote_disconnect_reason(error)) {
+        window.connected = false;
+        window.disconnect_reason = std::move(*reason);
+    }
+    window.status = std::move(text);
+    window.failed_status = window.status;
+}
+
+void show_failure(RemoteWindowState& window, const std::string& error) {
+    show_failure(window, error, error);
+}
+
+// Hidden without storing its geometry.
+void hide_remote_window(WorkspaceState& state) {
+    RemoteWindowState& window = remote_window(state);
+    state.remote_form_open = false;
+    window.window.open = false;
+    float_end_drag(window.window);
+}
+
 void set_remote_path(RemoteWindowState& window, std::string path) {
     window.inputs.remote_path = path;
     window.form.remote_path = std::move(path);
@@ -54,10 +78,7 @@ void run_change(WorkspaceState& state, std::string progress,
         Result<std::string> done = change(form);
         emit([done = std::move(done), on_success](WorkspaceState& s, NoteNow) {
             RemoteWindowState& w = remote_window(s);
-            if (!done) {
-                w.status = done.error().message;
-                return;
-            }
+            if (!done) return show_failure(w, done.error().message);
             w.status = *done;
             if (on_success) on_success(w);
             refresh_remote_listing(s);
@@ -86,9 +107,9 @@ void run_transfer(WorkspaceState& state, uint64_t task,
         Result<std::string> done = transfer(form);
         emit([task, done = std::move(done), arrived](WorkspaceState& s, NoteNow now) {
             if (!done) {
-                s.activity.fail_task(task, done.error().message, s.notes, task_notify(s), now);
-                remote_window(s).status = remote_transfer_failure_text(done.error().message);
-                return;
+                const std::string& error = done.error().message;
+                s.activity.fail_task(task, error, s.notes, task_notify(s), now);
+                return show_failure(remote_window(s), remote_transfer_failure_text(error), error);
             }
             s.activity.finish_task(task, s.notes, task_notify(s), now);
             arrived(s, *done, now);
@@ -124,11 +145,18 @@ void connect_remote(WorkspaceState& state) {
             if (!listed) {
                 w.connected = false;
                 w.entries.clear();
-                w.status = listed.error().message;
-                return;
+                return show_failure(w, listed.error().message);
             }
             w.entries = *listed;
             w.connected = true;
+            w.disconnect_reason.clear();
+            if (const std::optional<std::string> pane_id = std::exchange(w.password_for_pane, {})) {
+                if (const PanePtr pane =
+                        s.center_shell ? s.center_shell->pane_entity_by_id(*pane_id) : nullptr) {
+                    open_remote_in_pane(*pane, form);
+                    hide_remote_window(s);
+                }
+            }
             w.selected.reset();
             w.status = tr_positional("connected {}@{}:{} - {} items",
                                      {form.user, form.host, std::to_string(form.port),
@@ -144,10 +172,7 @@ void refresh_remote_listing(WorkspaceState& state) {
         Listing listed = list_remote_dir_with_timeout(form, remote_window_listing_limit);
         emit([form, listed = std::move(listed)](WorkspaceState& s, NoteNow) {
             RemoteWindowState& w = remote_window(s);
-            if (!listed) {
-                w.status = listed.error().message;  // the rows shown stay
-                return;
-            }
+            if (!listed) return show_failure(w, listed.error().message);  // the rows shown stay
             w.entries = *listed;
             w.status = tr_positional("{} - {} items",
                                      {form.remote_path, std::to_string(w.entries.size())});
@@ -158,6 +183,7 @@ void refresh_remote_listing(WorkspaceState& state) {
 void disconnect_remote(WorkspaceState& state) {
     RemoteWindowState& window = remote_window(state);
     window.connected = false;
+    window.disconnect_reason.clear();
     window.entries.clear();
     window.selected.reset();
     window.status = tr("disconnected");
@@ -239,10 +265,7 @@ void remote_window_delete(WorkspaceState& state, RemoteDeletion deletion) {
                                            : remote_delete_file(target, item.path);
         emit([removed, item](WorkspaceState& s, NoteNow) {
             RemoteWindowState& w = remote_window(s);
-            if (!removed) {
-                w.status = removed.error().message;
-                return;
-            }
+            if (!removed) return show_failure(w, removed.error().message);
             if (w.selected == item.path) w.selected.reset();
             w.status = tr_named("deleted {sel}", {{"sel", to_valid_utf8(item.path)}});
             refresh_remote_listing(s);
@@ -347,9 +370,10 @@ void remote_test_connection(WorkspaceState& state) {
     window.worker->run([form = window.form](const RemoteWindowEmit& emit) {
         emit_status(emit, tr("testing connection..."));
         const Listing listed = list_remote_dir(form, true);
-        emit_status(emit, listed ? tr("connection OK")
-                                 : tr_named("connection failed: {e}",
-                                            {{"e", listed.error().message}}));
+        if (listed) return emit_status(emit, tr("connection OK"));
+        emit([error = listed.error().message](WorkspaceState& s, NoteNow) {
+            show_failure(remote_window(s), tr_named("connection failed: {e}", {{"e", error}}), error);
+        });
     });
 }
 
@@ -366,8 +390,8 @@ void run_remote_batch(WorkspaceState& state) {
         emit([ran = std::move(ran)](WorkspaceState& s, NoteNow) {
             RemoteWindowState& w = remote_window(s);
             if (!ran) {
-                w.status = tr_named("batch failed: {e}", {{"e", ran.error().message}});
-                return;
+                const std::string& error = ran.error().message;
+                return show_failure(w, tr_named("batch failed: {e}", {{"e", error}}), error);
             }
             w.status = tr_positional("batch done: {}", {*ran});
             refresh_remote_listing(s);
@@ -382,18 +406,34 @@ void remote_open_in_pane(WorkspaceState& state) {
         return;
     }
     if (const PanePtr pane = active_pane_entity(state)) open_remote_in_pane(*pane, window.form);
-    state.remote_form_open = false;
-    window.window.open = false;
-    float_end_drag(window.window);
+    hide_remote_window(state);
 }
 
 void close_remote_window(WorkspaceState& state) {
     RemoteWindowState& window = remote_window(state);
-    state.remote_form_open = false;
-    window.window.open = false;
-    float_end_drag(window.window);
+    hide_remote_window(state);
+    window.password_for_pane.reset();
     state.remote_geometry = window.window.geometry;
     remember_float_geometry(state);
+}
+
+void ask_remote_password(WorkspaceState& state, const std::string& pane_id, float window_w,
+                         float window_h) {
+    const PanePtr pane = state.center_shell ? state.center_shell->pane_entity_by_id(pane_id) : nullptr;
+    const auto* remote = pane ? std::get_if<RemoteFolderSource>(&pane->location.source) : nullptr;
+    if (!remote) return;
+    RemoteWindowState& window = remote_window(state);
+    window.form = remote->target;
+    window.form.password.clear();
+    window.form.key_path.clear();
+    window.use_password = true;
+    window.connected = false;
+    window.entries.clear();
+    window.selected.reset();
+    window.password_for_pane = pane_id;
+    open_remote_connect_overlay(state, window_w, window_h);
+    window.status = tr_named("{user}@{host} asks for a password: enter it and click Connect",
+                             {{"user", window.form.user}, {"host", window.form.host}});
 }
 
 void open_remote_request(WorkspaceState& state, const std::string& text) {

@@ -44,6 +44,10 @@ void run_remote_batch(WorkspaceState& state);
 void remote_open_in_pane(WorkspaceState& state);
 // Closes the window and stores its geometry.
 void close_remote_window(WorkspaceState& state);
+// The server of a remote pane asked for a password the pane does not hold: the window opens on
+// that connection in password mode, and a Connect that logs in lists the folder in the pane.
+void ask_remote_password(WorkspaceState& state, const std::string& pane_id, float window_w,
+                         float window_h);
 // An "sftp://" or "ssh://" request: the connection into the form (another user or host clears the
 // password and key) and into the active pane.
 void open_remote_request(WorkspaceState& state, const std::string& text);

@@ -47,7 +47,11 @@ struct FakeClipboard {
                     text = t;
                     return Status();
                 },
-                [this] { return payload; }};
+                [this] { return payload; },
+                [this] {
+                    files.reset();
+                    payload.reset();
+                }};
     }
 };
 
@@ -231,6 +235,39 @@ TEST_F(Paste, ACutIsPastedOnceAndMoves) {
     // The next paste reads the system clipboard, which is empty here.
     paste();
     EXPECT_EQ(status(), "clipboard empty (OpenClipboard failed)");
+}
+
+// Pasting a cut into a remote pane uploads it and ends the cut: neither the staging nor the system
+// clipboard's cut list moves the originals on a later local paste. Another program's list stays.
+TEST_F(Paste, ACutPastedIntoARemotePaneIsSpent) {
+    dir.write("a.txt", "a");
+    select({"a.txt"});
+    act(Action::CutFiles);
+    const ClipboardPayload cut_list{"cut\nfile://" + (dir / "a.txt"), std::nullopt, std::nullopt};
+    clipboard.payload = cut_list;
+    std::vector<RemoteOpRequest> uploads;
+    pane().jobs.remote_op = [&](RemoteOpRequest request) { uploads.push_back(std::move(request)); };
+    pane().location.source =
+        RemoteFolderSource{RemoteTarget{.host = "h", .user = "u", .remote_path = "/srv"}};
+    paste_from_system_clipboard(state, false, note_now());
+    EXPECT_EQ(uploads.size(), 1u);
+    EXPECT_FALSE(state.paste.clipboard.has_value());
+    EXPECT_FALSE(clipboard.payload.has_value());
+    navigate_pane_local(pane(), dir / "dst");
+    paste();
+    EXPECT_EQ(status(), "clipboard empty (OpenClipboard failed)");
+    EXPECT_TRUE(fs::exists(dir / "a.txt"));
+    EXPECT_TRUE(fs::is_empty(dir / "dst"));
+
+    const ClipboardPayload others{"cut\nfile://" + (dir / "other.txt"), std::nullopt, std::nullopt};
+    navigate_pane_local(pane(), dir.path());
+    select({"a.txt"});
+    act(Action::CutFiles);
+    clipboard.payload = others;
+    pane().location.source =
+        RemoteFolderSource{RemoteTarget{.host = "h", .user = "u", .remote_path = "/srv"}};
+    paste_from_system_clipboard(state, false, note_now());
+    EXPECT_EQ(clipboard.payload, others);
 }
 
 // Moves by paste and by drop are undone newest first, before an older delete.

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "command_fixture.h"
 #include "commands/navigation_commands.h"
 #include "ops/archive_listing.h"
 #include "ops/archive_preview.h"
 #include "preview/quick_look.h"
+#include "remote/remote_preview_cache.h"
 #include "support/zip_fixtures.h"
 
 namespace tovimar {
@@ -91,14 +94,38 @@ TEST(QuickLookCard, FolderLinesTitleSubtitleAndOutsidePresses) {
     EXPECT_FALSE(press_closes_quick_look(card, 599, 499));
 }
 
-TEST(QuickLookCard, RemotePanesSayTheyCannotPreview) {
+// A remote file is downloaded into the preview cache and shown from there; a failed download
+// says why in the card, and opening again starts no second job.
+TEST(QuickLookCard, RemoteFilesComeThroughThePreviewCache) {
     CommandFixture f;
-    f.pane().location.source = RemoteFolderSource{RemoteTarget{"h", "u", "", "", "/srv", 22}};
+    const RemoteTarget unreachable{"127.0.0.1", "u", "", "", "/srv", 1};  // nothing listens there
+    f.pane().location.source = RemoteFolderSource{unreachable};
+    f.pane().listing.remote_rows = {RemoteEntry{"a.txt", "/srv/a.txt", "-rw-r--r--", "Jan 1 10:00", 3, false},
+                                    RemoteEntry{"b.txt", "/srv/b.txt", "-rw-r--r--", "Jan 1 10:00", 3, false}};
+    const RemotePreviewFile cached =
+        remote_preview_cache_file(unreachable, "/srv/a.txt", 3, "Jan 1 10:00");
+    std::filesystem::create_directories(std::filesystem::path(cached.path).parent_path());
+    std::ofstream(cached.path) << "one";
     f.pane().select.cursor = PaneItemRef{"/srv/a.txt", false};
-    const QuickLookItem item = quick_look_item(f.pane(), f.state.quick_look);
-    EXPECT_EQ(item.display, "/srv/a.txt");
+    QuickLookItem item = quick_look_item(f.pane(), f.state.quick_look);
+    EXPECT_EQ(item.display, "sftp://u@127.0.0.1:1/srv/a.txt");
+    EXPECT_EQ(item.local, cached.path);
+
+    f.pane().select.cursor = PaneItemRef{"/srv/b.txt", false};
+    toggle_quick_look(f.state);
+    EXPECT_EQ(f.state.quick_look.downloads.running.size(), 1u);
+    EXPECT_EQ(quick_look_item(f.pane(), f.state.quick_look).notice, "Downloading to temporary cache...");
+    for (int i = 0; i < 3000 && !f.state.quick_look.downloads.running.empty(); ++i) {
+        poll_quick_look_extracts(f.state.quick_look);
+        ::usleep(10'000);
+    }
+    item = quick_look_item(f.pane(), f.state.quick_look);
     EXPECT_EQ(item.local, std::nullopt);
-    EXPECT_EQ(item.notice, "remote locations do not support preview yet");
+    ASSERT_TRUE(item.notice.has_value());
+    EXPECT_NE(item.notice->find("Connection refused"), std::string::npos) << *item.notice;
+    toggle_quick_look(f.state);
+    toggle_quick_look(f.state);
+    EXPECT_TRUE(f.state.quick_look.downloads.running.empty());
 }
 
 TEST(QuickLookCard, ArchiveEntriesAreExtractedOnOpeningAndFailuresStay) {

@@ -40,17 +40,6 @@ export PATH="$SSHD_BIN:$PATH"
 e2e_start "$1"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 cd "$E2E_APP_DIR"
-logged() { e2e_app_log | grep -cF -- "[remote] $1" || true; }
-logged_once() { [[ "$(logged "$1")" -ge 1 ]]; }
-wait_logged() { e2e_wait logged_once "$1"; }
-not_shown() { ! e2e_shown "$1"; }
-# A left click on row $2 of pane $1 ("mid-left", "mid-right"): below the header and the ".." row.
-click_row() {
-    local x y w h
-    read -r x y w h <<<"$(e2e_geometry "files-$1")"
-    xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * $2 + 13))" click 1
-    sleep 0.4  # the selection takes the click before the keys that act on it
-}
 # Replaces the text of an input with `text`.
 type_into() {
     e2e_click "$1" || return 1

@@ -74,9 +74,9 @@ TEST(PlacesSnapshot, BookmarkUrlsAndTexts) {
         const char* url;
         const char* text;
     } cases[] = {
-        {{"Box", "h1", 22, "ann", "", "data"}, "sftp://ann@h1:22/data", "Box"},
+        {{"Box", "h1", 22, "ann", "", "data"}, "sftp://ann@h1:22/~/data", "Box"},
         {{"Srv", "h2", 2222, "bob", "", "/srv"}, "sftp://bob@h2:2222/srv", "Srv"},
-        {{"", "h3", 7, "cy", "", ""}, "sftp://cy@h3:7/", "h3"},
+        {{"", "h3", 7, "cy", "", ""}, "sftp://cy@h3:7/~", "h3"},
     };
     for (const auto& c : cases) {
         const PlaceBookmark place = place_bookmark(c.bookmark);

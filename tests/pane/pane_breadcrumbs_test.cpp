@@ -38,6 +38,15 @@ TEST(PaneBreadcrumbs, SegmentsBySource) {
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[0], (BreadcrumbSegment{"sftp://me@h:22", "sftp://me@h:22"}));
     EXPECT_EQ(segments[2], (BreadcrumbSegment{"www", "sftp://me@h:22/srv/www"}));
+    // Inside the login folder on another port: every crumb keeps the port and that start.
+    target.port = 2222;
+    target.remote_path = "docs/a";
+    pane.location.source = RemoteFolderSource{target};
+    EXPECT_EQ(pane_breadcrumb_segments(pane),
+              (std::vector<BreadcrumbSegment>{{"sftp://me@h:2222", "sftp://me@h:2222"},
+                                              {"~", "sftp://me@h:2222/~"},
+                                              {"docs", "sftp://me@h:2222/~/docs"},
+                                              {"a", "sftp://me@h:2222/~/docs/a"}}));
 
     pane.location.source = ArchiveFolderSource{"/tmp/a.zip", "x/y"};
     segments = pane_breadcrumb_segments(pane);

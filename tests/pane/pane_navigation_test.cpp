@@ -267,6 +267,31 @@ TEST(PaneNavigationSchemes, RemoteConnections) {
     }
 }
 
+// Places rows, home and revealed paths name local folders, also when the pane shows a server;
+// an address still opens the server.
+TEST(PaneNavigationSchemes, LocalPlacesLeaveTheServer) {
+    const Tree tree;
+    const std::pair<const char*, const char*> cases[] = {
+        {"{t}/docs", "{t}/docs/"},
+        {"{t}/docs/a.txt", "{t}/docs/"},
+        {"sftp://bob@host:2222/x", "sftp://bob@host:2222/x"},
+    };
+    for (const auto& [target, shown] : cases) {
+        SCOPED_TRACE(target);
+        NavigationHarness r("/");
+        r.pane.location.source = RemoteFolderSource{{"host", "bob", "", "", "/srv", 2222}};
+        r.pane.location.current_location = "sftp://bob@host:2222/srv";
+        r.pane.listing.remote_rows = {RemoteEntry{"f", "/srv/f", "", "", 1, false}};
+        navigate_pane_local(r.pane, tree(target));
+        EXPECT_EQ(r.pane.location.current_location, tree(shown));
+        const bool remote = std::holds_alternative<RemoteFolderSource>(r.pane.location.source);
+        EXPECT_EQ(remote, std::string_view(target).starts_with("sftp:"));
+        EXPECT_EQ(r.remote_jobs.size(), remote ? 1u : 0u);
+        if (!remote) EXPECT_TRUE(r.pane.listing.remote_rows.empty());
+        EXPECT_EQ(r.pane.location.back_history, (std::vector<std::string>{"sftp://bob@host:2222/srv"}));
+    }
+}
+
 TEST(PaneNavigationSchemes, RemoteUpAtTheTopOnlyRedraws) {
     NavigationHarness h("/");
     h.pane.location.source = RemoteFolderSource{{"host", "", "", "", "/", 22}};

@@ -38,13 +38,39 @@ TEST(PaneResultsRemote, LateListingIsDroppedCurrentOneApplied) {
 
     navigate_pane(h.pane, "/");
     ASSERT_EQ(h.remote_jobs.size(), 3u);
-    EXPECT_TRUE(apply_remote_listing(h.pane, listing_for(h.remote_jobs[2], Error{"refused"})));
-    EXPECT_TRUE(h.pane.listing.remote_rows.empty());
-    const std::string notice =
-        "remote listing failed: refused (configure credentials in the remote overlay and retry)";
-    EXPECT_EQ(h.pane.listing.listing_notice, notice);
-    EXPECT_EQ(h.status(), notice);
-
+    // A lost connection is said as it is; a refused login without a password asks for one
+    // through the connection form; only a refused password mentions credentials.
+    struct Failure {
+        const char* password;
+        const char* error;
+        const char* notice;
+        bool asks;
+    };
+    const Failure failures[] = {
+        {"", "ssh failed (exit code: 255): ssh: connect to host h port 22: Connection refused",
+         "remote listing failed: ssh failed (exit code: 255): ssh: connect to host h port 22: "
+         "Connection refused",
+         false},
+        {"", "ssh failed (exit code: 255): u@host: Permission denied (publickey,password).",
+         "u@host asks for a password: enter it in the connection form", true},
+        {"pw", "ssh failed (exit code: 255): u@host: Permission denied (publickey,password).",
+         "remote listing failed: ssh failed (exit code: 255): u@host: Permission denied "
+         "(publickey,password). (configure credentials in the remote overlay and retry)",
+         false},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.error);
+        auto& target = std::get<RemoteFolderSource>(h.pane.location.source).target;
+        target.user = "u";
+        target.password = f.password;
+        EXPECT_TRUE(apply_remote_listing(h.pane, listing_for(h.remote_jobs.back(), Error{f.error})));
+        EXPECT_TRUE(h.pane.listing.remote_rows.empty());
+        EXPECT_EQ(h.pane.listing.listing_notice, f.notice);
+        const PendingState pending = h.shared->take_pending_state();
+        EXPECT_EQ(pending.status_text, f.notice);
+        EXPECT_EQ(pending.pending_request,
+                  f.asks ? std::optional<std::string>("remote-password:" + h.pane.id) : std::nullopt);
+    }
     navigate_pane(h.pane, "search://x");
     navigate_pane(h.pane, "/tmp");
     EXPECT_FALSE(apply_remote_listing(h.pane, listing_for(h.remote_jobs[2], two_remote_rows())));

@@ -16,7 +16,8 @@ TEST(RemotePath, Parent) {
 TEST(RemotePath, Join) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"/home", "x", "/home/x"}, {"/home/", "x", "/home/x"}, {"/", "x", "/x"}, {"", "x", "x"},
-        {".", "x", "x"},           {"/home", "/etc", "/etc"},
+        {".", "x", "x"},           {"/home", "/etc", "/etc"}, {"//", "x", "/x"},   {"./", "x", "x"},
+        {"/srv//", "x", "/srv/x"},
     };
     for (const auto& [folder, name, joined] : cases) {
         EXPECT_EQ(remote_join_path(folder, name), joined) << folder << " + " << name;
@@ -40,6 +41,9 @@ TEST(RemotePath, Normalize) {
 TEST(RemotePath, Breadcrumbs) {
     using Crumbs = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(remote_breadcrumbs("/"), (Crumbs{{"/", "/"}}));
+    EXPECT_EQ(remote_breadcrumbs("."), (Crumbs{{"/", "/"}}));
+    EXPECT_EQ(remote_breadcrumbs(" . "), (Crumbs{{"/", "/"}}));
+    EXPECT_EQ(remote_breadcrumbs(""), (Crumbs{{"/", "/"}}));
     EXPECT_EQ(remote_breadcrumbs("/home//me/"),
               (Crumbs{{"/", "/"}, {"home", "/home"}, {"me", "/home/me"}}));
     EXPECT_EQ(remote_breadcrumbs("rel/x"), (Crumbs{{"/", "/"}, {"rel", "/rel"}, {"x", "/rel/x"}}));

@@ -30,6 +30,29 @@ TEST(RemoteUrlParse, TableOfLocations) {
     }
 }
 
+// Every connection a pane, a session, a bookmark or a crumb writes reads back with its user, host,
+// port and path, the login folder and folders inside it included.
+TEST(RemoteUrlFormat, RoundTripsUserHostPortAndPath) {
+    struct Case {
+        RemoteUrl url;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"bob", "", "host", 2222, "/srv/www"}, "sftp://bob@host:2222/srv/www"},
+        {{"bob", "", "host", 2222, "."}, "sftp://bob@host:2222/~"},
+        {{"bob", "", "host", 2222, "docs/a b"}, "sftp://bob@host:2222/~/docs/a b"},
+        {{"", "", "10.0.0.1", 22, "/"}, "sftp://10.0.0.1:22/"},
+        {{"", "", "h", 7, "/~x"}, "sftp://h:7/~x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(format_remote_url(c.url.user, c.url.host, c.url.port, c.url.path), c.text);
+        EXPECT_EQ(parse_remote_url(c.text), c.url);
+    }
+    EXPECT_EQ(parse_remote_url("sftp://h:2222/~/")->path, ".");
+    EXPECT_EQ(format_remote_url("u", "h", 2222, ""), "sftp://u@h:2222/~");
+}
+
 TEST(RemoteUrlPassword, RemovedFromTheUserPartOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {"sftp://bob:secret@host/", "sftp://bob@host/"},

@@ -25,6 +25,22 @@ TEST(SettingsTextContrast, EveryTextTokenIsLegibleOnItsGroundsInEveryFamilyAndMo
     }
 }
 
+// Error lines read at 4.5:1 on the chrome and on the danger chip over it, in every family.
+TEST(SettingsTextContrast, ErrorTextReadsOnItsGrounds) {
+    for (const ThemeFamily& family : theme_families()) {
+        for (const bool dark : {false, true}) {
+            const AppPalette palette = build_palette(family.id, dark);
+            const Color chrome = palette[PaletteToken::Chrome];
+            for (const Color ground :
+                 {chrome, mix_colors(chrome, with_alpha(palette[PaletteToken::Danger], 1.0f), 0.14f),
+                  palette[PaletteToken::Bg]}) {
+                const Color ink = readable_error_color(palette, ground);
+                EXPECT_GE(contrast_ratio(ink, ground), 4.5f) << family.id << (dark ? " dark" : " light");
+            }
+        }
+    }
+}
+
 TEST(SettingsTextContrast, ShortMutedMovesTowardTheTextOnlyAsFarAsNeeded) {
     const ThemeVariant& nord = find_theme_family("nord")->light;
     const Color bg = *parse_hex_color(nord.bg), text = *parse_hex_color(nord.text);

@@ -1,6 +1,8 @@
 # Sourced by end-to-end scripts that need the test ssh server (sshd_fixture.sh): `sshd_e2e_start
 # LABEL` starts it and loads its fixture.env, or ends the script as skipped when the server needs
-# root; `sshd_e2e_stop` stops and removes it (safe to call when it never started).
+# root; `sshd_e2e_stop` stops and removes it (safe to call when it never started). Helpers for
+# the running program: `logged TEXT` counts the "[remote]" log lines holding TEXT (`logged_once`,
+# `wait_logged`), `not_shown ID`, and `click_row PANE N` clicks a pane's row.
 sshd_e2e_fixture="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sshd_fixture.sh"
 server_dir=""
 
@@ -26,4 +28,16 @@ sshd_e2e_stop() {
     [[ -n "$server_dir" ]] || return 0
     bash "$sshd_e2e_fixture" stop "$server_dir" >/dev/null 2>&1
     rm -rf "$server_dir"
+}
+
+logged() { e2e_app_log | grep -cF -- "[remote] $1" || true; }
+logged_once() { [[ "$(logged "$1")" -ge 1 ]]; }
+wait_logged() { e2e_wait logged_once "$1"; }
+not_shown() { ! e2e_shown "$1"; }
+# A left click on row $2 of pane $1 ("mid-left", "mid-right"): below the header and the ".." row.
+click_row() {
+    local x y w h
+    read -r x y w h <<<"$(e2e_geometry "files-$1")"
+    xdotool mousemove --sync "$((x + 60))" "$((y + 28 + 26 + 26 * $2 + 13))" click 1
+    sleep 0.4  # the selection takes the click before the keys that act on it
 }

@@ -170,16 +170,51 @@ TEST_F(RemoteWindowSteps, TransfersGoThroughLocalPanesOnlyAsTasks) {
     remote_upload_selected(f.state);
     settle(f.state);
     EXPECT_EQ(f.state.activity.tasks().back().kind_label, "Upload");
-    // The name is taken on the server: the failure is said with the retry hint.
-    EXPECT_TRUE(window.status.starts_with("Remote authentication/connection failed: "))
-        << window.status;
-    EXPECT_TRUE(window.status.ends_with(" (connection can be retried)"));
+    // The name is taken on the server: the failure is said as it is, with no word of
+    // credentials, and the connection stands.
+    EXPECT_TRUE(window.status.starts_with("target already exists: ")) << window.status;
+    EXPECT_EQ(window.status.find("authentication"), std::string::npos) << window.status;
+    EXPECT_EQ(window.failed_status, window.status);
+    EXPECT_TRUE(window.connected);
 
     // A remote pane is no download destination.
     open_remote_in_pane(f.pane(), server().key_target(folder));
     remote_download_selected(f.state);
     EXPECT_EQ(window.status, "select a local folder pane first");
     EXPECT_FALSE(window.worker->busy());
+}
+
+// A pane whose server asked for a password: the window opens on the pane's connection in
+// password mode, and a Connect that logs in lists the folder in that pane and closes.
+TEST_F(RemoteWindowSteps, APasswordAskedForAPaneIsUsedThere) {
+    CommandFixture f;
+    const std::string folder = server().make_remote_folder("asked");
+    put(folder, "a.txt");
+    RemoteTarget bare = server().key_target(folder);
+    bare.key_path.clear();
+    open_remote_in_pane(f.pane(), bare);
+    const std::string pane_id = f.pane().id;
+    ask_remote_password(f.state, pane_id, 1440, 900);
+    RemoteWindowState& window = remote_window(f.state);
+    EXPECT_TRUE(f.state.remote_form_open);
+    EXPECT_TRUE(window.use_password);
+    EXPECT_EQ(window.form.host, bare.host);
+    EXPECT_EQ(window.form.port, bare.port);
+    EXPECT_EQ(window.form.remote_path, folder);
+    EXPECT_EQ(window.inputs.port, std::to_string(bare.port));
+    EXPECT_EQ(window.status, server().user() + "@127.0.0.1 asks for a password: enter it and click Connect");
+    EXPECT_EQ(window.password_for_pane, pane_id);
+
+    // The key stands in for the typed password: the login is what counts.
+    window.form = server().key_target(folder);
+    connect_remote(f.state);
+    settle(f.state);
+    EXPECT_TRUE(window.connected);
+    EXPECT_FALSE(f.state.remote_form_open);
+    EXPECT_FALSE(window.password_for_pane.has_value());
+    const auto* shown = std::get_if<RemoteFolderSource>(&f.pane().location.source);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->target, window.form);
 }
 
 TEST_F(RemoteWindowSteps, OpenInPaneCopiesThePasswordAndCloseStoresTheGeometry) {
@@ -199,6 +234,39 @@ TEST_F(RemoteWindowSteps, OpenInPaneCopiesThePasswordAndCloseStoresTheGeometry) 
     close_remote_window(f.state);
     EXPECT_FALSE(f.state.remote_form_open);
     EXPECT_EQ(load_app_settings().remote_float, (FloatGeom{30, 40, 700, 500}));
+}
+
+// A refresh that cannot reach the server any more ends the connected state with its reason;
+// Connect clears it again. A refused login is no lost connection.
+TEST_F(RemoteWindowSteps, ALostServerDisconnectsWithItsReason) {
+    CommandFixture f;
+    const std::string folder = server().make_remote_folder("lost");
+    RemoteWindowState& window = connect(f, folder);
+    ASSERT_TRUE(window.connected);
+    const uint16_t port = window.form.port;
+    window.form.port = 1;  // nothing listens there
+    refresh_remote_listing(f.state);
+    settle(f.state);
+    EXPECT_FALSE(window.connected);
+    EXPECT_TRUE(window.disconnect_reason.ends_with("Connection refused")) << window.disconnect_reason;
+    EXPECT_EQ(window.failed_status, window.status);
+    EXPECT_EQ(window.status.find("credential"), std::string::npos);
+
+    window.form.port = port;
+    connect_remote(f.state);
+    settle(f.state);
+    EXPECT_TRUE(window.connected);
+    EXPECT_TRUE(window.disconnect_reason.empty());
+
+    disconnect_remote(f.state);
+    settle(f.state);
+    window.form = server().password_target(folder);
+    window.form.password = "wrong";
+    connect_remote(f.state);
+    settle(f.state);
+    EXPECT_FALSE(window.connected);
+    EXPECT_TRUE(window.disconnect_reason.empty()) << window.disconnect_reason;
+    EXPECT_NE(window.status.find("Permission denied"), std::string::npos) << window.status;
 }
 
 TEST_F(RemoteWindowSteps, AServerThatNeverAnswersFailsTheConnectWithinTheLimit) {

@@ -17,6 +17,7 @@
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
 #include "kit/theme_follow.h"
+#include "settings/text_contrast.h"
 
 namespace tovimar {
 namespace {
@@ -148,20 +149,31 @@ void ListStateView::rebuild() {
     const auto centred = [&](QWidget* widget) { column->addWidget(widget, 0, Qt::AlignHCenter); };
     if (state_ == ListState::error) {
         centred(new IconBox(StrokeIcon::three_lines, true, content_));
+        const bool remote = std::holds_alternative<RemoteFolderSource>(pane_->location.source);
         // Full width, so that a long reason wraps onto whole lines instead of being cut.
-        column->addWidget(state_text(qs(*pane_->listing.listing_notice), 13, true, content_));
+        QLabel* reason = state_text(qs(*pane_->listing.listing_notice), 13, true, content_);
+        if (remote) {
+            follow_theme_sheet(reason, [] {
+                const Color ink = readable_error_color(current_palette(), chrome_background_color());
+                return QStringLiteral("color: %1;").arg(to_qcolor(ink).name(QColor::HexArgb));
+            });
+        }
+        column->addWidget(reason);
         auto* row = new QWidget(content_);
         auto* buttons = new QHBoxLayout(row);
         buttons->setContentsMargins(0, 0, 0, 0);
         buttons->setSpacing(6);
         auto* retry =
             state_button("empty-retry-" + id, qs(tovimar::tr("Retry")), std::nullopt, row);
-        auto* admin = state_button("empty-admin-" + id, qs(tovimar::tr("Open as admin")),
-                                   StrokeIcon::run_as_admin, row);
         buttons->addWidget(retry);
-        buttons->addWidget(admin);
         connect(retry, &QPushButton::clicked, this, &ListStateView::retry_pressed);
-        connect(admin, &QPushButton::clicked, this, &ListStateView::admin_pressed);
+        // Rights on this machine open nothing on a server.
+        if (!remote) {
+            auto* admin = state_button("empty-admin-" + id, qs(tovimar::tr("Open as admin")),
+                                       StrokeIcon::run_as_admin, row);
+            buttons->addWidget(admin);
+            connect(admin, &QPushButton::clicked, this, &ListStateView::admin_pressed);
+        }
         centred(row);
     } else if (state_ == ListState::filtered) {
         centred(new IconBox(StrokeIcon::magnifier, false, content_));

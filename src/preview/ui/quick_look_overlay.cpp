@@ -236,7 +236,9 @@ QuickLookOverlay::QuickLookOverlay(StoryWorkspace* workspace, QWidget* parent)
         bool changed = false;
         workspace_->update_local([&](WorkspaceState& s) {
             changed = poll_quick_look_extracts(s.quick_look);
-            if (s.quick_look.extracts.running.empty()) extract_poll_->stop();
+            if (s.quick_look.extracts.running.empty() && s.quick_look.downloads.running.empty()) {
+                extract_poll_->stop();
+            }
         });
         if (changed) workspace_->update([](WorkspaceState&) {});
     });
@@ -274,7 +276,9 @@ void QuickLookOverlay::sync() {
     if (!pane) return;
     workspace_->update_local(
         [&](WorkspaceState& s) { start_quick_look_extract(s.quick_look, *pane); });
-    if (!state.quick_look.extracts.running.empty()) extract_poll_->start();
+    if (!state.quick_look.extracts.running.empty() || !state.quick_look.downloads.running.empty()) {
+        extract_poll_->start();
+    }
     const QuickLookItem item = quick_look_item(*pane, state.quick_look);
     title_->setText(qs(quick_look_title(item.display)));
     counter_->setText(qs(item.counter));

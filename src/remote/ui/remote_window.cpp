@@ -26,7 +26,9 @@
 #include "kit/stroke_icon.h"
 #include "kit/style_presets.h"
 #include "remote/remote_path.h"
+#include "remote/remote_url.h"
 #include "remote/remote_window_actions.h"
+#include "settings/text_contrast.h"
 #include "kit/applied_palette.h"
 #include "workspace/remote_form.h"
 #include "workspace/remote_window_steps.h"
@@ -37,6 +39,7 @@ namespace {
 
 constexpr int kTitleHeight = 40;
 constexpr int kWorkerPollMs = 50;
+constexpr int kChipTextWidth = 420;
 
 
 QString hex(PaletteToken token) { return palette_qcolor(token).name(QColor::HexArgb); }
@@ -696,17 +699,26 @@ void RemoteWindow::sync() {
         return;
     }
     sync_colors();
-    const QColor chip = palette_qcolor(window.connected ? PaletteToken::Ok : PaletteToken::Muted);
-    QColor chip_back = chip;
-    chip_back.setAlphaF(chip.alphaF() * 0.14f);
+    // A connection lost by a failed action is told in the error colour, with its reason.
+    const bool lost = !window.connected && !window.disconnect_reason.empty();
+    const AppPalette& palette = current_palette();
+    const Color ground = mix_colors(palette[PaletteToken::Chrome],
+                                    with_alpha(palette[PaletteToken::Danger], 1.0f), 0.14f);
+    const QColor chip = lost ? to_qcolor(readable_error_color(palette, ground))
+                             : palette_qcolor(window.connected ? PaletteToken::Ok : PaletteToken::Muted);
+    QColor chip_back = lost ? palette_qcolor(PaletteToken::Danger) : chip;
+    chip_back.setAlphaF(chip_back.alphaF() * 0.14f);
     const QString chip_style = QStringLiteral("#remote-chip { background: %1; border-radius: 10px; }"
                                               "#remote-chip-dot { background: %2; border-radius: 3px; }"
                                               "#remote-chip-text { color: %2; }")
                                    .arg(chip_back.name(QColor::HexArgb), chip.name(QColor::HexArgb));
     if (chip_->styleSheet() != chip_style) chip_->setStyleSheet(chip_style);
-    chip_text_->setText(window.connected
-                            ? qs(tovimar::tr("Connected") + " - " + to_valid_utf8(window.form.host))
-                            : trq("Disconnected"));
+    const std::string chip_label =
+        window.connected ? tovimar::tr("Connected") + " - " + to_valid_utf8(window.form.host)
+        : lost ? tr_named("Disconnected: {reason}", {{"reason", to_valid_utf8(window.disconnect_reason)}})
+               : tovimar::tr("Disconnected");
+    chip_text_->setText(
+        chip_text_->fontMetrics().elidedText(qs(chip_label), Qt::ElideRight, kChipTextWidth));
     auth_->set_current(window.use_password ? 1 : 0);
     key_row_->setVisible(!window.use_password);
     pass_row_->setVisible(window.use_password);
@@ -728,13 +740,21 @@ void RemoteWindow::sync() {
     sync_bookmarks(window.bookmarks);
     sync_crumbs(window.form.remote_path);
     sync_rows(window.entries, window.selected);
+    // A failure stays readable while connected: it replaces the tip until the next status.
+    const bool failed = !window.status.empty() && window.status == window.failed_status;
     const std::string footer =
-        window.connected
+        window.connected && !failed
             ? tr_named("Tip: open {url} in any pane's path bar to browse it as a pane.",
-                       {{"url", "sftp://" + window.form.host + ":" + std::to_string(window.form.port) +
-                                    window.form.remote_path}})
+                       {{"url", format_remote_url("", window.form.host, window.form.port,
+                                                 window.form.remote_path)}})
             : window.status;
     footer_text_->setText(qs(to_valid_utf8(footer)));
+    const QString footer_style =
+        failed ? QStringLiteral("#remote-footer-text { color: %1; }")
+                     .arg(to_qcolor(readable_error_color(palette, chrome_background_color()))
+                              .name(QColor::HexArgb))
+               : QString();
+    if (footer_text_->styleSheet() != footer_style) footer_text_->setStyleSheet(footer_style);
     if (window.status != logged_status_) {
         logged_status_ = window.status;
         log_line("remote", to_valid_utf8(window.status));
@@ -745,7 +765,10 @@ void RemoteWindow::sync() {
     if (!isVisible()) {
         show();
         if (workspace_->overlays()) workspace_->overlays()->restack();
-        if (KitLineEdit* host = workspace_->inputs().host_input) host->setFocus();
+        const WorkspaceInputs& inputs = workspace_->inputs();
+        // Asked for a password, the window waits in its input.
+        KitLineEdit* first = window.password_for_pane ? inputs.password_input : inputs.host_input;
+        if (first) first->setFocus();
     }
 }
 

@@ -182,6 +182,11 @@ void StoryWorkspace::refresh() {
             case PendingRequestKind::remote_location:
                 open_remote_request(s, *request);
                 break;
+            case PendingRequestKind::remote_password:
+                ask_remote_password(s, request->substr(kRemotePasswordRequest.size()),
+                                    static_cast<float>(view_->width()),
+                                    static_cast<float>(view_->height()));
+                break;
             default:
                 break;
         }
@@ -335,7 +340,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
         }
         if (std::optional<std::string> reveal = take_startup_reveal_path()) {
             if (PanePtr pane = s.center_shell->pane_entity_by_id(s.pane_selection->active_pane_id))
-                navigate_pane(*pane, *reveal);
+                navigate_pane_local(*pane, *reveal);
         }
         if (std::optional<std::string> mode = theme_mode_from_session(
                 s.current_settings.appearance, session ? session->appearance : std::nullopt)) {
