@@ -65,8 +65,9 @@ bool take_check_result(WorkspaceState& state, const UpdateCheckResult& result,
     }
     state.update_status = tr_positional(
         "New version {} found — click the pim in the title bar to update.", {info.version});
+    const std::string click_to_install = tr("Click the pim in the title bar to install");
     state.notes.push_update_notice(tr_named("Update {tag} available", {{"tag", info.version}}),
-                                   tr("Click the pim in the title bar to install"), now);
+                                   click_to_install, click_to_install, now);
     return false;
 }
 
@@ -189,7 +190,8 @@ bool poll_update_download(WorkspaceState& state, const UpdateDownloadTask& task,
     state.update_state = UpdateReady{version, loading->target, *verified};
     state.update_status = tr_positional("Update {} downloaded — restart to apply.", {version});
     state.notes.push_update_notice(tr_named("Update {tag} ready", {{"tag", version}}),
-                                   tr("Click the pim in the title bar to restart"), now);
+                                   tr("Click the pim in the title bar to restart"),
+                                   tr("Restart to finish installing"), now);
     return true;
 }
 

@@ -12,16 +12,21 @@
 #include "pane/pane_navigation.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "workspace/view_settings.h"
 
 namespace tovimar {
 namespace {
 
-// The rule's line for the file, through /bin/sh, detached and reaped; never in a terminal.
+// The rule's line for the file, through /bin/sh, detached and reaped; never in a terminal. It
+// runs in the file's folder, as Yazi runs it in the folder shown, so a relative path in the
+// line means what the user sees.
 Status start_opener(const OpenerRule& rule, const std::string& path) {
     ProcessSpec spec;
     spec.argv = opener_shell_line(rule, path).argv();
+    const std::optional<std::string> folder = PathRules::parent(path);
+    if (folder && is_folder_on_disk(*folder)) spec.working_dir = *folder;
     return spawn_detached(spec);
 }
 

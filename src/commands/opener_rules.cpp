@@ -58,6 +58,29 @@ std::vector<size_t> filtered_picker_rows(const ListPicker& picker, std::string_v
     return rows;
 }
 
+OpenerRuleFields opener_rule_fields(std::string_view line) {
+    OpenerRuleFields fields;
+    const size_t first = line.find(';');
+    fields[0] = line.substr(0, first);
+    if (first == std::string_view::npos) return fields;
+    const size_t second = line.find(';', first + 1);
+    fields[1] = line.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                        : second - first - 1);
+    if (second != std::string_view::npos) fields[2] = line.substr(second + 1);
+    return fields;
+}
+
+std::string opener_rule_line(const OpenerRuleFields& fields) {
+    size_t used = fields.size();
+    while (used > 0 && fields[used - 1].empty()) --used;
+    std::string line;
+    for (size_t i = 0; i < used; ++i) {
+        if (i > 0) line += ';';
+        line += fields[i];
+    }
+    return line;
+}
+
 std::optional<OpenerRule> parse_opener_rule_line(std::string_view line) {
     const size_t first = line.find(';');
     const std::string_view name = trim_white_space(line.substr(0, first));

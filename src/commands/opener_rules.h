@@ -2,6 +2,7 @@
 // Opener rules as the commands use them: which rules serve a file, the picker's rows and filter,
 // and a rule read from the one-line "name;exts;command template" prompt.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,14 @@ std::vector<size_t> filtered_picker_rows(const ListPicker& picker, std::string_v
 // leading dots removed and lower-cased, the rest (which may hold ";") trimmed. None without a
 // name or without an extension.
 std::optional<OpenerRule> parse_opener_rule_line(std::string_view line);
+
+// The typed line's three fields (name, extensions, command): its pieces at the first two ";",
+// untrimmed; the command keeps any further ";".
+using OpenerRuleFields = std::array<std::string, 3>;
+OpenerRuleFields opener_rule_fields(std::string_view line);
+
+// The line of three fields, ";" between them and none after the last non-empty one, so that
+// `opener_rule_fields` gives them back when the first two hold no ";".
+std::string opener_rule_line(const OpenerRuleFields& fields);
 
 }  // namespace tovimar

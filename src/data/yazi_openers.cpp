@@ -41,6 +41,17 @@ void add_star_extensions(std::string_view text, std::vector<std::string>& exts) 
     }
 }
 
+// The writer's "# exts: *.png *.c++ *.*" after its mark: each "*.ext" exactly, "*.*" for "*".
+void add_noted_extensions(std::string_view note, std::vector<std::string>& exts) {
+    while (!note.empty()) {
+        const size_t cut = note.find_first_of(" \t");
+        const std::string_view piece = note.substr(0, cut);
+        if (piece.starts_with("*.") && piece.size() > 2) add_ext(to_lower_ascii(piece.substr(2)), exts);
+        if (cut == std::string_view::npos) break;
+        note.remove_prefix(cut + 1);
+    }
+}
+
 // An open rule's `name` = "*.png, .jpg | *": its extensions, "*" for every file.
 void add_rule_name_extensions(std::string_view name, std::vector<std::string>& exts) {
     while (!name.empty()) {
@@ -104,7 +115,7 @@ OpenerPart opener_part_of(std::string_view text) {
             }
             const std::string_view note = trim_white_space(line);
             if (array_entry && note.starts_with(kExtsNote)) {
-                add_star_extensions(note.substr(kExtsNote.size()), part.noted_exts[*array_entry]);
+                add_noted_extensions(note.substr(kExtsNote.size()), part.noted_exts[*array_entry]);
             }
         });
     return part;
@@ -233,8 +244,7 @@ Result<std::vector<OpenerRule>> read_yazi_openers(std::string_view text) {
 std::string written_opener_tables(const std::vector<OpenerRule>& openers) {
     std::string text;
     for (const OpenerRule& opener : openers) {
-        std::string name = opener.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
+        const std::string& name = opener.name;
         text += "\n[[opener." + (is_bare_key(name) ? name : toml_basic_string(name)) + "]]\n";
         text += "run = " + toml_basic_string(opener.run) + "\n";
         if (opener.exts.empty()) continue;

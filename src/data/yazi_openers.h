@@ -27,7 +27,7 @@ struct OpenerRule {
 // "line {n}: {what}" when those tables are not TOML.
 Result<std::vector<OpenerRule>> read_yazi_openers(std::string_view text);
 
-// One [[opener.NAME]] table per rule (spaces in the name become "_"), its extensions in a
+// One [[opener.NAME]] table per rule (NAME quoted when it is not a bare key), its extensions in a
 // "# exts:" line where Yazi does not look.
 std::string written_opener_tables(const std::vector<OpenerRule>& openers);
 

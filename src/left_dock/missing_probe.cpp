@@ -1,6 +1,5 @@
 #include "left_dock/missing_probe.h"
 
-#include <sys/stat.h>
 
 #include <condition_variable>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include "data/app_log.h"
 #include "data/ui_wake.h"
+#include "left_dock/shortcut_launch.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
 #include "platform/threads.h"
@@ -16,11 +16,6 @@
 namespace tovimar {
 
 namespace {
-
-bool stat_follows(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 std::function<std::string(const std::string&)> drive_of_mounts() {
     MountSources sources;
@@ -49,7 +44,7 @@ struct DriveAnswers {
 }  // namespace
 
 MissingSet probe_missing_targets(const std::vector<std::string>& paths, const ProbeOptions& options) {
-    const auto exists = options.exists ? options.exists : stat_follows;
+    const auto exists = options.exists ? options.exists : shortcut_target_present;
     const auto drive_of = options.drive_of ? options.drive_of : drive_of_mounts();
     std::map<std::string, std::vector<std::string>> by_drive;
     for (const std::string& path : MissingSet(paths.begin(), paths.end())) {

@@ -1,6 +1,6 @@
 #pragma once
 // Which shortcut targets are gone. A probe stats every distinct path of both trees (links
-// followed) on the worker "dock-missing-probe", one helper thread per drive holding them: a drive
+// followed; a desktop entry also reads its file) on the worker "dock-missing-probe", one helper thread per drive holding them: a drive
 // that has not answered within the timeout (a hung network share, a stopped FUSE daemon) has
 // its paths marked missing, and the probe ends anyway. The UI polls the result every 60 ms.
 
@@ -21,7 +21,7 @@ using MissingSet = std::set<std::string>;
 
 struct ProbeOptions {
     std::chrono::milliseconds drive_timeout{2000};
-    // Whether the target can be read; default: stat following links.
+    // Whether the target is there; default: `shortcut_target_present`.
     std::function<bool(const std::string&)> exists;
     // The drive key a path is grouped by; default: the mount point holding it.
     std::function<std::string(const std::string&)> drive_of;

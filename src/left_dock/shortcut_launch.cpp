@@ -32,11 +32,20 @@ Status start_program(const std::string& path) {
     return spawn_detached(spec);
 }
 
-Status start_desktop_entry(const std::string& path) {
+std::optional<DesktopEntry> read_desktop_file(const std::string& path) {
     Result<std::string> text = read_whole_file(path, 1u << 20);
-    if (!text) return text.error();
-    std::optional<DesktopEntry> entry = parse_desktop_entry(*text);
-    if (!entry) return Error{"not an application entry"};
+    if (!text) return std::nullopt;
+    return parse_desktop_file(*text);
+}
+
+bool is_desktop_file(const std::string& path) {
+    return PathRules::extension(PathRules::last_component(path)) == "desktop";
+}
+
+Status start_desktop_entry(const std::string& path) {
+    std::optional<DesktopEntry> entry = read_desktop_file(path);
+    if (!entry) return Error{"not a desktop entry"};
+    if (entry->type == "Link") return open_default(entry->url);
     Result<std::vector<std::string>> argv = expand_exec(*entry, {});
     if (!argv) return argv.error();
     ProcessSpec spec;
@@ -56,10 +65,18 @@ LaunchRoute launch_route_of(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return LaunchRoute::OpenDefault;
     if ((st.st_mode & 0111) != 0 && starts_as_program(path)) return LaunchRoute::Program;
-    if (PathRules::extension(PathRules::last_component(path)) == "desktop") {
-        return LaunchRoute::DesktopEntry;
-    }
+    if (is_desktop_file(path)) return LaunchRoute::DesktopEntry;
     return LaunchRoute::OpenDefault;
+}
+
+bool shortcut_target_present(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || !is_desktop_file(path)) return true;
+    const std::optional<DesktopEntry> entry = read_desktop_file(path);
+    if (!entry) return true;  // a file like any other
+    const bool shown = entry->type != "Application" || !entry->no_display;
+    return shown && desktop_entry_installed(*entry);
 }
 
 void launch_file_now(const std::string& path) {

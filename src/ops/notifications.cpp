@@ -60,9 +60,9 @@ void Notifications::push_toast(ToastKind kind, std::string_view title, std::stri
     add_toast({kind, title, body, std::nullopt, false}, now);
 }
 
-void Notifications::push_update_notice(std::string_view title, std::string_view body,
-                                       NoteNow now) {
-    add_toast({ToastKind::Info, title, body, std::nullopt, true}, now);
+void Notifications::push_update_notice(std::string_view title, std::string_view card_body,
+                                       std::string_view pim_detail, NoteNow now) {
+    add_toast({ToastKind::Info, title, card_body, std::nullopt, true, pim_detail}, now);
 }
 
 void Notifications::push_notifications(const std::vector<PendingNotification>& messages,

@@ -62,6 +62,7 @@ struct RelayedNotification {
     std::string_view body;
     std::optional<uint64_t> history_id;
     bool offer_restart = false;  // the update notice
+    std::string_view pim_detail;  // the mascot's second line, when it is not `body`
 };
 
 // True when the mascot took the notification (no card is made).
@@ -77,8 +78,10 @@ public:
     // an error goes first.
     void push_toast(ToastKind kind, std::string_view title, std::string_view body, NoteNow now);
 
-    // The update notice: its bubble offers "Restart now".
-    void push_update_notice(std::string_view title, std::string_view body, NoteNow now);
+    // The update notice: its bubble offers "Restart now" under `pim_detail`; a card shows
+    // `card_body` instead.
+    void push_update_notice(std::string_view title, std::string_view card_body,
+                            std::string_view pim_detail, NoteNow now);
 
     // Where notifications go first; none: always cards.
     void set_relay(NotificationRelay relay) { relay_ = std::move(relay); }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -48,6 +49,35 @@ Status edit(const std::string& path) {
     return Error{"no editor"};
 }
 
+// The tool's own message when it fails: the last line it wrote to stderr, else its exit code.
+Status run_to_end(const std::vector<std::string>& argv) {
+    ProcessSpec spec;
+    spec.argv = argv;
+    RunOptions options;
+    options.timeout = std::chrono::seconds(60);
+    const Result<ProcessOutput> ran = run_process(spec, options);
+    if (!ran) return ran.error();
+    if (ran->exit_code == 0 && !ran->timed_out) return {};
+    std::string_view err = ran->err;
+    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.remove_suffix(1);
+    const size_t last = err.rfind('\n');
+    if (last != std::string_view::npos) err.remove_prefix(last + 1);
+    if (!err.empty()) return Error{std::string(err)};
+    return Error{argv.front() + " failed (" + std::to_string(ran->exit_code) + ")"};
+}
+
+Status eject(const std::string& path) {
+    const std::optional<DriveMount> drive = drive_holding_path(path);
+    const auto installed = [](std::string_view program) { return find_on_path(program).has_value(); };
+    const std::vector<std::vector<std::string>> commands =
+        drive ? eject_commands(*drive, installed) : std::vector<std::vector<std::string>>{};
+    if (commands.empty()) return kUnsupported;
+    for (const std::vector<std::string>& argv : commands) {
+        if (Status done = run_to_end(argv); !done) return done;
+    }
+    return {};
+}
+
 Status run_verb(const std::string& path, const std::string& verb) {
     const std::string lower = to_lower_ascii(verb);
     if (lower == "open" || lower == "opennewwindow") return open_default(path);
@@ -70,11 +100,21 @@ Status run_verb(const std::string& path, const std::string& verb) {
         return start_in_terminal({"pwsh"}, folder_of(path));
     }
     if (lower == "manage") return start_program("gnome-disks", {});
-    if (lower == "eject") return start_program("eject", {path});
+    if (lower == "eject") return eject(path);
     return kUnsupported;
 }
 
 }  // namespace
+
+std::vector<std::vector<std::string>> eject_commands(
+    const DriveMount& drive, const std::function<bool(std::string_view program)>& installed) {
+    if (drive.source.starts_with("/dev/") && installed("udisksctl")) {
+        return {{"udisksctl", "unmount", "-b", drive.source},
+                {"udisksctl", "power-off", "-b", drive.source}};
+    }
+    if (installed("gio")) return {{"gio", "mount", "-e", drive.mount_point}};
+    return {};
+}
 
 void invoke_shell_verb(const std::string& path, const std::string& verb, std::ostream& errors) {
     if (path.empty() || verb.empty()) {

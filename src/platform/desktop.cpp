@@ -76,7 +76,14 @@ bool show_items_on_bus(const std::string& uri) {
 }  // namespace
 
 Status open_default(const std::string& path, LateFailure on_late_failure) {
-    const std::string mime_type = mime_type_of_file(path);
+    const std::optional<std::string> scheme = url_scheme(path);
+    if (scheme == "file") {
+        const std::optional<std::string> local = decode_file_uri(path);
+        if (!local) return Error{"not a local file: " + path};
+        return open_default(*local, std::move(on_late_failure));
+    }
+    // A URL goes to the handler of its scheme, else to xdg-open.
+    const std::string mime_type = scheme ? "x-scheme-handler/" + *scheme : mime_type_of_file(path);
     if (const auto entry = default_application_for(mime_type)) {
         return launch_desktop_entry(*entry, path);
     }

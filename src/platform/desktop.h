@@ -11,7 +11,9 @@ namespace tovimar {
 // A failure known only after the call returned (delivered on a worker thread).
 using LateFailure = std::function<void(const std::string& message)>;
 
-// Starts the default application of the path's MIME type, detached, from its desktop entry.
+// Starts the default application of the path's MIME type, detached, from its desktop entry; a
+// URL ("https:", "mailto:") goes to its scheme's handler (x-scheme-handler/…), a "file:" URL
+// opens the file it names.
 // Without one, `xdg-open <path>` runs when it is on PATH and a worker reaps it: a non-zero exit
 // goes to `on_late_failure` as "xdg-open failed ({code})". With neither, the error
 // "no application for {mime type}".

@@ -1,5 +1,7 @@
 #include "platform/file_uri.h"
 
+#include <cctype>
+
 namespace tovimar {
 
 namespace {
@@ -39,6 +41,21 @@ std::string encoded_file_uri(std::string_view absolute_path) {
         }
     }
     return uri;
+}
+
+std::optional<std::string> url_scheme(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return std::nullopt;
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool letter = std::isalpha(c) != 0;
+        if (!letter && (i == 0 || (!std::isdigit(c) && c != '+' && c != '-' && c != '.'))) {
+            return std::nullopt;
+        }
+        scheme.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return scheme;
 }
 
 std::optional<std::string> decode_file_uri(std::string_view uri) {

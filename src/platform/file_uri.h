@@ -16,6 +16,10 @@ std::string encoded_file_uri(std::string_view absolute_path);
 // absolute, a malformed escape or a decoded NUL.
 std::optional<std::string> decode_file_uri(std::string_view uri);
 
+// The lower-cased scheme of a URL ("https" of "HTTPS://x", "mailto" of "mailto:a@b"); none for a
+// path or any text without a scheme before its ":".
+std::optional<std::string> url_scheme(std::string_view text);
+
 // The lines of a uri-list or file list, CR LF or LF, without blank lines and "#" comments.
 std::vector<std::string> uri_list_lines(std::string_view text);
 

@@ -13,6 +13,7 @@
 
 #include "platform/fs.h"
 #include "platform/split_text.h"
+#include "platform/xdg_apps.h"
 #include "platform/xdg_base_dirs.h"
 
 namespace tovimar {
@@ -323,6 +324,11 @@ std::vector<std::string> icon_names_for_path(const std::string& path, bool is_di
         QFile::decodeName(path.c_str()),
         regular ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
     std::vector<std::string> names;
+    if (regular && path.ends_with(".desktop")) {
+        const Result<std::string> text = read_whole_file(path, 1u << 20);
+        const std::optional<DesktopEntry> entry = text ? parse_desktop_file(*text) : std::nullopt;
+        if (entry && !entry->icon.empty()) names.push_back(entry->icon);
+    }
     for (const QString& name : {type.iconName(), type.genericIconName()}) {
         const std::string text = name.toStdString();
         if (!text.empty() && std::find(names.begin(), names.end(), text) == names.end()) {

@@ -38,8 +38,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The icon names for an item, best first: "folder" for a folder; for a file its MIME type's icon
-// name, its generic icon name, then "text-x-generic". An existing file is typed by its name, and
+// The icon names for an item, best first: "folder" for a folder; for a file the Icon= of a
+// desktop entry, its MIME type's icon name, its generic icon name, then "text-x-generic". An existing file is typed by its name, and
 // by its content only when the name tells nothing; a missing one by its name alone.
 std::vector<std::string> icon_names_for_path(const std::string& path, bool is_dir);
 

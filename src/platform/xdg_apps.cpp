@@ -153,8 +153,7 @@ std::optional<DesktopEntry> usable_entry_at(const std::string& path, const std::
     auto text = read_whole_file(path, max_entry_bytes);
     if (!text) return std::nullopt;
     auto entry = parse_desktop_entry(*text);
-    if (!entry || entry->hidden) return std::nullopt;
-    if (!entry->try_exec.empty() && !program_installed(entry->try_exec)) return std::nullopt;
+    if (!entry || !desktop_entry_installed(*entry)) return std::nullopt;
     entry->id = id;
     entry->file_path = path;
     return entry;
@@ -269,10 +268,15 @@ std::vector<std::string> mimeapps_texts() {
 }  // namespace
 
 std::optional<DesktopEntry> parse_desktop_entry(std::string_view text) {
+    std::optional<DesktopEntry> entry = parse_desktop_file(text);
+    if (!entry || entry->type != "Application") return std::nullopt;
+    return entry;
+}
+
+std::optional<DesktopEntry> parse_desktop_file(std::string_view text) {
     DesktopEntry entry;
-    std::string type;
     for (const auto& [key, value] : ini_group(text, "Desktop Entry")) {
-        if (key == "Type") type = value;
+        if (key == "Type") entry.type = value;
         if (key == "Name") entry.name = unescape_value(value);
         if (key == "Exec") entry.exec = unescape_value(value);
         if (key == "Icon") entry.icon = unescape_value(value);
@@ -282,9 +286,16 @@ std::optional<DesktopEntry> parse_desktop_entry(std::string_view text) {
         if (key == "Hidden") entry.hidden = value == "true";
         if (key == "NoDisplay") entry.no_display = value == "true";
         if (key == "MimeType") entry.mime_types = split_list(value);
+        if (key == "URL") entry.url = unescape_value(value);
     }
-    if (type != "Application" || entry.exec.empty()) return std::nullopt;
+    const bool application = entry.type == "Application" && !entry.exec.empty();
+    const bool link = entry.type == "Link" && !entry.url.empty();
+    if (!application && !link) return std::nullopt;
     return entry;
+}
+
+bool desktop_entry_installed(const DesktopEntry& entry) {
+    return !entry.hidden && (entry.try_exec.empty() || program_installed(entry.try_exec));
 }
 
 std::optional<DesktopEntry> find_desktop_entry(const std::string& id) {
@@ -403,7 +414,10 @@ Result<std::vector<std::string>> expand_exec(const DesktopEntry& entry,
     auto split = split_exec(entry.exec);
     if (!split) return split.error();
     std::vector<std::string> uris;
-    for (const auto& file : files) uris.push_back(encoded_file_uri(file));
+    for (const auto& file : files) {
+        // A URL (a link's, or one handed to its scheme's handler) travels as it is.
+        uris.push_back(url_scheme(file) ? file : encoded_file_uri(file));
+    }
     const std::string first_file = files.empty() ? "" : files.front();
     const std::string first_uri = uris.empty() ? "" : uris.front();
 

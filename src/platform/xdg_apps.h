@@ -14,6 +14,7 @@ namespace tovimar {
 struct DesktopEntry {
     std::string id;         // desktop-file id, e.g. "org.gnome.TextEditor.desktop"
     std::string file_path;  // the file it was read from
+    std::string type;       // "Application" or "Link"
     std::string name;
     std::string exec;  // general escapes already undone
     std::string icon;
@@ -23,10 +24,17 @@ struct DesktopEntry {
     bool hidden = false;
     bool no_display = false;
     std::vector<std::string> mime_types;
+    std::string url;  // URL= of a link
 };
 
 // The [Desktop Entry] group; none unless it is an application with an Exec line.
 std::optional<DesktopEntry> parse_desktop_entry(std::string_view text);
+
+// The [Desktop Entry] group of an application (with an Exec line) or a link (with a URL).
+std::optional<DesktopEntry> parse_desktop_file(std::string_view text);
+
+// Not hidden, and its TryExec program (when it names one) is installed.
+bool desktop_entry_installed(const DesktopEntry& entry);
 
 // The entry with this id from the first applications folder holding it ($XDG_DATA_HOME, then
 // $XDG_DATA_DIRS); none when it is missing, hidden or its TryExec program is not installed.

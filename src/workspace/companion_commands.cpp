@@ -33,6 +33,12 @@ void companion_turn_off(WorkspaceState& state, float window_width, NoteNow now) 
     (void)save_workspace_settings(state);
 }
 
+void set_pim_fly_to_target(WorkspaceState& state, bool on) {
+    state.current_settings.pim_fly_to_target = on;
+    state.companion.fly_to_target = on;
+    (void)save_workspace_settings(state);
+}
+
 bool follow_companion_switch(WorkspaceState& state, float window_width, NoteNow now) {
     const bool wanted = state.current_settings.pim_companion;
     if (wanted == state.companion.shown) return false;
@@ -56,6 +62,8 @@ bool relay_to_companion(WorkspaceState& state, const RelayedNotification& note, 
     if (note.offer_restart) {
         message.offer_restart = true;
         message.target = PerchTarget{PerchKind::Title, {}};
+        message.gesture = "wave";
+        message.detail = std::string(note.pim_detail);
     }
     companion_notify(c, std::move(message), state.activity_open, now.mono);
     return true;

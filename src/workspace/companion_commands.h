@@ -12,6 +12,9 @@ void companion_turn_on(WorkspaceState& state, NoteNow now);
 // Switched off: saved; it leaves towards the nearer side and what it held becomes cards.
 void companion_turn_off(WorkspaceState& state, float window_width, NoteNow now);
 
+// "Fly to where things happen": saved, and the mascot's next message already follows it.
+void set_pim_fly_to_target(WorkspaceState& state, bool on);
+
 // A `pim_companion` switched by anything else (a settings control writing the flag) switches the
 // mascot on or off the same way; true when it did.
 bool follow_companion_switch(WorkspaceState& state, float window_width, NoteNow now);

@@ -184,11 +184,13 @@ PaneVerbWindowStep run_pane_menu_verb(WorkspaceState& state, MidColumnPanel& pan
         return system_menu(pane, request);
     } else if (verb == "sendtoplaces" || verb == "sendtoapps") {
         add_shortcut(state, path, verb == "sendtoapps", now);
+    } else if (verb == "pintohome") {
+        add_shortcut(state, PathRules::key(folder), false, now);
     } else if (verb.starts_with("layout-")) {
         return {Step::Kind::layout_verb, {verb}};
     } else if (verb == "runas") {
         invoke_shell_verb(path, "runas");
-    } else if (is_one_of(verb, {"edit", "print", "extract", "pintohome", "startpin",
+    } else if (is_one_of(verb, {"edit", "print", "extract", "startpin",
                                 "setdesktopwallpaper", "format", "eject", "share", "sendto"})) {
         invoke_shell_verb(path, request.verb);
     } else if (verb == "openas") {

@@ -271,6 +271,7 @@ TEST_F(UpdateDownload, VerifiedDownloadIsReady) {
     EXPECT_EQ(state.update_status, "Update v0.2.0 downloaded — restart to apply.");
     ASSERT_EQ(state.notes.toasts().size(), 1u);
     EXPECT_EQ(state.notes.toasts()[0].title, "Update v0.2.0 ready");
+    EXPECT_EQ(state.notes.toasts()[0].body, "Click the pim in the title bar to restart");
 }
 
 TEST_F(UpdateDownload, ReadmeFollowsTheReleaseButNeverFailsIt) {

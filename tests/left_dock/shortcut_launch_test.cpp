@@ -37,6 +37,35 @@ TEST(ShortcutLaunch, RouteByModeAndFirstBytes) {
     for (const auto& c : cases) EXPECT_EQ(launch_route_of(c.path), c.route) << c.path;
 }
 
+TEST(ShortcutLaunch, DesktopEntriesThatAreHiddenOrNotInstalledAreMissing) {
+    DesktopHome home;
+    home.recorder("bin/present-tool", home.root / "unused");
+    const std::string app = "[Desktop Entry]\nType=Application\nName=A\nExec=a\n";
+    const std::string link = "[Desktop Entry]\nType=Link\nName=L\nURL=https://example.org/\n";
+    TempDir dir;
+    const struct {
+        std::string name, text;
+        bool present;
+    } cases[] = {
+        {"app.desktop", app, true},
+        {"hidden.desktop", app + "Hidden=true\n", false},
+        {"no-display.desktop", app + "NoDisplay=true\n", false},
+        {"try-present.desktop", app + "TryExec=present-tool\n", true},
+        {"try-missing.desktop", app + "TryExec=no-such-tool\n", false},
+        {"try-absent-path.desktop", app + "TryExec=/no/such/tool\n", false},
+        {"link.desktop", link, true},
+        {"hidden-link.desktop", link + "Hidden=true\n", false},
+        {"no-display-link.desktop", link + "NoDisplay=true\n", true},  // links are not menu entries
+        {"not-an-entry.desktop", "just text\n", true},
+        {"notes.txt", "Hidden=true\n", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortcut_target_present(dir.write(c.name, c.text)), c.present) << c.name;
+    }
+    EXPECT_FALSE(shortcut_target_present(dir / "gone.desktop"));
+    EXPECT_TRUE(shortcut_target_present(dir.path()));
+}
+
 class ShortcutLaunchRuns : public ::testing::Test {
 protected:
     DesktopHome home;
@@ -63,6 +92,16 @@ TEST_F(ShortcutLaunchRuns, ADesktopEntryRunsItsExec) {
                             "\" --flag \"two words\"\n");
     launch_file_now(entry);
     EXPECT_EQ(wait_for_file(record), "2\n[--flag]\n[two words]\n");
+}
+
+TEST_F(ShortcutLaunchRuns, ALinkEntryOpensItsUrlWithTheSchemesHandler) {
+    TempDir dir;
+    const std::string record = dir / "url";
+    home.default_app("x-scheme-handler/https", home.recorder("bin/browser", record));
+    const std::string entry = dir.write(
+        "Site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/a?b=c d\n");
+    launch_file_now(entry);
+    EXPECT_EQ(wait_for_file(record), "1\n[https://example.org/a?b=c d]\n");
 }
 
 TEST_F(ShortcutLaunchRuns, TextAndDocumentsGoToTheOpener) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "ops/shell_verbs.h"
@@ -60,8 +62,8 @@ TEST(ShellVerbs, MappedVerbsRunOthersAreReportedUnsupported) {
     ErrorFile errors(home.root / "errors");
     invoke_shell_verb(file, "Print", errors.stream);
     EXPECT_EQ(wait_for_file(home.root / "printed"), "2\n[--]\n[" + file + "]\n");
-    invoke_shell_verb(file, "pintohome", errors.stream);
-    EXPECT_EQ(errors.wait_line(), "[invoke_shell_verb] pintohome " + file + ": unsupported on this system");
+    invoke_shell_verb(file, "startpin", errors.stream);
+    EXPECT_EQ(errors.wait_line(), "[invoke_shell_verb] startpin " + file + ": unsupported on this system");
 
     ErrorFile empty(home.root / "empty-errors");
     invoke_shell_verb("", "print", empty.stream);
@@ -69,6 +71,50 @@ TEST(ShellVerbs, MappedVerbsRunOthersAreReportedUnsupported) {
     empty.stream.flush();
     EXPECT_EQ(testing::read_text(empty.path),
               "[invoke_shell_verb] empty path or verb\n[invoke_shell_verb] empty path or verb\n");
+}
+
+TEST(ShellVerbs, EjectUnmountsAndPowersOffABlockDeviceElseAsksGio) {
+    const DriveMount stick{"/media/stick", "/dev/sdb1", "vfat"};
+    const DriveMount share{"/mnt/share", "server:/export", "nfs", true};
+    using Commands = std::vector<std::vector<std::string>>;
+    const Commands udisks = {{"udisksctl", "unmount", "-b", "/dev/sdb1"},
+                             {"udisksctl", "power-off", "-b", "/dev/sdb1"}};
+    const struct {
+        const DriveMount& drive;
+        std::set<std::string> installed;
+        Commands expected;
+    } cases[] = {
+        {stick, {"udisksctl", "gio"}, udisks},
+        {stick, {"udisksctl"}, udisks},
+        {stick, {"gio"}, {{"gio", "mount", "-e", "/media/stick"}}},
+        {share, {"udisksctl", "gio"}, {{"gio", "mount", "-e", "/mnt/share"}}},
+        {share, {"udisksctl"}, {}},
+        {stick, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto installed = [&](std::string_view program) {
+            return c.installed.contains(std::string(program));
+        };
+        EXPECT_EQ(eject_commands(c.drive, installed), c.expected)
+            << c.drive.source << " with " << c.installed.size() << " tools";
+    }
+}
+
+TEST(ShellVerbs, EjectWithoutItsToolsIsUnsupportedAndAFailingToolIsQuoted) {
+    DesktopHome home;
+    ErrorFile errors(home.root / "errors");
+    invoke_shell_verb(home.root.path(), "eject", errors.stream);
+    EXPECT_EQ(errors.wait_line(),
+              "[invoke_shell_verb] eject " + home.root.path() + ": unsupported on this system");
+
+    for (const char* tool : {"bin/udisksctl", "bin/gio"}) {
+        home.root.write(tool, "#!/bin/sh\necho 'Error: device is busy' >&2\nexit 1\n");
+        std::filesystem::permissions(home.root / tool, std::filesystem::perms::owner_all);
+    }
+    ErrorFile refused(home.root / "refused");
+    invoke_shell_verb(home.root.path(), "eject", refused.stream);
+    EXPECT_EQ(refused.wait_line(),
+              "[invoke_shell_verb] eject " + home.root.path() + ": Error: device is busy");
 }
 
 }  // namespace

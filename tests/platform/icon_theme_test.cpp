@@ -117,6 +117,13 @@ TEST(IconTheme, NamesForPaths) {
         {dir / "photo.PNG", false, "image-png"},
         {script, false, "application-x-shellscript"},  // no extension: by content
         {dir / "photos", true, "folder"},
+        {dir.write("editor.desktop",
+                   "[Desktop Entry]\nType=Application\nExec=ed\nIcon=accessories-text-editor\n"),
+         false, "accessories-text-editor"},
+        {dir.write("site.desktop", "[Desktop Entry]\nType=Link\nURL=https://x/\nIcon=/pics/site.png\n"),
+         false, "/pics/site.png"},
+        {dir.write("plain.desktop", "[Desktop Entry]\nType=Link\nURL=https://x/\n"), false,
+         "application-x-desktop"},  // no Icon=: its type's icon
     };
     for (const auto& c : cases) {
         const std::vector<std::string> names = icon_names_for_path(c.path, c.is_dir);

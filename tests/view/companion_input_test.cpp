@@ -87,8 +87,13 @@ TEST_F(CompanionTest, ThePupilsFollowAPointerNearTheHeadOnly) {
     EXPECT_FALSE(companion_look_at(c, {115 + 60, 499 - 17.98f}, at(20))) << "unchanged";
     EXPECT_TRUE(companion_look_at(c, {115 + 30, 499 - 17.98f}, at(30)));
     EXPECT_FLOAT_EQ(c.look->x, 5);
-    EXPECT_TRUE(companion_look_at(c, {115 + 141, 499 - 17.98f}, at(40)));
-    EXPECT_FALSE(c.look);
+    EXPECT_TRUE(companion_look_at(c, {115, 499 - 17.98f + 30}, at(35)));
+    EXPECT_FLOAT_EQ(c.look->x, 0);
+    EXPECT_FLOAT_EQ(c.look->y, 4);
+    EXPECT_TRUE(companion_look_at(c, {115 + 139, 499 - 17.98f}, at(38)));
+    EXPECT_TRUE(c.look) << "139 px away still looks";
+    EXPECT_TRUE(companion_look_at(c, {115 + 140, 499 - 17.98f}, at(40)));
+    EXPECT_FALSE(c.look) << "exactly 140 px away looks no more";
 }
 
 TEST_F(CompanionTest, SwitchedOnAfterAHuffItGreetsWithTheTruce) {

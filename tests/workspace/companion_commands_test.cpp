@@ -56,10 +56,16 @@ TEST_F(CompanionCommandsTest, WithoutRelayOrWhileHiddenNotificationsStayCards) {
     EXPECT_EQ(s().notes.toasts().size(), 2u);
     EXPECT_FALSE(s().companion.bubble);
 
-    s().notes.push_update_notice("Update v2 available", "", now());
+    s().notes.push_update_notice("Update v2 ready", "Click the pim in the title bar to restart",
+                                 "Restart to finish installing", now());
     EXPECT_EQ(s().notes.toasts().size(), 2u) << "the update notice goes to it even in phase 0";
     ASSERT_TRUE(s().companion.bubble);
-    EXPECT_TRUE(s().companion.bubble->message.offer_restart);
+    const CompanionMessage& said = s().companion.bubble->message;
+    EXPECT_TRUE(said.offer_restart);
+    EXPECT_EQ(said.gesture, "wave");
+    EXPECT_EQ(said.text, "Update v2 ready");
+    EXPECT_EQ(said.detail, "Restart to finish installing");
+    EXPECT_EQ(said.target.kind, PerchKind::Title);
 }
 
 TEST_F(CompanionCommandsTest, SixteenQuickClicksSwitchItOffInAHuffAndSaveThat) {

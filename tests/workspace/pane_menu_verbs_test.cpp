@@ -168,5 +168,32 @@ TEST(PaneMenuVerbs, SendToPlacesAppendsAndAnUnreadableFileStaysUntouched) {
     EXPECT_EQ(testing::read_text(app_settings_path()), "{ not json");
 }
 
+TEST(PaneMenuVerbs, PinToQuickAccessPinsTheFolderToPlaces) {
+    VerbFixture f;
+    fs::create_directory(f.dir / "photos");
+    const std::string file = f.dir.write("photos/cat.png", "");
+    const std::string folder_name = fs::path(f.dir.path()).filename();
+    const struct {
+        std::string path;
+        bool is_dir;
+        std::string pinned, name;
+    } rows[] = {
+        {f.dir / "photos", true, f.dir / "photos", "photos"},
+        {file, false, f.dir / "photos", "photos"},  // a file row: its folder
+        {f.cwd(), true, f.dir.path(), folder_name},  // the background: the pane's folder
+    };
+    for (const auto& row : rows) {
+        f.run("pintohome", row.path, row.is_dir);
+        EXPECT_EQ(status_message(f.state), "Added to Places") << row.path;
+        const auto saved = parse_app_settings(testing::read_text(app_settings_path()));
+        ASSERT_TRUE(saved);
+        const SidebarNode& node = saved->places_tree.back();
+        EXPECT_EQ(node.path, row.pinned);
+        EXPECT_EQ(node.name, row.name);
+        EXPECT_TRUE(node.is_dir);
+        EXPECT_EQ(f.state.left_dock.places_tree.back().path, row.pinned) << "shown at once";
+    }
+}
+
 }  // namespace
 }  // namespace tovimar

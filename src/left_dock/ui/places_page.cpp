@@ -1,5 +1,7 @@
 #include "left_dock/ui/places_page.h"
 
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <utility>
@@ -38,6 +40,47 @@ StrokeIcon location_icon(const std::string& key) {
     return StrokeIcon::folder;
 }
 
+// How a heading's button waits for the pointer: transparent but still pressable, or not drawn
+// at all; either way it keeps its place.
+enum class HoverReveal { fade, hide };
+
+// Shows the heading's button while the pointer is over the heading.
+class HeadingHover : public QObject {
+public:
+    HeadingHover(QWidget* heading, QWidget* button, HoverReveal reveal)
+        : QObject(heading), button_(button) {
+        if (reveal == HoverReveal::fade) {
+            fade_ = new QGraphicsOpacityEffect(button_);
+            button_->setGraphicsEffect(fade_);
+        } else {
+            QSizePolicy policy = button_->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            button_->setSizePolicy(policy);
+        }
+        show_button(false);
+        heading->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter) show_button(true);
+        if (event->type() == QEvent::Leave) show_button(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void show_button(bool shown) {
+        if (fade_) {
+            fade_->setOpacity(shown ? 1.0 : 0.0);
+        } else {
+            button_->setVisible(shown);
+        }
+    }
+
+    QWidget* button_;
+    QGraphicsOpacityEffect* fade_ = nullptr;
+};
+
 // A heading row with an optional button at its end.
 QWidget* heading(const char* title, QWidget* parent, QWidget* button = nullptr) {
     auto* row = new QWidget(parent);
@@ -48,6 +91,15 @@ QWidget* heading(const char* title, QWidget* parent, QWidget* button = nullptr) 
     layout->addWidget(label, 1);
     if (button) layout->addWidget(button);
     row->setFixedHeight(28);
+    return row;
+}
+
+// A heading named `group` whose button shows while the pointer is over it.
+QWidget* hover_heading(const char* group, const char* title, QWidget* parent, QWidget* button,
+                       HoverReveal reveal) {
+    QWidget* row = heading(title, parent, button);
+    row->setObjectName(group);
+    new HeadingHover(row, button, reveal);
     return row;
 }
 
@@ -80,7 +132,7 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
     };
     auto* add = new IconButton("places-add-group", StrokeIcon::plus, 24, 12, PaletteToken::Muted);
     QObject::connect(add, &IconButton::clicked, add, add_group);
-    layout->addWidget(heading("Pinned", column, add));
+    layout->addWidget(hover_heading("sec-h-pinned", "Pinned", column, add, HoverReveal::fade));
     pinned_ = new DockRowList(workspace, DockTab::Places, column);
     layout->addWidget(pinned_);
     pinned_hint_ = new QLabel(qs(tovimar::tr("No pinned folders yet.")), column);
@@ -234,7 +286,7 @@ void PlacesPage::rebuild_sections() {
     auto* remote_add =
         new IconButton("places-remote-add", StrokeIcon::plus, 24, 12, PaletteToken::Muted);
     QObject::connect(remote_add, &IconButton::clicked, remote_add, open("remote:"));
-    sections_layout_->addWidget(heading("Remote", parent, remote_add));
+    sections_layout_->addWidget(hover_heading("sec-h-remote", "Remote", parent, remote_add, HoverReveal::hide));
     for (const PlaceBookmark& bookmark : snapshot_.remote) {
         auto* row = new PlaceRow(
             qs("remote-" + bookmark.host), StrokeIcon::server, qs(bookmark.text),

@@ -62,6 +62,7 @@ void store_pim_switch(WorkspaceState& state, Flag key, bool on, float window_wid
         else companion_turn_off(state, window_width, note_now());
         return;
     }
+    if (key == &AppSettings::pim_fly_to_target) return set_pim_fly_to_target(state, on);
     state.current_settings.*key = on;
     save_settings_and_apply(state);
 }

@@ -66,7 +66,7 @@ bool companion_look_at(CompanionState& c, CompanionPoint pointer, MonoTime now) 
     const float dy = pointer.y - (c.position->y - kHeadAboveFeet);
     const float d = std::hypot(dx, dy);
     std::optional<CompanionPoint> look;
-    if (d <= 140) {
+    if (d < 140) {
         c.last_message_begun = now;
         const float e = std::min(d / 60, 1.0f) * 10;
         const float unit = std::max(d, 1.0f);

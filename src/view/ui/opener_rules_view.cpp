@@ -1,6 +1,7 @@
 #include "view/ui/opener_rules_view.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -8,11 +9,13 @@
 
 #include "commands/navigation_commands.h"
 #include "commands/opener_commands.h"
+#include "commands/opener_rules.h"
 #include "data/font_families.h"
 #include "data/translation.h"
 #include "kit/dialog_parts.h"
 #include "kit/kit_button.h"
 #include "kit/kit_colors.h"
+#include "kit/kit_line_edit.h"
 #include "kit/kit_theme.h"
 #include "kit/overlay_foot.h"
 #include "kit/overlay_host.h"
@@ -38,19 +41,6 @@ QString joined_exts(const std::vector<std::string>& exts) {
     QStringList parts;
     for (const std::string& ext : exts) parts << qs(ext);
     return parts.join(", ");
-}
-
-// The typed line's pieces at ";", at most three, untrimmed.
-std::array<std::string, 3> line_pieces(const std::string& line) {
-    std::array<std::string, 3> pieces;
-    const size_t first = line.find(';');
-    pieces[0] = line.substr(0, first);
-    if (first == std::string::npos) return pieces;
-    const size_t second = line.find(';', first + 1);
-    pieces[1] = line.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                   : second - first - 1);
-    if (second != std::string::npos) pieces[2] = line.substr(second + 1);
-    return pieces;
 }
 
 QWidget* icon_cell(StrokeIcon icon, PaletteToken colour, QWidget* parent) {
@@ -146,18 +136,32 @@ void OpenerRulesView::build() {
     auto* input_row = new QHBoxLayout;
     input_row->setSpacing(rem / 2);
     const std::array<int, 3> widths = {120, 140, 0};
+    const std::array<const char*, 3> placeholders = {"name", "*.ext, *.ext", "command \"$@\""};
     for (size_t i = 0; i < fields_.size(); ++i) {
-        fields_[i] = plain_text({}, 12, PaletteToken::Text, body);
-        fields_[i]->setObjectName(QString("opener-field-%1").arg(i));
+        fields_[i] = new KitLineEdit(QString("opener-field-%1").arg(i), trq(placeholders[i]),
+                                     KitLineEdit::Echo::plain, body);
         fields_[i]->setFixedHeight(28);
-        if (widths[i] > 0) fields_[i]->setFixedWidth(widths[i]);
-        fields_[i]->setMinimumWidth(widths[i]);
-        if (i == 2) {
-            QFont mono = fields_[i]->font();
-            mono.setFamily(kit_mono_family);
-            fields_[i]->setFont(mono);
+        QFont font = fields_[i]->font();
+        font.setPixelSize(12);
+        if (i == 2) font.setFamily(kit_mono_family);
+        fields_[i]->setFont(font);
+        if (widths[i] > 0) {
+            fields_[i]->setFixedWidth(widths[i]);
+        } else {
+            fields_[i]->setMinimumWidth(0);
             fields_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         }
+        follow_theme_sheet(fields_[i], [rem] {
+            return QString("QLineEdit { color: %1; background: transparent; border: 1px solid %2;"
+                           " border-radius: 6px; padding: 0 %3px; }"
+                           " QLineEdit:focus { border-color: %4; }")
+                .arg(palette_qcolor(PaletteToken::Text).name(),
+                     palette_qcolor(PaletteToken::Border).name())
+                .arg(rem / 2)
+                .arg(palette_qcolor(PaletteToken::Accent).name());
+        });
+        fields_[i]->installEventFilter(this);
+        connect(fields_[i], &QLineEdit::textEdited, this, &OpenerRulesView::fields_edited);
         input_row->addWidget(fields_[i], widths[i] > 0 ? 0 : 1);
     }
     auto* add = new KitButton(trq("Add"), ButtonStyle::plain, ButtonSize::small, body);
@@ -258,17 +262,20 @@ void OpenerRulesView::sync() {
     empty_->setVisible(rules.empty());
     frame_->setVisible(!rules.empty());
     show_rules(rules);
-    const std::array<std::string, 3> pieces = line_pieces(state.opener_rule_input);
-    const std::array<const char*, 3> placeholders = {"name", "*.ext, *.ext", "command \"$@\""};
+    // The line changed elsewhere (keys routed by the workspace, an add that emptied it): the
+    // fields take its pieces; a field being typed into already holds its own.
+    const OpenerRuleFields pieces = opener_rule_fields(state.opener_rule_input);
+    bool typing_here = false;
     for (size_t i = 0; i < fields_.size(); ++i) {
-        const bool empty = pieces[i].empty();
-        fields_[i]->setText(empty ? trq(placeholders[i]) : qs(pieces[i]));
-        fields_[i]->setStyleSheet(
-            QString("color: %1; border: 1px solid %2; border-radius: 6px; padding: 0 %3px;")
-                .arg(palette_qcolor(empty ? PaletteToken::Muted : PaletteToken::Text).name(),
-                     palette_qcolor(PaletteToken::Border).name())
-                .arg(ui_text_size(state.current_settings) / 2));
+        typing_here = typing_here || fields_[i]->hasFocus();
+        if (fields_[i]->text().toStdString() == pieces[i]) continue;
+        const QSignalBlocker quiet(fields_[i]);
+        fields_[i]->setText(qs(pieces[i]));
     }
+    // After an add the next rule starts at its name.
+    const bool emptied = !shown_line_.empty() && state.opener_rule_input.empty();
+    shown_line_ = state.opener_rule_input;
+    if (typing_here && emptied) fields_[0]->setFocus(Qt::OtherFocusReason);
 
     const OverlayOffset offset = overlay_drag_offset(state.overlay_moves, kOverlayId);
     set_offset(QPointF(offset.x, offset.y));
@@ -276,15 +283,47 @@ void OpenerRulesView::sync() {
     if (!shown_) {
         shown_ = true;
         show();
-        // Keys type into the line through the workspace, which holds the keyboard meanwhile.
-        workspace_->view()->setFocus(Qt::OtherFocusReason);
+        fields_[0]->setFocus(Qt::OtherFocusReason);
     }
     raise();
+}
+
+void OpenerRulesView::fields_edited() {
+    if (!workspace_) return;
+    OpenerRuleFields typed;
+    for (size_t i = 0; i < fields_.size(); ++i) typed[i] = fields_[i]->text().toStdString();
+    workspace_->update([line = opener_rule_line(typed)](WorkspaceState& s) {
+        if (s.opener_rules_open) s.opener_rule_input = line;
+    });
+}
+
+bool OpenerRulesView::step_between_fields(size_t field, const QKeyEvent& key) {
+    const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && key.text() == ";" && field + 1 < fields_.size()) {
+        fields_[field + 1]->setFocus(Qt::OtherFocusReason);
+        fields_[field + 1]->setCursorPosition(0);
+        return true;
+    }
+    if (plain && key.key() == Qt::Key_Backspace && field > 0 && fields_[field]->text().isEmpty()) {
+        fields_[field - 1]->setFocus(Qt::OtherFocusReason);
+        fields_[field - 1]->end(false);
+        return true;
+    }
+    return false;
 }
 
 bool OpenerRulesView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == header_ && begin_overlay_drag(workspace_, watched, event, kOverlayId)) {
         return true;
+    }
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (watched != fields_[i] || event->type() != QEvent::KeyPress) continue;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (step_between_fields(i, key)) return true;
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && workspace_) {
+            workspace_->update(add_opener_rule);
+            return true;
+        }
     }
     return OverlayLayer::eventFilter(watched, event);
 }

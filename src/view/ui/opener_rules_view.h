@@ -1,13 +1,16 @@
 #pragma once
 // The opener rules editor "opener-overlay": a 640 × 480 card listing the rules of yazi.toml
 // ("opener-rule-{i}": grip, name, extensions, command, a pencil that reveals yazi.toml), the
-// typed line shown in three boxes (name, extensions, command), "opener-add", and the footer's
-// "opener-open-toml" and "opener-close". Keys type into the line through the workspace's
-// prompt routing; Enter adds the rule and the editor stays open.
+// typed line in three inputs "opener-field-{0,1,2}" (name, extensions, command), "opener-add",
+// and the footer's "opener-open-toml" and "opener-close". Each input takes a click and typing;
+// ";" in the first two goes on to the next one, Backspace in an empty one back to the one
+// before, so "name;exts;command" typed straight through fills all three. What they hold is the
+// workspace's line; Enter adds the rule and the editor stays open.
 
 #include <QPointer>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/yazi_config.h"
@@ -15,9 +18,11 @@
 
 class QLabel;
 class QVBoxLayout;
+class QKeyEvent;
 
 namespace tovimar {
 
+class KitLineEdit;
 class StoryWorkspace;
 
 class OpenerRulesView : public OverlayLayer {
@@ -35,6 +40,9 @@ private:
     void build();
     void show_rules(const std::vector<OpenerRule>& rules);
     void close_silently();
+    void fields_edited();
+    // A key of a field that moves between the fields; true when it did.
+    bool step_between_fields(size_t field, const QKeyEvent& key);
 
     QPointer<StoryWorkspace> workspace_;
     QWidget* header_ = nullptr;
@@ -42,8 +50,9 @@ private:
     QLabel* empty_ = nullptr;
     QWidget* frame_ = nullptr;
     QVBoxLayout* rule_rows_ = nullptr;
-    std::array<QLabel*, 3> fields_{};
+    std::array<KitLineEdit*, 3> fields_{};
     std::optional<std::vector<OpenerRule>> shown_rules_;
+    std::string shown_line_;
     bool shown_ = false;
 };
 

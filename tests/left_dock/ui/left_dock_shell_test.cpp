@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
@@ -110,6 +111,31 @@ TEST_F(LeftDockShellTest, TheCollapseButtonClosesTheDock) {
     ASSERT_TRUE(workspace->state().dock_layout.left->open);
     click(find("left-dock-collapse"));
     EXPECT_FALSE(workspace->state().dock_layout.left->open);
+}
+
+TEST_F(LeftDockShellTest, TheHeadingPlusButtonsShowWhileThePointerIsOverTheirHeading) {
+    auto* add = find("places-add-group");
+    ASSERT_NE(add, nullptr);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(add->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    const QRect place = add->geometry();
+    EXPECT_EQ(fade->opacity(), 0.0);
+    EXPECT_TRUE(add->isVisible()) << "transparent, it still takes its place and its press";
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(find("sec-h-pinned"), &enter);
+    EXPECT_EQ(fade->opacity(), 1.0);
+    QCoreApplication::sendEvent(find("sec-h-pinned"), &leave);
+    EXPECT_EQ(fade->opacity(), 0.0);
+    EXPECT_EQ(add->geometry(), place);
+
+    auto* remote = find("places-remote-add");
+    ASSERT_NE(remote, nullptr);
+    EXPECT_FALSE(remote->isVisible());
+    EXPECT_TRUE(remote->sizePolicy().retainSizeWhenHidden());
+    QCoreApplication::sendEvent(find("sec-h-remote"), &enter);
+    EXPECT_TRUE(remote->isVisible());
+    QCoreApplication::sendEvent(find("sec-h-remote"), &leave);
+    EXPECT_FALSE(remote->isVisible());
 }
 
 }  // namespace

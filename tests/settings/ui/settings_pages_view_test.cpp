@@ -105,6 +105,14 @@ TEST_F(SettingsPagesTest, PimSwitchesGreyOutWithoutThePimAndShowingItCallsItBack
     EXPECT_FALSE(settings().pim_huffed);
     EXPECT_TRUE(find("pim-huffed-notice")->isHidden());
     EXPECT_TRUE(find("sw-pim-relay")->isEnabled());
+
+    ASSERT_TRUE(workspace->state().companion.fly_to_target);
+    click(find("sw-pim-fly"));
+    EXPECT_FALSE(settings().pim_fly_to_target);
+    EXPECT_FALSE(workspace->state().companion.fly_to_target) << "the mascot stops flying at once";
+    EXPECT_FALSE(load_app_settings().pim_fly_to_target);
+    click(find("sw-pim-fly"));
+    EXPECT_TRUE(workspace->state().companion.fly_to_target);
 }
 
 TEST_F(SettingsPagesTest, SameAsCjkDisablesTheLatinSelectAndKeepsItsValue) {

@@ -115,7 +115,7 @@ TEST_F(MascotViews, TheBadgeCountsQueuedAndDroppedMessages) {
 }
 
 TEST_F(MascotViews, TheUpdateNoticeOffersRestartNow) {
-    change([](WorkspaceState& s) { s.notes.push_update_notice("Update v9 available", "", now()); });
+    change([](WorkspaceState& s) { s.notes.push_update_notice("Update v9 available", "", "", now()); });
     // It flies to the title bar first and speaks on landing.
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("pimb-restart") != nullptr; }, 3000));
     EXPECT_EQ(companion().perch.kind, PerchKind::Title);
