@@ -5,7 +5,7 @@
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
-#include "pane/row_lookup.h"
+#include "pane/selected_bytes.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -78,8 +78,7 @@ struct TreeWalk {
     std::vector<PaneTreeRow> rows;
     std::vector<std::string> unread;  // open folders whose children are not cached
 
-    template <class Children>
-    void emit(const Children& children, unsigned depth) {
+    void emit(const std::vector<PaneEntry>& children, unsigned depth) {
         for (const PaneEntry& entry : children) {
             if (rows.size() >= kMaxTreeRows) return;
             rows.push_back({entry, depth});
@@ -95,6 +94,12 @@ struct TreeWalk {
         }
     }
 };
+
+uint64_t selected_bytes(const MidColumnPanel& pane) {
+    SelectedBytes bytes(pane.select.selection);
+    for (const PaneTreeRow& row : pane.tree.rows) bytes.add(row.entry);
+    return bytes.total();
+}
 
 }  // namespace
 
@@ -114,17 +119,20 @@ void rebuild_tree_rows(MidColumnPanel& pane) {
     if (PathRules::key(pane.location.current_location) != root_key) unread.push_back(root_key);
     open_current_chain(pane, root_key, unread);
 
-    for (auto& [folder, children] : tree.children_cache) sort_children(pane, children);
-    TreeWalk walk{tree, {}, {}};
+    std::vector<PaneEntry> root_children;
     if (PathRules::key(pane.location.current_location) == root_key) {
         // The pane's filter narrows the top level.
-        walk.emit(pane.listing.rows, 0);
+        root_children.assign(pane.listing.rows.begin(), pane.listing.rows.end());
     } else if (const auto cached = tree.children_cache.find(root_key);
                cached != tree.children_cache.end()) {
-        walk.emit(cached->second, 0);
+        root_children = cached->second;
     }
+    for (auto& [folder, children] : tree.children_cache) sort_children(pane, children);
+
+    TreeWalk walk{tree, {}, {}};
+    walk.emit(root_children, 0);
     tree.rows = std::move(walk.rows);
-    pane.listing.selected_bytes = tree_rows_bytes(pane.tree.rows, pane.select.selection);
+    pane.listing.selected_bytes = selected_bytes(pane);
     if (tree.scroll_to_cursor && pane.select.cursor) {
         if (const auto row = tree_row_index(pane, pane.select.cursor->path)) {
             tree.scroll_to_cursor = false;
