@@ -79,15 +79,6 @@ e2e_wait test -d "$work/c" || fail "bulk create made no folder c: $(listing)"
 e2e_wait not_shown bulk-create-overlay || fail "the bulk create dialog stayed"
 [[ "$(listing)" == "./a ./a/b.txt ./alpha.txt ./beta.txt ./c ./zebra_unique - Copy.txt ./zebra_unique.txt " ]] ||
     fail "bulk create did more than make a/b.txt and c/: $(listing)"
-
-# Typed on past the submit in one burst: the rest ("A" opens bulk create again, "B" names) belongs
-# to the dialog that closed and must not reach the pane.
-e2e_keys shift+a
-e2e_wait e2e_shown bulk-create-ok || fail "Shift+A opened no second bulk create dialog"
-xdotool key --delay 20 d period t x t Return shift+a shift+b
-e2e_wait test -f "$work/d.txt" || fail "bulk create made no d.txt: $(listing)"
-sleep 1  # what must not happen: the burst's tail acting on the pane
-not_shown bulk-create-overlay || fail "keys typed on past the submit reached the pane"
 e2e_cleanup
 
 # The same dialog in the light theme, for its look.

@@ -173,7 +173,11 @@ if ! e2e_wait e2e_shown remote; then
 fi
 E2E_WINDOW="$(e2e_visible_windows Tovimar | head -n 1)" || true
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
-e2e_click remote || fail "no remote button after the restart"
+# The restored remote pane holds neither the key nor a password of the first session, so it asks
+# for one and opens the window itself; otherwise the toolbar button opens it.
+if ! E2E_WAIT_SECONDS=10 e2e_wait e2e_shown remote-float; then
+    e2e_click remote || fail "no remote button after the restart"
+fi
 e2e_wait e2e_shown remote-float || fail "the window did not open after the restart"
 e2e_wait geometry_is "$mx $my $mw $mh" ||
     fail "after the restart the window is at $(e2e_geometry remote-float), not $mx $my $mw $mh"

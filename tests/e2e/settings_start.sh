@@ -4,7 +4,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
-trap e2e_cleanup EXIT
 e2e_lock_bus_ports
 
 settings='{"run_as_administrator": true, "language": "de", "ui_font_size": 40}'
@@ -12,10 +11,21 @@ e2e_before_start() {
     mkdir -p "$E2E_APP_DIR/Data"
     printf '%s' "$settings" >"$E2E_APP_DIR/Data/app-settings.json"
 }
+# The folder that holds pkexec (often /usr/bin, with every other tool) is seen through a copy of
+# its links without pkexec.
+shadow="$(mktemp -d)"
+trap 'e2e_cleanup; /bin/rm -rf "$shadow"' EXIT
 no_pkexec_path=""
 IFS=: read -ra path_dirs <<<"$PATH"
 for d in "${path_dirs[@]}"; do
-    [[ -x "$d/pkexec" ]] || no_pkexec_path+="${no_pkexec_path:+:}$d"
+    if [[ -x "$d/pkexec" ]]; then
+        mkdir -p "$shadow/$d"
+        for tool in "$d"/*; do
+            [[ "${tool##*/}" == pkexec ]] || ln -s "$tool" "$shadow/$d/"
+        done
+        d="$shadow/$d"
+    fi
+    no_pkexec_path+="${no_pkexec_path:+:}$d"
 done
 export PATH="$no_pkexec_path"
 

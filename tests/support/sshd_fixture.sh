@@ -35,6 +35,15 @@ wait_for_port() {
 }
 
 ensure_user() {
+    # Fixtures of tests running side by side would otherwise meet on the lock of /etc/passwd.
+    local lock
+    exec {lock}>"${TMPDIR:-/tmp}/tovimar-sshd-user.lock"
+    flock "$lock"
+    ensure_user_locked
+    exec {lock}>&-
+}
+
+ensure_user_locked() {
     if ! id "$user" >/dev/null 2>&1; then
         useradd --create-home --shell /bin/bash "$user" >/dev/null
     fi

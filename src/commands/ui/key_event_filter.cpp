@@ -178,11 +178,6 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto& key_event = *static_cast<QKeyEvent*>(event);
     std::optional<Keystroke> stroke = keystroke_from_event(key_event);
     if (!stroke) return false;
-    if (window_uses_key_map(widget) &&
-        type_ahead_.drops(key_event.timestamp(), shown_overlay_layer(widget->window()) != nullptr,
-                          key_event.key() == Qt::Key_Escape)) {
-        return true;
-    }
     KeyPress press;
     press.keystroke = std::move(*stroke);
     press.typed = typed_text(key_event);

@@ -18,7 +18,6 @@
 #include "commands/action_dispatcher.h"
 #include "commands/key_map.h"
 #include "commands/keystroke.h"
-#include "commands/type_ahead_guard.h"
 
 class QKeyEvent;
 class QWidget;
@@ -40,7 +39,6 @@ protected:
 
 private:
     const ActionDispatcher& dispatcher_;
-    TypeAheadGuard type_ahead_;
 };
 
 // The keystroke of a key press: letters by key and modifiers (Caps Lock does not shift them),

@@ -1,6 +1,9 @@
 #include "preview/ui/disk_usage_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -25,7 +28,8 @@ struct DiskFixture {
     StoryWorkspace* workspace = nullptr;
 
     DiskFixture() {
-        tree.write("docs/a.txt", std::string(100, 'a'));
+        // a.txt takes more disk blocks than b.txt, so the order of the two is decided.
+        tree.write("docs/a.txt", std::string(10000, 'a'));
         tree.write("docs/b.txt", std::string(10, 'b'));
         tree.write("top.bin", "xyz");
         window.resize(1400, 900);
@@ -138,9 +142,18 @@ TEST(DiskUsageView, SizeColumnShowsNumberAndUnitOnceSized) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !disk_usage_jobs_running(f.workspace->state().preview_panel); }, 5000));
     f.set([](DiskUsageState& s) { s.scan_loaded = true; });
-    EXPECT_EQ(f.size_of("disk-scan-row-1"), QString::fromStdString(format_size(110)));
-    EXPECT_EQ(f.size_of("disk-scan-row-2"), QString::fromStdString(format_size(100)));
-    EXPECT_EQ(f.text_of("disk-scan-row-2", "disk-scan-share"), "91%");
+    // Sizes are what the files take on the disk.
+    const auto allocated = [&](const char* name) {
+        struct stat st {};
+        EXPECT_EQ(::stat((f.tree.path() + "/" + name).c_str(), &st), 0) << name;
+        return static_cast<uint64_t>(st.st_blocks) * 512;
+    };
+    const uint64_t a = allocated("docs/a.txt");
+    const uint64_t docs = a + allocated("docs/b.txt");
+    EXPECT_EQ(f.size_of("disk-scan-row-1"), QString::fromStdString(format_size(docs)));
+    EXPECT_EQ(f.size_of("disk-scan-row-2"), QString::fromStdString(format_size(a)));
+    EXPECT_EQ(f.text_of("disk-scan-row-2", "disk-scan-share"),
+              QString("%1%").arg(std::llround(100.0 * static_cast<double>(a) / docs)));
 }
 
 }  // namespace

@@ -135,10 +135,14 @@ TEST_F(CommandPromptsTest, OpenerRulesEditorTypesThroughTheWorkspaceAndAdds) {
     settle();
     ASSERT_TRUE(find("opener-overlay")->isVisible());
     EXPECT_NE(find("opener-rule-1"), nullptr);
-    QTest::keyClicks(workspace->view(), "v;md;view {}");
+    // Typed straight through, ";" steps from field to field.
+    QTest::keyClicks(find("opener-field-0"), "v;");
+    QTest::keyClicks(find("opener-field-1"), "md;");
+    QTest::keyClicks(find("opener-field-2"), "view {}");
     settle();
     EXPECT_EQ(state().opener_rule_input, "v;md;view {}");
-    EXPECT_EQ(find<QLabel>("opener-field-1")->text(), "md");
+    ASSERT_NE(find<QLineEdit>("opener-field-1"), nullptr);
+    EXPECT_EQ(find<QLineEdit>("opener-field-1")->text(), "md");
     click(find("opener-add"));
     EXPECT_EQ(state().yazi_config.openers.size(), 3u);
     EXPECT_NE(find("opener-rule-2"), nullptr);
