@@ -11,13 +11,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 source "$here/../support/sshd_e2e.sh"
-local_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-truth-local-XXXXXX")"
-finish() {
-    sshd_e2e_stop
-    rm -rf "$local_dir"
-    e2e_cleanup
-}
-trap finish EXIT
+sshd_e2e_local_dir truth
 
 sshd_e2e_start "remote truth"
 password="$(cat "$SSHD_PASSWORD_FILE")"

@@ -1,6 +1,8 @@
 # Sourced by end-to-end scripts that need the test ssh server (sshd_fixture.sh): `sshd_e2e_start
 # LABEL` starts it and loads its fixture.env, or ends the script as skipped when the server needs
-# root; `sshd_e2e_stop` stops and removes it (safe to call when it never started). Helpers for
+# root; `sshd_e2e_stop` stops and removes it (safe to call when it never started);
+# `sshd_e2e_local_dir NAME` makes the script's local folder `$local_dir` and, at exit, stops the
+# server and removes that folder and the program's copy. Helpers for
 # the running program: `logged TEXT` counts the "[remote]" log lines holding TEXT (`logged_once`,
 # `wait_logged`), `not_shown ID`, and `click_row PANE N` clicks a pane's row.
 sshd_e2e_fixture="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sshd_fixture.sh"
@@ -22,6 +24,11 @@ sshd_e2e_start() {
     [[ $started == 0 ]] || { echo "FAIL: the test server did not start"; exit 1; }
     # shellcheck disable=SC1091
     source "$server_dir/fixture.env"
+}
+
+sshd_e2e_local_dir() {
+    local_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-$1-local-XXXXXX")"
+    trap 'sshd_e2e_stop; rm -rf "$local_dir"; e2e_cleanup' EXIT
 }
 
 sshd_e2e_stop() {
