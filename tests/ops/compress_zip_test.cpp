@@ -11,6 +11,7 @@
 #include "ops/libarchive_text.h"
 #include "ops/zip_reader.h"
 #include "platform/fs.h"
+#include "support/fuse_file_mount.h"
 #include "support/mounted_volume_test.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
@@ -73,6 +74,35 @@ TEST(CompressZip, AFailedItemLeavesNoArchiveUnderAnyName) {
         Status done = compress_to_zip({dir / "items/a.txt", dir / ("items/" + c.item)}, dir / "out/x.zip");
         ASSERT_FALSE(done);
         EXPECT_NE(done.error().message.find(c.error), std::string::npos) << done.error().message;
+        EXPECT_EQ(testing::capture_argv({"ls", "-A", dir / "out"}), "");
+    }
+}
+
+TEST(CompressJob, AReadErrorFailsNamingTheFileAndLeavesNoArchive) {
+    const std::string why = testing::fuse_file_unavailable_reason();
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* what;
+        uint64_t fail_from;
+    };
+    const Case cases[] = {{"at its first byte", 0}, {"after the first MiB went in", 1u << 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("items/a.txt", std::string(300000, 'a'));
+        dir.write("items/z.txt", "z");
+        ASSERT_TRUE(create_dirs(dir / "items/disk"));
+        ASSERT_TRUE(create_dirs(dir / "out"));
+        testing::FuseFileMount failing(dir / "items/disk", "failing.bin", 3u << 20,
+                                       {"--fail-from", std::to_string(c.fail_from)});
+        ASSERT_TRUE(failing.mounted());
+
+        auto channel = start_compress_thread({dir / "items"}, dir / "out/items.zip");
+        std::optional<Status> answer = channel->recv();
+        ASSERT_TRUE(answer);
+        ASSERT_FALSE(*answer);
+        EXPECT_EQ(answer->error().message,
+                  "cannot read: Input/output error (" + failing.file() + ")");
         EXPECT_EQ(testing::capture_argv({"ls", "-A", dir / "out"}), "");
     }
 }

@@ -12,7 +12,6 @@
 extern char** environ;
 
 namespace tovimar::testing {
-namespace {
 
 pid_t spawn_argv(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -27,6 +26,8 @@ pid_t spawn_argv(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
+
+namespace {
 
 bool is_mount_point(const std::string& path) {
     std::string needle = " " + path + " ";

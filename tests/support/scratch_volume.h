@@ -2,11 +2,16 @@
 // Real file-system images for tests: NTFS made with mkntfs and mounted through ntfs-3g, ext4
 // mounted on a loop device. Mounting needs root and /dev/fuse; tests skip with the reason.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tovimar::testing {
+
+// Starts a program with its output discarded; its pid, or -1 when it cannot start.
+pid_t spawn_argv(const std::vector<std::string>& argv);
 
 // Runs a program with its output discarded; its exit code, or -1 when it cannot start.
 int run_argv(const std::vector<std::string>& argv);
