@@ -8,6 +8,7 @@
 
 #include "commands/bulk_create.h"
 #include "commands/command_context.h"
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "ops/fresh_item.h"
@@ -102,17 +103,18 @@ bool name_edit_open(const WorkspaceState& state) {
 
 void ask_permanent_delete(WorkspaceState& state, MidColumnPanel& pane,
                           std::vector<std::string> paths) {
-    const std::string n = count_text(paths.size());
     std::string text =
         is_remote(pane)
-            ? tr_named(
-                  "Permanently delete {n} remote items? There is no remote recycle bin and "
-                  "this cannot be undone.",
-                  {{"n", n}})
-            : tr_named(
-                  "Permanently delete {n} items? They bypass the recycle bin and cannot be "
-                  "undone.",
-                  {{"n", n}});
+            ? tr_count(paths.size(),
+                       "Permanently delete {n} remote item? There is no remote recycle bin and "
+                       "this cannot be undone.",
+                       "Permanently delete {n} remote items? There is no remote recycle bin and "
+                       "this cannot be undone.")
+            : tr_count(paths.size(),
+                       "Permanently delete {n} item? It bypasses the recycle bin and cannot be "
+                       "undone.",
+                       "Permanently delete {n} items? They bypass the recycle bin and cannot be "
+                       "undone.");
     text += '\n';
     for (size_t i = 0; i < std::min<size_t>(paths.size(), 3); ++i) {
         if (i > 0) text += ", ";
@@ -174,8 +176,8 @@ void open_bulk_create_prompt(WorkspaceState& state, NoteNow now) {
     state.bulk_create_open = true;
     state.bulk_create_folders = false;
     state.bulk_create_text.clear();
-    say(state, "Bulk-create files: enter a count (e.g. 5) or one name per line, Enter to create",
-        now);
+    say(state,
+        tr("Bulk-create files: enter a count (e.g. 5) or one name per line, Enter to create"), now);
 }
 
 void apply_bulk_create(WorkspaceState& state, NoteNow now) {
@@ -213,7 +215,10 @@ void apply_bulk_create(WorkspaceState& state, NoteNow now) {
     if (last) select_and_refresh(*pane, *last);
     const std::string count = count_text(ok);
     if (errors.empty()) {
-        say(state, tr_named("bulk created {ok} items", {{"ok", count}}), now);
+        say(state,
+            tr_named(plural_key(ok, "bulk created {ok} item", "bulk created {ok} items"),
+                     {{"ok", count}}),
+            now);
         return;
     }
     std::string joined;
@@ -237,14 +242,14 @@ void start_inline_rename(WorkspaceState& state, NoteNow now) {
         return;
     }
     begin_inline_rename(*active_pane_entity(state), *path);
-    say(state, "renaming: type then Enter to confirm, click elsewhere to confirm, Esc cancels",
+    say(state, tr("renaming: type then Enter to confirm, click elsewhere to confirm, Esc cancels"),
         now);
 }
 
 void open_bulk_rename_prompt(WorkspaceState& state, NoteNow now) {
     const PanePtr pane = active_pane_entity(state);
     if (!pane || !is_local_source(pane->location.source)) {
-        say(state, "archives/remote are read-only; bulk rename not supported", now);
+        say(state, tr("archives/remote are read-only; bulk rename not supported"), now);
         return;
     }
     state.bulk_rename_open = true;
@@ -272,7 +277,8 @@ void apply_bulk_rename(WorkspaceState& state, NoteNow now) {
     }
     const size_t n = pairs.size();
     queue_workspace_op(state, file_ops::RenameMany{std::move(pairs)}, FileOpKind::BulkRename,
-             tr_named("bulk rename {n} items", {{"n", count_text(n)}}), "Rename", n, now);
+                       tr_count(n, "bulk rename {n} item", "bulk rename {n} items"), "Rename", n,
+                       now);
 }
 
 void confirm_recycle_selection(WorkspaceState& state, NoteNow now) {
@@ -295,21 +301,21 @@ void confirm_recycle_selection(WorkspaceState& state, NoteNow now) {
         recycle_paths(state, std::move(paths), now);
         return;
     }
-    const std::string n = count_text(paths.size());
+    std::string question = tr_count(paths.size(), "Send {n} item to the recycle bin?",
+                                    "Send {n} items to the recycle bin?");
     state.confirm_targets = std::move(paths);
     state.confirm_remote.reset();
     state.purge_acknowledged = false;
     state.pending_confirm =
-        PendingConfirm{tr("Move to Recycle Bin"),
-                       tr_named("Send {n} items to the recycle bin?", {{"n", n}}), "recycle_ask"};
+        PendingConfirm{tr("Move to Recycle Bin"), std::move(question), "recycle_ask"};
 }
 
 void recycle_paths(WorkspaceState& state, std::vector<std::string> paths, NoteNow now) {
     if (const PanePtr pane = active_pane_entity(state)) clear_selection(*pane);
     const size_t n = paths.size();
     queue_workspace_op(state, file_ops::TrashMany{std::move(paths)}, FileOpKind::Recycle,
-             tr_named("recycle {n} items", {{"n", count_text(n)}}), "Delete",
-             std::max<size_t>(n, 1), now);
+                       tr_count(n, "recycle {n} item", "recycle {n} items"), "Delete",
+                       std::max<size_t>(n, 1), now);
 }
 
 void confirm_permanent_delete(WorkspaceState& state, NoteNow now) {
@@ -354,8 +360,8 @@ void permanent_delete_yes(WorkspaceState& state, const ConfirmYes& answer) {
     if (const PanePtr pane = active_pane_entity(state)) clear_selection(*pane);
     const size_t n = paths.size();
     queue_workspace_op(state, file_ops::DeleteMany{std::move(paths)}, FileOpKind::Purge,
-             tr_named("permanently delete {n} items", {{"n", count_text(n)}}), "Delete",
-             std::max<size_t>(n, 1), now);
+                       tr_count(n, "permanently delete {n} item", "permanently delete {n} items"),
+                       "Delete", std::max<size_t>(n, 1), now);
 }
 
 void create_links(WorkspaceState& state, bool symbolic, bool relative, NoteNow now) {
@@ -388,10 +394,12 @@ void create_links(WorkspaceState& state, bool symbolic, bool relative, NoteNow n
     refresh_pane(*pane);
     const std::string count = count_text(ok);
     if (errors.empty()) {
-        const std::string_view kind = !symbolic  ? "hard link"
-                                      : relative ? "relative symlink"
-                                                 : "symlink";
-        say(state, tr_named("created {ok} {kind}", {{"ok", count}, {"kind", kind}}), now);
+        const std::string_view said =
+            !symbolic ? plural_key(ok, "created {n} hard link", "created {n} hard links")
+            : relative
+                ? plural_key(ok, "created {n} relative symlink", "created {n} relative symlinks")
+                : plural_key(ok, "created {n} symlink", "created {n} symlinks");
+        say(state, tr_named(said, {{"n", count}}), now);
         return;
     }
     say(state, tr_named("link partially failed ({ok} ok): {err}", {{"ok", count}, {"err", errors}}),

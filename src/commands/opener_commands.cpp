@@ -5,6 +5,7 @@
 #include "commands/command_context.h"
 #include "commands/navigation_commands.h"
 #include "commands/opener_rules.h"
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "data/worker_read.h"
@@ -201,8 +202,10 @@ bool take_yazi_reload(WorkspaceState& state) {
     if (!config) return false;
     state.yazi_config = std::move(*config);
     apply_view_settings(state);
-    show_command_status(state, tr_positional("config reloaded - {} opener(s)",
-                                             {std::to_string(state.yazi_config.openers.size())}));
+    const std::size_t openers = state.yazi_config.openers.size();
+    show_command_status(state, tr_positional(plural_key(openers, "config reloaded - {} opener",
+                                                        "config reloaded - {} openers"),
+                                             {std::to_string(openers)}));
     return true;
 }
 

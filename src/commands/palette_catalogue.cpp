@@ -57,7 +57,7 @@ std::vector<PaletteEntry> palette_catalogue() {
         {"Copy file name (no extension)", "", "copy name stem without ext", 44},
         {"Copy directory URL", "", "copy dir url file://", 45},
         {"Go to link target", "F", "follow symlink target", 46},
-        {"Show in Explorer", "", "reveal explorer shell", 47},
+        {"Show in file manager", "", "reveal explorer shell", 47},
         {"Rename tab", "", "tab rename title", 48},
         {"Move tab left", "{", "tab swap prev left", 49},
         {"Move tab right", "}", "tab swap next right", 50},

@@ -81,7 +81,7 @@ void reveal_cursor_item(WorkspaceState& state) {
     const std::optional<std::string> path = hovered_path(state);
     if (!path) return say(state, "no file selected");
     reveal_in_file_manager(*path);
-    say(state, "shown in Explorer");
+    say(state, "shown in the file manager");
 }
 
 void cancel_search_pane(WorkspaceState& state) {

@@ -2,6 +2,7 @@
 
 #include "commands/command_context.h"
 #include "commands/opener_commands.h"
+#include "data/plural_words.h"
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "ops/chooser_file.h"
@@ -78,7 +79,9 @@ void copy_path_to_clipboard(WorkspaceState& state, int form, NoteNow now) {
         return say(state, tr_named("clipboard copy failed: {e}", {{"e", copied.error().message}}),
                    now);
     }
-    say(state, "copied " + std::string(path_form_label(form)) + ": " + text, now);
+    say(state,
+        tr_named("copied {label}: {text}", {{"label", tr(path_form_label(form))}, {"text", text}}),
+        now);
 }
 
 void stage_selection(WorkspaceState& state, bool cut, NoteNow now) {
@@ -91,19 +94,21 @@ void stage_selection(WorkspaceState& state, bool cut, NoteNow now) {
         paste.clipboard.reset();
         paste.archive.reset();
         paste.remote = RemoteStaging{remote->target, paths};
-        return say(state,
-                   tr_named("staged {n} remote paths (paste in a local pane to download)",
-                            {{"n", count}}),
-                   now);
+        return say(
+            state,
+            tr_count(paths.size(), "staged {n} remote path (paste in a local pane to download)",
+                     "staged {n} remote paths (paste in a local pane to download)"),
+            now);
     }
     if (const auto* archive = std::get_if<ArchiveFolderSource>(&pane->location.source)) {
         paste.clipboard.reset();
         paste.remote.reset();
         paste.archive = ArchiveStaging{archive->archive, archive->inner, paths};
-        return say(state,
-                   tr_named("staged {n} archive entries (paste in a local pane to extract)",
-                            {{"n", count}}),
-                   now);
+        return say(
+            state,
+            tr_count(paths.size(), "staged {n} archive entry (paste in a local pane to extract)",
+                     "staged {n} archive entries (paste in a local pane to extract)"),
+            now);
     }
     paste.remote.reset();
     paste.archive.reset();
@@ -113,11 +118,17 @@ void stage_selection(WorkspaceState& state, bool cut, NoteNow now) {
                                                        : Status(Error{"OpenClipboard failed"});
     if (!written) {
         return say(state,
-                   tr_positional("{} {} items staged (system clipboard failed: {})",
-                                 {verb, count, written.error().message}),
+                   tr_positional(
+                       plural_key(paths.size(), "{} {} item staged (system clipboard failed: {})",
+                                  "{} {} items staged (system clipboard failed: {})"),
+                       {verb, count, written.error().message}),
                    now);
     }
-    say(state, tr_positional("{} {} items staged (system clipboard)", {verb, count}), now);
+    say(state,
+        tr_positional(plural_key(paths.size(), "{} {} item staged (system clipboard)",
+                                 "{} {} items staged (system clipboard)"),
+                      {verb, count}),
+        now);
 }
 
 void paste_clipboard(WorkspaceState& state, NoteNow now) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "commands/file_commands.h"
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "data/worker_read.h"
@@ -123,11 +124,12 @@ void ask_empty_shown_bin(WorkspaceState& state) {
 
 void ask_purge_ticked(WorkspaceState& state) {
     if (state.trash_selection.empty()) return;
-    state.pending_confirm = PendingConfirm{
-        tr("Permanently delete"),
-        tr_named("Permanently delete {n} selected items? This cannot be undone.",
-                 {{"n", std::to_string(state.trash_selection.size())}}),
-        "trash_sel_purge"};
+    state.pending_confirm =
+        PendingConfirm{tr("Permanently delete"),
+                       tr_count(state.trash_selection.size(),
+                                "Permanently delete {n} selected item? This cannot be undone.",
+                                "Permanently delete {n} selected items? This cannot be undone."),
+                       "trash_sel_purge"};
 }
 
 void restore_ticked(WorkspaceState& state, NoteNow now) {
@@ -164,9 +166,10 @@ void trash_empty_yes(WorkspaceState& state, const ConfirmYes& answer) {
         return;
     }
     const size_t n = folders.size();
-    queue_workspace_op(state, file_ops::DeleteMany{std::move(folders)}, FileOpKind::Purge,
-                       tr_named("empty app recycle bin ({n} items)", {{"n", std::to_string(n)}}),
-                       "Delete", n, answer.now);
+    queue_workspace_op(
+        state, file_ops::DeleteMany{std::move(folders)}, FileOpKind::Purge,
+        tr_count(n, "empty app recycle bin ({n} item)", "empty app recycle bin ({n} items)"),
+        "Delete", n, answer.now);
 }
 
 void trash_sel_purge_yes(WorkspaceState& state, const ConfirmYes& answer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/unicode_case.h"
 #include "data/utf8.h"
@@ -20,8 +21,8 @@ std::optional<std::string> pick_wander_perch(std::vector<std::string> anchor_key
 }
 
 std::string collapsed_files_name(uint64_t count) {
-    const std::string n = std::to_string(count);
-    return tr_named("...and {rest_n} more files", {{"rest_n", n}});
+    return tr_named(plural_key(count, "...and {rest_n} more file", "...and {rest_n} more files"),
+                    {{"rest_n", std::to_string(count)}});
 }
 
 }  // namespace tovimar

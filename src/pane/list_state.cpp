@@ -1,5 +1,6 @@
 #include "pane/list_state.h"
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 
 namespace tovimar {
@@ -50,8 +51,8 @@ std::string filtered_state_title(const MidColumnPanel& pane) {
 }
 
 std::string filtered_state_detail(const MidColumnPanel& pane) {
-    return tr_named("Filter is hiding {n} items",
-                    {{"n", std::to_string(pane.listing.hidden_by_filter)}});
+    return tr_count(pane.listing.hidden_by_filter, "Filter is hiding {n} item",
+                    "Filter is hiding {n} items");
 }
 
 }  // namespace tovimar

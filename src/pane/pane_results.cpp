@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "pane/pane_rows.h"
 #include "remote/remote_failure.h"
@@ -20,9 +21,10 @@ bool apply_remote_listing(MidColumnPanel& pane, RemoteListingResult result) {
         pane.listing.listing_notice.reset();
         // The listing arrives on its own: wake the workspace so the status line shows it.
         if (pane.pane_selection) {
-            pane.pane_selection->post_status_tr(
-                "remote directory loaded ({n} items)",
-                {{"n", std::to_string(pane.listing.remote_rows.size())}});
+            const std::size_t n = pane.listing.remote_rows.size();
+            pane.pane_selection->post_status_tr(plural_key(n, "remote directory loaded ({n} item)",
+                                                           "remote directory loaded ({n} items)"),
+                                                {{"n", std::to_string(n)}});
         }
     } else {
         pane.listing.remote_rows.clear();
@@ -61,12 +63,14 @@ bool apply_search_result(MidColumnPanel& pane, PaneSearchResult result) {
     // The hits arrive on their own: the status line is woken to show them.
     if (result.hits) {
         SearchHits found = std::move(result.hits).value();
-        const std::string count = std::to_string(found.hits.size());
+        const std::size_t n = found.hits.size();
         pane.listing.search_hits = std::move(found.hits);
         pane.listing.search_note = found.backend;
         if (pane.pane_selection) {
-            pane.pane_selection->post_status_tr("index search: {n} hits via {backend}",
-                                                {{"n", count}, {"backend", found.backend}});
+            pane.pane_selection->post_status_tr(
+                plural_key(n, "index search: {n} hit via {backend}",
+                           "index search: {n} hits via {backend}"),
+                {{"n", std::to_string(n)}, {"backend", found.backend}});
         }
     } else {
         pane.listing.search_hits.clear();

@@ -1,5 +1,6 @@
 #include "remote/remote_pane_jobs.h"
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "remote/remote_ops.h"
@@ -36,8 +37,8 @@ RemoteOpResult remote_job_upload(const RemoteTarget& target,
         if (!sent) add_error(errors, path, sent.error().message);
     }
     if (!errors.empty()) return RemoteOpFailure{std::move(errors)};
-    return RemoteOpSuccess{
-        tr_named("uploaded {n} items to remote", {{"n", std::to_string(local_paths.size())}})};
+    return RemoteOpSuccess{tr_count(local_paths.size(), "uploaded {n} item to remote",
+                                    "uploaded {n} items to remote")};
 }
 
 RemoteOpResult remote_job_rename(const RemoteTarget& target, std::string_view remote_path,
@@ -55,8 +56,8 @@ RemoteOpResult remote_job_delete(const RemoteTarget& target, const std::vector<R
     }
     if (!errors.empty()) return RemoteOpFailure{std::move(errors)};
     return RemoteOpSuccess{
-        tr_named("permanently deleted {n} remote items (no remote recycle bin)",
-                 {{"n", std::to_string(items.size())}})};
+        tr_count(items.size(), "permanently deleted {n} remote item (no remote recycle bin)",
+                 "permanently deleted {n} remote items (no remote recycle bin)")};
 }
 
 std::vector<std::string> remote_job_download(const RemoteTarget& target,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/command_context.h"
+#include "data/plural_words.h"
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "pane/pane_navigation.h"
@@ -42,7 +43,10 @@ std::optional<ExtractTask> begin_extract_task(WorkspaceState& state,
     }
     const size_t count = extractions.size();
     const uint64_t id = state.activity.begin_task(
-        "Extract", tr_positional("extract {} archive(s)", {std::to_string(count)}), count);
+        "Extract",
+        tr_positional(plural_key(count, "extract {} archive", "extract {} archives"),
+                      {std::to_string(count)}),
+        count);
     auto progress = std::make_shared<ExtractJobProgress>();
     auto result = start_extract_thread(std::move(extractions), {extractor_program()},
                                        state.activity.find(id)->cancel, progress);

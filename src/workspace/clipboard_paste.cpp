@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "commands/command_context.h"
+#include "data/plural_words.h"
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "ops/archive_jobs.h"
@@ -36,7 +37,8 @@ void refresh_every_pane(WorkspaceState& state) {
     }
 }
 
-std::string outcome_status(const PasteOutcome& outcome, const std::string& kind) {
+std::string outcome_status(const PasteOutcome& outcome, const std::string& kind_label) {
+    const std::string kind = tr(kind_label);
     const std::string ok = std::to_string(outcome.done);
     if (outcome.cancelled) {
         if (outcome.done == 0 && outcome.error.empty()) return tr("cancelled");
@@ -50,7 +52,10 @@ std::string outcome_status(const PasteOutcome& outcome, const std::string& kind)
     if (outcome.skipped > 0) {
         skipped = tr_named(", skipped {skipped}", {{"skipped", std::to_string(outcome.skipped)}});
     }
-    return kind + " finished " + ok + " items" + skipped;
+    return tr_named(plural_key(outcome.done, "{kind_label_s} finished {ok} item",
+                               "{kind_label_s} finished {ok} items"),
+                    {{"kind_label_s", kind}, {"ok", ok}}) +
+           skipped;
 }
 
 // The task row and the status line of a finished paste, then every pane reads its folder again.
@@ -144,7 +149,7 @@ bool poll_archive_paste(WorkspaceState& state, const ArchivePasteJob& job, NoteN
         if (state.paste.archive && state.paste.archive->archive == job.archive) {
             state.paste.archive.reset();
         }
-        say(state, tr_named("extracted {n} files", {{"n", std::to_string(result.files)}}), now);
+        say(state, tr_count(result.files, "extracted {n} file", "extracted {n} files"), now);
     } else {
         say(state, join_failures(result.errors), now);
     }
@@ -288,7 +293,8 @@ void start_archive_paste(WorkspaceState& state, std::string archive,
                          std::vector<std::string> staged, std::string destination,
                          PasteConflictChoice choice, NoteNow now) {
     say(state,
-        tr_named("extracting {n} archive entries...", {{"n", std::to_string(staged.size())}}),
+        tr_count(staged.size(), "extracting {n} archive entry...",
+                 "extracting {n} archive entries..."),
         now);
     std::shared_ptr<Channel<ArchivePasteResult>> channel =
         spawn_archive_paste({archive, std::move(staged), std::move(destination), choice});

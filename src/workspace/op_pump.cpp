@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "data/plural_words.h"
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "data/utf8.h"
@@ -101,23 +102,27 @@ KindResult by_kind(std::optional<FileOpKind> kind, const ResultLines& lines, boo
     switch (*kind) {
         case FileOpKind::Recycle:
             r.undoable = !lines.pairs.empty();
-            r.status =
-                cancelled ? tr_named("recycle move cancelled ({n} done)", {{"n", n}})
-                : failed  ? "recycle partially failed (" + n + " ok): " + failure
-                          : tr_named("moved {n} items to recycle bin (Ctrl+Z to undo)", {{"n", n}});
+            r.status = cancelled ? tr_named("recycle move cancelled ({n} done)", {{"n", n}})
+                       : failed  ? tr_named("recycle partially failed ({n} ok): {err}",
+                                            {{"n", n}, {"err", failure}})
+                                 : tr_count(lines.pairs.size(),
+                                            "moved {n} item to recycle bin (Ctrl+Z to undo)",
+                                            "moved {n} items to recycle bin (Ctrl+Z to undo)");
             break;
         case FileOpKind::BulkRename:
             r.undoable = !lines.pairs.empty();
-            r.status =
-                cancelled ? tr_named("bulk rename cancelled ({n} done)", {{"n", n}})
-                : failed  ? "bulk rename partially failed (" + n + " ok): " + failure
-                          : tr_named("bulk rename finished {n} items (Ctrl+Z to undo)", {{"n", n}});
+            r.status = cancelled ? tr_named("bulk rename cancelled ({n} done)", {{"n", n}})
+                       : failed  ? tr_named("bulk rename partially failed ({n} ok): {err}",
+                                            {{"n", n}, {"err", failure}})
+                                 : tr_count(lines.pairs.size(),
+                                            "bulk rename finished {n} item (Ctrl+Z to undo)",
+                                            "bulk rename finished {n} items (Ctrl+Z to undo)");
             break;
         case FileOpKind::Purge:
             effects.relist_trash = true;
-            r.status = cancelled ? std::string("purge cancelled")
+            r.status = cancelled ? tr("purge cancelled")
                        : failed  ? tr_positional("delete partially failed: {}", {failure})
-                                 : std::string("purged");
+                                 : tr("purged");
             break;
         case FileOpKind::Restore:
             effects.relist_trash = true;

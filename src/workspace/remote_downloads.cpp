@@ -1,5 +1,6 @@
 #include "workspace/remote_downloads.h"
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "pane/pane_navigation.h"
 #include "platform/paths.h"
@@ -22,7 +23,7 @@ void start_remote_download(WorkspaceState& state, const RemoteStaging& staged,
                            const MidColumnPanel& destination, NoteNow now) {
     const size_t n = staged.paths.size();
     state.notes.set_status_message(
-        tr_named("downloading {n} remote files...", {{"n", std::to_string(n)}}), now);
+        tr_count(n, "downloading {n} remote file...", "downloading {n} remote files..."), now);
     auto channel = std::make_shared<Channel<std::vector<std::string>>>();
     spawn_remote_job<std::vector<std::string>>(
         "remote-download",
@@ -42,7 +43,7 @@ bool poll_remote_downloads(WorkspaceState& state, NoteNow now) {
         if (!errors) return false;
         state.notes.set_status_message(
             errors->empty()
-                ? tr_named("downloaded {n} remote files", {{"n", std::to_string(job.count)}})
+                ? tr_count(job.count, "downloaded {n} remote file", "downloaded {n} remote files")
                 : tr_positional("download failed: {}", {joined(*errors)}),
             now);
         if (const PanePtr pane = state.center_shell

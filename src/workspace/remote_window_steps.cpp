@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/command_context.h"
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "pane/command_targets.h"
@@ -158,7 +159,8 @@ void connect_remote(WorkspaceState& state) {
                 }
             }
             w.selected.reset();
-            w.status = tr_positional("connected {}@{}:{} - {} items",
+            w.status = tr_positional(plural_key(w.entries.size(), "connected {}@{}:{} - {} item",
+                                                "connected {}@{}:{} - {} items"),
                                      {form.user, form.host, std::to_string(form.port),
                                       std::to_string(w.entries.size())});
         });
@@ -174,7 +176,7 @@ void refresh_remote_listing(WorkspaceState& state) {
             RemoteWindowState& w = remote_window(s);
             if (!listed) return show_failure(w, listed.error().message);  // the rows shown stay
             w.entries = *listed;
-            w.status = tr_positional("{} - {} items",
+            w.status = tr_positional(plural_key(w.entries.size(), "{} - {} item", "{} - {} items"),
                                      {form.remote_path, std::to_string(w.entries.size())});
         });
     });
@@ -248,9 +250,11 @@ void remote_delete_selected(WorkspaceState& state) {
     state.purge_acknowledged = false;
     state.pending_confirm = PendingConfirm{
         tr("Permanently delete"),
-        tr_named("Permanently delete {n} remote items? There is no remote recycle bin and this "
+        tr_count(1,
+                 "Permanently delete {n} remote item? There is no remote recycle bin and this "
                  "cannot be undone.",
-                 {{"n", "1"}}) +
+                 "Permanently delete {n} remote items? There is no remote recycle bin and this "
+                 "cannot be undone.") +
             "\n" + name,
         "permanent_delete"};
 }

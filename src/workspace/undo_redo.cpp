@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/ui_wake.h"
 #include "data/utf8.h"
@@ -247,12 +248,17 @@ Reported report(const UndoOutcome& out) {
         return {tr_named(key, {{"err", out.errors}}), std::nullopt};
     }
     if (out.redo) {
-        return {tr_named(is_delete ? "redid delete of {n} items" : "redid move of {n} items",
-                         {{"n", n}}),
+        return {is_delete
+                    ? tr_count(out.ok, "redid delete of {n} item", "redid delete of {n} items")
+                    : tr_count(out.ok, "redid move of {n} item", "redid move of {n} items"),
                 std::nullopt};
     }
-    return {is_delete ? tr_named("undid delete of {restored} items", {{"restored", n}})
-                      : tr_named("undid move of {ok} items", {{"ok", n}}),
+    return {is_delete ? tr_named(plural_key(out.ok, "undid delete of {restored} item",
+                                            "undid delete of {restored} items"),
+                                 {{"restored", n}})
+                      : tr_named(plural_key(out.ok, "undid move of {ok} item",
+                                            "undid move of {ok} items"),
+                                 {{"ok", n}}),
             std::nullopt};
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "data/utf8.h"
 
@@ -16,8 +17,8 @@ std::string describe_undo_record(const UndoAction& action) {
     const bool is_delete = std::holds_alternative<undo_actions::Delete>(action);
     const PathPairs& pairs = is_delete ? std::get<undo_actions::Delete>(action).pairs
                                        : std::get<undo_actions::Move>(action).pairs;
-    const std::string n = std::to_string(pairs.size());
-    return tr_named(is_delete ? "delete {n} items" : "move {n} items", {{"n", n}});
+    return is_delete ? tr_count(pairs.size(), "delete {n} item", "delete {n} items")
+                     : tr_count(pairs.size(), "move {n} item", "move {n} items");
 }
 
 void UndoStacks::push_undo_entry(uint64_t history_id, UndoAction action) {

@@ -62,7 +62,7 @@ TEST(ExtractSelectedArchives, EachArchiveIntoAFreeFolderBesideIt) {
     extract_selected_archives(f.state, note_now());
     EXPECT_EQ(read_text(f.dir / "photos (1)/a.jpg"), "A");
     EXPECT_EQ(read_text(f.dir / "docs/d.txt"), "D");
-    EXPECT_EQ(f.last_task().title, "extract 2 archive(s)");
+    EXPECT_EQ(f.last_task().title, "extract 2 archives");
     EXPECT_EQ(f.last_task().kind_label, "Extract");
     EXPECT_EQ(f.last_task().state, TaskState::Done);
     // The row counts in archive bytes read and tells the entries written.

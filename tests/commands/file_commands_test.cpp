@@ -295,7 +295,7 @@ TEST(FileCommandsPurge, RemoteDeleteAsksAndNeverTouchesLocalNames) {
     ASSERT_TRUE(f.state.pending_confirm);
     EXPECT_EQ(f.state.pending_confirm->kind, "permanent_delete");
     EXPECT_TRUE(f.state.pending_confirm->message.starts_with(
-        "Permanently delete 1 remote items? There is no remote recycle bin"));
+        "Permanently delete 1 remote item? There is no remote recycle bin"));
     std::vector<std::string> asked_panes;
     f.pane().jobs.remote_op = [&](RemoteOpRequest request) {
         asked_panes.push_back(request.pane_id);

@@ -163,7 +163,7 @@ TEST_F(Paste, AnUntickedRowIsNeitherPastedNorCounted) {
     state.paste.conflict_excluded.insert("a.txt");
     state.paste.conflict_choice = PasteConflictChoice::Skip;
     apply();
-    EXPECT_EQ(status(), "copy finished 1 items");
+    EXPECT_EQ(status(), "copy finished 1 item");
     EXPECT_EQ(read_text(dir / "dst/a.txt"), "old");
     EXPECT_EQ(read_text(dir / "dst/b.txt"), "b");
 }
@@ -190,7 +190,7 @@ TEST_F(Paste, ForcePasteReplaces) {
     dir.write("dst/a.txt", "old");
     select({"a.txt"});
     dispatch_palette_command(state, 6);
-    EXPECT_EQ(status(), "Copied 1 items staged (system clipboard)");
+    EXPECT_EQ(status(), "Copied 1 item staged (system clipboard)");
     into_dst();
     dispatch_palette_command(state, 43);
     finish();
@@ -225,11 +225,11 @@ TEST_F(Paste, ACutIsPastedOnceAndMoves) {
     dir.write("a.txt", "a");
     select({"a.txt"});
     act(Action::CutFiles);
-    EXPECT_EQ(status(), "Cut 1 items staged (system clipboard)");
+    EXPECT_EQ(status(), "Cut 1 item staged (system clipboard)");
     EXPECT_TRUE(clipboard.files->cut);
     into_dst();
     paste();
-    EXPECT_EQ(status(), "move finished 1 items");
+    EXPECT_EQ(status(), "move finished 1 item");
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
     EXPECT_FALSE(state.paste.clipboard.has_value());
     // The next paste reads the system clipboard, which is empty here.
@@ -283,7 +283,7 @@ TEST_F(Paste, MovesAreUndoneBeforeAnOlderDelete) {
     act(Action::CutFiles);
     into_dst();
     paste();
-    EXPECT_EQ(status(), "move finished 1 items");
+    EXPECT_EQ(status(), "move finished 1 item");
     back_to_src();
     dir.write("dragged.txt", "d");
     drop_items_on_pane(state, pane().id,
@@ -296,9 +296,9 @@ TEST_F(Paste, MovesAreUndoneBeforeAnOlderDelete) {
         const char* status;
         const char* back;
     } steps[] = {
-        {"undid move of 1 items", "dragged.txt"},
-        {"undid move of 1 items", "cut.txt"},
-        {"undid delete of 1 items", "old.txt"},
+        {"undid move of 1 item", "dragged.txt"},
+        {"undid move of 1 item", "cut.txt"},
+        {"undid delete of 1 item", "old.txt"},
     };
     for (const Step& step : steps) {
         act(Action::UndoEdit);
@@ -390,7 +390,7 @@ TEST_F(Paste, ArchiveEntriesAreExtractedIntoTheFolder) {
     };
     for (const Case& c :
          {Case{"", {"docs"}, {"docs/a.txt", "docs/sub/b.txt"}, "extracted 2 files"},
-          Case{"docs/sub", {"docs/sub/b.txt"}, {"b.txt"}, "extracted 1 files"},
+          Case{"docs/sub", {"docs/sub/b.txt"}, {"b.txt"}, "extracted 1 file"},
           Case{"", {"x.txt", "missing"}, {}, "not found in archive: missing"}}) {
         fs::remove_all(dir / "dst");
         fs::create_directories(dir / "dst");
@@ -424,7 +424,7 @@ TEST_F(Paste, AnArchiveEntryClashOpensTheDialog) {
     EXPECT_EQ(state.paste.pending->conflicts, std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(paste_conflict_rows(*state.paste.pending).front().incoming, "\u2014");
     apply();
-    EXPECT_EQ(status(), "extracted 1 files");
+    EXPECT_EQ(status(), "extracted 1 file");
     EXPECT_EQ(read_text(dir / "dst/notes.txt"), "old");
     EXPECT_EQ(read_text(dir / "dst/notes - Copy.txt"), "new");
     EXPECT_FALSE(state.paste.archive.has_value());

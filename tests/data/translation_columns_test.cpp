@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/plural_words.h"
 #include "data/translation.h"
 
 namespace tovimar {
@@ -126,6 +127,44 @@ TEST_F(TranslationColumnsLookup, ReadsRealCellsInSeveralLanguages) {
     set_language_column(language_index("de"));
     EXPECT_EQ(tr_named("{n} days ago", {{"n", "3"}}), "vor 3 Tagen");
     EXPECT_EQ(tr_positional("Install: {} ({})", {"a", "b"}), "Installation: a (b)");
+}
+
+TEST_F(TranslationColumnsLookup, CountsTakeTheFormTheirLanguageUses) {
+    struct Case {
+        std::string_view code;
+        std::uint64_t n;
+        std::string_view want;
+    };
+    for (const Case& k : {
+             Case{"en", 0, "delete 0 items"},
+             Case{"en", 1, "delete 1 item"},
+             Case{"en", 2, "delete 2 items"},
+             Case{"de", 0, "0 Elemente l\u00f6schen"},
+             Case{"de", 1, "1 Element l\u00f6schen"},
+             Case{"de", 21, "21 Elemente l\u00f6schen"},
+             Case{"fr", 0, "supprimer 0 \u00e9l\u00e9ment"},
+             Case{"fr", 1, "supprimer 1 \u00e9l\u00e9ment"},
+             Case{"fr", 2, "supprimer 2 \u00e9l\u00e9ments"},
+             Case{"ja", 1, "1 \u500b\u306e\u9805\u76ee\u3092\u524a\u9664"},
+             Case{"ja", 7, "7 \u500b\u306e\u9805\u76ee\u3092\u524a\u9664"},
+             Case{"zh-CN", 1, "\u5220\u9664 1 \u4e2a\u9879\u76ee"},
+             Case{"zh-TW", 3, "\u522a\u9664 3 \u500b\u9805\u76ee"},
+             Case{"ko", 1, "\ud56d\ubaa9 1\uac1c \uc0ad\uc81c"},
+         }) {
+        set_language_column(language_index(k.code));
+        EXPECT_EQ(tr_count(k.n, "delete {n} item", "delete {n} items"), k.want)
+            << k.code << " " << k.n;
+    }
+    // Other names and positional texts pick their form the same way.
+    set_language_column(language_index("de"));
+    EXPECT_EQ(tr_named(plural_key(1, "undid move of {ok} item", "undid move of {ok} items"),
+                       {{"ok", "1"}}),
+              "Verschieben von 1 Element r\u00fcckg\u00e4ngig gemacht");
+    EXPECT_EQ(tr_positional(plural_key(2, "extract {} archive", "extract {} archives"), {"2"}),
+              "2 Archive entpacken");
+    EXPECT_EQ(tr_count(1, "{n} item already exists in \u201c{dir}\u201d",
+                       "{n} items already exist in \u201c{dir}\u201d", {{"dir", "a"}}),
+              "1 Element existiert bereits in \u201ea\u201c");
 }
 
 TEST_F(TranslationColumnsLookup, StoredTextInAnyLanguageIsRecognised) {

@@ -76,7 +76,7 @@ e2e_cleanup
 # Ctrl+Shift+E on a ZIP: a sibling folder named after it, and the task done.
 e2e_start "$exe" "$work/small.zip"
 e2e_keys ctrl+shift+e
-wait_log "done extract 1 archive(s)" 15 || fail "no done task for small.zip"
+wait_log "done extract 1 archive" 15 || fail "no done task for small.zip"
 [[ "$(cat "$work/small/docs/a.txt" 2>/dev/null)" == alpha ]] || fail "small/docs/a.txt missing"
 [[ "$(cat "$work/small/b.txt" 2>/dev/null)" == beta ]] || fail "small/b.txt missing"
 e2e_cleanup
@@ -85,7 +85,7 @@ e2e_cleanup
 e2e_start "$exe" "$work/hostile.zip"
 e2e_keys ctrl+shift+e
 wait_log "archive entry path is unsafe: ../escaped.txt" 15 || fail "no failure text for hostile.zip"
-wait_log "failed extract 1 archive(s)" 5 || fail "the hostile task did not fail"
+wait_log "failed extract 1 archive" 5 || fail "the hostile task did not fail"
 [[ ! -e "$work/escaped.txt" ]] || fail "hostile.zip wrote outside its folder"
 [[ "$(cat "$work/hostile/ok.txt" 2>/dev/null)" == fine ]] || fail "hostile/ok.txt missing"
 e2e_cleanup
@@ -97,7 +97,7 @@ e2e_start "$exe" "$work/deep.tar.gz"
 wait_title "Tovimar $work" 10 || fail "did not start in $work: $(xdotool getwindowname "$E2E_WINDOW")"
 e2e_keys ctrl+shift+e
 wait_log "Input requires too many filters for decoding" 15 || fail "no failure text for deep.tar.gz"
-wait_log "failed extract 1 archive(s)" 5 || fail "the deep task did not fail"
+wait_log "failed extract 1 archive" 5 || fail "the deep task did not fail"
 [[ ! -e "$work/deep" ]] || fail "deep.tar.gz left a folder"
 e2e_keys h
 e2e_wait title_is "Tovimar $(dirname "$work")/" ||

@@ -20,20 +20,20 @@ mkdir -p "$work"
 echo a >"$work/a.txt"
 
 ./tovimar --emit trash "$work/a.txt" || fail "--emit trash exited with $?"
-wait_said "moved 1 items to recycle bin (Ctrl+Z to undo)" || fail "no recycle status"
+wait_said "moved 1 item to recycle bin (Ctrl+Z to undo)" || fail "no recycle status"
 [[ ! -e "$work/a.txt" ]] || fail "a.txt still there"
 trashed=(Data/trash/*/a.txt)
 [[ -f "${trashed[0]}" ]] || fail "a.txt not in Data/trash"
 sleep 2.5  # past the window in which the drop file's copy would arrive
-[[ "$(said "moved 1 items to recycle bin (Ctrl+Z to undo)")" == 1 ]] || fail "recycle said twice"
+[[ "$(said "moved 1 item to recycle bin (Ctrl+Z to undo)")" == 1 ]] || fail "recycle said twice"
 app_log | grep -qF "DDS trash path missing" && fail "the message was handled twice"
 
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_keys ctrl+z
-wait_said "undid delete of 1 items" || fail "no undo status"
+wait_said "undid delete of 1 item" || fail "no undo status"
 [[ -f "$work/a.txt" ]] || fail "undo did not put a.txt back"
 e2e_keys ctrl+y
-wait_said "redid delete of 1 items" || fail "no redo status"
+wait_said "redid delete of 1 item" || fail "no redo status"
 [[ ! -e "$work/a.txt" ]] || fail "redo left a.txt"
 
 echo y >"$work/yanked.txt"

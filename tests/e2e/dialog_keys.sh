@@ -31,7 +31,7 @@ e2e_before_start() {
 # Copies zebra_unique.txt and pastes it into its own folder: the conflict dialog opens.
 open_conflict() {
     e2e_keys ctrl+c
-    e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "Ctrl+C staged nothing"
+    e2e_wait_said "Copied 1 item staged (system clipboard)" || fail "Ctrl+C staged nothing"
     e2e_keys ctrl+v
     e2e_wait e2e_shown conflict-apply || { fail "no conflict dialog"; return 1; }
 }

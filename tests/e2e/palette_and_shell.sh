@@ -83,7 +83,7 @@ shot open-with
 e2e_keys Return
 e2e_wait test -f "$work/x.txt.opened" || fail "the picker's first row did not run the rule"
 e2e_keys ctrl+shift+r
-e2e_wait_said "config reloaded - 1 opener(s)" || fail "no \"config reloaded - 1 opener(s)\""
+e2e_wait_said "config reloaded - 1 opener" || fail "no \"config reloaded - 1 opener\""
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e palette and shell: passed"

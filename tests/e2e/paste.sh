@@ -31,7 +31,7 @@ clipboard() { xclip -o -selection clipboard "$@" 2>/dev/null || true; }
 e2e_start "$1" "$src/notes.txt"
 e2e_wait logged "[status] " || fail "the pane never listed src"
 e2e_keys ctrl+c
-e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "Ctrl+C staged nothing"
+e2e_wait_said "Copied 1 item staged (system clipboard)" || fail "Ctrl+C staged nothing"
 [[ "$(xclip -o -selection clipboard -t x-special/gnome-copied-files 2>/dev/null)" == \
     "copy"$'\n'"file://$src/notes.txt" ]] || fail "xclip reads no GNOME copy list"
 [[ "$(xclip -o -selection clipboard -t text/uri-list 2>/dev/null | tr -d '\r')" == \
@@ -39,7 +39,7 @@ e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "Ctrl+C staged 
 right_pane
 e2e_keys ctrl+v
 e2e_wait test -f "$dst/notes.txt" || fail "Ctrl+V copied nothing into dst"
-e2e_wait_said "copy finished 1 items" || fail "no \"copy finished 1 items\""
+e2e_wait_said "copy finished 1 item" || fail "no \"copy finished 1 item\""
 [[ -f "$src/notes.txt" ]] || fail "the copy took the source away"
 
 # The same paste again clashes: the dialog opens, Apply keeps both.
@@ -84,10 +84,10 @@ e2e_wait test -f "$dst/notes - Copy.txt" || fail "Apply did not keep both: $(ls 
 # Cut and paste moves.
 left_pane
 e2e_keys Down ctrl+x
-e2e_wait_said "Cut 1 items staged (system clipboard)" || fail "Ctrl+X staged nothing"
+e2e_wait_said "Cut 1 item staged (system clipboard)" || fail "Ctrl+X staged nothing"
 right_pane
 e2e_keys ctrl+v
-e2e_wait_said "move finished 1 items" || fail "no \"move finished 1 items\""
+e2e_wait_said "move finished 1 item" || fail "no \"move finished 1 item\""
 [[ -f "$dst/old.txt" && ! -e "$src/old.txt" ]] || fail "Ctrl+X, Ctrl+V did not move old.txt"
 
 # Another program's GNOME "cut" is a move too.
@@ -151,19 +151,19 @@ e2e_keys F1
 e2e_wait grep -q "^https://tovimar.app/guide?lang=en$" "$root/opened" ||
     fail "F1 opened: $(cat "$root/opened" 2>&1)"
 e2e_keys y
-e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "y staged nothing"
+e2e_wait_said "Copied 1 item staged (system clipboard)" || fail "y staged nothing"
 right_pane
 e2e_keys p
 e2e_wait test -f "$dst/pack.zip" || fail "p pasted nothing"
 left_pane
 e2e_keys Return
-e2e_wait logged "[status] 1 items" || fail "Enter did not list the ZIP: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
+e2e_wait logged "[status] 1 item" || fail "Enter did not list the ZIP: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 e2e_keys Down ctrl+c
-e2e_wait_said "staged 1 archive entries (paste in a local pane to extract)" ||
+e2e_wait_said "staged 1 archive entry (paste in a local pane to extract)" ||
     fail "Ctrl+C in the archive staged nothing"
 right_pane
 e2e_keys ctrl+v
-e2e_wait_said "extracted 1 files" || fail "no \"extracted 1 files\""
+e2e_wait_said "extracted 1 file" || fail "no \"extracted 1 file\""
 [[ "$(cat "$dst/inside.txt" 2>/dev/null)" == zipped ]] || fail "the entry did not land in dst"
 
 exit "$failures"

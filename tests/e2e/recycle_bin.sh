@@ -61,7 +61,7 @@ e2e_keys Escape
 # ---- Delete on a pane file, then the app tab shows it and Restore brings it back ----
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_keys Delete Return
-e2e_wait_said "moved 1 items to recycle bin (Ctrl+Z to undo)" || fail "Delete did not recycle"
+e2e_wait_said "moved 1 item to recycle bin (Ctrl+Z to undo)" || fail "Delete did not recycle"
 [[ ! -e "$work/doomed.txt" ]] || fail "doomed.txt is still there"
 e2e_keys g r
 click_at "$app_tab_x" "$tab_y"

@@ -75,11 +75,11 @@ shot remote-preview-pdf
 # ---- a cut pasted into the remote pane is spent ----
 click_row mid-left 0
 e2e_keys ctrl+x
-e2e_wait_said "Cut 1 items staged (system clipboard)" || fail "Ctrl+X staged nothing"
+e2e_wait_said "Cut 1 item staged (system clipboard)" || fail "Ctrl+X staged nothing"
 click_row mid-right 0
 e2e_keys ctrl+v
 e2e_wait test -f "$remote/cutme.txt" || fail "the paste uploaded nothing"
-e2e_wait_said "uploaded 1 items to remote" || fail "no upload status"
+e2e_wait_said "uploaded 1 item to remote" || fail "no upload status"
 click_row mid-left 0
 e2e_keys ctrl+v
 e2e_wait_said "clipboard empty (no files in clipboard)" || fail "a second paste found something to paste: $(e2e_app_log | grep -F '[op]' | tail -n 2)"

@@ -124,12 +124,12 @@ e2e_wait test '!' -e "$remote/made" || fail "Yes removed nothing on the server"
 # The left rows: one.txt, up.txt (sorted by name).
 click_row mid-left 1
 e2e_keys ctrl+c
-e2e_wait_said "Copied 1 items staged (system clipboard)" || fail "Ctrl+C staged nothing"
+e2e_wait_said "Copied 1 item staged (system clipboard)" || fail "Ctrl+C staged nothing"
 click_row mid-right 0
 e2e_keys ctrl+v
 e2e_wait test -f "$remote/up.txt" || fail "the paste uploaded nothing: $(ls "$remote")"
 [[ "$(cat "$remote/up.txt" 2>/dev/null)" == "upload me" ]] || fail "the upload's content differs"
-e2e_wait_said "uploaded 1 items to remote" || fail "no upload status"
+e2e_wait_said "uploaded 1 item to remote" || fail "no upload status"
 e2e_wait_said "remote directory loaded (4 items)" 3 || fail "not listed again after the upload"
 e2e_wait e2e_shown mid-right-row-3 || fail "the pane shows no fourth row after the upload"
 # The right rows: sub, one.txt, two.txt, up.txt.

@@ -22,11 +22,11 @@ p = os.path.join(sys.argv[1].encode(), bytes.fromhex(sys.argv[2]))
 open(p, "wb").write(b"content " + p)
 sys.stdout.buffer.write(p)' "$work" "$hex")"
     ./tovimar --emit trash "$path" || fail "$hex: --emit trash exited with $?"
-    e2e_wait_said "moved 1 items to recycle bin (Ctrl+Z to undo)" "$n" || fail "$hex: no recycle status"
+    e2e_wait_said "moved 1 item to recycle bin (Ctrl+Z to undo)" "$n" || fail "$hex: no recycle status"
     [[ "$(ls -A "$work" | wc -l)" == 0 ]] || fail "$hex: still in the folder"
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
     e2e_keys ctrl+z
-    e2e_wait_said "undid delete of 1 items" "$n" || fail "$hex: no undo status"
+    e2e_wait_said "undid delete of 1 item" "$n" || fail "$hex: no undo status"
     python3 - "$work" "$hex" <<'PY' || fail "$hex: not back byte for byte"
 import os, sys
 folder, name = sys.argv[1].encode(), bytes.fromhex(sys.argv[2])

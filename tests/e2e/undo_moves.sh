@@ -72,23 +72,23 @@ e2e_wait test -f "$src/draft.txt" || fail "the kept record was not undone once t
 # ---- an older delete, then a cut and paste into the other pane ----
 emit trash "$src/old.txt"
 e2e_wait gone "$src/old.txt" || fail "the bus trash left old.txt"
-e2e_wait_said "moved 1 items to recycle bin (Ctrl+Z to undo)" || fail "no recycle status"
+e2e_wait_said "moved 1 item to recycle bin (Ctrl+Z to undo)" || fail "no recycle status"
 point_at "$src/moved.txt"
 e2e_keys ctrl+x
-e2e_wait_said "Cut 1 items staged (system clipboard)" || fail "Ctrl+X staged nothing"
+e2e_wait_said "Cut 1 item staged (system clipboard)" || fail "Ctrl+X staged nothing"
 right_pane
 e2e_keys ctrl+v
 e2e_wait test -f "$dst/moved.txt" || fail "Ctrl+V moved nothing into dst"
-e2e_wait_said "move finished 1 items" || fail "no \"move finished 1 items\""
+e2e_wait_said "move finished 1 item" || fail "no \"move finished 1 item\""
 shot undo-moves-pasted
 e2e_keys ctrl+z
 e2e_wait test -f "$src/moved.txt" || fail "Ctrl+Z did not bring moved.txt back"
 gone "$dst/moved.txt" || fail "moved.txt is still in dst"
 gone "$src/old.txt" || fail "Ctrl+Z undid the older delete before the move"
-e2e_wait_said "undid move of 1 items" || fail "no \"undid move of 1 items\""
+e2e_wait_said "undid move of 1 item" || fail "no \"undid move of 1 item\""
 e2e_keys ctrl+z
 e2e_wait test -f "$src/old.txt" || fail "the second Ctrl+Z did not restore old.txt"
-e2e_wait_said "undid delete of 1 items" || fail "no \"undid delete of 1 items\""
+e2e_wait_said "undid delete of 1 item" || fail "no \"undid delete of 1 item\""
 
 # ---- a deflated docx shows the text its stored twin shows ----
 for kind in stored deflated; do mkdir -p "$root/$kind"; done

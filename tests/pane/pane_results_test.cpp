@@ -105,7 +105,7 @@ TEST(PaneResultsSearch, LateResultIsDroppedCurrentOneApplied) {
     EXPECT_EQ(h.pane.listing.search_hits.size(), 1u);
     EXPECT_EQ(h.pane.listing.search_note, "fd");
     EXPECT_FALSE(h.pane.work.searching);
-    EXPECT_EQ(h.status(), "index search: 1 hits via fd");
+    EXPECT_EQ(h.status(), "index search: 1 hit via fd");
     EXPECT_TRUE(apply_search_result(h.pane, result_for(h.search_jobs[1], Error{"no index"})));
     EXPECT_TRUE(h.pane.listing.search_hits.empty());
     EXPECT_FALSE(h.pane.listing.search_note);

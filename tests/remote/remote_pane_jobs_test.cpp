@@ -76,7 +76,7 @@ TEST_F(RemotePaneJobs, DeletesEveryItemAndReportsOnlyTheOneThatFailed) {
     const std::string again = server().make_remote_folder("del2");
     put(again, "b");
     EXPECT_EQ(message_of(remote_job_delete(server().key_target(again), {{again + "/b", false}})),
-              "ok: permanently deleted 1 remote items (no remote recycle bin)");
+              "ok: permanently deleted 1 remote item (no remote recycle bin)");
 }
 
 TEST_F(RemotePaneJobs, UploadsEachFileAndJoinsTheFailures) {

@@ -70,6 +70,28 @@ TEST(StatusBarModel, ItemsAndSelectionGroups) {
     EXPECT_EQ(model.folder, "0 B");
 }
 
+TEST(StatusBarModel, TheItemsWordFollowsTheCountInEachLanguage) {
+    struct Case {
+        std::string_view code;
+        size_t rows;
+        std::string_view word;
+    };
+    for (const Case& k : {Case{"en", 0, "items"}, Case{"en", 1, "item"}, Case{"en", 2, "items"},
+                          Case{"de", 1, "Element"}, Case{"de", 2, "Elemente"},
+                          Case{"fr", 0, "\u00e9l\u00e9ment"}, Case{"fr", 1, "\u00e9l\u00e9ment"},
+                          Case{"fr", 3, "\u00e9l\u00e9ments"},
+                          Case{"ja", 1, "\u500b\u306e\u9805\u76ee"},
+                          Case{"ko", 4, "\uac1c \ud56d\ubaa9"}}) {
+        set_language_column(language_index(k.code));
+        std::vector<PaneEntry> rows;
+        for (size_t i = 0; i < k.rows; ++i) rows.push_back(file("f", 1));
+        const MidColumnPanel pane = pane_with(std::move(rows), 0);
+        EXPECT_EQ(status_bar_model(&pane, 0, {}, false, false).items_word, k.word)
+            << k.code << " " << k.rows;
+    }
+    set_language_column(0);
+}
+
 TEST(StatusBarModel, ComputingOnlyForAWalkOfThePanesOwnFolderStillAtZero) {
     set_language_column(0);
     struct Case {

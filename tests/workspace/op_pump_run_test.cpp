@@ -135,7 +135,7 @@ TEST_F(OpPumpRun, TrashUndoRedoThroughThePump) {
     set_ui_wake_hook([&](UiWakeTopic topic) { wakes += topic == UiWakeTopic::pump; });
     const std::string file = dir.write("w/a.txt", "a");
     drop("trash", file);
-    pump_until_status("moved 1 items to recycle bin (Ctrl+Z to undo)");
+    pump_until_status("moved 1 item to recycle bin (Ctrl+Z to undo)");
     EXPECT_GE(wakes.load(), 1);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(item_folders().size(), 1u);
@@ -145,14 +145,14 @@ TEST_F(OpPumpRun, TrashUndoRedoThroughThePump) {
     const int before_undo = wakes.load();
     undo_last_operation(state, at(0));
     EXPECT_TRUE(state.undo_stacks.undo().empty());  // taken at once, put back by the worker
-    pump_until_status("undid delete of 1 items");
+    pump_until_status("undid delete of 1 item");
     EXPECT_GT(wakes.load(), before_undo);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(state.undo_stacks.undo().empty());
     EXPECT_EQ(state.undo_stacks.redo().size(), 1u);
 
     redo_last_operation(state, at(0));
-    pump_until_status("redid delete of 1 items");
+    pump_until_status("redid delete of 1 item");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(state.undo_stacks.undo().size(), 1u);
     set_ui_wake_hook({});
@@ -173,7 +173,7 @@ TEST_F(OpPumpRun, NotificationUndoActsOnlyForTheNewestRecord) {
     const std::string a = dir.write("w/a.txt", "a");
     const std::string b = dir.write("w/b.txt", "b");
     drop("trash", a);
-    pump_until_status("moved 1 items to recycle bin (Ctrl+Z to undo)");
+    pump_until_status("moved 1 item to recycle bin (Ctrl+Z to undo)");
     const uint64_t older = state.undo_stacks.undo().back().history_id;
     drop("trash", b);
     pump_until([&] { return state.undo_stacks.undo().size() == 2; });
@@ -184,7 +184,7 @@ TEST_F(OpPumpRun, NotificationUndoActsOnlyForTheNewestRecord) {
     EXPECT_EQ(state.undo_stacks.undo().size(), 2u);
 
     undo_from_notification(state, newer, at(0));
-    pump_until_status("undid delete of 1 items");
+    pump_until_status("undid delete of 1 item");
     EXPECT_TRUE(fs::exists(b));
     EXPECT_FALSE(fs::exists(a));
 }
@@ -243,7 +243,7 @@ TEST_F(OpPumpRunBusPorts, OneMessageByBothCarriersIsHandledOnce) {
     const std::string file = dir.write("w/a.txt", "a");
     ASSERT_TRUE(send_dds_message("trash", file).ok());
     drop("trash", file);
-    const std::string done = "moved 1 items to recycle bin (Ctrl+Z to undo)";
+    const std::string done = "moved 1 item to recycle bin (Ctrl+Z to undo)";
     for (int i = 0; i < 2000 && state.notes.status_message() != done; ++i) {
         pump(inbox);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -75,7 +75,7 @@ TEST_F(OpPump, RecycleWhereEverythingFails) {
 TEST_F(OpPump, RestoreOntoATakenPlaceAndPurge) {
     const std::string a = dir.write("w/a", "a");
     queue_and_pump(file_ops::TrashMany{{a}}, FileOpKind::Recycle, 1);
-    EXPECT_EQ(notes.status_message(), "moved 1 items to recycle bin (Ctrl+Z to undo)");
+    EXPECT_EQ(notes.status_message(), "moved 1 item to recycle bin (Ctrl+Z to undo)");
     const std::string trashed =
         std::get<undo_actions::Delete>(stacks.undo()[0].action).pairs[0].second;
     dir.write("w/a", "new");

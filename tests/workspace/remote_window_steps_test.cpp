@@ -58,7 +58,7 @@ protected:
     }
     std::string connected_text(const std::string& folder, size_t n) const {
         return "connected " + server().user() + "@127.0.0.1:" + std::to_string(server().port()) +
-               " - " + std::to_string(n) + " items";
+               " - " + std::to_string(n) + (n == 1 ? " item" : " items");
     }
 };
 
@@ -114,8 +114,8 @@ TEST_F(RemoteWindowSteps, RenameNewDirDeleteAfterTheQuestionAndBatch) {
     EXPECT_EQ(window.status, "no remote item selected");
     select_remote_row(f.state, folder + "/a.txt");
     remote_rename_selected(f.state);
-    EXPECT_EQ(settle(f.state), (std::vector<std::string>{"renamed -> a.txt_renamed",
-                                                         folder + " - 1 items"}));
+    EXPECT_EQ(settle(f.state),
+              (std::vector<std::string>{"renamed -> a.txt_renamed", folder + " - 1 item"}));
     EXPECT_TRUE(fs::exists(folder + "/a.txt_renamed"));
     EXPECT_TRUE(window.rename_draft.empty());
 
@@ -131,9 +131,9 @@ TEST_F(RemoteWindowSteps, RenameNewDirDeleteAfterTheQuestionAndBatch) {
     EXPECT_TRUE(fs::exists(folder + "/new_folder/inner"));  // nothing before Yes
     f.state.purge_acknowledged = true;
     confirm_take_yes(f.state, note_now());
-    EXPECT_EQ(settle(f.state), (std::vector<std::string>{"deleting...",
-                                                         "deleted " + folder + "/new_folder",
-                                                         folder + " - 1 items"}));
+    EXPECT_EQ(settle(f.state),
+              (std::vector<std::string>{"deleting...", "deleted " + folder + "/new_folder",
+                                        folder + " - 1 item"}));
     EXPECT_FALSE(fs::exists(folder + "/new_folder"));
     EXPECT_FALSE(window.selected);
 

@@ -98,7 +98,7 @@ TEST_F(UndoRedo, OccupiedOriginalFailsThatItemOnly) {
 
     fs::remove(a);
     run(false);
-    EXPECT_EQ(notes.status_message(), "undid delete of 1 items");
+    EXPECT_EQ(notes.status_message(), "undid delete of 1 item");
     EXPECT_EQ(read_text(a), "a");
     EXPECT_TRUE(stacks.undo().empty());
     EXPECT_EQ(stacks.redo().size(), 2u);
@@ -130,7 +130,7 @@ TEST_F(UndoRedo, FullDiskKeepsTheRecordForAnotherTry) {
 
     fs::remove(filler);
     run(false);
-    EXPECT_EQ(notes.status_message(), "undid delete of 1 items");
+    EXPECT_EQ(notes.status_message(), "undid delete of 1 item");
     EXPECT_EQ(read_text(path), content);
     ::umount(place.c_str());
 }
@@ -191,7 +191,7 @@ TEST(UndoStacksLabels, DisplayForms) {
               "rename /a\xEF\xBF\xBD -> /b");
     EXPECT_EQ(describe_undo_record(undo_actions::Delete{{{"a", "b"}, {"c", "d"}}}),
               "delete 2 items");
-    EXPECT_EQ(describe_undo_record(undo_actions::Move{{{"a", "b"}}}), "move 1 items");
+    EXPECT_EQ(describe_undo_record(undo_actions::Move{{{"a", "b"}}}), "move 1 item");
 }
 
 TEST_F(UndoRedo, BulkRenameUndoNeverReplaces) {
@@ -241,13 +241,13 @@ TEST_F(UndoRedo, NewestOperationFirstWhateverItsKind) {
         std::string present, absent;
     };
     const Step steps[] = {
-        {false, "undid move of 1 items", moved, dir / "other/moved.txt"},
+        {false, "undid move of 1 item", moved, dir / "other/moved.txt"},
         {false, "undid rename: " + renamed, renamed, dir / "w/renamed-2.txt"},
-        {false, "undid delete of 1 items", trashed, ""},
+        {false, "undid delete of 1 item", trashed, ""},
         {false, "nothing to undo", trashed, ""},
-        {true, "redid delete of 1 items", "", trashed},
+        {true, "redid delete of 1 item", "", trashed},
         {true, "redid rename: " + (dir / "w/renamed-2.txt"), dir / "w/renamed-2.txt", renamed},
-        {true, "redid move of 1 items", dir / "other/moved.txt", moved},
+        {true, "redid move of 1 item", dir / "other/moved.txt", moved},
         {true, "nothing to redo", dir / "other/moved.txt", moved},
     };
     for (const Step& step : steps) {

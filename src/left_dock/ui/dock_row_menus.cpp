@@ -103,7 +103,7 @@ void exec_dock_row_menu(QPointer<StoryWorkspace> ws, const SidebarNodes& tree, c
         begin_dock_node_rename(d, id, name);
     }));
 
-    QMenu* color = menu.addMenu("Color");
+    QMenu* color = menu.addMenu(trq("Color"));
     color->setObjectName("dock-color-menu");
     color->menuAction()->setObjectName("dock-color");
     color->setMinimumWidth(220);
@@ -113,7 +113,7 @@ void exec_dock_row_menu(QPointer<StoryWorkspace> ws, const SidebarNodes& tree, c
     entry(*color, tr("Reset to default"), "dock-color-reset", ws,
           on_dock([id = node.id](LeftDockModel& d) { set_dock_node_color(d, id, std::nullopt); }));
 
-    QMenu* move = menu.addMenu("Move to");
+    QMenu* move = menu.addMenu(trq("Move to"));
     move->setObjectName("dock-move-to-menu");
     move->menuAction()->setObjectName("dock-move-to");
     move->setMinimumWidth(140);

@@ -253,7 +253,7 @@ void DiskUsageView::sync() {
     }
     pick_label_->setText(qs(label));
 
-    start_->setToolTip(QString::fromUtf8(state.scan_running ? "cancel" : "scan sizes"));
+    start_->setToolTip(trq(state.scan_running ? "cancel" : "scan sizes"));
     start_->set_icon_colour(state.scan_running ? PaletteToken::Text : PaletteToken::Muted);
     start_->setStyleSheet(state.scan_running
                               ? QStringLiteral("#disk-scan-start { background: %1; border-radius: "

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/plural_words.h"
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "platform/paths.h"
@@ -69,13 +70,13 @@ std::string conflict_badge(int comparison) {
 std::string conflict_header_text(const PendingPaste& pending) {
     std::string dir = PathRules::last_component(pending.destination);
     if (dir.empty()) dir = pending.destination;
-    return tr_named("{n} items already exist in \u201c{dir}\u201d",
-                    {{"n", std::to_string(pending.conflicts.size())}, {"dir", dir}});
+    return tr_count(pending.conflicts.size(), "{n} item already exists in \u201c{dir}\u201d",
+                    "{n} items already exist in \u201c{dir}\u201d", {{"dir", dir}});
 }
 
 std::string conflict_caption(const PendingPaste& pending, bool move) {
-    return tr_named("{verb} {n} items", {{"verb", tr(move ? "Move" : "Copy")},
-                                         {"n", std::to_string(pending.sources.size())}});
+    return tr_count(pending.sources.size(), "{verb} {n} item", "{verb} {n} items",
+                    {{"verb", tr(move ? "Move" : "Copy")}});
 }
 
 std::array<ConflictCard, 4> conflict_cards() {

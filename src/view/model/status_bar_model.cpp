@@ -4,10 +4,12 @@
 #include <limits>
 #include <string_view>
 
+#include "data/plural_words.h"
 #include "data/text_format.h"
-#include "view/model/folder_group.h"
+#include "data/translation.h"
 #include "pane/folder_size.h"
 #include "pane/selected_bytes.h"
+#include "view/model/folder_group.h"
 
 namespace tovimar {
 
@@ -64,7 +66,9 @@ StatusBarModel status_bar_model(const MidColumnPanel* pane, uint64_t selected_by
                                 const std::vector<BackgroundTask>& tasks, bool elevated,
                                 bool mascot_shown) {
     StatusBarModel out;
-    out.items = std::to_string(pane ? pane->listing.rows.size() : 0);
+    const std::size_t rows = pane ? pane->listing.rows.size() : 0;
+    out.items = std::to_string(rows);
+    out.items_word = tr(plural_key(rows, "item", "items"));
     if (pane && !pane->select.selection.empty()) {
         out.selection = StatusSelection{std::to_string(pane->select.selection.size()),
                                         format_size(selected_bytes)};

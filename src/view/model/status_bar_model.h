@@ -33,6 +33,7 @@ struct StatusSelection {
 
 struct StatusBarModel {
     std::string items;                         // the row count in decimal
+    std::string items_word;                    // "item" or "items", in the current language
     std::optional<StatusSelection> selection;  // only while something is selected
     std::string folder;                        // "computing" or the folder's size
     bool folder_computing = false;

@@ -11,6 +11,7 @@
 #include "commands/command_context.h"
 #include "commands/file_commands.h"
 #include "data/font_families.h"
+#include "data/plural_words.h"
 #include "data/translation.h"
 #include "kit/applied_palette.h"
 #include "kit/choice_list.h"
@@ -321,9 +322,9 @@ void BulkRenameView::show_preview(const WorkspaceState& state) {
     std::vector<std::string> names = bulk_rename_names(paths);
     BulkRenamePreview preview = bulk_rename_preview(names, state.bulk_rename_template);
     const std::string n = std::to_string(names.size());
-    const std::string c = std::to_string(preview.conflicts);
-    title_->setText(qs(tr_named("Bulk rename {n} items", {{"n", n}})));
-    summary_->setText(qs(tr_named("{n} renames \u00b7 {c} conflicts", {{"n", n}, {"c", c}})));
+    title_->setText(qs(tr_count(names.size(), "Bulk rename {n} item", "Bulk rename {n} items")));
+    summary_->setText(qs(tr_count(names.size(), "{n} rename", "{n} renames") + " \u00b7 " +
+                         tr_count(preview.conflicts, "{n} conflict", "{n} conflicts")));
     apply_->setText(qs(tr_named("Rename {n}", {{"n", n}})));
     table_->setVisible(!names.empty());
     empty_hint_->setVisible(names.empty());

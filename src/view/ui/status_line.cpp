@@ -167,7 +167,8 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     toggle_left_ = dock_button("toggle-left", StrokeIcon::panel_left, "Toggle side dock", this);
     items_count_ = status_label("status-items-count", "status-number", this);
     items_count_->setText("0");
-    QWidget* items = group_box(this, {items_count_, status_word("items", this)});
+    items_word_ = status_word("items", this);
+    QWidget* items = group_box(this, {items_count_, items_word_});
     items->setObjectName("status-items");
     selected_count_ = status_label("status-selected-count", "status-number", this);
     selected_size_ = status_label("status-selected-size", "status-number", this);
@@ -234,7 +235,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
              toggle_right_}) {
         right->addWidget(item);
     }
-    show_model(StatusBarModel{"0", std::nullopt, "0 B"});
+    show_model(status_bar_model(nullptr, 0, {}, false, false));
 }
 
 QAbstractButton* StatusLine::tasks_button() const { return tasks_; }
@@ -252,6 +253,7 @@ void StatusLine::show_model(const StatusBarModel& model) {
         if (label->text() != next) label->setText(next);
     };
     set(items_count_, model.items);
+    set(items_word_, model.items_word);
     selection_separator_->setVisible(model.selection.has_value());
     selection_group_->setVisible(model.selection.has_value());
     if (model.selection) {
@@ -377,7 +379,7 @@ void install_status_line(StoryWorkspace& workspace) {
         line->set_chrome(rgb_colour(chrome.titlebar), rgb_colour(chrome.divider));
         std::string record = model.folder + " " + (pane ? pane->location.current_location : "");
         if (record != *logged) log_line("folder", *logged = std::move(record));
-        std::string groups = model.items + " " + tr("items");
+        std::string groups = model.items + " " + model.items_word;
         if (model.selection) {
             groups += " · " + tr("Selected") + " " + model.selection->count + " · " +
                       model.selection->size;

@@ -61,6 +61,7 @@ private:
     QLabel* message_ = nullptr;
     QString message_text_;
     QLabel* items_count_ = nullptr;
+    QLabel* items_word_ = nullptr;
     QWidget* selection_separator_ = nullptr;
     QWidget* selection_group_ = nullptr;
     QLabel* selected_count_ = nullptr;

@@ -160,7 +160,7 @@ TEST_F(KeyOverlaysTest, BulkRenamePreviewsFollowTheTemplateAndApplyRenames) {
     EXPECT_EQ(find<QLabel>("bulk-summary")->text(), "3 renames \u00b7 0 conflicts");
     input->setText("same");
     settle();
-    EXPECT_EQ(find<QLabel>("bulk-summary")->text(), "3 renames \u00b7 1 conflicts");
+    EXPECT_EQ(find<QLabel>("bulk-summary")->text(), "3 renames \u00b7 1 conflict");
     EXPECT_TRUE(table->model()->index(2, 0).data(Qt::UserRole + 2).toBool());
     input->setText("{stem}_{i}.{ext}");
     settle();

@@ -36,8 +36,8 @@ TEST(StatusLineView, MessageCentredAndCutToItsWidth) {
     EXPECT_EQ(line->objectName(), "status-bar");
     EXPECT_EQ(line->height(), 28);
 
-    line->set_message("moved 1 items to recycle bin (Ctrl+Z to undo)");
-    EXPECT_EQ(message->text(), "moved 1 items to recycle bin (Ctrl+Z to undo)");
+    line->set_message("moved 1 item to recycle bin (Ctrl+Z to undo)");
+    EXPECT_EQ(message->text(), "moved 1 item to recycle bin (Ctrl+Z to undo)");
     EXPECT_NEAR(QFontInfo(message->font()).pixelSize(), 11.5, 0.6);
 
     const std::string long_text(400, 'w');
