@@ -34,16 +34,18 @@ void open_keymap(WorkspaceState& state) {
 
 std::vector<OrganizeEntry> organize_menu_entries() {
     return {
-        {"Open", open_cursor_item},
-        {"Select all", [](WorkspaceState& s) { on_pane(s, select_all_entries); }},
-        {"Invert selection", [](WorkspaceState& s) { on_pane(s, invert_selection); }},
-        {"Copy full path", [](WorkspaceState& s) { copy_path_to_clipboard(s, 0, note_now()); }},
-        {"Extract zip", [](WorkspaceState& s) { extract_selected_archives(s, note_now()); }, true},
-        {"Bulk rename", [](WorkspaceState& s) { open_bulk_rename_prompt(s, note_now()); }},
-        {"Recycle Bin", open_recycle_bin_overlay, true},
-        {"Empty Recycle Bin", confirm_empty_system_recycle_bin},
-        {"Keymap", open_keymap, true},
-        {"User guide", [](WorkspaceState& s) { open_user_guide(s); }},
+        {"Open", "open", open_cursor_item},
+        {"Select all", "", [](WorkspaceState& s) { on_pane(s, select_all_entries); }},
+        {"Invert selection", "", [](WorkspaceState& s) { on_pane(s, invert_selection); }},
+        {"Copy full path", "copy-path",
+         [](WorkspaceState& s) { copy_path_to_clipboard(s, 0, note_now()); }},
+        {"Extract zip", "extract-all",
+         [](WorkspaceState& s) { extract_selected_archives(s, note_now()); }, true},
+        {"Bulk rename", "", [](WorkspaceState& s) { open_bulk_rename_prompt(s, note_now()); }},
+        {"Recycle Bin", "delete", open_recycle_bin_overlay, true},
+        {"Empty Recycle Bin", "delete", confirm_empty_system_recycle_bin},
+        {"Keymap", "", open_keymap, true},
+        {"User guide", "", [](WorkspaceState& s) { open_user_guide(s); }},
     };
 }
 

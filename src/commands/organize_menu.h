@@ -12,6 +12,7 @@ namespace tovimar {
 
 struct OrganizeEntry {
     std::string label;  // untranslated
+    std::string icon;   // the verb of its menu icon; empty for none
     std::function<void(WorkspaceState&)> run;
     bool separator_before = false;
 };

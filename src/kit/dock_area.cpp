@@ -10,6 +10,9 @@ namespace {
 
 size_t slot_of(DockPlacement placement) { return static_cast<size_t>(placement); }
 
+// A side dock is never narrower than the left dock's icon rail.
+constexpr int kSideDockMinWidth = 48;
+
 QWidget* make_holder(QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* layout = new QVBoxLayout(holder);
@@ -50,6 +53,11 @@ DockArea::DockArea(QWidget* parent) : QWidget(parent) {
     center_holder_ = make_holder(row_);
     holders_[slot_of(DockPlacement::right)] = make_holder(row_);
     holders_[slot_of(DockPlacement::bottom)] = make_holder(outer_);
+    // The width of a side dock is the one the layout gives or the user drags, whatever its panel
+    // would like: a wide preview or a long label does not push the panes aside.
+    for (DockPlacement side : {DockPlacement::left, DockPlacement::right}) {
+        holders_[slot_of(side)]->setMinimumWidth(kSideDockMinWidth);
+    }
     row_->setStretchFactor(0, 0);
     row_->setStretchFactor(1, 1);
     row_->setStretchFactor(2, 0);

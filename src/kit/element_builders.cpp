@@ -60,13 +60,20 @@ private:
 
 }  // namespace
 
-QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
-                                   const std::string& item_id) {
-    const QIcon icon(
-        menu_icon(item_id, palette_qcolor(PaletteToken::Text), menu.devicePixelRatioF()));
-    QAction* action = menu.addAction(icon, QString::fromStdString(tr(label)));
+QAction* popup_menu_item(QMenu& menu, const std::string& label, const std::string& item_id,
+                         const std::string& icon_id) {
+    QAction* action = menu.addAction(QString::fromStdString(tr(label)));
+    if (!icon_id.empty()) {
+        action->setIcon(QIcon(
+            menu_icon(icon_id, palette_qcolor(PaletteToken::Text), menu.devicePixelRatioF())));
+    }
     action->setObjectName(QString::fromStdString(item_id));
     return action;
+}
+
+QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
+                                   const std::string& item_id) {
+    return popup_menu_item(menu, label, item_id, item_id);
 }
 
 QFont upper_case(QFont font) {

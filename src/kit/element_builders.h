@@ -20,8 +20,12 @@ namespace tovimar {
 
 class ShellIconMemoryCache;
 
-// Adds an entry to `menu`: the label translated, the item id as its objectName, and the line icon
-// of the item id. Gives the new entry.
+// Adds an entry to `menu`: the label translated, the item id as its objectName, and the menu icon
+// of `icon_id` (none when it is empty). Gives the new entry.
+QAction* popup_menu_item(QMenu& menu, const std::string& label, const std::string& item_id,
+                         const std::string& icon_id);
+
+// `popup_menu_item` whose icon is the one of the item id.
 QAction* popup_menu_item_with_icon(QMenu& menu, const std::string& label,
                                    const std::string& item_id);
 

@@ -19,7 +19,8 @@ bool passes_everywhere(const AppPalette& palette, PaletteToken text) {
 // Where a short-falling text token is moved: the body text for the softer inks, else the
 // extreme on the side of the ground it already stands on.
 Color mend_target(const AppPalette& palette, PaletteToken text) {
-    if (text == PaletteToken::Muted || text == PaletteToken::Faint) {
+    if (text == PaletteToken::Muted || text == PaletteToken::Faint || text == PaletteToken::Warn ||
+        text == PaletteToken::Ok) {
         return palette[PaletteToken::Text];
     }
     const Color ground = text == PaletteToken::AccentFg ? palette[PaletteToken::Accent]
@@ -53,8 +54,9 @@ Color readable_error_color(const AppPalette& palette, Color ground) {
 }
 
 void mend_text_contrast(AppPalette& palette) {
-    for (const PaletteToken text : {PaletteToken::Muted, PaletteToken::Faint,
-                                    PaletteToken::AccentFg, PaletteToken::TooltipFg}) {
+    for (const PaletteToken text :
+         {PaletteToken::Muted, PaletteToken::Faint, PaletteToken::Warn, PaletteToken::Ok,
+          PaletteToken::AccentFg, PaletteToken::TooltipFg}) {
         const Color start = palette[text];
         const Color target = mend_target(palette, text);
         for (int step = 1; step <= 20 && !passes_everywhere(palette, text); ++step) {

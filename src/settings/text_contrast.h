@@ -14,8 +14,9 @@ struct TextOnGround {
     float minimum;  // WCAG contrast ratio
 };
 
-// Body text 4.5:1; `faint` is the dimmed and disabled ink, 3:1.
-inline constexpr std::array<TextOnGround, 20> text_contrast_table{{
+// Body text 4.5:1; `faint` is the dimmed and disabled ink, 3:1. `warn` and `ok` are also drawn
+// as words (sizes, rename previews, notices), so they read as text does.
+inline constexpr std::array<TextOnGround, 25> text_contrast_table{{
     {PaletteToken::Text, PaletteToken::Bg, 4.5f},
     {PaletteToken::Text, PaletteToken::Surface, 4.5f},
     {PaletteToken::Text, PaletteToken::Chrome, 4.5f},
@@ -36,6 +37,11 @@ inline constexpr std::array<TextOnGround, 20> text_contrast_table{{
     {PaletteToken::Faint, PaletteToken::Raised, 3.0f},
     {PaletteToken::AccentFg, PaletteToken::Accent, 4.5f},
     {PaletteToken::TooltipFg, PaletteToken::TooltipBg, 4.5f},
+    {PaletteToken::Warn, PaletteToken::Bg, 4.5f},
+    {PaletteToken::Warn, PaletteToken::Surface, 4.5f},
+    {PaletteToken::Warn, PaletteToken::Chrome, 4.5f},
+    {PaletteToken::Warn, PaletteToken::PageCard, 4.5f},
+    {PaletteToken::Ok, PaletteToken::Bg, 4.5f},
 }};
 
 // The contrast of the pair as drawn: a translucent ground lies over `bg`.
@@ -49,8 +55,8 @@ bool legible(const AppPalette& palette, const TextOnGround& pair);
 Color readable_error_color(const AppPalette& palette, Color ground);
 
 // Moves every derived text colour that falls short on one of its grounds toward the ink it
-// stands for (`muted` and `faint` toward `text`, `accent-fg` toward black or white) until every
-// ground passes.
+// stands for (`muted`, `faint`, `warn` and `ok` toward `text`, `accent-fg` toward black or white)
+// until every ground passes.
 void mend_text_contrast(AppPalette& palette);
 
 }  // namespace tovimar

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "settings/theme_families.h"
 
 namespace tovimar {
@@ -62,6 +66,26 @@ TEST(SettingsTextContrast, AccentForegroundDarkensWhenNeitherChoiceReadsEnough) 
     EXPECT_LT(contrast_ratio(near_black, accent), 4.5f);
     EXPECT_LT(relative_luminance(mended), relative_luminance(near_black));
     EXPECT_GE(contrast_ratio(mended, accent), 4.5f);
+}
+
+// The amber and green of warnings and successes are words too: on a light ground they darken
+// toward the text until they read, keeping their hue.
+TEST(SettingsTextContrast, WarnAndOkWordsDarkenOnLightGroundsKeepingTheirHue) {
+    const AppPalette light = build_palette("pure", false);
+    for (const auto& [token, seed] : {std::pair{PaletteToken::Warn, color_from_rgb(0xc98a04)},
+                                      std::pair{PaletteToken::Ok, color_from_rgb(0x1f9d55)}}) {
+        const Color ground = light[PaletteToken::Bg];
+        EXPECT_LT(contrast_ratio(seed, ground), 4.5f) << name_of(token);
+        EXPECT_GE(contrast_ratio(light[token], ground), 4.5f) << name_of(token);
+        EXPECT_LT(relative_luminance(light[token]), relative_luminance(seed)) << name_of(token);
+        const int strongest = seed.g >= seed.r && seed.g >= seed.b ? 1 : 0;
+        const float mended[] = {light[token].r, light[token].g, light[token].b};
+        EXPECT_EQ(std::max_element(std::begin(mended), std::end(mended)) - std::begin(mended),
+                  strongest)
+            << name_of(token);
+    }
+    // Dark grounds already read them as given.
+    EXPECT_EQ(build_palette("pure", true)[PaletteToken::Warn], color_from_rgb(0xf0b43c));
 }
 
 TEST(SettingsTextContrast, OverridesOfTheUserAreKeptAsGiven) {

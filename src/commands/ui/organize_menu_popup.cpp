@@ -17,7 +17,7 @@ void build_organize_menu(QMenu& menu, StoryWorkspace& workspace) {
         if (entry.separator_before && !menu.isEmpty()) menu.addSeparator();
         std::string id = "organize-" + entry.label;
         for (char& c : id) c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
-        QAction* action = popup_menu_item_with_icon(menu, entry.label, id);
+        QAction* action = popup_menu_item(menu, entry.label, id, entry.icon);
         QObject::connect(action, &QAction::triggered, &menu, [handle, run = entry.run] {
             if (handle) handle->update(run);
         });

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -12,6 +11,7 @@
 
 #include "data/translation.h"
 #include "kit/dock_area.h"
+#include "kit/elided_tool_button.h"
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
@@ -65,8 +65,10 @@ std::string rail_target(size_t i, const DockPanes& panes) {
     }
 }
 
-QPushButton* tab_button(int i, const char* label, QWidget* parent) {
-    auto* button = new QPushButton(qs(tovimar::tr(label)), parent);
+// A narrow dock cuts a tab's label to its first letters and "…".
+ElidedToolButton* tab_button(int i, const char* label, QWidget* parent) {
+    auto* button = new ElidedToolButton(3, parent);
+    button->setText(qs(tovimar::tr(label)));
     button->setObjectName(QStringLiteral("dock-tab-%1").arg(i));
     button->setFixedHeight(26);
     button->setFocusPolicy(Qt::NoFocus);
@@ -85,10 +87,10 @@ QString dock_style_sheet() {
                "#left-apps-header { background: %3; border-bottom: 1px solid %2; }"
                "#left-apps-header QLabel { color: %4; }"
                "#left-dock QLabel[kitRole=\"muted\"] { color: %5; font-size: 12px; }"
-               "#left-dock-tabs QPushButton { border: none; border-radius: 6px; padding: 0 10px; font-size: 12px;"
+               "#left-dock-tabs QToolButton { border: none; border-radius: 6px; padding: 0 10px; font-size: 12px;"
                " color: %5; background: transparent; }"
-               "#left-dock-tabs QPushButton:hover { background: %6; }"
-               "#left-dock-tabs QPushButton[active=\"true\"] { background: %7; color: %4; }")
+               "#left-dock-tabs QToolButton:hover { background: %6; }"
+               "#left-dock-tabs QToolButton[active=\"true\"] { background: %7; color: %4; }")
         .arg(c(PaletteToken::Chrome), c(PaletteToken::Border), c(PaletteToken::Toolbar), c(PaletteToken::Text),
              c(PaletteToken::Muted), c(PaletteToken::Hover), c(PaletteToken::Bg));
 }
@@ -156,8 +158,8 @@ QWidget* LeftDockShell::build_tabs() {
     const QPointer<StoryWorkspace> ws(workspace_);
     const char* labels[3] = {"Places", "Tree", "Apps"};
     for (int i = 0; i < 3; ++i) {
-        QPushButton* button = tab_button(i, labels[i], strip);
-        QObject::connect(button, &QPushButton::pressed, button, [ws, i] {
+        ElidedToolButton* button = tab_button(i, labels[i], strip);
+        QObject::connect(button, &QToolButton::pressed, button, [ws, i] {
             if (ws) ws->update([i](WorkspaceState& s) { select_dock_tab(s.left_dock, static_cast<size_t>(i)); });
         });
         tab_buttons_[static_cast<size_t>(i)] = button;

@@ -568,16 +568,9 @@ void PaneListView::paint_tree_row(QPainter& painter, size_t index, const QRect& 
     const PaneViewSettings& view = pane.view;
     const RowStates states =
         row_states(entry, pane.select, {context_.active, nullptr, context_.drop_folder});
-    if (states.drop_target) {
-        painter.fillRect(band, palette_qcolor(PaletteToken::AccentSoft));
-        painter.setPen(QPen(palette_qcolor(PaletteToken::Accent), 1.5));
-        painter.drawRect(QRectF(band).adjusted(0.75, 0.75, -0.75, -0.75));
-    } else if (states.selected) {
-        painter.fillRect(band,
-                         palette_qcolor(context_.active ? PaletteToken::Sel : PaletteToken::Hover));
-    } else if (hovered_ == index) {
-        painter.fillRect(band, palette_qcolor(PaletteToken::Hover));
-    }
+    // The tree's rows show selection, cursor and drop target as the details rows do.
+    paint_item_box(painter, QRectF(band).adjusted(4, 0, -4, 0), states, context_.active,
+                   hovered_ == index);
     const RowColors colors = row_colors(states.highlighted);
     const QRect disc = disclosure_rect(index);
     const QRect name_cell = tree_name_cell(index, band);

@@ -21,6 +21,7 @@
 #include "kit/size_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/text_lines.h"
 #include "kit/theme_follow.h"
 #include "kit/worker_answer.h"
 #include "platform/mounts.h"
@@ -79,10 +80,9 @@ public:
         auto* icon = new QLabel(this);
         icon->setPixmap(path_icon_pixmap(row.path, row.is_dir, nullptr, 16));
         line->addWidget(icon);
-        auto* name = new QLabel(qs(row.name), this);
+        auto* name = new CutLine(qs(row.name), font().family(), QFontInfo(font()).pixelSize(),
+                                 PaletteToken::Text, this);
         name->setObjectName("disk-scan-name");
-        name->setMinimumWidth(1);
-        follow_theme_role(name, PaletteToken::Text);
         line->addWidget(name, 1);
         auto* size = new QWidget(this);
         size->setObjectName("disk-scan-size");

@@ -17,6 +17,7 @@
 #include "kit/qt_text.h"
 #include "kit/stroke_icon.h"
 #include "kit/styled_icons.h"
+#include "kit/text_lines.h"
 #include "kit/theme_follow.h"
 #include "ops/ui/properties_dialog.h"
 #include "pane/pane_navigation.h"
@@ -129,9 +130,8 @@ PreviewDetailsView::PreviewDetailsView(StoryWorkspace* workspace, QWidget* paren
     name_layout->setContentsMargins(8, 0, 8, 4);
     name_layout->setSpacing(8);
     name_icon_ = new QLabel(name_row_);
-    name_ = new QLabel(name_row_);
-    follow_theme_role(name_, PaletteToken::Text);
-    name_->setMinimumWidth(1);
+    name_ = new CutLine(QString(), name_row_->font().family(),
+                        QFontInfo(name_row_->font()).pixelSize(), PaletteToken::Text, name_row_);
     name_layout->addWidget(name_icon_);
     name_layout->addWidget(name_, 1);
     column->addWidget(name_row_);

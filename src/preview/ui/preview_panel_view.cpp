@@ -11,6 +11,7 @@
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
 #include "kit/qt_text.h"
+#include "kit/text_lines.h"
 #include "kit/theme_follow.h"
 #include "platform/fs.h"
 #include "preview/preview_body_text.h"
@@ -63,12 +64,9 @@ PreviewPanelView::PreviewPanelView(StoryWorkspace* workspace, QWidget* parent)
     row->setContentsMargins(12, 0, 6, 0);
     row->setSpacing(6);
     icon_ = new QLabel(head);
-    title_ = new QLabel(head);
-    follow_theme_role(title_, PaletteToken::Text);
+    title_ = new CutLine(QString(), head->font().family(), 13, PaletteToken::Text, head);
     title_->setObjectName("pv-title");
-    title_->setMinimumWidth(1);
     QFont title_font = title_->font();
-    title_font.setPixelSize(13);
     title_font.setWeight(QFont::DemiBold);
     title_->setFont(title_font);
     pin_ = new IconButton("pv-pin", StrokeIcon::pin, 24, 14, PaletteToken::Muted, head);

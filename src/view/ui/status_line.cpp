@@ -211,14 +211,13 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
 
     message_ = status_label("status-message", "status-text", this);
     message_->setAlignment(Qt::AlignCenter);
-    message_->setMaximumWidth(kMessageMaxWidth);
-    message_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     apply_fonts();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     layout->setSpacing(0);
     QHBoxLayout* left = status_part(layout, this);
+    left_part_ = left->parentWidget();
     left->addWidget(toggle_left_);
     left->addWidget(new StatusSeparator(this));
     left->addWidget(items);
@@ -229,6 +228,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     left->addStretch(1);
     layout->addWidget(message_);
     QHBoxLayout* right = status_part(layout, this);
+    right_part_ = right->parentWidget();
     right->addStretch(1);
     for (QWidget* item : std::initializer_list<QWidget*>{
              visual_, elevated_, badge_separator_, home_slot_, tasks_, toggle_bottom_,
@@ -286,6 +286,7 @@ void StatusLine::show_model(const StatusBarModel& model) {
         running_count_->set_text(QString::number(model.running->count));
     }
     apply_colours();
+    show_elided();  // the sides may have grown or shrunk
 }
 
 void StatusLine::set_chrome(QColor surface, QColor rule) {
@@ -350,8 +351,13 @@ void StatusLine::apply_fonts() {
 }
 
 void StatusLine::show_elided() {
-    const int room = std::min(kMessageMaxWidth, std::max(0, width() - 2 * kSideMargin));
+    // The message takes what both sides leave at their full width, so it stays in the middle and
+    // never runs into the counts or the buttons.
+    const int sides = 2 * std::max(left_part_->sizeHint().width(), right_part_->sizeHint().width());
+    const int room = std::clamp(width() - 2 * kSideMargin - sides, 0, kMessageMaxWidth);
+    message_->setFixedWidth(room);
     message_->setText(div_truncate(message_text_, QFontMetrics(message_->font()), room));
+    layout()->activate();
 }
 
 void install_status_line(StoryWorkspace& workspace) {

@@ -60,6 +60,8 @@ private:
 
     QLabel* message_ = nullptr;
     QString message_text_;
+    QWidget* left_part_ = nullptr;
+    QWidget* right_part_ = nullptr;
     QLabel* items_count_ = nullptr;
     QLabel* items_word_ = nullptr;
     QWidget* selection_separator_ = nullptr;

@@ -54,8 +54,8 @@ QFont label_font(const QWidget* widget) {
     return font;
 }
 
-int label_left(const TabLook& look) {
-    return look.pinned ? kPadLeft + kBadge + 4 + 14 + 6 : kPadLeft + kBadge + 6;
+int label_left(bool pinned) {
+    return pinned ? kPadLeft + kBadge + 4 + 14 + 6 : kPadLeft + kBadge + 6;
 }
 
 int natural_width(const TabLook& look, const QFont& font, float rename_width) {
@@ -64,7 +64,7 @@ int natural_width(const TabLook& look, const QFont& font, float rename_width) {
         return static_cast<int>(std::max(w + 27.0f, std::min(kTabMaxWidth, w + 43.0f)));
     }
     const int text = QFontMetrics(font).horizontalAdvance(look.label);
-    const int width = label_left(look) + text + (look.pinned ? 0 : kCloseSlot) + kPadRight;
+    const int width = label_left(look.pinned) + text + (look.pinned ? 0 : kCloseSlot) + kPadRight;
     return std::clamp(width, static_cast<int>(kTabMinWidth), static_cast<int>(kTabMaxWidth));
 }
 
@@ -115,15 +115,19 @@ void paint_tab(QPainter& painter, const QRect& rect, const TabLook& look, const 
                            pin);
     }
     if (look.renaming) return;
-    const int left = rect.left() + label_left(look);
-    const int right = rect.right() - kPadRight - (look.pinned ? 0 : kCloseSlot);
     painter.setFont(font);
     painter.setPen(text);
-    const QRect label_box(left, rect.top(), std::max(0, right - left), rect.height());
-    div_truncate(painter, label_box, Qt::AlignVCenter | Qt::AlignLeft, look.label);
+    div_truncate(painter, tab_label_box(rect, look.pinned), Qt::AlignVCenter | Qt::AlignLeft,
+                 look.label);
 }
 
 }  // namespace
+
+QRect tab_label_box(const QRect& tab, bool pinned) {
+    const int left = tab.left() + label_left(pinned);
+    const int end = tab.left() + tab.width() - kPadRight - (pinned ? 0 : kCloseSlot);
+    return {left, tab.top(), std::max(0, end - left), tab.height()};
+}
 
 // The cross of one tab: invisible (but still there) on an inactive tab the pointer is not over.
 class TabCloseButton : public QAbstractButton {

@@ -22,6 +22,10 @@ namespace tovimar {
 class StoryWorkspace;
 class StripTab;
 
+// Where a tab drawn in `tab` puts its label: after the badge (and the pin of a pinned tab),
+// before the close slot and the right padding. A tab at its natural width holds its whole label.
+QRect tab_label_box(const QRect& tab, bool pinned);
+
 class TabStrip : public QWidget {
     Q_OBJECT
 

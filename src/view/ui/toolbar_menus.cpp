@@ -40,10 +40,7 @@ QAction* add_entry(QMenu& menu, const ToolbarMenuEntry& entry, std::function<voi
         menu.addSeparator();
         return nullptr;
     }
-    QAction* action = entry.icon_id.empty()
-                          ? menu.addAction(qtext(tr(entry.label)))
-                          : popup_menu_item_with_icon(menu, entry.label, entry.icon_id);
-    action->setObjectName(qtext(entry.id));
+    QAction* action = popup_menu_item(menu, entry.label, entry.id, entry.icon_id);
     action->setEnabled(entry.enabled);
     action->setCheckable(entry.checkable);
     action->setChecked(entry.checked);

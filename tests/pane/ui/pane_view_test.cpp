@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include "data/app_log.h"
+#include "kit/applied_palette.h"
+#include "kit/kit_colors.h"
 #include "kit/kit_line_edit.h"
 #include "kit/qt_text.h"
 #include "pane/inline_rename.h"
@@ -18,6 +20,7 @@
 #include "pane/pane_metrics.h"
 #include "pane/path_edit.h"
 #include "pane/ui/pane_bars.h"
+#include "settings/theme_families.h"
 #include "support/scoped_env.h"
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"
@@ -147,6 +150,61 @@ TEST(PaneView, GridAndTreeShowTheirIds) {
     EXPECT_EQ(rig.view->id_at(rig.centre_of("tree-disc-mid-left-0")), "tree-disc-mid-left-0");
     EXPECT_EQ(rig.view->id_at(rig.centre_of("tree-row-mid-left-1")), "tree-row-mid-left-1");
     EXPECT_TRUE(rig.view->rect_of("tree-disc-mid-left-1").isValid());
+}
+
+// How far apart two colours are: the largest difference of one channel.
+int channel_distance(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+
+// In every palette the active pane's grid and tree show the selected item filled and the cursor
+// item ringed in the accent, each apart from a plain item and from one another.
+TEST(PaneViewSelection, GridAndTreeShowSelectionAndCursorInEveryPalette) {
+    Folder folder;
+    for (const ThemeFamily& family : theme_families()) {
+        for (const bool dark : {false, true}) {
+            const AppPalette palette = build_palette(family.id, dark);
+            publish_applied_theme(palette, {dark ? "dark" : "light", palette[PaletteToken::Bg],
+                                            palette[PaletteToken::Surface],
+                                            palette[PaletteToken::Text]});
+            const std::string name = std::string(family.id) + (dark ? " dark" : " light");
+            const QColor accent = to_qcolor(palette[PaletteToken::Accent]);
+            PaneViewRig rig(folder.dir.path(), 600);
+            rig.shared->set_active_pane("mid-left");
+            const std::string d = folder.dir.path();
+            rig.pane->select.cursor = PaneItemRef{d + "/a.txt", false};
+            rig.pane->select.selection = {{d + "/b.txt", false}};
+            // Listed as sub, a.txt, b.txt, c.md: the cursor, the selected and a plain item.
+            for (const PaneViewMode mode : {PaneViewMode::grid, PaneViewMode::file_tree}) {
+                set_pane_view_mode(*rig.pane, mode);
+                if (mode == PaneViewMode::file_tree) {
+                    rig.pane->tree.rows.clear();
+                    for (const PaneEntry& row : rig.pane->listing.rows)
+                        rig.pane->tree.rows.push_back({row, 0});
+                }
+                rig.view->sync();
+                const QString item =
+                    mode == PaneViewMode::grid ? "mid-left-tile-%1" : "tree-row-mid-left-%1";
+                const QImage shot = rig.view->grab().toImage();
+                const auto box = [&](int i) { return rig.view->rect_of(item.arg(i)); };
+                // Inside the item's box, clear of its icon, name and rounded corners.
+                const auto fill = [&](int i) {
+                    return mode == PaneViewMode::grid
+                               ? shot.pixelColor(box(i).left() + 4, box(i).center().y())
+                               : shot.pixelColor(box(i).left() + 12, box(i).top() + 3);
+                };
+                const auto edge = [&](int i) {
+                    return shot.pixelColor(box(i).center().x(), box(i).top());
+                };
+                const std::string at = name + (mode == PaneViewMode::grid ? " grid" : " tree");
+                EXPECT_GE(channel_distance(fill(2), fill(3)), 12) << at << ": selected vs plain";
+                EXPECT_GE(channel_distance(fill(1), fill(3)), 12) << at << ": cursor vs plain";
+                EXPECT_LE(channel_distance(edge(1), accent), 40) << at << ": the cursor's ring";
+                EXPECT_GE(channel_distance(edge(2), accent), 40) << at << ": a ring on the selected";
+            }
+        }
+    }
 }
 
 TEST(PaneView, HeaderCellsFollowThePaneWidth) {

@@ -46,6 +46,29 @@ TEST_F(TitleBarTest, IsFortyPixelsHighWithTheButtonsOnTheRight) {
     EXPECT_EQ(find("pim-logo")->toolTip(), "Tovimar — open homepage");
 }
 
+// A tab grows to its title, up to its widest: a short title is never cut, a long one ends in "…".
+TEST_F(TitleBarTest, ATabHoldsItsWholeTitleUpToItsWidestWidth) {
+    QWidget* tab = find("ws-tab-hover-1");
+    ASSERT_NE(tab, nullptr);
+    QFont font = tab->font();
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    for (const char* title : {"a", "Videos", "Bilder", "\u5199\u771f\u30d5\u30a9\u30eb\u30c0",
+                              "Downloads", "Projektunterlagen"}) {
+        workspace->update([&](WorkspaceState& s) { s.center_shell->tabs[0].label = title; });
+        settle();
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(title)),
+                  tab_label_box(tab->rect(), false).width())
+            << title << " in a tab " << tab->width() << " px wide";
+    }
+    const std::string long_title(40, 'w');
+    workspace->update([&](WorkspaceState& s) { s.center_shell->tabs[0].label = long_title; });
+    settle();
+    EXPECT_EQ(tab->width(), int(kTabMaxWidth));
+    EXPECT_GT(metrics.horizontalAdvance(QString::fromStdString(long_title)),
+              tab_label_box(tab->rect(), false).width());
+}
+
 TEST_F(TitleBarTest, AddButtonAddsTab2AndActivatesIt) {
     click(find("ws-add-tab"));
     EXPECT_EQ(labels(), (std::vector<std::string>{"tab1", "tab2"}));

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "commands/command_context.h"
+#include "kit/kit_colors.h"
+#include "kit/menu_icon.h"
 #include "workspace/settings_window.h"
 #include "workspace_window.h"
 
@@ -63,6 +65,40 @@ TEST_F(ToolbarTest, SortMenuChecksThePaneColumnAndFlipsIt) {
     entry(menu, "sort-size")->trigger();
     settle();
     EXPECT_TRUE(pane()->view.ascending);
+}
+
+// Each Organize entry shows the drawing of its verb, or no icon at all; none is the blank page.
+TEST_F(ToolbarTest, OrganizeEntriesDrawTheIconsOfTheirVerbs) {
+    window->resize(1400, 900);
+    settle();
+    QMenu* menu = open_menu("tb-organize");
+    ASSERT_NE(menu, nullptr);
+    const QColor ink = palette_qcolor(PaletteToken::Text);
+    const auto drawn = [](const QIcon& icon) {
+        return icon.pixmap(QSize(kMenuIconPx, kMenuIconPx)).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    };
+    const QImage blank = menu_icon("", ink).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const auto& [id, verb] : std::vector<std::pair<QString, const char*>>{
+             {"organize-open", "open"},
+             {"organize-copy-full-path", "copy-path"},
+             {"organize-extract-zip", "extract-all"},
+             {"organize-recycle-bin", "delete"},
+             {"organize-empty-recycle-bin", "delete"},
+             {"organize-select-all", ""},
+             {"organize-keymap", ""},
+         }) {
+        QAction* action = entry(menu, id);
+        ASSERT_NE(action, nullptr) << id.toStdString();
+        if (*verb == '\0') {
+            EXPECT_TRUE(action->icon().isNull()) << id.toStdString();
+            continue;
+        }
+        EXPECT_EQ(drawn(action->icon()),
+                  menu_icon(verb, ink).toImage().convertToFormat(QImage::Format_ARGB32))
+            << id.toStdString();
+        EXPECT_NE(drawn(action->icon()), blank) << id.toStdString();
+    }
 }
 
 TEST_F(ToolbarTest, LayoutMenuAddsAPaneAfterTheClickAndStopsAtSix) {
