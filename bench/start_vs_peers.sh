@@ -5,7 +5,8 @@
 # interleaved in each, after one untimed warm-up round; every program keeps its own HOME and
 # settings across rounds and opens the same folder of 200 files; one session bus serves all. Prints the medians, the
 # ratios (start: ours / the faster peer, goal <= 0.8; memory: ours / Thunar, goal <= 1.0), the
-# command lines and the load.
+# command lines and the load. Everything (display, bus, programs) runs on the cores in
+# TOVIMAR_BENCH_CPUS, "0,1" by default: builds keep off those two.
 # Usage: bench/start_vs_peers.sh [build folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,8 +19,9 @@ done
     echo "build $build/bin/tovimar and tovimar-app first (scripts/build)"
     exit 1
 }
+cpus="${TOVIMAR_BENCH_CPUS:-0,1}"
 if [[ -z "${E2E_PRIVATE_NET:-}" ]]; then
-    exec "$root/scripts/e2e-isolated" bash "$0" "$build"
+    exec taskset -c "$cpus" "$root/scripts/e2e-isolated" bash "$0" "$build"
 fi
 source "$root/scripts/e2e"
 e2e_prepare "$build/bin/tovimar"
@@ -115,7 +117,7 @@ done
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "commands: ${ours_line[*]} | ${pcmanfm_line[*]} | ${thunar_line[*]}"
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores; this run on cores $cpus"
 for name in tovimar pcmanfm-qt thunar; do
     printf '  %-11s start s: %s  RSS kB at 5 s: %s\n' "$name" "${starts[$name]}" "${memories[$name]}"
 done

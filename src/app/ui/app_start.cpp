@@ -4,8 +4,12 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <malloc.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +29,7 @@
 #include "data/font_families.h"
 #include "data/record_check.h"
 #include "data/translation.h"
+#include "kit/after_first_frame.h"
 #include "kit/kit_fonts.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
@@ -147,7 +152,6 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     }
 
     start_system_icons(app);
-    spawn_named_thread("app-index", warm_application_index_and_icons).detach();
     auto* runtime = new AppRuntime(&app);
     app.installEventFilter(runtime);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, runtime,
@@ -217,6 +221,7 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     start.settings = load_app_settings();
     start.chooser = chooser;
     start.notices = runtime->start_notices;
+    start.on_request_parts_later = true;
     start.start_bus = hooks.start_bus ? hooks.start_bus : start_workspace_bus;
     start.record_install = hooks.record_install ? hooks.record_install : [] {
         spawn_named_thread("install-record", ensure_portable_install_record).detach();
@@ -242,6 +247,12 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     }
 
     set_up_window(*window, *workspace, chooser);
+    // The icons for "open with" are not the first frame's; the start's passing buffers go back
+    // to the system once it has settled.
+    run_after_first_frame(window, [window] {
+        spawn_named_thread("app-index", warm_application_index_and_icons).detach();
+        QTimer::singleShot(std::chrono::seconds(3), window, [] { ::malloc_trim(0); });
+    });
     window->show();
     window->raise();
     return {window, workspace, runtime};
