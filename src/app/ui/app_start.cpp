@@ -34,6 +34,7 @@
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
 #include "ops/app_trash.h"
+#include "ops/icon_service.h"
 #include "ops/op_queue.h"
 #include "ops/open_with.h"
 #include "ops/partial_copies.h"
@@ -196,6 +197,8 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
 MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
                             const AppStartHooks& hooks) {
     AppRuntime* runtime = init_app(app, hooks);
+    const std::shared_ptr<IconService> icons = icon_service();
+    if (icons) icons->hold();
 
     std::optional<WindowExtent> screen_size;
     QRect screen_area;
@@ -247,9 +250,10 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     }
 
     set_up_window(*window, *workspace, chooser);
-    // The icons for "open with" are not the first frame's; the start's passing buffers go back
-    // to the system once it has settled.
-    run_after_first_frame(window, [window] {
+    // Icon themes and the icons for "open with" are read after the first frame; the start's
+    // passing buffers go back to the system once it has settled.
+    run_after_first_frame(window, [window, icons] {
+        if (icons) icons->release();
         spawn_named_thread("app-index", warm_application_index_and_icons).detach();
         QTimer::singleShot(std::chrono::seconds(3), window, [] { ::malloc_trim(0); });
     });
