@@ -124,6 +124,7 @@ struct IconService::Worker {
     std::condition_variable ready;
     std::deque<Request> queue;
     bool closed = false;
+    bool held = false;
     uint64_t queued = 0;
     std::thread thread;
 
@@ -141,7 +142,7 @@ struct IconService::Worker {
 
     std::optional<Request> pop() {
         std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return closed || !queue.empty(); });
+        ready.wait(lock, [&] { return closed || (!held && !queue.empty()); });
         if (closed) return std::nullopt;
         Request request = std::move(queue.front());
         queue.pop_front();
@@ -157,6 +158,19 @@ IconService::IconService(std::shared_ptr<const IconThemeResolver> theme, IconDec
       worker_(std::make_unique<Worker>()) {}
 
 IconService::~IconService() { stop(); }
+
+void IconService::hold() {
+    std::lock_guard lock(worker_->mutex);
+    worker_->held = true;
+}
+
+void IconService::release() {
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->held = false;
+    }
+    worker_->ready.notify_all();
+}
 
 void IconService::stop() {
     {

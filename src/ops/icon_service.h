@@ -72,6 +72,11 @@ public:
     // Requests that reached the worker's queue since the start.
     uint64_t requests_queued() const;
 
+    // Between the two, requests wait in the queue and the worker stays off the disk (the window's
+    // first frame comes first).
+    void hold();
+    void release();
+
     // Ends the worker after the request it is on; lookups then only read the memory cache.
     void stop();
 

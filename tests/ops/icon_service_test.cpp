@@ -21,8 +21,9 @@ using testing::TempDir;
 
 // Polls `done` until it holds or ten seconds pass (a loaded machine may be slow; nothing here
 // depends on how fast the worker is).
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds within = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -170,6 +171,20 @@ TEST(IconService, AMissIsAnsweredByTheWorkerThenServedFromMemory) {
     // Paths differing in case are different files on Linux: different keys.
     EXPECT_NE(service->icon_disk_cache_path(shell_icon_key("/a/B.txt", false, 16)),
               service->icon_disk_cache_path(shell_icon_key("/a/b.txt", false, 16)));
+}
+
+TEST(IconService, AHeldWorkerAnswersOnlyOnceReleased) {
+    ServiceFixture f;
+    auto service = f.service();
+    service->hold();
+    const std::string path = f.dir / "held/notes.txt";
+    EXPECT_EQ(service->shell_icon(path, false, 16), nullptr);
+    EXPECT_EQ(service->requests_queued(), 1u);
+    EXPECT_FALSE(eventually([&] { return service->memory().size() > 0; },
+                            std::chrono::milliseconds(200)));
+    service->release();
+    ASSERT_TRUE(eventually([&] { return service->memory().size() == 1; }));
+    EXPECT_TRUE(service->shell_icon(path, false, 16));
 }
 
 TEST(IconService, AnApplicationsNamedIconComesFromTheThemeOrItsOwnFile) {

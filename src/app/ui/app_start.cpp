@@ -4,8 +4,12 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <malloc.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -25,10 +29,12 @@
 #include "data/font_families.h"
 #include "data/record_check.h"
 #include "data/translation.h"
+#include "kit/after_first_frame.h"
 #include "kit/kit_fonts.h"
 #include "kit/kit_resources.h"
 #include "kit/kit_theme.h"
 #include "ops/app_trash.h"
+#include "ops/icon_service.h"
 #include "ops/op_queue.h"
 #include "ops/open_with.h"
 #include "ops/partial_copies.h"
@@ -147,7 +153,6 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
     }
 
     start_system_icons(app);
-    spawn_named_thread("app-index", warm_application_index_and_icons).detach();
     auto* runtime = new AppRuntime(&app);
     app.installEventFilter(runtime);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, runtime,
@@ -192,6 +197,8 @@ AppRuntime* init_app(QApplication& app, const AppStartHooks& hooks) {
 MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
                             const AppStartHooks& hooks) {
     AppRuntime* runtime = init_app(app, hooks);
+    const std::shared_ptr<IconService> icons = icon_service();
+    if (icons) icons->hold();
 
     std::optional<WindowExtent> screen_size;
     QRect screen_area;
@@ -217,6 +224,7 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     start.settings = load_app_settings();
     start.chooser = chooser;
     start.notices = runtime->start_notices;
+    start.on_request_parts_later = true;
     start.start_bus = hooks.start_bus ? hooks.start_bus : start_workspace_bus;
     start.record_install = hooks.record_install ? hooks.record_install : [] {
         spawn_named_thread("install-record", ensure_portable_install_record).detach();
@@ -242,6 +250,13 @@ MainWindow open_main_window(QApplication& app, const ChooserArgs& chooser,
     }
 
     set_up_window(*window, *workspace, chooser);
+    // Icon themes and the icons for "open with" are read after the first frame; the start's
+    // passing buffers go back to the system once it has settled.
+    run_after_first_frame(window, [window, icons] {
+        if (icons) icons->release();
+        spawn_named_thread("app-index", warm_application_index_and_icons).detach();
+        QTimer::singleShot(std::chrono::seconds(3), window, [] { ::malloc_trim(0); });
+    });
     window->show();
     window->raise();
     return {window, workspace, runtime};

@@ -358,7 +358,7 @@ StoryWorkspace* build_story_workspace(WorkspaceStart start, QWidget* parent) {
         if (moved_notice) s.notes.set_status_message(*moved_notice, now);
     });
 
-    install_workspace_parts(*workspace);
+    install_workspace_parts(*workspace, start.on_request_parts_later);
     view->setFocus();
     return workspace;
 }

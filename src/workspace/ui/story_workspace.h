@@ -110,6 +110,8 @@ struct WorkspaceStart {
     // Writes a portable install record when none reads; none given: nothing.
     std::function<void()> record_install;
     std::vector<std::string> notices;  // shown once on the status line at start
+    // The overlays shown only on request are built after the window's first frame.
+    bool on_request_parts_later = false;
 };
 
 // The real listener on the first free bus port; none when no port could be bound.

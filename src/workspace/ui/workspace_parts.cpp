@@ -1,6 +1,7 @@
 #include "workspace/ui/workspace_parts.h"
 
 #include "app/ui/update_actions.h"
+#include "kit/after_first_frame.h"
 #include "kit/geometry_dump.h"
 #include "kit/overlay_host.h"
 #include "left_dock/ui/left_dock_install.h"
@@ -45,7 +46,36 @@
 
 namespace tovimar {
 
-void install_workspace_parts(StoryWorkspace& workspace) {
+namespace {
+
+// The overlays and windows that show only when asked for.
+void install_on_request_parts(StoryWorkspace& workspace) {
+    workspace.overlays()->add(OverlayKind::recycle_bin,
+                              new RecycleBinDialog(&workspace, workspace.view()));
+    workspace.overlays()->add(OverlayKind::confirm,
+                              new ConfirmOverlay(&workspace, workspace.view()));
+    auto* quick_look = new QuickLookOverlay(&workspace, workspace.view());
+    workspace.overlays()->add(OverlayKind::quick_look, quick_look);
+    QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
+    install_settings_window(workspace);
+    install_remote_window(workspace);
+    install_search_popup(workspace);
+    install_command_palette(workspace);
+    workspace.overlays()->add(OverlayKind::paste_conflict,
+                              new PasteConflictOverlay(&workspace, workspace.view()));
+    install_shell_command_view(workspace);
+    install_list_picker_view(workspace);
+    install_bulk_rename_view(workspace);
+    install_bulk_create_view(workspace);
+    install_which_key_view(workspace);
+    install_spotter_view(workspace);
+    install_keymap_view(workspace);
+    install_opener_rules_view(workspace);
+}
+
+}  // namespace
+
+void install_workspace_parts(StoryWorkspace& workspace, bool on_request_parts_later) {
     install_pane_views(workspace);
     install_drag_ghosts(workspace);
     auto* title_bar = new TitleBar(&workspace);
@@ -61,29 +91,8 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     start_update_timers(workspace);
     install_toolbar(workspace);
     install_chooser_banner(workspace);
-    workspace.overlays()->add(OverlayKind::recycle_bin,
-                              new RecycleBinDialog(&workspace, workspace.view()));
-    workspace.overlays()->add(OverlayKind::confirm,
-                              new ConfirmOverlay(&workspace, workspace.view()));
-    auto* quick_look = new QuickLookOverlay(&workspace, workspace.view());
-    workspace.overlays()->add(OverlayKind::quick_look, quick_look);
-    QObject::connect(&workspace, &StoryWorkspace::refreshed, quick_look, &QuickLookOverlay::sync);
-    install_settings_window(workspace);
     follow_system_appearance(workspace);
-    install_remote_window(workspace);
     install_preview_panel(workspace);
-    install_search_popup(workspace);
-    install_command_palette(workspace);
-    workspace.overlays()->add(OverlayKind::paste_conflict,
-                              new PasteConflictOverlay(&workspace, workspace.view()));
-    install_shell_command_view(workspace);
-    install_list_picker_view(workspace);
-    install_bulk_rename_view(workspace);
-    install_bulk_create_view(workspace);
-    install_which_key_view(workspace);
-    install_spotter_view(workspace);
-    install_keymap_view(workspace);
-    install_opener_rules_view(workspace);
     install_command_run_poll(workspace);
     workspace.set_pane_event_route([](WorkspaceState& s) { route_pane_events(s, note_now()); });
     workspace.root_listeners()->set_tab_rename_commit(commit_tab_rename);
@@ -99,6 +108,14 @@ void install_workspace_parts(StoryWorkspace& workspace) {
     install_left_dock(workspace);
     start_geometry_dump(&workspace);
     start_paste_job_polling(workspace);
+    if (!on_request_parts_later) return install_on_request_parts(workspace);
+    // Built after the first frame, then brought up to the state, which a key or a bus message
+    // may have changed meanwhile.
+    run_after_first_frame(workspace.view()->window(), [handle = QPointer<StoryWorkspace>(&workspace)] {
+        if (!handle) return;
+        install_on_request_parts(*handle);
+        handle->update([](WorkspaceState&) {});
+    });
 }
 
 }  // namespace tovimar

@@ -138,6 +138,9 @@ TEST_F(AppStartTest, TabsThenSpaceEnterEscapeNeverReachAButton) {
     MainWindow main = open_main_window(*qApp, {}, hooks);
     std::unique_ptr<AppRuntime> runtime(main.runtime);
     QPointer<QWidget> window(main.window);
+    // The overlays shown on request come after the first frame; their buttons count too.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->findChild<QWidget*>("settings-search") != nullptr; }));
     QApplication::setActiveWindow(window);
     main.workspace->view()->setFocus();
     int presses = 0;
