@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pane/listing_sort.h"
+#include "pane/row_lookup.h"
 #include "platform/split_work.h"
 #include "platform/threads.h"
 
@@ -58,12 +59,10 @@ ShapedOrder shape_rows(const std::vector<PaneEntry>& entries, const RowsShape& s
 
 ShapedRows run_rows_shaping(const RowsShapingRequest& request) {
     ShapedOrder shaped = shape_rows(*request.entries, request.shape, true);
-    return ShapedRows{request.pane_id,
-                      request.rows_key,
-                      request.generation,
-                      request.task,
-                      ShownRows(request.entries, std::move(shaped.order)),
-                      shaped.passed_hidden};
+    ShownRows rows(request.entries, std::move(shaped.order));
+    index_shown_rows(rows);
+    return ShapedRows{request.pane_id, request.rows_key,  request.generation,
+                      request.task,    std::move(rows), shaped.passed_hidden};
 }
 
 void start_rows_shaping_thread(RowsShapingRequest request,
