@@ -1,7 +1,6 @@
 #include "pane/command_targets.h"
 
 #include "pane/pane_select_ops.h"
-#include "pane/row_lookup.h"
 
 namespace tovimar {
 
@@ -36,8 +35,8 @@ void keep_cursor_on_shown_row(MidColumnPanel& pane, const ShownRows& before) {
     std::optional<PaneItemRef>& cursor = pane.select.cursor;
     if (!cursor || is_up_item(*cursor)) return;
     const ShownRows& after = pane.listing.rows;
-    if (find_shown_row(after, *cursor)) return;
-    const std::optional<size_t> was = find_shown_row(before, *cursor);
+    if (after.index_of(*cursor)) return;
+    const std::optional<size_t> was = before.index_of(*cursor);
     if (!was) return;  // a new item the listing has not reached yet
     std::vector<PaneItemRef>& selection = pane.select.selection;
     const bool selected_alone = selection.size() == 1 && selection.front() == *cursor;
@@ -48,7 +47,7 @@ void keep_cursor_on_shown_row(MidColumnPanel& pane, const ShownRows& before) {
             // at - distance below 0 wraps past the end as well.
             if (i >= before.size()) continue;
             PaneItemRef item = item_of_row(before[i]);
-            if (find_shown_row(after, item)) {
+            if (after.index_of(item)) {
                 nearest = std::move(item);
                 break;
             }

@@ -12,7 +12,6 @@
 #include "pane/pane_rows.h"
 #include "pane/pane_select_ops.h"
 #include "pane/remote_pane_ops.h"
-#include "pane/row_lookup.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
@@ -69,7 +68,7 @@ void show_renamed_entry(MidColumnPanel& pane, const std::string& from, const std
         for (PaneEntry& entry : children) rename_in(entry);
     }
     for (PaneTreeRow& row : pane.tree.rows) rename_in(row.entry);
-    forget_row_indexes();
+    if (pane.listing.rows.entries() == listed) pane.listing.rows.entries_changed();
     request_local_reread(pane);
 }
 

@@ -30,7 +30,7 @@ DisplayRows::DisplayRows(const MidColumnPanel& pane) {
 }
 
 std::optional<size_t> DisplayRows::index_of(const PaneItemRef& item) const {
-    return rows_ ? find_shown_row(*rows_, item) : find_tree_row(*tree_, item);
+    return rows_ ? rows_->index_of(item) : find_tree_row(*tree_, item);
 }
 
 size_t DisplayRows::cursor_index(const MidColumnPanel& pane) const {

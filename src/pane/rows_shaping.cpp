@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "pane/listing_sort.h"
-#include "pane/row_lookup.h"
 #include "platform/split_work.h"
 #include "platform/threads.h"
 
@@ -59,8 +58,8 @@ ShapedOrder shape_rows(const std::vector<PaneEntry>& entries, const RowsShape& s
 
 ShapedRows run_rows_shaping(const RowsShapingRequest& request) {
     ShapedOrder shaped = shape_rows(*request.entries, request.shape, true);
+    // Made here with its index, so that the UI thread never waits for either.
     ShownRows rows(request.entries, std::move(shaped.order));
-    index_shown_rows(rows);
     return ShapedRows{request.pane_id, request.rows_key,  request.generation,
                       request.task,    std::move(rows), shaped.passed_hidden};
 }
