@@ -1,7 +1,8 @@
 #pragma once
 // The search popup's commands: opening and closing it, a changed query, the answer of its search
 // task (one task at a time; edits made meanwhile fold into one re-run), the scope, filter and sort
-// chips, and its keys. The task's thread is started here; the view polls `take_search_popup_result`.
+// chips, and its keys. The task's thread is started here; the view takes its answer with
+// `take_search_popup_result` when the task wakes it.
 
 #include <string>
 
@@ -10,8 +11,6 @@
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
-
-inline constexpr int kSearchPopupPollMs = 60;
 
 // Every other overlay closes; the popup opens empty on the first scope, filter and sort, with the
 // active pane's drive and (for a local folder) its folder; the indexer is woken.

@@ -13,6 +13,9 @@ enum class UiWakeTopic : uint8_t {
     icons,   // shell icons became ready
     themes,  // the themes folder changed
     folders, // a folder shown by a pane changed
+    fingerprints,  // a folder fingerprint was computed
+    dock,    // the left dock's probe of shortcut targets ended
+    searches,  // a search pane's index search ended
     places,  // the left dock's Places snapshot was read (keep last: the relay counts to it)
 };
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "data/app_log.h"
+#include "data/ui_wake.h"
 #include "left_dock/shortcut_launch.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
@@ -96,6 +97,7 @@ void start_missing_target_probe(LeftDockModel& dock, ProbeOptions options) {
                         options = std::move(options)] {
                            results->send(probe_missing_targets(paths, options));
                            results->close();
+                           wake_ui(UiWakeTopic::dock);
                        })
         .detach();
 }

@@ -1,9 +1,5 @@
 #include "pane/command_targets.h"
 
-#include <algorithm>
-#include <string>
-#include <unordered_set>
-
 #include "pane/pane_select_ops.h"
 
 namespace tovimar {
@@ -15,16 +11,12 @@ bool is_up_item(const PaneItemRef& item) { return item.path == ".." && item.is_d
 
 bool shows_up_row(const MidColumnPanel& pane) { return pane.view.view_mode != PaneViewMode::grid; }
 
-std::string row_key(const PaneItemRef& item) { return item.path + (item.is_dir ? "\1" : "\2"); }
-
 }  // namespace
 
 CommandTargets command_targets(MidColumnPanel& pane) {
     const DisplayRows rows = pane_display_rows(pane);
-    std::unordered_set<std::string> listed;  // path and folder flag
-    for (size_t i = 0; i < rows.size(); ++i) listed.insert(row_key(item_of_row(rows[i])));
     const auto shown = [&](const PaneItemRef& item) {
-        return is_up_item(item) ? shows_up_row(pane) : listed.count(row_key(item)) > 0;
+        return is_up_item(item) ? shows_up_row(pane) : rows.index_of(item).has_value();
     };
     CommandTargets targets;
     if (pane.select.cursor && shown(*pane.select.cursor)) targets.cursor = pane.select.cursor;
@@ -42,25 +34,21 @@ std::vector<PaneItemRef> CommandTargets::items() const {
 void keep_cursor_on_shown_row(MidColumnPanel& pane, const ShownRows& before) {
     std::optional<PaneItemRef>& cursor = pane.select.cursor;
     if (!cursor || is_up_item(*cursor)) return;
-    // Mostly the cursor row is still shown: one pass finds it without hashing every row.
-    if (std::ranges::any_of(pane.listing.rows,
-                            [&](const PaneEntry& row) { return item_matches_row(*cursor, row); })) {
-        return;
-    }
-    std::unordered_set<std::string> after;  // path and folder flag
-    for (const PaneEntry& row : pane.listing.rows) after.insert(row_key(item_of_row(row)));
-    const auto was = std::ranges::find_if(
-        before, [&](const PaneEntry& row) { return item_matches_row(*cursor, row); });
-    if (was == before.end()) return;  // a new item the listing has not reached yet
+    const ShownRows& after = pane.listing.rows;
+    if (after.index_of(*cursor)) return;
+    const std::optional<size_t> was = before.index_of(*cursor);
+    if (!was) return;  // a new item the listing has not reached yet
     std::vector<PaneItemRef>& selection = pane.select.selection;
     const bool selected_alone = selection.size() == 1 && selection.front() == *cursor;
-    const size_t at = static_cast<size_t>(was - before.begin());
+    const size_t at = *was;
     std::optional<PaneItemRef> nearest;
     for (size_t distance = 1; distance <= before.size() && !nearest; ++distance) {
         for (const size_t i : {at + distance, at - distance}) {
             // at - distance below 0 wraps past the end as well.
-            if (i < before.size() && after.count(row_key(item_of_row(before[i])))) {
-                nearest = item_of_row(before[i]);
+            if (i >= before.size()) continue;
+            PaneItemRef item = item_of_row(before[i]);
+            if (after.index_of(item)) {
+                nearest = std::move(item);
                 break;
             }
         }

@@ -5,7 +5,7 @@
 #include "pane/pane_cursor.h"
 #include "pane/pane_navigation.h"
 #include "pane/pane_select_ops.h"
-#include "pane/selected_bytes.h"
+#include "pane/row_lookup.h"
 #include "platform/paths.h"
 
 namespace tovimar {
@@ -78,7 +78,8 @@ struct TreeWalk {
     std::vector<PaneTreeRow> rows;
     std::vector<std::string> unread;  // open folders whose children are not cached
 
-    void emit(const std::vector<PaneEntry>& children, unsigned depth) {
+    template <class Children>
+    void emit(const Children& children, unsigned depth) {
         for (const PaneEntry& entry : children) {
             if (rows.size() >= kMaxTreeRows) return;
             rows.push_back({entry, depth});
@@ -94,12 +95,6 @@ struct TreeWalk {
         }
     }
 };
-
-uint64_t selected_bytes(const MidColumnPanel& pane) {
-    SelectedBytes bytes(pane.select.selection);
-    for (const PaneTreeRow& row : pane.tree.rows) bytes.add(row.entry);
-    return bytes.total();
-}
 
 }  // namespace
 
@@ -119,20 +114,17 @@ void rebuild_tree_rows(MidColumnPanel& pane) {
     if (PathRules::key(pane.location.current_location) != root_key) unread.push_back(root_key);
     open_current_chain(pane, root_key, unread);
 
-    std::vector<PaneEntry> root_children;
+    for (auto& [folder, children] : tree.children_cache) sort_children(pane, children);
+    TreeWalk walk{tree, {}, {}};
     if (PathRules::key(pane.location.current_location) == root_key) {
         // The pane's filter narrows the top level.
-        root_children.assign(pane.listing.rows.begin(), pane.listing.rows.end());
+        walk.emit(pane.listing.rows, 0);
     } else if (const auto cached = tree.children_cache.find(root_key);
                cached != tree.children_cache.end()) {
-        root_children = cached->second;
+        walk.emit(cached->second, 0);
     }
-    for (auto& [folder, children] : tree.children_cache) sort_children(pane, children);
-
-    TreeWalk walk{tree, {}, {}};
-    walk.emit(root_children, 0);
     tree.rows = std::move(walk.rows);
-    pane.listing.selected_bytes = selected_bytes(pane);
+    pane.listing.selected_bytes = tree_rows_bytes(pane.tree.rows, pane.select.selection);
     if (tree.scroll_to_cursor && pane.select.cursor) {
         if (const auto row = tree_row_index(pane, pane.select.cursor->path)) {
             tree.scroll_to_cursor = false;

@@ -1,5 +1,6 @@
 #include "pane/fingerprint_worker.h"
 
+#include "data/ui_wake.h"
 #include "pane/pane_watch.h"
 #include "platform/threads.h"
 
@@ -11,6 +12,7 @@ FingerprintWorker::FingerprintWorker()
     spawn_named_thread("pane-watch", [requests = requests_, results = results_] {
         while (std::optional<FingerprintRequest> request = requests->recv()) {
             results->send(compute_fingerprint(*request));
+            wake_ui(UiWakeTopic::fingerprints);
         }
     }).detach();
 }

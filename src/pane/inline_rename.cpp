@@ -68,6 +68,7 @@ void show_renamed_entry(MidColumnPanel& pane, const std::string& from, const std
         for (PaneEntry& entry : children) rename_in(entry);
     }
     for (PaneTreeRow& row : pane.tree.rows) rename_in(row.entry);
+    if (pane.listing.rows.entries() == listed) pane.listing.rows.entries_changed();
     request_local_reread(pane);
 }
 

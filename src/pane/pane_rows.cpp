@@ -15,8 +15,8 @@
 #include "pane/listing_sort.h"
 #include "pane/pane_cursor.h"
 #include "pane/pane_select_ops.h"
+#include "pane/row_lookup.h"
 #include "pane/rows_shaping.h"
-#include "pane/selected_bytes.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 
@@ -71,14 +71,6 @@ void ensure_local_listing(MidColumnPanel& pane) {
     if (pane.jobs.list_local) {
         pane.jobs.list_local({pane.id, location, cache.generation, cache.task});
     }
-}
-
-uint64_t selected_size(const ShownRows& rows,
-                       const std::vector<PaneItemRef>& selection) {
-    if (selection.empty()) return 0;
-    SelectedBytes bytes(selection);
-    for (const PaneEntry& row : rows) bytes.add(row);
-    return bytes.total();
 }
 
 }  // namespace
@@ -186,7 +178,7 @@ void land_cursor(MidColumnPanel& pane) {
 void install_pane_rows(MidColumnPanel& pane, std::string key, ShownRows rows,
                        uint64_t passed_hidden) {
     const bool local = is_local_source(pane.location.source);
-    pane.listing.selected_bytes = selected_size(rows, pane.select.selection);
+    pane.listing.selected_bytes = shown_rows_bytes(rows, pane.select.selection);
     pane.listing.hidden_by_filter = passed_hidden > rows.size() ? passed_hidden - rows.size() : 0;
     if (local) prefetch_row_icons(rows, pane.jobs.icons);
 

@@ -4,6 +4,7 @@
 
 #include "pane/file_tree.h"
 #include "pane/pane_rows.h"
+#include "pane/row_lookup.h"
 
 namespace tovimar {
 
@@ -29,10 +30,7 @@ DisplayRows::DisplayRows(const MidColumnPanel& pane) {
 }
 
 std::optional<size_t> DisplayRows::index_of(const PaneItemRef& item) const {
-    for (size_t i = 0; i < size(); ++i) {
-        if (item_matches_row(item, (*this)[i])) return i;
-    }
-    return std::nullopt;
+    return rows_ ? rows_->index_of(item) : find_tree_row(*tree_, item);
 }
 
 size_t DisplayRows::cursor_index(const MidColumnPanel& pane) const {

@@ -58,12 +58,10 @@ ShapedOrder shape_rows(const std::vector<PaneEntry>& entries, const RowsShape& s
 
 ShapedRows run_rows_shaping(const RowsShapingRequest& request) {
     ShapedOrder shaped = shape_rows(*request.entries, request.shape, true);
-    return ShapedRows{request.pane_id,
-                      request.rows_key,
-                      request.generation,
-                      request.task,
-                      ShownRows(request.entries, std::move(shaped.order)),
-                      shaped.passed_hidden};
+    // Made here with its index, so that the UI thread never waits for either.
+    ShownRows rows(request.entries, std::move(shaped.order));
+    return ShapedRows{request.pane_id, request.rows_key,  request.generation,
+                      request.task,    std::move(rows), shaped.passed_hidden};
 }
 
 void start_rows_shaping_thread(RowsShapingRequest request,

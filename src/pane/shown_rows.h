@@ -1,18 +1,21 @@
 #pragma once
 // The rows a pane shows: entries of one listing, shared with the listing cache and with shaping
 // jobs, taken in display order through 32-bit indices, so that a filter or a sort never copies an
-// entry. Reads like a vector of rows.
+// entry. Reads like a vector of rows, and finds a row by its item through an index made with it.
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pane/pane_entry.h"
 
 namespace tovimar {
+
+class RowIndex;
 
 class ShownRows {
 public:
@@ -70,9 +73,16 @@ public:
 
     const Entries& entries() const { return entries_; }
 
+    // The position of the first row that is `item`.
+    std::optional<size_t> index_of(const PaneItemRef& item) const;
+    // The entries were changed in place under these rows (a rename shown at once): the index is
+    // made again, so that it never answers with what the rows read before.
+    void entries_changed();
+
 private:
     Entries entries_;
     std::vector<uint32_t> order_;
+    std::shared_ptr<const RowIndex> index_;  // shared by copies, which read the same rows
 };
 
 }  // namespace tovimar

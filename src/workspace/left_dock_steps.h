@@ -1,14 +1,12 @@
 #pragma once
 // The left dock's part in the workspace's life: its trees and first probe at construction, the
-// 5 s poll, the 60 ms pump that takes probe results and folder listings, the active folder on
+// periodic check (kit/periodic_check.h), the 60 ms pump that takes probe results and folder listings, the active folder on
 // every pane event, a click's launch, and the reload after a pane verb added a shortcut.
 
 #include "left_dock/dock_places.h"
 #include "workspace/workspace_state.h"
 
 namespace tovimar {
-
-inline constexpr int kDockPollMs = 5000;
 
 DockPanes dock_panes(const WorkspaceState& state);
 

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "pane/command_targets.h"
 #include "pane/navigation_harness.h"
 #include "pane/pane_navigation.h"
+#include "pane/pane_select_ops.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
@@ -109,6 +111,21 @@ TEST(InlineRenameCommit, TheRowShowsTheNewNameBeforeTheFolderIsReadAgain) {
     for (const PaneEntry& row : rig.pane.listing.rows) names.push_back(row.name);
     EXPECT_EQ(names, (std::vector<std::string>{"sub", "renamed.txt", "taken.txt"}));
     EXPECT_EQ(rig.pane.select.cursor, (PaneItemRef{rig.dir / "renamed.txt", false}));
+}
+
+TEST(InlineRenameCommit, TheShownRowIsFoundByItsNewNameAloneBeforeTheRowsAreShapedAgain) {
+    RenameRig rig;
+    rebuild_pane_rows(rig.pane);
+    rig.pane.jobs.list_local = [](LocalListingRequest) {};
+    rig.open("report.txt");
+    rig.pane.rename.text = "zz.txt";  // sorts last: the row moves
+    commit_inline_rename(rig.pane);
+    const DisplayRows rows(rig.pane);
+    const std::optional<size_t> renamed = rows.index_of(PaneItemRef{rig.dir / "zz.txt", false});
+    ASSERT_TRUE(renamed.has_value());
+    EXPECT_EQ(rows[*renamed].name, "zz.txt");
+    EXPECT_EQ(rows.index_of(PaneItemRef{rig.dir / "report.txt", false}), std::nullopt);
+    EXPECT_EQ(command_targets(rig.pane).cursor, (PaneItemRef{rig.dir / "zz.txt", false}));
 }
 
 TEST(InlineRenameCommit, BytesThatAreNotUtf8StayWhereTheNameWasNotEdited) {

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "kit/periodic_check.h"
+#include "kit/ui_wake_relay.h"
 #include "left_dock/missing_probe.h"
 #include "left_dock/ui/left_dock_shell.h"
 #include "workspace/left_dock_steps.h"
@@ -12,25 +14,30 @@ namespace tovimar {
 void install_left_dock(StoryWorkspace& workspace) {
     install_left_dock_views(workspace);
     workspace.update(start_left_dock);
-    auto* poll = new QTimer(&workspace);
-    QObject::connect(poll, &QTimer::timeout, &workspace,
-                     [&workspace] { workspace.update(poll_left_dock); });
-    poll->start(kDockPollMs);
-    // Runs only while a probe or a folder listing is on its way, so an idle dock wakes nobody;
-    // every change that starts one ends in `refreshed`.
+    on_periodic_check(&workspace, [&workspace] { workspace.update(poll_left_dock); });
+    // The probe wakes the dock when it ends; folder listings are taken every 60 ms while some are
+    // on their way (every change that starts one ends in `refreshed`), so an idle dock wakes
+    // nobody.
+    const auto listing = [&workspace] { return !workspace.state().left_dock.tree.loading.empty(); };
     auto* pump = new QTimer(&workspace);
     pump->setInterval(kProbePollMs);
-    QObject::connect(pump, &QTimer::timeout, &workspace, [&workspace, pump] {
-        if (left_dock_waiting(workspace.state())) {
+    QObject::connect(pump, &QTimer::timeout, &workspace, [&workspace, pump, listing] {
+        if (listing()) {
             workspace.update(pump_left_dock);
         } else {
             pump->stop();
         }
     });
-    const auto wake = [&workspace, pump] {
-        if (!pump->isActive() && left_dock_waiting(workspace.state())) pump->start();
+    const auto wake = [pump, listing] {
+        if (!pump->isActive() && listing()) pump->start();
     };
     QObject::connect(&workspace, &StoryWorkspace::refreshed, pump, wake);
+    QObject::connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, pump,
+                     [&workspace](UiWakeTopic topic) {
+                         if (topic == UiWakeTopic::dock && left_dock_waiting(workspace.state())) {
+                             workspace.update(pump_left_dock);
+                         }
+                     });
     wake();
 }
 

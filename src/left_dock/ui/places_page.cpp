@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "kit/element_builders.h"
 #include "kit/icon_button.h"
 #include "kit/kit_colors.h"
+#include "kit/periodic_check.h"
 #include "kit/qt_text.h"
 #include "kit/ui_wake_relay.h"
 #include "left_dock/dock_places.h"
@@ -29,7 +29,6 @@ namespace tovimar {
 
 namespace {
 
-constexpr int kSnapshotEveryMs = 5000;
 
 StrokeIcon location_icon(const std::string& key) {
     if (key == "Desktop") return StrokeIcon::monitor;
@@ -156,11 +155,9 @@ PlacesPage::PlacesPage(StoryWorkspace* workspace, QWidget* parent)
     setWidget(column);
     rebuild_sections();
 
-    auto* every = new QTimer(this);
-    connect(every, &QTimer::timeout, this, [this] {
+    on_periodic_check(this, [this] {
         if (isVisible()) read_snapshot();
     });
-    every->start(kSnapshotEveryMs);
     connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, this, [this](UiWakeTopic topic) {
         if (topic == UiWakeTopic::places) take_snapshot();
     });

@@ -1,6 +1,7 @@
 #pragma once
 // The UI half of a pane's background job: a timer of the owner polls the job's channel and hands
-// each result to the pane on the UI thread, while the pane still waits for one.
+// each result to the pane on the UI thread, while the pane still waits for one; or, for a job
+// whose worker wakes the UI once its result is sent, the wake alone takes it.
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,8 @@
 #include <memory>
 
 #include "data/channel.h"
+#include "data/ui_wake.h"
+#include "kit/ui_wake_relay.h"
 #include "pane/mid_column_panel.h"
 
 namespace tovimar {
@@ -36,6 +39,22 @@ std::function<void()> poll_pane_results(const std::shared_ptr<MidColumnPanel>& p
     return [timer = QPointer<QTimer>(timer)] {
         if (timer) timer->start();
     };
+}
+
+// Each wake of `topic` hands the results waiting in `results` to `apply`, while the pane and
+// `owner` live.
+template <typename Result>
+void take_pane_results_when_woken(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner,
+                                  UiWakeTopic topic, std::shared_ptr<Channel<Result>> results,
+                                  std::function<void(MidColumnPanel&, Result)> apply) {
+    std::weak_ptr<MidColumnPanel> weak = pane;
+    QObject::connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, owner,
+                     [weak, topic, results, apply](UiWakeTopic woken) {
+                         if (woken != topic) return;
+                         const std::shared_ptr<MidColumnPanel> target = weak.lock();
+                         if (!target) return;
+                         for (Result& result : results->drain()) apply(*target, std::move(result));
+                     });
 }
 
 }  // namespace tovimar

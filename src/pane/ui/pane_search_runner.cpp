@@ -1,6 +1,7 @@
 #include "pane/ui/pane_search_runner.h"
 
 #include "data/translation.h"
+#include "data/ui_wake.h"
 #include "pane/pane_results.h"
 #include "pane/pane_rows.h"
 #include "pane/ui/pane_result_poller.h"
@@ -9,8 +10,6 @@
 
 namespace tovimar {
 namespace {
-
-constexpr int kSearchPollMs = 60;
 
 void start_pane_search_thread(PaneSearchRequest request,
                               std::shared_ptr<Channel<PaneSearchResult>> results) {
@@ -24,6 +23,7 @@ void start_pane_search_thread(PaneSearchRequest request,
             // The search ended without an outcome: the interrupted text stands in for it.
         }
         results->send(std::move(result));
+        wake_ui(UiWakeTopic::searches);
     }).detach();
 }
 
@@ -31,15 +31,13 @@ void start_pane_search_thread(PaneSearchRequest request,
 
 void attach_pane_search_runner(const std::shared_ptr<MidColumnPanel>& pane, QObject* owner) {
     auto results = std::make_shared<Channel<PaneSearchResult>>();
-    const std::function<void()> poll = poll_pane_results<PaneSearchResult>(
-        pane, owner, kSearchPollMs, results,
+    take_pane_results_when_woken<PaneSearchResult>(
+        pane, owner, UiWakeTopic::searches, results,
         [](MidColumnPanel& target, PaneSearchResult result) {
             apply_search_result(target, std::move(result));
-        },
-        [](const MidColumnPanel& target) { return target.work.searching; });
-    pane->jobs.search = [results, poll](PaneSearchRequest request) {
+        });
+    pane->jobs.search = [results](PaneSearchRequest request) {
         start_pane_search_thread(std::move(request), results);
-        poll();
     };
     if (pane->work.searching) run_pane_search(*pane);
 }

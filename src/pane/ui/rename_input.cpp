@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <algorithm>
 
 #include "kit/focus_return.h"
 #include "kit/kit_line_edit.h"
 #include "kit/qt_text.h"
+#include "pane/pane_select_ops.h"
 #include "pane/ui/pane_list_view.h"
 
 namespace tovimar {
@@ -25,19 +27,12 @@ RenameInput::RenameInput(std::shared_ptr<MidColumnPanel> pane, PaneListView* lis
 std::optional<size_t> RenameInput::row_under_rename() const {
     const PaneRenameState& rename = pane_->rename;
     if (!rename.target) return std::nullopt;
-    const auto matches = [&](const PaneEntry& entry) { return entry.path_is(*rename.target); };
-    if (pane_->view.view_mode == PaneViewMode::file_tree) {
-        const auto& rows = pane_->tree.rows;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (matches(rows[i].entry)) return i;
-        }
-        return std::nullopt;
-    }
-    const auto& rows = pane_->listing.rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (matches(rows[i])) return i;
-    }
-    return std::nullopt;
+    // The row is a file or a folder of that path, whichever comes first.
+    const DisplayRows rows(*pane_);
+    const std::optional<size_t> file = rows.index_of(PaneItemRef{*rename.target, false});
+    const std::optional<size_t> folder = rows.index_of(PaneItemRef{*rename.target, true});
+    if (file && folder) return std::min(*file, *folder);
+    return file ? file : folder;
 }
 
 void RenameInput::hide_input() {

@@ -93,16 +93,13 @@ std::string joined(const std::vector<std::string>& texts, std::string_view gap) 
 SearchPopupView::SearchPopupView(StoryWorkspace* workspace, QWidget* parent)
     : OverlayLayer(QString::fromLatin1(kOverlayId.data(), kOverlayId.size()), Placement::top,
                    parent),
-      workspace_(workspace),
-      poll_timer_(new QTimer(this)) {
+      workspace_(workspace) {
     set_scrim(Qt::transparent);
-    poll_timer_->setInterval(kSearchPopupPollMs);
-    connect(poll_timer_, &QTimer::timeout, this, &SearchPopupView::poll);
     connect(this, &OverlayLayer::pressed_outside, this, [this] {
         if (workspace_) workspace_->update([](WorkspaceState& s) { close_search_popup(s.search_popup); });
     });
     connect(workspace, &StoryWorkspace::refreshed, this, &SearchPopupView::sync);
-    // A finished search is taken at once; the poll stays for a worker that never wakes us.
+    // The worker wakes the view however it ends, so the answer is taken the moment it is there.
     workspace->update_local([view = QPointer<SearchPopupView>(this)](WorkspaceState& s) {
         s.search_popup.wake = [view] {
             QMetaObject::invokeMethod(qApp, [view] {
@@ -242,7 +239,6 @@ void SearchPopupView::sync() {
     const WorkspaceState& state = workspace_->state();
     const SearchPopupState& popup = state.search_popup;
     if (!popup.open) {
-        poll_timer_->stop();
         if (shown_) {
             shown_ = false;
             hide();
@@ -251,7 +247,6 @@ void SearchPopupView::sync() {
         }
         return;
     }
-    if (popup.task && !poll_timer_->isActive()) poll_timer_->start();
     if (popup.focus_pending && input_) {
         const QSignalBlocker quiet(input_);
         input_->clear();
@@ -301,7 +296,6 @@ void SearchPopupView::poll() {
     bool changed = false;
     workspace_->update_local([&changed](WorkspaceState& s) { changed = take_search_popup_result(s); });
     if (changed) sync();
-    if (!workspace_->state().search_popup.task) poll_timer_->stop();
 }
 
 bool SearchPopupView::eventFilter(QObject* watched, QEvent* event) {

@@ -2,10 +2,11 @@
 // The search popup "search-pop-overlay": a card 72 px below the window's top (plus the offset the
 // user dragged it by) with the query input, the context text, the spinner or the Esc chip, the
 // scope, filter and sort chips, the hit list and the footer. It decides nothing: every change
-// goes to the workspace's search popup commands, and while a search runs it polls the answer
-// every 60 ms (and at once when the worker says it is done). A query's change and its answer
-// show in the popup alone, so typing redraws no other part of the window. Up, Down and Enter
-// (with Ctrl, Shift or Alt) in the input drive the list; the header moves the card.
+// goes to the workspace's search popup commands, and it takes a search's answer the moment the
+// worker says it is done (every worker does, however it ends), so no timer runs while a search
+// does. A query's change and its answer show in the popup alone, so typing redraws no other part
+// of the window. Up, Down and Enter (with Ctrl, Shift or Alt) in the input drive the list; the
+// header moves the card.
 
 #include <QPointer>
 #include <array>
@@ -13,7 +14,6 @@
 #include "kit/overlay_layer.h"
 
 class QLabel;
-class QTimer;
 class QWidget;
 
 namespace tovimar {
@@ -53,7 +53,6 @@ private:
     SearchHitList* list_ = nullptr;
     QWidget* footer_ = nullptr;
     QLabel* footer_count_ = nullptr;
-    QTimer* poll_timer_ = nullptr;
     bool shown_ = false;
 };
 

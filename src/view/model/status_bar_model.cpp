@@ -8,7 +8,7 @@
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "pane/folder_size.h"
-#include "pane/selected_bytes.h"
+#include "pane/row_lookup.h"
 #include "view/model/folder_group.h"
 
 namespace tovimar {
@@ -34,14 +34,10 @@ std::optional<RunningSummary> running_summary(const std::vector<BackgroundTask>&
 }
 
 uint64_t selected_rows_bytes(const MidColumnPanel& pane) {
-    if (pane.select.selection.empty()) return 0;
-    SelectedBytes bytes(pane.select.selection);
     if (pane.view.view_mode == PaneViewMode::file_tree) {
-        for (const PaneTreeRow& row : pane.tree.rows) bytes.add(row.entry);
-    } else {
-        for (const PaneEntry& row : pane.listing.rows) bytes.add(row);
+        return tree_rows_bytes(pane.tree.rows, pane.select.selection);
     }
-    return bytes.total();
+    return shown_rows_bytes(pane.listing.rows, pane.select.selection);
 }
 
 uint64_t SelectedBytesMemo::operator()(const MidColumnPanel& pane) {

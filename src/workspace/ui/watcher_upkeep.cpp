@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "data/ui_wake.h"
+#include "kit/periodic_check.h"
 #include "kit/ui_wake_relay.h"
 #include "pane/fingerprint_worker.h"
 #include "platform/dir_watch.h"
@@ -20,12 +21,17 @@ public:
         cycle_timer_.setSingleShot(true);
         connect(&cycle_timer_, &QTimer::timeout, this, &WatcherUpkeep::run_cycle);
         cycle_timer_.start(kUpkeepFirstDelayMs);
-        results_timer_.setInterval(kFingerprintPollMs);
-        connect(&results_timer_, &QTimer::timeout, this, &WatcherUpkeep::take_results);
         connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, this, [this](UiWakeTopic topic) {
             if (topic == UiWakeTopic::folders) pace_up();
+            if (topic == UiWakeTopic::fingerprints) take_results();
         });
         connect(&workspace, &StoryWorkspace::refreshed, this, &WatcherUpkeep::pace_up);
+        // A settled upkeep has only the watched folders' fallback check left.
+        on_periodic_check(this, [this] {
+            if (cycle_timer_.isActive()) return;
+            next_cycle_ = (cycle_ / kWatchedCheckEvery + 1) * kWatchedCheckEvery;
+            run_cycle();
+        });
     }
 
 private:
@@ -38,21 +44,18 @@ private:
                 watchers_, *state.center_shell, cycle_,
                 [this](FingerprintRequest request) {
                     worker_.submit(std::move(request));
-                    in_flight_ += 1;
-                    results_timer_.start();
                 },
                 spawn_folder_watch);
             settled = watcher_upkeep_settled(watchers_, *state.center_shell);
         });
-        // While every pane is watched and up to date, only the periodic check is due: the cycles
-        // before it would do nothing but wake the process. A change or any refresh brings the
-        // normal pace back.
-        next_cycle_ = settled ? (cycle_ / kWatchedCheckEvery + 1) * kWatchedCheckEvery : cycle_ + 1;
-        cycle_timer_.start(static_cast<int>(next_cycle_ - cycle_) * kUpkeepCycleMs);
+        // While every pane is watched and up to date the upkeep sleeps until a change, a refresh
+        // or the periodic check wakes it.
+        next_cycle_ = cycle_ + 1;
+        if (!settled) cycle_timer_.start(kUpkeepCycleMs);
     }
 
     void pace_up() {
-        if (cycle_timer_.remainingTime() <= kUpkeepCycleMs) return;
+        if (cycle_timer_.isActive() && cycle_timer_.remainingTime() <= kUpkeepCycleMs) return;
         next_cycle_ = cycle_ + 1;
         cycle_timer_.start(kUpkeepCycleMs);
     }
@@ -64,8 +67,6 @@ private:
     void take_results() {
         std::vector<FingerprintResult> results = worker_.results().drain();
         if (results.empty()) return;
-        in_flight_ -= std::min<size_t>(in_flight_, results.size());
-        if (in_flight_ == 0) results_timer_.stop();
         workspace_->update_local([&](WorkspaceState& state) {
             for (const FingerprintResult& result : results) {
                 if (const PanePtr pane = state.center_shell->pane_entity_by_id(result.pane_id)) {
@@ -79,10 +80,8 @@ private:
     FolderWatchers watchers_;
     FingerprintWorker worker_;
     QTimer cycle_timer_;
-    QTimer results_timer_;
     uint64_t cycle_ = 0;
     uint64_t next_cycle_ = 1;
-    size_t in_flight_ = 0;
 };
 
 }  // namespace

@@ -66,7 +66,7 @@ protected:
 
     QLineEdit* input() const { return find<QLineEdit>("search_input"); }
     const SearchPopupState& popup() const { return workspace->state().search_popup; }
-    // Lets the popup's 60 ms poll take the answer.
+    // Lets the worker's wake bring the answer.
     void wait_for_rows(size_t count) {
         for (int i = 0; i < 200 && popup().rows.size() != count; ++i) {
             QTest::qWait(10);
