@@ -266,6 +266,9 @@ public:
     EntryFolders(UniqueFd root, std::string root_path)
         : root_(std::move(root)), root_path_(std::move(root_path)) {}
     bool valid() const { return root_.valid(); }
+    // Whether files may be made unnamed and linked in through /proc (not on every file system).
+    bool unnamed_files() const { return unnamed_files_; }
+    void no_unnamed_files() { unnamed_files_ = false; }
 
     // The folder of `parts` without its last part, made when missing (noted in `created`).
     Result<int> open(const std::vector<std::string>& parts, CreatedItems& created) {
@@ -287,11 +290,25 @@ private:
     std::string root_path_;
     std::string key_;
     UniqueFd open_;
+    bool unnamed_files_ = ::access("/proc/self/fd", X_OK) == 0;
 };
 
-// Writes a plain file under a temporary name in its folder and gives it its own name only when
-// whole, so a kill never leaves a cut-short file under it (the note lets the next start remove
-// the temporary name). A later entry of a name this call wrote replaces that file, as unzip has
+// Small files are made unnamed and linked in when whole, which costs less than a rename, and a
+// kill leaves nothing of them. Larger ones, beside whose data a rename costs nothing, keep a
+// temporary name, so the room they take while they are written shows in their folder.
+constexpr la_int64_t kUnnamedUpTo = 1 << 20;
+
+// Gives the unnamed file `fd` its name in `folder`, never replacing.
+Status link_unnamed(int fd, int folder, const std::string& leaf, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    if (errno == EEXIST) return Error{target_exists_text(target), EEXIST};
+    return os_error(errno, "cannot create file", target);
+}
+
+// Writes a plain file unnamed or under a temporary name in its folder and gives it its own name
+// only when whole, so a kill never leaves a cut-short file under it (the note lets the next start
+// remove a temporary name). A later entry of a name this call wrote replaces that file, as unzip has
 // it; nothing else is ever replaced.
 DataOutcome write_plain_file(archive* reader, archive_entry* entry, const std::string& name,
                              const std::vector<std::string>& parts, const std::string& target,
@@ -306,13 +323,25 @@ DataOutcome write_plain_file(archive* reader, archive_entry* entry, const std::s
         replaces_own = S_ISREG(existing.st_mode) && created.made(target);
         if (!replaces_own) return {DataEnd::EntryFailed, target_exists_text(target)};
     }
-    note_copy_destination(PathRules::parent(target).value_or(target));
-    const std::string temp = PathRules::last_component(sibling_temp_path(target));
-    UniqueFd out(::openat(*folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          archive_entry_perm(entry) & 0777));
+    const mode_t mode = archive_entry_perm(entry) & 0777;
+    UniqueFd out;
+    if (folders.unnamed_files() && !replaces_own && archive_entry_size_is_set(entry) &&
+        archive_entry_size(entry) <= kUnnamedUpTo) {
+        out = UniqueFd(::openat(*folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode));
+        if (!out.valid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            folders.no_unnamed_files();
+        }
+    }
+    std::string temp;
+    if (!out.valid()) {
+        note_copy_destination(PathRules::parent(target).value_or(target));
+        temp = PathRules::last_component(sibling_temp_path(target));
+        out = UniqueFd(::openat(*folder, temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    }
     if (!out.valid()) return {DataEnd::EntryFailed, os_error(errno, "cannot create file", target).message};
     const auto drop_temp = [&](DataOutcome outcome) {
-        ::unlinkat(*folder, temp.c_str(), 0);
+        if (!temp.empty()) ::unlinkat(*folder, temp.c_str(), 0);
         return outcome;
     };
     la_int64_t end = 0;
@@ -331,9 +360,16 @@ DataOutcome write_plain_file(archive* reader, archive_entry* entry, const std::s
         return drop_temp({DataEnd::ArchiveFailed, os_error(errno, "cannot write", target).message});
     }
     set_entry_times(out.get(), entry);
+    if (temp.empty()) {
+        if (Status linked = link_unnamed(out.get(), *folder, leaf, target); !linked) {
+            return {DataEnd::ArchiveFailed, linked.error().message};
+        }
+        created.add(target);
+    }
     if (::close(out.release()) != 0) {
         return drop_temp({DataEnd::ArchiveFailed, os_error(errno, "cannot write", target).message});
     }
+    if (temp.empty()) return {};
     const Status placed = replaces_own
                               ? (::renameat(*folder, temp.c_str(), *folder, leaf.c_str()) == 0
                                      ? Status{}

@@ -1,7 +1,6 @@
 #include "ops/zip_extract.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
