@@ -70,7 +70,7 @@ bsdtar_extract() { mkdir -p "$out" && bsdtar -xf "$data/tree.zip" -C "$out"; }
 ours_extract_tgz() { "$build/bin/tovimar-app" --extract-archive "$data/tree.tar.gz" "$out" $((1 << 30)) 600 | grep -qx done; }
 bsdtar_extract_tgz() { mkdir -p "$out" && bsdtar -xf "$data/tree.tar.gz" -C "$out"; }
 unzip_extract() { unzip -q "$data/tree.zip" -d "$out"; }
-ours_compress() { TOVIMAR_COMPRESS_FROM="$data/tree" TOVIMAR_COMPRESS_TO="$out/x.zip" "$tool" --benchmark_filter=CompressZip; }
+ours_compress() { mkdir -p "$out" && TOVIMAR_COMPRESS_FROM="$data/tree" TOVIMAR_COMPRESS_TO="$out/x.zip" "$tool" --benchmark_filter=CompressZip; }
 zip_compress() { mkdir -p "$out" && (cd "$data" && zip -r -6 -q "$out/x.zip" tree); }
 bsdtar_compress() { mkdir -p "$out" && bsdtar -a -cf "$out/x.zip" --options zip:compression-level=6 -C "$data" tree; }
 

@@ -166,6 +166,10 @@ Status compress_to_zip(const std::vector<std::string>& items, const std::string&
 
     {
         ZipWriter writer;
+        // Whole blocks of kBlock bytes reach the disk instead of libarchive's 10 KiB records,
+        // and the last one is not padded.
+        archive_write_set_bytes_per_block(writer.handle, static_cast<int>(kBlock));
+        archive_write_set_bytes_in_last_block(writer.handle, 1);
         if (archive_write_set_format_zip(writer.handle) != ARCHIVE_OK ||
             archive_write_set_options(writer.handle, "zip:compression=deflate,"
                                                      "zip:compression-level=6") != ARCHIVE_OK ||

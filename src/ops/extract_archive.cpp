@@ -19,6 +19,7 @@
 #include "data/text_format.h"
 #include "data/translation.h"
 #include "ops/archive_jobs.h"
+#include "ops/inner_folder.h"
 #include "ops/libarchive_text.h"
 #include "ops/op_texts.h"
 #include "ops/partial_copies.h"
@@ -28,7 +29,6 @@
 #include "platform/copy_engine.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
-#include "platform/rename_no_replace.h"
 #include "platform/unique_fd.h"
 
 namespace tovimar {
@@ -122,6 +122,10 @@ public:
             if (path_exists_no_follow(path) && known_.insert(path).second) created_.push_back(path);
         }
     }
+    // Notes paths made without missing_before: folders made on the way to a file, a placed file.
+    void add(const std::string& path) {
+        if (known_.insert(path).second) created_.push_back(path);
+    }
     bool made(const std::string& path) const { return known_.count(path) != 0; }
     void remove_all() {
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
@@ -141,15 +145,14 @@ private:
 struct EntryVerdict {
     std::optional<std::string> skip;  // why the entry is skipped, naming it
     bool silent = false;              // the archive's own root: nothing to do, nothing to say
+    bool plain_file = false;          // written by write_plain_file, not by libarchive
     std::string target;               // where the entry lands
-    std::string temp;                 // a file's temporary name beside the target, or ""
-    bool replaces_own = false;        // an earlier entry of the same name, written by this call
 };
 
-// Decides an entry and points its paths into `root`: a file is written under a temporary name
-// and takes its own only when whole.
+// Decides an entry and points its paths into `root`. Plain files are only decided here: their
+// place is checked beside their open folder.
 EntryVerdict prepare_entry(archive_entry* entry, const std::string& name, const std::string& root,
-                           const CreatedItems& created, std::vector<std::string>& parts) {
+                           std::vector<std::string>& parts) {
     std::optional<std::vector<std::string>> inner = inner_parts(name);
     if (!inner) return {tr_named("archive entry path is unsafe: {inner}", {{"inner", name}})};
     if (inner->empty()) return {std::nullopt, true};
@@ -170,17 +173,14 @@ EntryVerdict prepare_entry(archive_entry* entry, const std::string& name, const 
     }
     EntryVerdict verdict;
     verdict.target = root + "/" + join_parts(parts, parts.size());
-    const bool plain_file = type == AE_IFREG && !archive_entry_hardlink(entry);
+    verdict.plain_file = type == AE_IFREG && !archive_entry_hardlink(entry);
+    if (verdict.plain_file) return verdict;
     struct stat existing {};
-    if (::lstat(verdict.target.c_str(), &existing) == 0) {
-        // A later entry of the same name wins, as unzip has it; nothing else is ever replaced.
-        verdict.replaces_own = plain_file && S_ISREG(existing.st_mode) && created.made(verdict.target);
-        if (!verdict.replaces_own && !(type == AE_IFDIR && S_ISDIR(existing.st_mode))) {
-            return {target_exists_text(verdict.target)};
-        }
+    if (::lstat(verdict.target.c_str(), &existing) == 0 &&
+        !(type == AE_IFDIR && S_ISDIR(existing.st_mode))) {
+        return {target_exists_text(verdict.target)};
     }
-    if (plain_file) verdict.temp = sibling_temp_path(verdict.target);
-    archive_entry_copy_pathname(entry, (plain_file ? verdict.temp : verdict.target).c_str());
+    archive_entry_copy_pathname(entry, verdict.target.c_str());
     archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
     archive_entry_acl_clear(entry);
     archive_entry_xattr_clear(entry);
@@ -196,12 +196,13 @@ struct DataOutcome {
     int code = 0;  // the reader's errno (ENOMEM for a decoder out of memory)
 };
 
-// Copies the entry's data, stopping at its declared size; data of an entry that declares none is
-// taken from the space budget as it comes. A warning from the reader (a checksum that does not
-// match) fails only this entry; any other fault ends the archive.
-DataOutcome copy_entry_data(archive* reader, archive* writer, archive_entry* entry,
-                            const std::string& name, SpaceBudget& space,
-                            const std::function<void()>& tell) {
+// Copies the entry's data to `put` (a block at its offset; gives a failure text or none),
+// stopping at its declared size; data of an entry that declares none is taken from the space
+// budget as it comes. A warning from the reader (a checksum that does not match) fails only this
+// entry; any other fault ends the archive.
+template <typename Put>
+DataOutcome copy_entry_data(archive* reader, archive_entry* entry, const std::string& name,
+                            SpaceBudget& space, const std::function<void()>& tell, const Put& put) {
     const bool sized = archive_entry_size_is_set(entry);
     const la_int64_t declared = archive_entry_size(entry);
     while (true) {
@@ -226,11 +227,157 @@ DataOutcome copy_entry_data(archive* reader, archive* writer, archive_entry* ent
                 return {DataEnd::ArchiveFailed, refusal->message};
             }
         }
-        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
-            return {DataEnd::ArchiveFailed, name + ": " + libarchive_error_text(writer)};
+        if (std::optional<std::string> failed = put(block, size, offset)) {
+            return {DataEnd::ArchiveFailed, name + ": " + *failed};
         }
         tell();
     }
+}
+
+std::optional<std::string> write_at(int fd, const void* block, size_t size, la_int64_t offset) {
+    const char* bytes = static_cast<const char*>(block);
+    while (size > 0) {
+        const ssize_t put = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return std::string(std::strerror(errno));
+        bytes += put;
+        offset += put;
+        size -= static_cast<size_t>(put);
+    }
+    return std::nullopt;
+}
+
+// The entry's times on the written file, as libarchive's disk writer sets them: a time the entry
+// lacks is the time of writing, and an entry with neither keeps the file's own.
+void set_entry_times(int fd, archive_entry* entry) {
+    const bool atime = archive_entry_atime_is_set(entry);
+    const bool mtime = archive_entry_mtime_is_set(entry);
+    if (!atime && !mtime) return;
+    timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    if (atime) times[0] = {archive_entry_atime(entry), archive_entry_atime_nsec(entry)};
+    if (mtime) times[1] = {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)};
+    ::futimens(fd, times);
+}
+
+// The folder the last file went into, kept open: an archive's entries of one folder mostly come
+// together, and each other folder is reached again from the root without following links.
+class EntryFolders {
+public:
+    EntryFolders(UniqueFd root, std::string root_path)
+        : root_(std::move(root)), root_path_(std::move(root_path)) {}
+    bool valid() const { return root_.valid(); }
+    // Whether files may be made unnamed and linked in through /proc (not on every file system).
+    bool unnamed_files() const { return unnamed_files_; }
+    void no_unnamed_files() { unnamed_files_ = false; }
+
+    // The folder of `parts` without its last part, made when missing (noted in `created`).
+    Result<int> open(const std::vector<std::string>& parts, CreatedItems& created) {
+        const size_t count = parts.size() - 1;
+        std::string key = join_parts(parts, count);
+        if (open_.valid() && key == key_) return open_.get();
+        open_.reset();
+        MadeFolders made;
+        Result<UniqueFd> folder = open_inner_folder(root_.get(), root_path_, parts, count, made);
+        for (const std::string& path : made.paths) created.add(path);
+        if (!folder) return folder.error();
+        open_ = std::move(folder).value();
+        key_ = std::move(key);
+        return open_.get();
+    }
+
+private:
+    UniqueFd root_;
+    std::string root_path_;
+    std::string key_;
+    UniqueFd open_;
+    bool unnamed_files_ = ::access("/proc/self/fd", X_OK) == 0;
+};
+
+// Small files are made unnamed and linked in when whole, which costs less than a rename, and a
+// kill leaves nothing of them. Larger ones, beside whose data a rename costs nothing, keep a
+// temporary name, so the room they take while they are written shows in their folder.
+constexpr la_int64_t kUnnamedUpTo = 1 << 20;
+
+// Gives the unnamed file `fd` its name in `folder`, never replacing.
+Status link_unnamed(int fd, int folder, const std::string& leaf, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    if (errno == EEXIST) return Error{target_exists_text(target), EEXIST};
+    return os_error(errno, "cannot create file", target);
+}
+
+// Writes a plain file unnamed or under a temporary name in its folder and gives it its own name
+// only when whole, so a kill never leaves a cut-short file under it (the note lets the next start
+// remove a temporary name). A later entry of a name this call wrote replaces that file, as unzip has
+// it; nothing else is ever replaced.
+DataOutcome write_plain_file(archive* reader, archive_entry* entry, const std::string& name,
+                             const std::vector<std::string>& parts, const std::string& target,
+                             EntryFolders& folders, CreatedItems& created, SpaceBudget& space,
+                             const std::function<void()>& tell) {
+    Result<int> folder = folders.open(parts, created);
+    if (!folder) return {DataEnd::EntryFailed, name + ": " + folder.error().message};
+    const std::string& leaf = parts.back();
+    struct stat existing {};
+    bool replaces_own = false;
+    if (::fstatat(*folder, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        replaces_own = S_ISREG(existing.st_mode) && created.made(target);
+        if (!replaces_own) return {DataEnd::EntryFailed, target_exists_text(target)};
+    }
+    const mode_t mode = archive_entry_perm(entry) & 0777;
+    UniqueFd out;
+    if (folders.unnamed_files() && !replaces_own && archive_entry_size_is_set(entry) &&
+        archive_entry_size(entry) <= kUnnamedUpTo) {
+        out = UniqueFd(::openat(*folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode));
+        if (!out.valid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            folders.no_unnamed_files();
+        }
+    }
+    std::string temp;
+    if (!out.valid()) {
+        note_copy_destination(PathRules::parent(target).value_or(target));
+        temp = PathRules::last_component(sibling_temp_path(target));
+        out = UniqueFd(::openat(*folder, temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    }
+    if (!out.valid()) return {DataEnd::EntryFailed, os_error(errno, "cannot create file", target).message};
+    const auto drop_temp = [&](DataOutcome outcome) {
+        if (!temp.empty()) ::unlinkat(*folder, temp.c_str(), 0);
+        return outcome;
+    };
+    la_int64_t end = 0;
+    DataOutcome data;
+    if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0) {
+        data = copy_entry_data(reader, entry, name, space, tell,
+                               [&](const void* block, size_t size, la_int64_t offset) {
+                                   end = std::max(end, offset + static_cast<la_int64_t>(size));
+                                   return write_at(out.get(), block, size, offset);
+                               });
+    }
+    if (data.end != DataEnd::Whole) return drop_temp(data);
+    // A sparse file's last hole is no block of data.
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > end &&
+        ::ftruncate(out.get(), static_cast<off_t>(archive_entry_size(entry))) != 0) {
+        return drop_temp({DataEnd::ArchiveFailed, os_error(errno, "cannot write", target).message});
+    }
+    set_entry_times(out.get(), entry);
+    if (temp.empty()) {
+        if (Status linked = link_unnamed(out.get(), *folder, leaf, target); !linked) {
+            return {DataEnd::ArchiveFailed, linked.error().message};
+        }
+        created.add(target);
+    }
+    if (::close(out.release()) != 0) {
+        return drop_temp({DataEnd::ArchiveFailed, os_error(errno, "cannot write", target).message});
+    }
+    if (temp.empty()) return {};
+    const Status placed = replaces_own
+                              ? (::renameat(*folder, temp.c_str(), *folder, leaf.c_str()) == 0
+                                     ? Status{}
+                                     : Status{os_error(errno, "cannot create file", target)})
+                              : place_file(*folder, temp, leaf, target);
+    if (!placed) return drop_temp({DataEnd::ArchiveFailed, placed.error().message});
+    created.add(target);
+    return {};
 }
 
 // The entry's name as the archive gives it, for texts about an entry whose name failed to
@@ -274,6 +421,8 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
     DiskWriter writer;
     archive_write_disk_set_options(writer.handle, kDiskFlags);
 
+    EntryFolders folders(UniqueFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), root);
+    if (!folders.valid()) return fail(os_error(errno, "cannot open folder", root));
     SpaceBudget space(root);
     ExtractProgress done;
     const auto tell = [&] {
@@ -297,7 +446,7 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
         }
         const std::string name = raw ? raw : "";
         std::vector<std::string> parts;
-        const EntryVerdict verdict = prepare_entry(entry, name, root, created, parts);
+        const EntryVerdict verdict = prepare_entry(entry, name, root, parts);
         if (verdict.silent) continue;
         if (verdict.skip) {
             skipped.push_back(*verdict.skip);
@@ -311,51 +460,41 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
                 return fail(*refusal);
             }
         }
-        const auto drop_temp = [&] {
-            if (!verdict.temp.empty()) ::unlink(verdict.temp.c_str());
-        };
-        const std::vector<std::string> missing = created.missing_before(parts);
-        // A kill leaves the temporary name behind; the note lets the next start remove it.
-        if (!verdict.temp.empty()) note_copy_destination(PathRules::parent(verdict.temp).value_or(root));
-        const int header = archive_write_header(writer.handle, entry);
-        created.record(missing);
-        if (header == ARCHIVE_FATAL) {
-            drop_temp();
-            return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
-        }
-        if (header < ARCHIVE_WARN) {
-            drop_temp();
-            skipped.push_back(name + ": " + libarchive_error_text(writer.handle));
-            continue;
-        }
         DataOutcome data;
-        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0) {
-            data = copy_entry_data(reader.handle, writer.handle, entry, name, space, tell);
+        if (verdict.plain_file) {
+            data = write_plain_file(reader.handle, entry, name, parts, verdict.target, folders,
+                                    created, space, tell);
+        } else {
+            const std::vector<std::string> missing = created.missing_before(parts);
+            const int header = archive_write_header(writer.handle, entry);
+            created.record(missing);
+            if (header == ARCHIVE_FATAL) {
+                return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+            }
+            if (header < ARCHIVE_WARN) {
+                skipped.push_back(name + ": " + libarchive_error_text(writer.handle));
+                continue;
+            }
+            if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0) {
+                data = copy_entry_data(reader.handle, entry, name, space, tell,
+                                       [&](const void* block, size_t size, la_int64_t offset)
+                                           -> std::optional<std::string> {
+                                           if (archive_write_data_block(writer.handle, block, size,
+                                                                        offset) >= ARCHIVE_WARN) {
+                                               return std::nullopt;
+                                           }
+                                           return libarchive_error_text(writer.handle);
+                                       });
+            }
+            if (data.end != DataEnd::ArchiveFailed &&
+                archive_write_finish_entry(writer.handle) < ARCHIVE_WARN) {
+                return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
+            }
         }
-        if (data.end == DataEnd::ArchiveFailed) {
-            drop_temp();
-            return fail(Error{data.error, data.code});
-        }
-        if (archive_write_finish_entry(writer.handle) < ARCHIVE_WARN) {
-            drop_temp();
-            return fail(Error{name + ": " + libarchive_error_text(writer.handle)});
-        }
+        if (data.end == DataEnd::ArchiveFailed) return fail(Error{data.error, data.code});
         if (data.end == DataEnd::EntryFailed) {
-            drop_temp();
             skipped.push_back(data.error);
             continue;
-        }
-        if (!verdict.temp.empty()) {
-            const Status placed = verdict.replaces_own
-                                      ? (::rename(verdict.temp.c_str(), verdict.target.c_str()) == 0
-                                             ? Status{}
-                                             : Status{os_error(errno, "cannot create file", verdict.target)})
-                                      : rename_no_replace(verdict.temp, verdict.target);
-            if (!placed) {
-                drop_temp();
-                return fail(placed.error());
-            }
-            created.record(missing);
         }
         ++done.entries;
         tell();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
@@ -105,6 +106,8 @@ int run_extract_role(const std::vector<std::string>& args, const ExtractRole& ex
     set_limit(RLIMIT_AS, *memory, *memory);
     set_limit(RLIMIT_CPU, *cpu, *cpu + kCpuHardMargin);
     set_limit(RLIMIT_CORE, 0, 0);
+    // Without TZ the C library looks at /etc/localtime again for every entry's time.
+    ::setenv("TZ", ":/etc/localtime", 0);
     std::set_new_handler(exit_out_of_memory);
     auto last_told = std::chrono::steady_clock::now();
     ExtractProgress latest;

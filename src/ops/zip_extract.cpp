@@ -1,7 +1,6 @@
 #include "ops/zip_extract.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,6 +12,7 @@
 #include <unordered_set>
 
 #include "data/translation.h"
+#include "ops/inner_folder.h"
 #include "ops/op_texts.h"
 #include "ops/partial_copies.h"
 #include "ops/space_budget.h"
@@ -116,51 +116,6 @@ Status write_entry_data(int archive_fd, uint64_t data_offset, const ArchiveEntry
     if (written != entry.size) return Error{entry_error("damaged entry data: {name}", entry)};
     if (crc != entry.crc32) return Error{entry_error("{name}: checksum mismatch", entry)};
     return {};
-}
-
-// Moves the whole file from its temporary name to its own in the same folder, never replacing.
-Status place_file(int folder, const std::string& temp, const std::string& name,
-                  const std::string& target) {
-    if (::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return {};
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::linkat(folder, temp.c_str(), folder, name.c_str(), 0) == 0) {
-            ::unlinkat(folder, temp.c_str(), 0);
-            return {};
-        }
-    }
-    if (errno == EEXIST) return Error{target_exists_text(target), EEXIST};
-    return os_error(errno, "cannot create file", target);
-}
-
-// Folders this call made, removed again (deepest first) when it fails.
-struct MadeFolders {
-    std::vector<std::string> paths;
-    void remove_all() {
-        for (auto it = paths.rbegin(); it != paths.rend(); ++it) ::rmdir(it->c_str());
-        paths.clear();
-    }
-};
-
-// Opens (making it when missing) the folder `parts[0..count)` below `root` without following
-// links.
-Result<UniqueFd> open_inner_folder(int root, const std::string& root_path,
-                                   const std::vector<std::string>& parts, size_t count,
-                                   MadeFolders& made) {
-    UniqueFd folder(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-    std::string path = root_path;
-    for (size_t i = 0; i < count; ++i) {
-        path = PathRules::join(path, parts[i]);
-        if (::mkdirat(folder.get(), parts[i].c_str(), 0755) == 0) {
-            made.paths.push_back(path);
-        } else if (errno != EEXIST) {
-            return os_error(errno, "cannot create folder", path);
-        }
-        UniqueFd next(::openat(folder.get(), parts[i].c_str(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.valid()) return os_error(errno, "cannot enter folder", path);
-        folder = std::move(next);
-    }
-    return folder;
 }
 
 std::string folder_trimmed(std::string_view name) {

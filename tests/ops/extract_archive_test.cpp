@@ -196,6 +196,45 @@ TEST(ExtractArchive, TheLaterOfTwoEntriesWithOneNameWins) {
     EXPECT_EQ(tree_names(dir / "out"), (std::vector<std::string>{"same.txt"}));
 }
 
+TEST(ExtractArchive, FilesKeepTimesModesAndHolesAndNeverGoThroughALinkTheArchiveMade) {
+    if (!testing::have_program("bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
+    TempDir dir;
+    const std::string tar = dir / "t.tar";
+    ASSERT_TRUE(testing::run_python(R"(
+import io, sys, tarfile
+def add(t, name, kind, data=b'', **fields):
+    info = tarfile.TarInfo(name); info.type = kind; info.size = len(data)
+    for key, value in fields.items(): setattr(info, key, value)
+    t.addfile(info, io.BytesIO(data))
+with tarfile.open(sys.argv[1], 'w') as t:
+    add(t, 'real', tarfile.DIRTYPE, mode=0o755)
+    add(t, 'd', tarfile.SYMTYPE, linkname='real')
+    add(t, 'd/through.txt', tarfile.REGTYPE, b'through')
+    add(t, 'real/kept.txt', tarfile.REGTYPE, b'kept', mtime=1234567890, mode=0o640)
+)",
+                                    {tar}));
+    Status done = extract_archive(tar, dir / "out");
+    ASSERT_FALSE(done);
+    EXPECT_NE(done.error().message.find("d/through.txt"), std::string::npos) << done.error().message;
+    EXPECT_FALSE(path_exists_no_follow(dir / "out/real/through.txt"));
+    EXPECT_EQ(read_text(dir / "out/real/kept.txt"), "kept");
+    struct stat kept {};
+    ASSERT_EQ(::lstat((dir / "out/real/kept.txt").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mtime, 1234567890);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(kept.st_mode & 0777, 0640 & ~mask);
+
+    // A file whose data ends in a hole: the hole is no block of data, the size still holds.
+    const std::string sparse = dir / "holes/sparse.bin";
+    dir.write("holes/sparse.bin", "start");
+    ASSERT_EQ(::truncate(sparse.c_str(), 3 << 20), 0);
+    ASSERT_EQ(testing::run_argv({"bsdtar", "-cf", dir / "holes.tar", "-C", dir / "holes", "sparse.bin"}), 0);
+    Status holes = extract_archive(dir / "holes.tar", dir / "holes-out");
+    ASSERT_TRUE(holes) << holes.error().message;
+    EXPECT_EQ(read_text(dir / "holes-out/sparse.bin"), "start" + std::string((3 << 20) - 5, '\0'));
+}
+
 TEST(ExtractJob, AFailedArchiveDoesNotStopTheNext) {
     TempDir dir;
     const std::string bad = dir.write("bad.zip", "not an archive at all");
