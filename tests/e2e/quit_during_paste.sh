@@ -43,7 +43,7 @@ paste_held() {
     touch "$gate"
     e2e_click_at 0.3 0.85
     e2e_keys ctrl+c
-    e2e_wait_said "Copied 1 items staged (system clipboard)" "$1" || fail "Ctrl+C staged nothing"
+    e2e_wait_said "Copied 1 item staged (system clipboard)" "$1" || fail "Ctrl+C staged nothing"
     e2e_click_at 0.8 0.85
     e2e_keys ctrl+v
     e2e_wait held_more_than "$holds" || fail "no read of big.bin waited at the gate"
@@ -73,9 +73,9 @@ e2e_wait e2e_shown confirm-yes || fail "quit during a paste did not ask"
 shot_now quit-question
 e2e_click confirm-no
 e2e_wait running || fail "the program quit though the answer was No"
-[[ "$(e2e_said "copy finished 1 items")" == 0 ]] || fail "the held paste said it finished"
+[[ "$(e2e_said "copy finished 1 item")" == 0 ]] || fail "the held paste said it finished"
 rm "$gate"
-e2e_wait_said "copy finished 1 items" || fail "the paste did not finish after No"
+e2e_wait_said "copy finished 1 item" || fail "the paste did not finish after No"
 cmp -s "$src/big.bin" "$dst/big.bin" || fail "big.bin in dst is not the whole source"
 [[ -z "$(temp_names)" ]] || fail "temp names stayed after the paste: $(temp_names)"
 running || fail "the program quit though the answer was No"

@@ -87,7 +87,7 @@ TEST(DiskTreeRecords, SixtyOneFilesKeepSixtyAndASummary) {
     ASSERT_NE(many, nullptr);
     ASSERT_EQ(many->children.size(), 61u);
     const DiskScanNode& summary = many->children.back();
-    EXPECT_EQ(summary.name, "...and 1 more files");
+    EXPECT_EQ(summary.name, "...and 1 more file");
     EXPECT_EQ(scan_child_path("/mnt/img/many", summary), "/mnt/img/many/__files__");
     EXPECT_EQ(summary.size, 100u);
     EXPECT_FALSE(summary.is_dir);

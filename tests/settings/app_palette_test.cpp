@@ -15,11 +15,12 @@ std::string token_hex(const AppPalette& palette, std::string_view name) {
 TEST(SettingsAppPalette, PureLightIsItsSeedsAndExtras) {
     const AppPalette p = build_palette("pure", false);
     EXPECT_FALSE(p.dark);
+    // ok and warn are their seeds darkened toward the text until they read at 4.5:1.
     const std::pair<const char*, const char*> expected[] = {
         {"bg", "#ffffffff"},      {"surface", "#f7f7f9ff"},   {"chrome", "#ececf0ff"},
         {"text", "#1c1c22ff"},    {"accent", "#2f6bffff"},    {"folder", "#f2b84bff"},
-        {"toolbar", "#f7f7f9ff"}, {"danger", "#d63a3aff"},    {"ok", "#1f9d55ff"},
-        {"warn", "#c98a04ff"},    {"mark", "#e8590cff"},      {"close-hover", "#c42b1cff"},
+        {"toolbar", "#f7f7f9ff"}, {"danger", "#d63a3aff"},    {"ok", "#1e834bff"},
+        {"warn", "#8c640fff"},    {"mark", "#e8590cff"},      {"close-hover", "#c42b1cff"},
         {"ext-doc", "#4b7becff"}, {"ext-other", "#a0a0a8ff"},
     };
     for (const auto& [name, hex] : expected) EXPECT_EQ(token_hex(p, name), hex) << name;
@@ -57,7 +58,7 @@ TEST(SettingsAppPalette, UnknownFamilyIsPure) {
 TEST(SettingsAppPalette, FamilySeedsForStatusColours) {
     EXPECT_EQ(token_hex(build_palette("pink", false), "danger"), "#c8322fff");
     EXPECT_EQ(token_hex(build_palette("pink", true), "danger"), "#ff6a5cff");
-    EXPECT_EQ(token_hex(build_palette("orange", false), "warn"), "#a86d00ff");
+    EXPECT_EQ(token_hex(build_palette("orange", false), "warn"), "#905d03ff");
     EXPECT_EQ(token_hex(build_palette("orange", true), "warn"), "#ffd166ff");
     EXPECT_EQ(token_hex(build_palette("forest", true), "danger"), "#ff6b6bff");
 }
