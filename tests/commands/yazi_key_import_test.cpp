@@ -234,7 +234,8 @@ TEST(YaziKeyImport, KeyTexts) {
 // A row of the user's file that binds nothing says so once in the log; built-in rows never do.
 TEST(YaziKeyImport, FileRowWithoutCommandLeavesOneLogLine) {
     testing::TempDir logs;
-    if (!app_log_path()) open_app_log(logs.path(), 0);
+    reset_app_log_for_tests();
+    open_app_log(logs.path(), 0);
     ASSERT_TRUE(app_log_path());
     std::vector<KeyHint> rows = builtin_key_hints();
     rows.push_back({"z", "plugin zoxide-unknown", ""});
@@ -249,6 +250,7 @@ TEST(YaziKeyImport, FileRowWithoutCommandLeavesOneLogLine) {
     }
     EXPECT_EQ(count, 1u) << log;
     EXPECT_EQ(log.find("run=\"palette\""), std::string::npos) << "built-in rows stay quiet";
+    reset_app_log_for_tests();
 }
 
 TEST(YaziKeyImport, KeymapFilesInBothLayoutsReachTheKeyMap) {

@@ -39,7 +39,7 @@ popup_shot() {
     e2e_wait e2e_shown search-pop-panel || fail "$1: Ctrl+F opened no popup"
     printf 'notes' | xclip -selection clipboard
     e2e_keys ctrl+v
-    sleep 0.5
+    sleep 0.5  # the picture shows the pasted query's hits; it checks nothing
     shot "$1-popup"
     e2e_keys Escape
     e2e_wait not_shown search-pop-panel || fail "$1: Escape left the popup open"
@@ -51,11 +51,10 @@ switch_theme() {
 }
 
 e2e_start "$1" "$tree"
-sleep 0.5
 e2e_click toggle-right
 e2e_wait e2e_shown preview-panel || fail "toggle-right opened no preview dock"
 e2e_keys Down Down
-sleep 1
+e2e_wait e2e_shown_prefix preview-md- || fail "the preview dock shows no Markdown for notes.md"
 check_docks "dark at start" "#141418"
 shot dark-start
 popup_shot dark-start
@@ -74,7 +73,7 @@ for mode in dark light; do
     [[ $mode == light ]] && switch_theme light
     e2e_click settings
     e2e_wait e2e_shown settings-float || fail "the settings window did not open ($mode)"
-    sleep 0.5
+    e2e_wait e2e_settled settings-float || fail "the settings window never came to rest ($mode)"
     shot "settings-$mode"
     e2e_keys Escape
     e2e_wait not_shown settings-float || fail "Escape left the settings window open ($mode)"

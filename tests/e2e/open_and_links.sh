@@ -46,13 +46,13 @@ click_row() {
     local x y
     read -r x y <<<"$(row_point "$1")"
     xdotool mousemove --sync "$x" "$y" click --repeat "${2:-1}" --delay 80 1
-    sleep 0.3
+    sleep 0.3  # paced: the pane takes the click before the keys or clicks that follow
 }
 right_click_row() {
     local x y
     read -r x y <<<"$(row_point "$1")"
     xdotool mousemove --sync "$x" "$y" click 3
-    sleep 0.3
+    sleep 0.3  # paced: the pane takes the click before the menu's item is looked for
 }
 opened_path() { [[ -f "$opened" ]] && grep -qxF -- "$1" "$opened"; }
 enter_row() { click_row "$1"; e2e_keys Return; }

@@ -35,7 +35,7 @@ right_pane() {
     local x y w h
     read -r x y w h <<<"$(e2e_geometry files-mid-right)"
     xdotool mousemove --sync $((x + 60)) $((y + h - 40)) click 1
-    sleep 0.3
+    sleep 0.3  # paced: the pane takes the focus before the keys meant for it
 }
 
 e2e_start "$1" "$src/draft.txt"

@@ -25,14 +25,14 @@ using testing::NavigationHarness;
 using testing::read_text;
 using testing::TempDir;
 
-// The app log of this test process: the first open wins for the whole process.
+// The app log of these tests, opened again when a test before them closed it or opened another.
 const std::string& app_log_dir() {
     static const auto* dir = new TempDir();
-    static const bool opened = [] {
+    const std::optional<std::string> open = app_log_path();
+    if (!open || !open->starts_with(dir->path() + "/")) {
+        reset_app_log_for_tests();
         open_app_log(dir->path() + "/logs", 0);
-        return true;
-    }();
-    (void)opened;
+    }
     return dir->path();
 }
 

@@ -11,7 +11,7 @@ namespace tovimar {
 namespace {
 
 using testing::TempDir;
-using Kind = PaneMenuEntry::Kind;
+using EntryKind = PaneMenuEntry::Kind;
 using Tag = MenuItemKind::Tag;
 
 MenuItem item(std::string id, std::string group, MenuItemKind kind = {Tag::Open, {}},
@@ -24,7 +24,7 @@ MenuItem separator() { return item("sep", "", {Tag::Separator, {}}); }
 std::vector<std::string> shape(const std::vector<PaneMenuEntry>& entries) {
     std::vector<std::string> out;
     for (const PaneMenuEntry& entry : entries) {
-        out.push_back(entry.kind == Kind::separator ? "-" : entry.item.id);
+        out.push_back(entry.kind == EntryKind::separator ? "-" : entry.item.id);
     }
     return out;
 }
@@ -81,7 +81,7 @@ TEST(RowMenu, ExtractOnlyOnArchiveFiles) {
         const auto entries = row_menu_entries({items, c.path, c.is_dir}, kNoHandlers);
         ASSERT_EQ(entries.size(), c.shown ? 1u : 0u) << c.path;
         if (c.shown) {
-            EXPECT_EQ(entries[0].kind, Kind::extract);
+            EXPECT_EQ(entries[0].kind, EntryKind::extract);
             EXPECT_EQ(entries[0].stem, "a");
         }
     }
@@ -93,7 +93,7 @@ TEST(RowMenu, CompressTargetIsTheNextFreeArchiveBesideTheEntry) {
     const std::vector<MenuItem> items{item("compress", "", MenuItemKind::shell_verb("compress"))};
     const auto target = [&] {
         const auto entries = row_menu_entries({items, dir / "photos", true}, kNoHandlers);
-        EXPECT_EQ(entries.at(0).kind, Kind::compress);
+        EXPECT_EQ(entries.at(0).kind, EntryKind::compress);
         EXPECT_EQ(entries.at(0).stem, "photos");
         return entries.at(0).compress_target;
     };
@@ -112,13 +112,13 @@ TEST(RowMenu, OpenWithSubmenuOnFilesFallsThroughWhenEmpty) {
     };
     const auto file = row_menu_entries({items, "/t/a.txt", false}, lister);
     ASSERT_EQ(file.size(), 1u);
-    EXPECT_EQ(file[0].kind, Kind::open_with);
+    EXPECT_EQ(file[0].kind, EntryKind::open_with);
     EXPECT_EQ(file[0].handlers, found);
 
     for (const auto& [path, is_dir] : {std::pair{"/t/a.bin", false}, std::pair{"/t/dir", true}}) {
         const auto plain = row_menu_entries({items, path, is_dir}, lister);
         ASSERT_EQ(plain.size(), 1u) << path;
-        EXPECT_EQ(plain[0].kind, Kind::item) << path;  // runs "openas"
+        EXPECT_EQ(plain[0].kind, EntryKind::item) << path;  // runs "openas"
         EXPECT_EQ(plain[0].item.kind.verb, "openas");
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"/t/a.txt", "/t/a.bin"}));  // never for a folder
@@ -135,9 +135,9 @@ TEST(BackgroundMenu, BlankAndUniversalItemsOnlyOthersDisabled) {
     };
     const auto entries = background_menu_entries(items);
     ASSERT_EQ(shape(entries), (std::vector<std::string>{"paste", "-", "new-folder", "rename"}));
-    EXPECT_EQ(entries[0].kind, Kind::item);
-    EXPECT_EQ(entries[2].kind, Kind::item);
-    EXPECT_EQ(entries[3].kind, Kind::disabled);
+    EXPECT_EQ(entries[0].kind, EntryKind::item);
+    EXPECT_EQ(entries[2].kind, EntryKind::item);
+    EXPECT_EQ(entries[3].kind, EntryKind::disabled);
 }
 
 }  // namespace

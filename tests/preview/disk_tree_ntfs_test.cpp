@@ -7,22 +7,18 @@
 
 #include "preview/disk_tree.h"
 #include "preview/disk_tree_walk.h"
+#include "scan_child.h"
 #include "support/mounted_volume_test.h"
 
 namespace tovimar {
 namespace {
 
+using testing::child_named;
+
 class DiskTreeNtfs : public testing::MountedVolumeTest {
 protected:
     DiskTreeNtfs() : MountedVolumeTest("ntfs") {}
 };
-
-const DiskScanNode* child_named(const DiskScanNode& node, const std::string& name) {
-    for (const auto& child : node.children) {
-        if (child.name == name) return &child;
-    }
-    return nullptr;
-}
 
 TEST_F(DiskTreeNtfs, UserFolderTotalMatchesTheWalk) {
     auto& volume = fresh_volume(64 << 20);

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "preview/disk_tree_listings.h"
+#include "scan_child.h"
 
 namespace tovimar {
 namespace {
+
+using testing::child_named;
 
 // Slots 0–4 unused, slot 5 the root folder.
 std::vector<MftRecord> table_with_root() {
@@ -21,13 +24,6 @@ uint32_t add(std::vector<MftRecord>& records, std::string name, uint32_t parent,
              uint64_t size = 0) {
     records.push_back({std::move(name), size, parent, true, dir});
     return static_cast<uint32_t>(records.size() - 1);
-}
-
-const DiskScanNode* child_named(const DiskScanNode& node, const std::string& name) {
-    for (const auto& child : node.children) {
-        if (child.name == name) return &child;
-    }
-    return nullptr;
 }
 
 TEST(DiskTreeRecords, BadParentsGoUnderTheRootAndCyclesEnd) {

@@ -14,12 +14,14 @@
 
 #include "platform/mounts.h"
 #include "platform/unique_fd.h"
+#include "scan_child.h"
 #include "support/mounted_volume_test.h"
 #include "support/temp_dir.h"
 
 namespace tovimar {
 namespace {
 
+using testing::child_named;
 using testing::TempDir;
 using Clock = std::chrono::steady_clock;
 
@@ -79,13 +81,6 @@ std::vector<Snapshot> walk(const std::string& root, std::atomic<bool>& cancel,
         if (on_snapshot) on_snapshot(snapshots.size());
     });
     return snapshots;
-}
-
-const DiskScanNode* child_named(const DiskScanNode& node, const std::string& name) {
-    for (const auto& child : node.children) {
-        if (child.name == name) return &child;
-    }
-    return nullptr;
 }
 
 void expect_walk_of(const std::string& root) {

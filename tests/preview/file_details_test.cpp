@@ -12,12 +12,8 @@ namespace tovimar {
 namespace {
 
 using testing::ScopedEnv;
+using testing::set_mtime;
 using testing::TempDir;
-
-void set_mtime(const std::string& path, time_t seconds) {
-    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
 
 std::string png_header(uint32_t w, uint32_t h) {
     std::string bytes = "\x89PNG\r\n\x1A\n";

@@ -13,16 +13,12 @@
 namespace tovimar {
 namespace {
 
+using testing::set_mtime;
 using testing::TempDataDir;
 
 uint64_t key_of(const std::string& png) {
     const auto name = PathRules::last_component(png);
     return std::stoull(name.substr(4, 16), nullptr, 16);
-}
-
-void set_mtime(const std::string& path, time_t seconds) {
-    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 TEST(MediaPreviewPath, NamedByKindKeyAndVariantInTheCacheFolder) {

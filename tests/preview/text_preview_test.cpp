@@ -9,17 +9,13 @@
 namespace tovimar {
 namespace {
 
+using testing::set_mtime;
 using testing::TempDir;
 
 std::string repeat(const std::string& piece, size_t times) {
     std::string out;
     for (size_t i = 0; i < times; ++i) out += piece;
     return out;
-}
-
-void set_mtime(const std::string& path, time_t seconds, long nanoseconds) {
-    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 TEST(TextPreview, TheFirst64KibAsUtf8WithACutCharacterReplaced) {

@@ -23,6 +23,7 @@
 namespace tovimar {
 namespace {
 
+using testing::names_in;
 using testing::TempDir;
 using namespace std::chrono_literals;
 
@@ -31,14 +32,6 @@ const std::vector<std::string> odd_names = {
     "a  b",  " lead",       "trail ", "q'x",    "d\"q", "$(x)",  "tab\there", "nl\nx",
     "-lead", "back\\slash", "ff\xff", "x -> y", "a*b",  "q?[x]", "~tilde",    "ü.txt",
 };
-
-std::set<std::string> names_in(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 std::set<std::string> listed_names(const std::vector<RemoteEntry>& rows) {
     std::set<std::string> names;

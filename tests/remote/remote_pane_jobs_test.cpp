@@ -19,20 +19,13 @@
 namespace tovimar {
 namespace {
 
+using testing::names_in;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
 std::string message_of(const RemoteOpResult& result) {
     if (const auto* done = std::get_if<RemoteOpSuccess>(&result)) return "ok: " + done->message;
     return "failed: " + std::get<RemoteOpFailure>(result).error;
-}
-
-std::set<std::string> names_in(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 class RemotePaneJobs : public testing::SshServerTest {

@@ -209,6 +209,7 @@ std::string read_text(const std::string& path) {
 }
 
 TEST_F(VolumeLoaderNtfs, DamagedTablesAreLoggedAndTheMountIsWalked) {
+    reset_app_log_for_tests();
     open_app_log(dir_ / "logs", 0);
     auto& ntfs = fresh_volume(16 << 20);
     ASSERT_TRUE(ntfs.mounted());

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder under the system temp folder, removed with everything in it when dropped.
 
+#include <ctime>
+#include <set>
 #include <string>
 
 namespace tovimar::testing {
@@ -26,5 +28,11 @@ private:
 
 // Whole content of a file, "" when it cannot be read.
 std::string read_text(const std::string& path);
+
+// The names of the entries directly inside `folder`.
+std::set<std::string> names_in(const std::string& folder);
+
+// Sets a file's access and modification times (a test fails when it cannot).
+void set_mtime(const std::string& path, time_t seconds, long nanoseconds = 0);
 
 }  // namespace tovimar::testing

@@ -4,20 +4,16 @@
 #include <vector>
 
 #include "center_test_support.h"
+#include "pane_trees.h"
 #include "workspace/center_shell.h"
 
 namespace tovimar {
 namespace {
 
 using testing::CenterFixture;
-
-PaneNode leaf(const char* id) { return PaneNode::leaf(id); }
-PaneNode h(float r, PaneNode a, PaneNode b) {
-    return PaneNode::split(SplitDir::h, r, std::move(a), std::move(b));
-}
-PaneNode v(float r, PaneNode a, PaneNode b) {
-    return PaneNode::split(SplitDir::v, r, std::move(a), std::move(b));
-}
+using testing::h;
+using testing::leaf;
+using testing::v;
 
 // The live tree is `tree`, with a pane for each of its leaves, and `active` is the active pane.
 void arrange(CenterShell& shell, PaneNode tree, const char* active) {

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "pane_trees.h"
+
 namespace tovimar {
 namespace {
 
-PaneNode leaf(const char* id) { return PaneNode::leaf(id); }
-PaneNode h(float r, PaneNode a, PaneNode b) {
-    return PaneNode::split(SplitDir::h, r, std::move(a), std::move(b));
-}
-PaneNode v(float r, PaneNode a, PaneNode b) {
-    return PaneNode::split(SplitDir::v, r, std::move(a), std::move(b));
-}
+using testing::h;
+using testing::leaf;
+using testing::v;
 
 // h(a, v(b, h(c, d))): the handle paths "0", "0.1" and "0.1.1" name the three splits.
 PaneNode three_level_tree() {

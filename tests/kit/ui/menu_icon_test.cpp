@@ -26,7 +26,7 @@ struct MenuIconTest : ::testing::Test {
     ~MenuIconTest() override { apply_icon_style(IconStyleConfig{}); }
 };
 
-const auto ink = testing::pixmap_ink;
+using testing::pixmap_ink;
 
 TEST_F(MenuIconTest, IdsOfOneRowShareADrawingAndEveryRowHasItsOwn) {
     const std::vector<std::vector<const char*>> rows = {
@@ -59,12 +59,12 @@ TEST_F(MenuIconTest, IdsOfOneRowShareADrawingAndEveryRowHasItsOwn) {
 }
 
 TEST_F(MenuIconTest, EntriesFollowTheStrokeOfTheIconStyle) {
-    const long thin = ink(menu_icon("cut", Qt::black, 2.0));
+    const long thin = pixmap_ink(menu_icon("cut", Qt::black, 2.0));
     EXPECT_EQ(menu_icon("cut", Qt::black, 2.0).size(), QSize(28, 28));
     apply_icon_style(stroke_of(2.5f));
     EXPECT_NE(menu_icon_svg("cut").find("stroke-width=\"2.5\""), std::string::npos);
     EXPECT_EQ(menu_icon_svg("cut").find("stroke-width=\"1.75\""), std::string::npos);
-    EXPECT_GT(ink(menu_icon("cut", Qt::black, 2.0)), thin * 5 / 4);
+    EXPECT_GT(pixmap_ink(menu_icon("cut", Qt::black, 2.0)), thin * 5 / 4);
 }
 
 TEST_F(MenuIconTest, ButtonsAndLabelsRedrawAtOnceInANewStyle) {
@@ -73,21 +73,21 @@ TEST_F(MenuIconTest, ButtonsAndLabelsRedrawAtOnceInANewStyle) {
     auto label = std::make_unique<QLabel>();
     show_stroke_icon(button.get(), StrokeIcon::scissors, 24, Qt::black);
     show_stroke_icon(label.get(), StrokeIcon::scissors, 24, Qt::black);
-    const long button_before = ink(button->icon().pixmap(24, 24));
-    const long label_before = ink(label->pixmap());
+    const long button_before = pixmap_ink(button->icon().pixmap(24, 24));
+    const long label_before = pixmap_ink(label->pixmap());
     auto gone = std::make_unique<QLabel>();
     show_stroke_icon(gone.get(), StrokeIcon::trash, 24, Qt::black);
     gone.reset();  // its follower is skipped, not run on a deleted label
 
     redraw_for_icon_style();  // unchanged style: nothing drawn again
-    EXPECT_EQ(ink(label->pixmap()), label_before);
+    EXPECT_EQ(pixmap_ink(label->pixmap()), label_before);
     apply_icon_style(stroke_of(3.0f));
     redraw_for_icon_style();
-    EXPECT_GT(ink(button->icon().pixmap(24, 24)), button_before * 5 / 4);
-    EXPECT_GT(ink(label->pixmap()), label_before * 5 / 4);
+    EXPECT_GT(pixmap_ink(button->icon().pixmap(24, 24)), button_before * 5 / 4);
+    EXPECT_GT(pixmap_ink(label->pixmap()), label_before * 5 / 4);
     apply_icon_style(IconStyleConfig{});
     redraw_for_icon_style();
-    EXPECT_EQ(ink(label->pixmap()), label_before);
+    EXPECT_EQ(pixmap_ink(label->pixmap()), label_before);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace tovimar {
 namespace {
 
-const auto ink = testing::pixmap_ink;
+using testing::pixmap_ink;
 
 TEST(StrokeIcon, DrawsInTheCurrentIconStyle) {
     IconStyleConfig thin;
@@ -16,9 +16,9 @@ TEST(StrokeIcon, DrawsInTheCurrentIconStyle) {
     IconStyleConfig thick;
     thick.stroke = 2.25f;
     apply_icon_style(thin);
-    const long thin_ink = ink(stroke_icon(StrokeIcon::scissors, 32, Qt::black));
+    const long thin_ink = pixmap_ink(stroke_icon(StrokeIcon::scissors, 32, Qt::black));
     apply_icon_style(thick);
-    const long thick_ink = ink(stroke_icon(StrokeIcon::scissors, 32, Qt::black));
+    const long thick_ink = pixmap_ink(stroke_icon(StrokeIcon::scissors, 32, Qt::black));
     apply_icon_style(IconStyleConfig{});
     EXPECT_GT(thin_ink, 0);
     EXPECT_GT(thick_ink, thin_ink * 3 / 2);
