@@ -32,7 +32,7 @@ mkdir -p "$work"
 echo hostile >"$work/\$(touch pwned).txt"
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
 e2e_wait e2e_logged "[nav] to=$work" || fail "the pane did not go to $work"
-e2e_wait e2e_logged "[status] 1 items" || fail "the pane does not list the one file: $(e2e_app_log | grep -F '[status]')"
+e2e_wait e2e_logged "[status] 1 item" || fail "the pane does not list the one file: $(e2e_app_log | grep -F '[status]')"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 
 e2e_keys j
