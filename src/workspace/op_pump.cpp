@@ -80,6 +80,23 @@ std::string join(const std::vector<std::string>& parts) {
     return out;
 }
 
+// The texts of an undoable kind: cancelled, partly failed, and finished (one, other).
+struct UndoableTexts {
+    std::string_view cancelled;
+    std::string_view failed;
+    std::string_view one;
+    std::string_view other;
+};
+
+std::string undoable_status(const UndoableTexts& texts, const ResultLines& lines, bool cancelled) {
+    const std::string n = std::to_string(lines.pairs.size());
+    if (cancelled) return tr_named(texts.cancelled, {{"n", n}});
+    if (!lines.failures.empty()) {
+        return tr_named(texts.failed, {{"n", n}, {"err", join(lines.failures)}});
+    }
+    return tr_count(lines.pairs.size(), texts.one, texts.other);
+}
+
 struct KindResult {
     std::optional<std::string> status;
     bool history = true;
@@ -102,21 +119,19 @@ KindResult by_kind(std::optional<FileOpKind> kind, const ResultLines& lines, boo
     switch (*kind) {
         case FileOpKind::Recycle:
             r.undoable = !lines.pairs.empty();
-            r.status = cancelled ? tr_named("recycle move cancelled ({n} done)", {{"n", n}})
-                       : failed  ? tr_named("recycle partially failed ({n} ok): {err}",
-                                            {{"n", n}, {"err", failure}})
-                                 : tr_count(lines.pairs.size(),
-                                            "moved {n} item to recycle bin (Ctrl+Z to undo)",
-                                            "moved {n} items to recycle bin (Ctrl+Z to undo)");
+            r.status = undoable_status(
+                {"recycle move cancelled ({n} done)", "recycle partially failed ({n} ok): {err}",
+                 "moved {n} item to recycle bin (Ctrl+Z to undo)",
+                 "moved {n} items to recycle bin (Ctrl+Z to undo)"},
+                lines, cancelled);
             break;
         case FileOpKind::BulkRename:
             r.undoable = !lines.pairs.empty();
-            r.status = cancelled ? tr_named("bulk rename cancelled ({n} done)", {{"n", n}})
-                       : failed  ? tr_named("bulk rename partially failed ({n} ok): {err}",
-                                            {{"n", n}, {"err", failure}})
-                                 : tr_count(lines.pairs.size(),
-                                            "bulk rename finished {n} item (Ctrl+Z to undo)",
-                                            "bulk rename finished {n} items (Ctrl+Z to undo)");
+            r.status = undoable_status(
+                {"bulk rename cancelled ({n} done)", "bulk rename partially failed ({n} ok): {err}",
+                 "bulk rename finished {n} item (Ctrl+Z to undo)",
+                 "bulk rename finished {n} items (Ctrl+Z to undo)"},
+                lines, cancelled);
             break;
         case FileOpKind::Purge:
             effects.relist_trash = true;
