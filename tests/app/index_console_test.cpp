@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/runtime_dir.h"
 #include "search/indexer_protocol.h"
+#include "support/built_programs.h"
 #include "support/hang_guard.h"
 #include "support/indexer_child.h"
 
@@ -61,12 +62,10 @@ TEST(IndexConsole, TheEntryAnswersOnlyTheConsoleRoles) {
 class IndexConsoleProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("TOVIMAR_TEST_BIN_DIR");
-        if (!bin) GTEST_SKIP() << "TOVIMAR_TEST_BIN_DIR is not set";
         program = sandbox.temp() / "app/tovimar";
         std::filesystem::create_directories(sandbox.temp() / "app");
         for (const char* name : {"tovimar", "tovimar-app"}) {
-            std::filesystem::copy_file(std::string(bin) + "/" + name,
+            std::filesystem::copy_file(testing::built_program_path(name),
                                        sandbox.temp() / ("app/" + std::string(name)));
         }
         env.set("HOME", sandbox.temp() / "home");

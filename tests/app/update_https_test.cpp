@@ -11,6 +11,7 @@
 #include "app/update_task.h"
 #include "platform/paths.h"
 #include "platform/sha256.h"
+#include "support/built_programs.h"
 #include "support/https_fixture.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace_state.h"
@@ -23,8 +24,7 @@ using testing::TempDir;
 using testing::read_text;
 
 std::string built_program() {
-    const char* bin = std::getenv("TOVIMAR_TEST_BIN_DIR");
-    const std::string text = bin ? read_text(std::string(bin) + "/tovimar") : "";
+    const std::string text = read_text(testing::built_program_path("tovimar"));
     return text.empty() ? std::string("#!/bin/sh\n") : text;
 }
 

@@ -11,6 +11,7 @@
 #include "ops/archive_jobs.h"
 #include "ops/libarchive_text.h"
 #include "platform/fs.h"
+#include "support/built_programs.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"

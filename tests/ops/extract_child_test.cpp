@@ -15,6 +15,7 @@
 #include "ops/partial_copies.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "support/built_programs.h"
 #include "support/scratch_volume.h"
 #include "support/temp_data_dir.h"
 #include "support/temp_dir.h"

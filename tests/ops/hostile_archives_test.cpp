@@ -10,6 +10,7 @@
 #include "ops/extract_archive.h"
 #include "ops/extract_child.h"
 #include "platform/fs.h"
+#include "support/built_programs.h"
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"

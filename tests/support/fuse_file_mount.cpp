@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/built_programs.h"
 #include "support/scratch_volume.h"
 #include "support/zip_fixtures.h"
 

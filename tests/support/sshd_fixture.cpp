@@ -12,6 +12,7 @@
 
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/built_programs.h"
 
 namespace tovimar::testing {
 namespace {
@@ -34,11 +35,6 @@ std::map<std::string, std::string> read_env_file(const std::string& path) {
         if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return values;
-}
-
-std::string built_program() {
-    const char* bin = std::getenv("TOVIMAR_TEST_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/tovimar";
 }
 
 }  // namespace
@@ -64,7 +60,7 @@ std::unique_ptr<SshdFixture> SshdFixture::start(std::string& skip_reason) {
     fixture->remote_ = values["SSHD_REMOTE"];
     std::ifstream secret(values["SSHD_PASSWORD_FILE"]);
     std::getline(secret, fixture->password_, '\0');
-    const std::string program = built_program();
+    const std::string program = built_program_path("tovimar");
     if (::symlink(program.c_str(), (fixture->exe_dir_ / "tovimar").c_str()) != 0) {
         throw std::runtime_error("cannot link " + program);
     }

@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-#include <cstdlib>
-
 #include "support/scratch_volume.h"
 #include "support/temp_dir.h"
 
@@ -81,11 +79,6 @@ std::string unicode_path_extra(const std::string& crc_of, const std::string& utf
                             static_cast<uInt>(crc_of.size()));
     const std::string body = std::string(1, '\x01') + le(static_cast<uint32_t>(crc), 4) + utf8_name;
     return le(0x7075, 2) + le(static_cast<uint32_t>(body.size()), 2) + body;
-}
-
-std::string built_program_path(const std::string& name) {
-    const char* bin = std::getenv("TOVIMAR_TEST_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/" + name;
 }
 
 bool have_program(const std::string& name) {

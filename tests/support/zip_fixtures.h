@@ -33,9 +33,6 @@ bool write_crafted_zip(const std::string& path, const std::vector<CraftedZipEntr
 // CRC it carries (the raw name itself for a field that belongs to it).
 std::string unicode_path_extra(const std::string& crc_of, const std::string& utf8_name);
 
-// A program this build made (in TOVIMAR_TEST_BIN_DIR).
-std::string built_program_path(const std::string& name);
-
 // Whether a program is on PATH.
 bool have_program(const std::string& name);
 
