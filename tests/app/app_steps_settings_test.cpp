@@ -25,7 +25,9 @@ TEST(AppStepsSettings, RunAsAdministratorComesFromTheSettingsFile) {
         testing::TempDataDir dir;
         if (c.file) dir.write("app-settings.json", c.file);
         EXPECT_EQ(standard_app_steps().run_as_administrator(), c.expected);
-        if (!c.file) EXPECT_FALSE(std::filesystem::exists(dir.data())) << "reading creates nothing";
+        if (!c.file) {
+            EXPECT_FALSE(std::filesystem::exists(dir.data())) << "reading creates nothing";
+        }
     }
 }
 

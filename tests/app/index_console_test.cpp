@@ -108,7 +108,9 @@ TEST_F(IndexConsoleProgram, TheFullProgramHoldsNoLargeThreadLocalBlock) {
         std::istringstream fields(line);
         std::string type, offset, virtual_address, physical_address, file_size, memory_size;
         fields >> type >> offset >> virtual_address >> physical_address >> file_size >> memory_size;
-        if (type == "TLS") EXPECT_LE(std::stoul(memory_size, nullptr, 16), 4096u) << line;
+        if (type == "TLS") {
+            EXPECT_LE(std::stoul(memory_size, nullptr, 16), 4096u) << line;
+        }
     }
 }
 

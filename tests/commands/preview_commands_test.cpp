@@ -152,7 +152,9 @@ TEST(QuickLookCard, ArchiveEntriesAreExtractedOnOpeningAndFailuresStay) {
         EXPECT_EQ(item.display, archive_url(zip, c.entry));
         EXPECT_EQ(item.local.has_value(), c.extracted) << c.entry;
         EXPECT_EQ(item.notice.has_value(), !c.extracted) << c.entry;
-        if (!c.extracted) EXPECT_TRUE(item.notice->starts_with("extract failed: ")) << *item.notice;
+        if (!c.extracted) {
+            EXPECT_TRUE(item.notice->starts_with("extract failed: ")) << *item.notice;
+        }
         // Opening again starts no second job: the copy is there, or the failure stays.
         toggle_quick_look(f.state);
         toggle_quick_look(f.state);

@@ -30,8 +30,8 @@ tovimar::Status misbehave(const std::string& archive, const std::string& destina
         }
     }
     if (kind == "loops") {
-        for (volatile unsigned long spins = 0;; spins = spins + 1) {
-        }
+        // The barrier keeps the endless loop from being optimised away.
+        for (;;) asm volatile("" ::: "memory");
     }
     if (kind == "crashes") ::raise(SIGSEGV);
     if (kind == "reports") {
