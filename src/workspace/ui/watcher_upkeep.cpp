@@ -37,6 +37,8 @@ public:
 private:
     void run_cycle() {
         if (!workspace_ || !workspace_->view() || !workspace_->view()->window()) return;
+        // Results that came while a later request ran have not woken the window yet.
+        apply_results();
         cycle_ = next_cycle_;
         workspace_->update_local([&](WorkspaceState& state) {
             run_watcher_upkeep(
@@ -70,8 +72,13 @@ private:
     }
 
     void take_results() {
+        if (apply_results()) cycle_if_needed();
+    }
+
+    // False when no result was waiting.
+    bool apply_results() {
         std::vector<FingerprintResult> results = worker_.results().drain();
-        if (results.empty() || !workspace_) return;
+        if (results.empty() || !workspace_) return false;
         workspace_->update_local([&](WorkspaceState& state) {
             for (const FingerprintResult& result : results) {
                 if (const PanePtr pane = state.center_shell->pane_entity_by_id(result.pane_id)) {
@@ -79,7 +86,7 @@ private:
                 }
             }
         });
-        cycle_if_needed();
+        return true;
     }
 
     QPointer<StoryWorkspace> workspace_;
