@@ -19,6 +19,8 @@ quiet_session() {
 
 # Both panes on folders of 10,000 files each.
 large_panes_session() {
+    # The geometry dump e2e scripts read arms a timer after every paint; no user's copy has it.
+    unset TOVIMAR_GEOMETRY_DUMP
     local side
     for side in left right; do
         mkdir -p "$E2E_DIR/$side"

@@ -12,17 +12,16 @@ NumberBadge::NumberBadge(QColor background, QColor text, const QString& family, 
     : QWidget(parent),
       background_(background),
       text_color_(text),
-      family_(family),
+      font_(family),
       text_(QString::fromStdString(index_badge_text(index))) {
+    font_.setPixelSize(9);
     setFixedSize(15, 15);
 }
 
 void NumberBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
-    QFont font(family_);
-    font.setPixelSize(9);
-    painter.setFont(font);
+    painter.setFont(font_);
     painter.setPen(text_color_);
     painter.drawText(rect(), Qt::AlignCenter, text_);
 }

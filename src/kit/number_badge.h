@@ -3,6 +3,7 @@
 // positions from 10 on leave it blank at the same size.
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 namespace tovimar {
@@ -23,7 +24,8 @@ protected:
 private:
     QColor background_;
     QColor text_color_;
-    QString family_;
+    // Kept with the widget so that Qt's font cache keeps its engine between paints.
+    QFont font_;
     QString text_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one worker "pane-watch" that computes the panes' folder fingerprints in the order asked, so
 // that a huge folder or a stalled network mount never holds up the window. Results wait in a
-// channel for the UI thread, which each one wakes.
+// channel for the UI thread, woken once the worker has no request left.
 
 #include <memory>
 

@@ -55,7 +55,11 @@ void run_watcher_upkeep(FolderWatchers& watchers, const CenterShell& shell, uint
     }
 }
 
-bool watcher_upkeep_settled(const FolderWatchers& watchers, const CenterShell& shell) {
+namespace {
+
+// Whether every local pane is watched on its own folder, has seen its watcher's last change and
+// has its fingerprint with no refresh waiting; a check on its way counts unless `check_may_run`.
+bool panes_settled(const FolderWatchers& watchers, const CenterShell& shell, bool check_may_run) {
     const auto watching = [](const std::optional<SlotWatcher>& watcher, const MidColumnPanel& pane)
         -> const SlotWatcher* {
         if (!running(watcher) || watcher->folder != pane.location.current_location) return nullptr;
@@ -67,13 +71,25 @@ bool watcher_upkeep_settled(const FolderWatchers& watchers, const CenterShell& s
                                      : pane == shell.right_slot ? watching(watchers.right, *pane)
                                                                 : nullptr;
         const PaneBackgroundWork& work = pane->work;
+        const bool checking = !work.fingerprint_job.expired();
+        if (checking && check_may_run) continue;
         if (!watcher || watcher->change_count() != work.watcher_change_count ||
             work.watch_change_unsent || work.folder_fingerprint == 0 || work.refresh_pending ||
-            !work.fingerprint_job.expired()) {
+            checking) {
             return false;
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool watcher_upkeep_settled(const FolderWatchers& watchers, const CenterShell& shell) {
+    return panes_settled(watchers, shell, false);
+}
+
+bool watcher_upkeep_idle_until_woken(const FolderWatchers& watchers, const CenterShell& shell) {
+    return panes_settled(watchers, shell, true);
 }
 
 }  // namespace tovimar

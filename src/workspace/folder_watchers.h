@@ -43,4 +43,8 @@ void run_watcher_upkeep(FolderWatchers& watchers, const CenterShell& shell, uint
 // fingerprint and has no check or refresh on its way. Only the periodic check is then due.
 bool watcher_upkeep_settled(const FolderWatchers& watchers, const CenterShell& shell);
 
+// True when no cycle need run until something wakes the upkeep: every pane is settled or waits
+// only for its fingerprint check, whose result wakes it.
+bool watcher_upkeep_idle_until_woken(const FolderWatchers& watchers, const CenterShell& shell);
+
 }  // namespace tovimar

@@ -18,7 +18,7 @@ void start_left_dock(WorkspaceState& state) {
 
 void poll_left_dock(WorkspaceState& state) {
     LeftDockModel& dock = state.left_dock;
-    if (reload_dock_if_settings_changed(dock)) start_missing_target_probe(dock);
+    (void)reload_dock_if_settings_changed(dock);
     start_missing_target_probe(dock);
 }
 

@@ -125,6 +125,7 @@ TEST(FolderWatchers, AChangeInTheFolderReachesTheSlotPaneThroughTheUpkeep) {
     run_watcher_upkeep(h.watchers, h.center.shell, 1, keep);
     ASSERT_EQ(asked.size(), 2u);  // first sight of both
     EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "checks on their way";
+    EXPECT_TRUE(watcher_upkeep_idle_until_woken(h.watchers, h.center.shell)) << "results wake it";
     for (const FingerprintRequest& r : std::exchange(asked, {})) {
         apply_pane_fingerprint(*h.center.shell.pane_entity_by_id(r.pane_id), compute_fingerprint(r),
                                PaneClock::now());
@@ -135,6 +136,7 @@ TEST(FolderWatchers, AChangeInTheFolderReachesTheSlotPaneThroughTheUpkeep) {
     h.a.write("new.txt", "x");
     ASSERT_TRUE(wait_for([&] { return h.watchers.left->change_count() > 0; }, 2s));
     EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "an unseen change";
+    EXPECT_FALSE(watcher_upkeep_idle_until_woken(h.watchers, h.center.shell)) << "a cycle sends it";
     run_watcher_upkeep(h.watchers, h.center.shell, 3, keep);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].pane_id, "mid-left");
@@ -144,6 +146,22 @@ TEST(FolderWatchers, AChangeInTheFolderReachesTheSlotPaneThroughTheUpkeep) {
     asked.clear();
     h.show("mid-right", h.a.path());
     EXPECT_FALSE(watcher_upkeep_settled(h.watchers, h.center.shell)) << "a watcher on the old folder";
+}
+
+TEST(FolderWatchers, AnUnwatchedPaneNeedsTheNextCycleOnceItsCheckHasCome) {
+    WatcherHarness h;
+    h.show("mid-left", h.a.path());
+    h.center.shell.remove_active_pane();
+    const DirWatchSpawner exhausted = [](const std::string&) -> Result<DirWatch> {
+        return Error{"no watches left"};
+    };
+    std::vector<FingerprintRequest> asked;
+    const FingerprintStarter keep = [&](FingerprintRequest r) { asked.push_back(std::move(r)); };
+    run_watcher_upkeep(h.watchers, h.center.shell, 1, keep, exhausted);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(watcher_upkeep_idle_until_woken(h.watchers, h.center.shell)) << "its check runs";
+    asked.clear();  // the value "arrived"
+    EXPECT_FALSE(watcher_upkeep_idle_until_woken(h.watchers, h.center.shell));
 }
 
 }  // namespace

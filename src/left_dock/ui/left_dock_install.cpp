@@ -11,10 +11,22 @@
 
 namespace tovimar {
 
+namespace {
+
+// A check or a probe that changed nothing leaves the window alone: every refresh repaints, and a
+// repaint re-arms timers of its own, so an idle window would never sleep.
+void update_if_dock_changed(StoryWorkspace& workspace, void (*step)(WorkspaceState&)) {
+    const uint64_t revision = workspace.state().left_dock.revision;
+    workspace.update_local(step);
+    if (workspace.state().left_dock.revision != revision) workspace.update([](WorkspaceState&) {});
+}
+
+}  // namespace
+
 void install_left_dock(StoryWorkspace& workspace) {
     install_left_dock_views(workspace);
     workspace.update(start_left_dock);
-    on_periodic_check(&workspace, [&workspace] { workspace.update(poll_left_dock); });
+    on_periodic_check(&workspace, [&workspace] { update_if_dock_changed(workspace, poll_left_dock); });
     // The probe wakes the dock when it ends; folder listings are taken every 60 ms while some are
     // on their way (every change that starts one ends in `refreshed`), so an idle dock wakes
     // nobody.
@@ -23,7 +35,7 @@ void install_left_dock(StoryWorkspace& workspace) {
     pump->setInterval(kProbePollMs);
     QObject::connect(pump, &QTimer::timeout, &workspace, [&workspace, pump, listing] {
         if (listing()) {
-            workspace.update(pump_left_dock);
+            update_if_dock_changed(workspace, pump_left_dock);
         } else {
             pump->stop();
         }
@@ -35,7 +47,7 @@ void install_left_dock(StoryWorkspace& workspace) {
     QObject::connect(&UiWakeRelay::instance(), &UiWakeRelay::woken, pump,
                      [&workspace](UiWakeTopic topic) {
                          if (topic == UiWakeTopic::dock && left_dock_waiting(workspace.state())) {
-                             workspace.update(pump_left_dock);
+                             update_if_dock_changed(workspace, pump_left_dock);
                          }
                      });
     wake();

@@ -1,6 +1,7 @@
 #include "ops/ui/system_icons.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -12,7 +13,17 @@
 namespace tovimar {
 
 std::optional<IconImage> decode_icon_file(const std::string& file, uint32_t size) {
-    QImageReader reader(QString::fromStdString(file));
+    const QString name = QString::fromStdString(file);
+    // The suffix names the reader: with detection on, Qt loads every image plugin (and the
+    // libraries behind them) to ask which one reads "png", a format it reads itself. Only a file
+    // whose suffix misnames it is detected from its content.
+    QImageReader reader(name, QFileInfo(name).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead()) {
+        reader.setFileName(name);  // drops the handler the suffix chose
+        reader.setFormat({});
+        reader.setAutoDetectImageFormat(true);
+    }
     const QSize box(static_cast<int>(size), static_cast<int>(size));
     const QSize natural = reader.size();
     // Vector icons are drawn at the size and large JPEGs decoded at it (they scale while they

@@ -104,8 +104,10 @@ public:
         selected_ = selected;
         active_ = active;
         name_min_ = name_min;
-        font_ = list_font;
-        font_.setPixelSize(std::max(1, int(std::lround(0.875 * rem))));
+        QFont font = list_font;
+        font.setPixelSize(std::max(1, int(std::lround(0.875 * rem))));
+        // An equal font keeps the one already painted with, and with it Qt's cached engine.
+        if (font != font_) font_ = font;
         setFixedHeight(height);
         update();
     }

@@ -37,8 +37,9 @@ public:
 private:
     void run_cycle() {
         if (!workspace_ || !workspace_->view() || !workspace_->view()->window()) return;
+        // Results that came while a later request ran have not woken the window yet.
+        apply_results();
         cycle_ = next_cycle_;
-        bool settled = false;
         workspace_->update_local([&](WorkspaceState& state) {
             run_watcher_upkeep(
                 watchers_, *state.center_shell, cycle_,
@@ -46,12 +47,18 @@ private:
                     worker_.submit(std::move(request));
                 },
                 spawn_folder_watch);
-            settled = watcher_upkeep_settled(watchers_, *state.center_shell);
         });
-        // While every pane is watched and up to date the upkeep sleeps until a change, a refresh
-        // or the periodic check wakes it.
         next_cycle_ = cycle_ + 1;
-        if (!settled) cycle_timer_.start(kUpkeepCycleMs);
+        cycle_if_needed();
+    }
+
+    // While every pane is watched and up to date the upkeep sleeps until a change, a refresh, a
+    // fingerprint's result or the periodic check wakes it.
+    void cycle_if_needed() {
+        if (cycle_timer_.isActive()) return;
+        if (!watcher_upkeep_idle_until_woken(watchers_, *workspace_->state().center_shell)) {
+            cycle_timer_.start(kUpkeepCycleMs);
+        }
     }
 
     void pace_up() {
@@ -65,8 +72,13 @@ private:
     }
 
     void take_results() {
+        if (apply_results()) cycle_if_needed();
+    }
+
+    // False when no result was waiting.
+    bool apply_results() {
         std::vector<FingerprintResult> results = worker_.results().drain();
-        if (results.empty()) return;
+        if (results.empty() || !workspace_) return false;
         workspace_->update_local([&](WorkspaceState& state) {
             for (const FingerprintResult& result : results) {
                 if (const PanePtr pane = state.center_shell->pane_entity_by_id(result.pane_id)) {
@@ -74,6 +86,7 @@ private:
                 }
             }
         });
+        return true;
     }
 
     QPointer<StoryWorkspace> workspace_;

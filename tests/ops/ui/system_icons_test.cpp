@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
 #include "ops/system_thumbnail.h"
@@ -66,6 +67,25 @@ TEST(SystemIconsDecoder, OurPngsDecodeAsWritten) {
     const QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(2, 1), QColor(200, 55, 50));
+}
+
+bool image_plugins_loaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+TEST(SystemIconsDecoder, APngLoadsNoImagePluginAndAMisnamedFileIsStillRead) {
+    TempDir dir;
+    const std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+    const std::string png = dir.write("icon.png", write_png_file(4, 4, rgba));
+    if (image_plugins_loaded()) GTEST_SKIP() << "an earlier test loaded the image plugins";
+    ASSERT_TRUE(decode_icon_file(png, 4));
+    EXPECT_FALSE(image_plugins_loaded());
+
+    const std::string misnamed = dir.write("icon.xpm", write_png_file(4, 4, rgba));
+    const std::optional<IconImage> read = decode_icon_file(misnamed, 4);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rgba, rgba);
 }
 
 }  // namespace
