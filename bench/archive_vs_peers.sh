@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Our Extract (through the extract child) and Compress jobs against bsdtar, unzip and zip, and the
 # first rows of a 100,000-entry ZIP opened in a pane. The tree (4 files of 256 MiB random, 20,000
-# text files), its ZIP and its .tar.gz are made once and kept. Each timed row runs 5 times per tool, alternating, page cache
-# warm, with an untimed sync and removal between runs; it prints the medians and ours / theirs.
-# Usage: bench/archive_vs_peers.sh [build folder]
+# text files), its ZIP and its .tar.gz are made once and kept. Each timed row runs RUNS times per
+# tool, alternating, page cache warm, with an untimed sync and removal between runs; it prints
+# each tool's commands, the machine's load before and after the row, the medians and ours / theirs.
+# Usage: [RUNS=n] bench/archive_vs_peers.sh [build folder]   (RUNS: timed runs per tool, 5)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 tool="$build/bin/archive_jobs_bench"
 data="$build/bench-data/archive"
-runs=5
+runs="${RUNS:-5}"
 
 [[ -x "$tool" ]] || { echo "build $tool first (scripts/build)"; exit 1; }
 for program in bsdtar unzip zip python3; do
@@ -74,10 +75,16 @@ ours_compress() { mkdir -p "$out" && TOVIMAR_COMPRESS_FROM="$data/tree" TOVIMAR_
 zip_compress() { mkdir -p "$out" && (cd "$data" && zip -r -6 -q "$out/x.zip" tree); }
 bsdtar_compress() { mkdir -p "$out" && bsdtar -a -cf "$out/x.zip" --options zip:compression-level=6 -C "$data" tree; }
 
+# The commands a tool function runs, on one line.
+commands_of() { declare -f "$1" | sed '1,2d;$d' | tr -s ' \n' ' '; }
+load() { echo "load: $(uptime | sed 's/.*load average/load average/')"; }
+
 # One row: $1 label, $2 checker, then the tool functions (ours first).
 row() {
     local label="$1" check="$2" name times median_ours
     shift 2
+    for name in "$@"; do printf '  %-18s %s\n' "$name" "$(commands_of "$name")"; done
+    load
     declare -A all
     for ((run = 1; run <= runs; run++)); do
         for name in "$@"; do
@@ -88,6 +95,7 @@ row() {
         done
     done
     rm -rf "$out"
+    load
     median_ours=$(printf '%s' "${all[$1]}" | median)
     for name in "${@:2}"; do
         awk -v l="$label" -v n="${name%%_*}" -v o="$median_ours" -v t="$(printf '%s' "${all[$name]}" | median)" \
@@ -95,6 +103,8 @@ row() {
     done
 }
 
+echo "$(nproc) processors; $(load)"
+echo "build=$build tool=$tool data=$data out=$out"
 echo "warming the page cache…"
 cat "$data/tree.zip" "$data/tree.tar.gz" "$data/many.zip" >/dev/null
 find "$data/tree" -type f -exec cat {} + >/dev/null

@@ -5,7 +5,6 @@
 #include "data/text_format.h"
 #include "data/unicode_case.h"
 #include "ops/archive_location.h"
-#include "ops/compress_zip.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 
@@ -99,12 +98,14 @@ std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
     return channel;
 }
 
-std::shared_ptr<Channel<Status>> start_compress_thread(std::vector<std::string> items,
-                                                       std::string archive) {
+std::shared_ptr<Channel<Status>> start_compress_thread(
+    std::vector<std::string> items, std::string archive, CancelFlag cancel,
+    std::shared_ptr<CompressProgress> progress) {
     auto channel = std::make_shared<Channel<Status>>(1);
     spawn_named_thread("pim-compress", [channel, items = std::move(items),
-                                        archive = std::move(archive)] {
-        channel->send(compress_to_zip(items, archive));
+                                        archive = std::move(archive), cancel = std::move(cancel),
+                                        progress = std::move(progress)] {
+        channel->send(compress_to_zip(items, archive, cancel.get(), progress.get()));
         channel->close();
     }).detach();
     return channel;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/channel.h"
+#include "ops/compress_zip.h"
 #include "ops/extract_child.h"
 #include "ops/op_queue.h"
 #include "platform/result.h"
@@ -52,9 +53,11 @@ std::shared_ptr<Channel<std::vector<std::string>>> start_extract_thread(
     std::vector<ArchiveExtraction> extractions, ExtractChild child, CancelFlag cancel,
     std::shared_ptr<ExtractJobProgress> progress = nullptr);
 
-// The job on "pim-compress": success or the error text arrives as the one message.
-std::shared_ptr<Channel<Status>> start_compress_thread(std::vector<std::string> items,
-                                                       std::string archive);
+// The job on "pim-compress": success or the error text arrives as the one message. A set cancel
+// flag ends it with "cancelled".
+std::shared_ptr<Channel<Status>> start_compress_thread(
+    std::vector<std::string> items, std::string archive, CancelFlag cancel = nullptr,
+    std::shared_ptr<CompressProgress> progress = nullptr);
 
 // The texts joined by "; ".
 std::string join_failures(const std::vector<std::string>& texts);

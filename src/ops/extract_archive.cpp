@@ -188,6 +188,14 @@ EntryVerdict prepare_entry(archive_entry* entry, const std::string& name, const 
     return verdict;
 }
 
+// The reader's errno after a failed call, which started with errno cleared. libarchive reports
+// some allocations it could not make under a code of its own (a directory too large to buffer),
+// while the C library's errno still names the cause.
+int reader_failure_code(archive* reader) {
+    const int code = archive_errno(reader);
+    return code != ENOMEM && errno == ENOMEM ? ENOMEM : code;
+}
+
 // How copying one entry's data ended.
 enum class DataEnd { Whole, EntryFailed, ArchiveFailed };
 struct DataOutcome {
@@ -209,6 +217,7 @@ DataOutcome copy_entry_data(archive* reader, archive_entry* entry, const std::st
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
+        errno = 0;
         const int read = archive_read_data_block(reader, &block, &size, &offset);
         if (read == ARCHIVE_EOF) return {};
         if (read == ARCHIVE_WARN) {
@@ -216,7 +225,7 @@ DataOutcome copy_entry_data(archive* reader, archive_entry* entry, const std::st
         }
         if (read < ARCHIVE_WARN) {
             return {DataEnd::ArchiveFailed, name + ": " + libarchive_error_text(reader),
-                    archive_errno(reader)};
+                    reader_failure_code(reader)};
         }
         if (sized && offset + static_cast<la_int64_t>(size) > declared) {
             return {DataEnd::ArchiveFailed,
@@ -433,10 +442,12 @@ Status extract_archive(const std::string& archive, const std::string& destinatio
     std::vector<std::string> skipped;
     while (true) {
         archive_entry* entry = nullptr;
+        errno = 0;
         const int next = archive_read_next_header(reader.handle, &entry);
         if (next == ARCHIVE_EOF) break;
         if (next < ARCHIVE_WARN) {
-            return fail(Error{libarchive_error_text(reader.handle), archive_errno(reader.handle)});
+            return fail(Error{libarchive_error_text(reader.handle),
+                              reader_failure_code(reader.handle)});
         }
         const char* raw = archive_entry_pathname(entry);
         if (next == ARCHIVE_WARN && !raw) {

@@ -16,6 +16,7 @@
 #include "ops/op_texts.h"
 #include "ops/partial_copies.h"
 #include "ops/space_budget.h"
+#include "ops/zip_format.h"
 #include "platform/copy_engine.h"
 #include "platform/paths.h"
 #include "platform/unique_fd.h"
@@ -24,11 +25,7 @@ namespace tovimar {
 
 namespace {
 
-constexpr uint32_t kLocalHeader = 0x04034b50;
-constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kChunk = 256 * 1024;
-constexpr uint16_t kMethodStored = 0;
-constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kFlagEncrypted = 1;
 
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -77,7 +74,7 @@ Status write_entry_data(int archive_fd, uint64_t data_offset, const ArchiveEntry
         return write_all(out, bytes, count);
     };
 
-    if (entry.method == kMethodStored) {
+    if (entry.method == kZipStored) {
         while (left > 0) {
             const size_t take = static_cast<size_t>(std::min<uint64_t>(left, kChunk));
             if (Status read = pread_all(archive_fd, input.data(), take, read_at); !read) return read;
@@ -137,7 +134,7 @@ std::vector<std::string> split_parts(const std::string& inner) {
 Status extract_one(int archive_fd, uint64_t archive_size, const ArchiveEntry& entry, int root,
                    const std::string& destination, uint64_t max_entry_bytes) {
     if (entry.flags & kFlagEncrypted) return Error{entry_error("encrypted entry: {name}", entry)};
-    if (entry.method != kMethodStored && entry.method != kMethodDeflate) {
+    if (entry.method != kZipStored && entry.method != kZipDeflated) {
         return Error{tr_named("unsupported compression method {m}: {name}",
                               {{"m", std::to_string(entry.method)}, {"name", entry.name}})};
     }
@@ -184,15 +181,15 @@ Status extract_one(int archive_fd, uint64_t archive_size, const ArchiveEntry& en
 Result<uint64_t> zip_entry_data_offset(int archive_fd, uint64_t archive_size,
                                        const ArchiveEntry& entry) {
     const std::string malformed = entry_error("archive is malformed: {name}", entry);
-    unsigned char header[kLocalHeaderSize];
-    if (entry.local_header_offset + kLocalHeaderSize > archive_size ||
-        !pread_all(archive_fd, reinterpret_cast<char*>(header), kLocalHeaderSize,
+    unsigned char header[kZipLocalHeaderSize];
+    if (entry.local_header_offset + kZipLocalHeaderSize > archive_size ||
+        !pread_all(archive_fd, reinterpret_cast<char*>(header), kZipLocalHeaderSize,
                    entry.local_header_offset)) {
         return Error{malformed};
     }
     const uint32_t signature = uint32_t{le16(header)} | (uint32_t{le16(header + 2)} << 16);
-    if (signature != kLocalHeader) return Error{malformed};
-    const uint64_t data = entry.local_header_offset + kLocalHeaderSize + le16(header + 26) +
+    if (signature != kZipLocalHeader) return Error{malformed};
+    const uint64_t data = entry.local_header_offset + kZipLocalHeaderSize + le16(header + 26) +
                           le16(header + 28);
     if (data + entry.compressed_size > archive_size) return Error{malformed};
     return data;

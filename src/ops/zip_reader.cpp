@@ -15,27 +15,15 @@
 #include "data/translation.h"
 #include "data/utf8.h"
 #include "ops/archive_location.h"
+#include "ops/zip_format.h"
 #include "platform/unique_fd.h"
 
 namespace tovimar {
 
 namespace {
 
-constexpr uint32_t kEndRecord = 0x06054b50;
-constexpr uint32_t kZip64EndRecord = 0x06064b50;
-constexpr uint32_t kZip64Locator = 0x07064b50;
-constexpr uint32_t kDirectoryRecord = 0x02014b50;
-constexpr size_t kEndRecordSize = 22;
-constexpr size_t kZip64EndRecordSize = 56;
-constexpr size_t kZip64LocatorSize = 20;
-constexpr size_t kDirectoryRecordSize = 46;
 constexpr size_t kTailWindow = 66000;  // the longest comment (65,535) and the end record fit
-constexpr uint16_t kZip64Extra = 0x0001;
 constexpr uint16_t kUnicodePathExtra = 0x7075;
-constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
-constexpr uint16_t kZip64CountMarker = 0xFFFF;
-constexpr uint16_t kFlagUtf8 = 0x0800;
-constexpr uint32_t kDosDirectoryAttribute = 0x10;
 // Read whole into memory, on the window's workers too: millions of entries fit, a crafted
 // size does not take the memory.
 constexpr uint64_t kMostDirectoryBytes = uint64_t{256} << 20;
@@ -96,7 +84,7 @@ void apply_zip64_extra(ArchiveEntry& entry, std::string_view extra, bool size_ma
 // wrote without any "/".
 std::string entry_path(const std::string& raw, std::string_view extra, uint16_t flags, int host) {
     std::string path = raw;
-    if (!(flags & kFlagUtf8)) {
+    if (!(flags & kZipFlagUtf8)) {
         const std::optional<std::string_view> unicode = find_extra(extra, kUnicodePathExtra);
         if (unicode && unicode->size() > 5 && (*unicode)[0] == 1) {
             const uLong name_crc = crc32(0, reinterpret_cast<const Bytef*>(raw.data()),
@@ -117,15 +105,15 @@ std::vector<ArchiveEntry> walk_directory(const std::string& directory, uint64_t 
     const unsigned char* bytes = bytes_of(directory);
     const size_t total = directory.size();
     size_t q = 0;
-    while (total - q >= kDirectoryRecordSize && le32(bytes + q) == kDirectoryRecord) {
+    while (total - q >= kZipDirectoryRecordSize && le32(bytes + q) == kZipDirectoryRecord) {
         const unsigned char* record = bytes + q;
         const size_t name_length = le16(record + 28);
         const size_t extra_length = le16(record + 30);
         const size_t comment_length = le16(record + 32);
-        if (q + kDirectoryRecordSize + name_length > total) break;
+        if (q + kZipDirectoryRecordSize + name_length > total) break;
         if (name_length > 0) {
             ArchiveEntry entry;
-            entry.raw_name.assign(directory, q + kDirectoryRecordSize, name_length);
+            entry.raw_name.assign(directory, q + kZipDirectoryRecordSize, name_length);
             entry.flags = le16(record + 8);
             entry.method = le16(record + 10);
             entry.crc32 = le32(record + 16);
@@ -133,7 +121,7 @@ std::vector<ArchiveEntry> walk_directory(const std::string& directory, uint64_t 
             entry.size = le32(record + 24);
             entry.external_attributes = le32(record + 38);
             entry.local_header_offset = le32(record + 42);
-            const size_t extra_at = q + kDirectoryRecordSize + name_length;
+            const size_t extra_at = q + kZipDirectoryRecordSize + name_length;
             const std::string_view extra =
                 std::string_view(directory).substr(extra_at, std::min(extra_length, total - extra_at));
             apply_zip64_extra(entry, extra, le32(record + 24) == kZip64Marker,
@@ -145,7 +133,7 @@ std::vector<ArchiveEntry> walk_directory(const std::string& directory, uint64_t 
             }
             entries.push_back(std::move(entry));
         }
-        q += kDirectoryRecordSize + name_length + extra_length + comment_length;
+        q += kZipDirectoryRecordSize + name_length + extra_length + comment_length;
     }
     return entries;
 }
@@ -187,7 +175,7 @@ Result<std::vector<ArchiveEntry>> read_zip_central_directory(const std::string& 
     if (::fstat(fd.get(), &info) != 0) return Error{std::strerror(errno), errno};
     const uint64_t size = static_cast<uint64_t>(info.st_size);
     const Error not_zip{tr("not a ZIP archive")};
-    if (size < kEndRecordSize) return not_zip;
+    if (size < kZipEndRecordSize) return not_zip;
 
     const size_t window = static_cast<size_t>(std::min<uint64_t>(size, kTailWindow));
     Result<std::string> tail = read_exact(fd.get(), size - window, window);
@@ -195,8 +183,8 @@ Result<std::vector<ArchiveEntry>> read_zip_central_directory(const std::string& 
     const unsigned char* bytes = bytes_of(*tail);
     // The last record whose comment fits in the file; a signature inside a comment does not.
     std::optional<size_t> found;
-    for (size_t p = window - kEndRecordSize + 1; p-- > 0;) {
-        if (le32(bytes + p) == kEndRecord && p + kEndRecordSize + le16(bytes + p + 20) <= window) {
+    for (size_t p = window - kZipEndRecordSize + 1; p-- > 0;) {
+        if (le32(bytes + p) == kZipEndRecord && p + kZipEndRecordSize + le16(bytes + p + 20) <= window) {
             found = p;
             break;
         }
@@ -221,7 +209,7 @@ Result<std::vector<ArchiveEntry>> read_zip_central_directory(const std::string& 
     Result<std::string> directory =
         read_exact(fd.get(), span.recorded_offset + shift, static_cast<size_t>(span.size));
     if (!directory) return directory.error();
-    if (shift != 0 && span.size >= 4 && le32(bytes_of(*directory)) != kDirectoryRecord) {
+    if (shift != 0 && span.size >= 4 && le32(bytes_of(*directory)) != kZipDirectoryRecord) {
         // The directory is not right before the end record: trust the recorded offset.
         shift = 0;
         directory = read_exact(fd.get(), span.recorded_offset, static_cast<size_t>(span.size));

@@ -64,28 +64,33 @@ std::optional<CompressTask> begin_compress_task(WorkspaceState& state,
     if (name.empty()) name = archive;
     const uint64_t id =
         state.activity.begin_task("Compress", tr_positional("compress to {}", {name}), items.size());
-    return CompressTask{id, start_compress_thread(std::move(items), std::move(archive))};
+    auto progress = std::make_shared<CompressProgress>();
+    auto result = start_compress_thread(std::move(items), std::move(archive),
+                                        state.activity.find(id)->cancel, progress);
+    return CompressTask{id, std::move(result), std::move(progress)};
 }
 
 namespace {
 
-// The row in archive bytes once the job has measured its archives.
-void show_extract_progress(WorkspaceState& state, const ExtractTask& task) {
-    BackgroundTask* row = state.activity.find(task.id);
-    const uint64_t total = task.progress ? task.progress->total_bytes.load() : 0;
+// The row in bytes once the job has measured its work.
+void show_task_progress(WorkspaceState& state, uint64_t id, uint64_t total, uint64_t done,
+                        uint64_t entries) {
+    BackgroundTask* row = state.activity.find(id);
     if (!row || total == 0) return;
     row->total = total;
-    row->done = std::min(task.progress->read_bytes.load(), total);
+    row->done = std::min(done, total);
     state.activity.set_task_row_detail(
-        task.id, tr_positional("{} of {}", {format_size(row->done), format_size(total)}) +
-                     " \u00b7 " +
-                     tr_named("{n} entries", {{"n", std::to_string(task.progress->entries.load())}}));
+        id, tr_positional("{} of {}", {format_size(row->done), format_size(total)}) + " \u00b7 " +
+                tr_named("{n} entries", {{"n", std::to_string(entries)}}));
 }
 
 }  // namespace
 
 bool poll_extract_task(WorkspaceState& state, const ExtractTask& task, NoteNow now) {
-    show_extract_progress(state, task);
+    if (const ExtractJobProgress* progress = task.progress.get()) {
+        show_task_progress(state, task.id, progress->total_bytes, progress->read_bytes,
+                           progress->entries);
+    }
     std::optional<std::optional<std::vector<std::string>>> answer = take_answer(*task.result);
     if (!answer) return false;
     end_task(state, task.id, *answer ? join_failures(**answer) : "extract thread interrupted", now);
@@ -93,6 +98,10 @@ bool poll_extract_task(WorkspaceState& state, const ExtractTask& task, NoteNow n
 }
 
 bool poll_compress_task(WorkspaceState& state, const CompressTask& task, NoteNow now) {
+    if (const CompressProgress* progress = task.progress.get()) {
+        show_task_progress(state, task.id, progress->total_bytes, progress->done_bytes,
+                           progress->entries);
+    }
     std::optional<std::optional<Status>> answer = take_answer(*task.result);
     if (!answer) return false;
     std::string failure = "compress thread interrupted";

@@ -89,6 +89,33 @@ open(sys.argv[1], 'wb').write(bytes(xz))
     EXPECT_EQ(read_text(dir / "roomy/a.txt"), "a\n");
 }
 
+// An ISO image whose root folder claims 1 GiB on a volume that claims 4 GiB: libarchive buffers
+// a whole folder before it reads its entries, and calls what it could not allocate its own fault.
+TEST(ExtractChild, AnIsoWhoseFolderNeedsMoreThanTheLimitFailsClearly) {
+    if (!testing::have_program("bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
+    TempDir dir;
+    dir.write("src/a.txt", "a\n");
+    const std::string image = dir / "crafted.iso";
+    ASSERT_EQ(testing::run_argv({"bsdtar", "--format", "iso9660", "-cf", image, "-C", dir / "src",
+                                 "a.txt"}),
+              0);
+    ASSERT_TRUE(testing::run_python(R"(import struct, sys
+image = bytearray(open(sys.argv[1], 'rb').read())
+volume = 16 * 2048
+assert image[volume:volume + 6] == b'\x01CD001'
+both = lambda n: struct.pack('<I', n) + struct.pack('>I', n)
+image[volume + 80:volume + 88] = both(2 << 20)  # blocks of 2 KiB in the volume
+root = volume + 156
+image[root + 10:root + 18] = both(1 << 30)  # bytes in the root folder
+open(sys.argv[1], 'wb').write(bytes(image))
+)",
+                                    {image}));
+    Status done = extract_archive_in_child({built("tovimar-app")}, image, dir / "out");
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "archive needs more memory than allowed");
+    EXPECT_FALSE(path_exists_no_follow(dir / "out"));
+}
+
 TEST(ExtractChild, CancelEndsTheChild) {
     TempDir dir;
     const std::string archive = dir.write("stalls", "");
