@@ -125,14 +125,17 @@ public:
         std::array<epoll_event, 64> events{};
         for (;;) {
             const int ready = ::epoll_wait(epoll_.get(), events.data(), events.size(), wait_ms());
+            // Peers first: a connection given back makes room for the ones waiting to be accepted.
+            bool accept = false;
             for (int i = 0; i < ready; ++i) {
                 const uint64_t id = events[static_cast<size_t>(i)].data.u64;
                 if (id == listener_id) {
-                    accept_all();
+                    accept = true;
                 } else {
                     serve(id);
                 }
             }
+            if (accept) accept_all();
             drop_overdue();
         }
     }
@@ -169,6 +172,9 @@ private:
             }
             const std::optional<uid_t> uid = socket_peer_uid(peer->get());
             if (!uid || (*uid != state_.owner && *uid != 0)) continue;  // closed without a word
+            // A client that closed one connection and at once opened another finds the closed
+            // one given back: its hang-up is already waiting behind this accept.
+            if (per_user_[*uid] >= indexer_connections_per_user) serve_ready_peers();
             size_t& held = per_user_[*uid];
             if (held >= indexer_connections_per_user) {
                 const std::string line = frame_message(too_many_reply);
@@ -185,6 +191,16 @@ private:
             if (::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, connection.fd.get(), &event) != 0) {
                 drop(id);
             }
+        }
+    }
+
+    // The peers whose events are waiting now, served before the next accept.
+    void serve_ready_peers() {
+        std::array<epoll_event, 64> events{};
+        const int ready = ::epoll_wait(epoll_.get(), events.data(), events.size(), 0);
+        for (int i = 0; i < ready; ++i) {
+            const uint64_t id = events[static_cast<size_t>(i)].data.u64;
+            if (id != listener_id) serve(id);
         }
     }
 
