@@ -47,6 +47,7 @@ wait "$reader" || true
 [[ "$(cat "$root/from-pipe")" == "$work/a.txt"$'\n'"$work/b.txt" ]] ||
     fail "the pipe carried: $(cat "$root/from-pipe")"
 [[ -p "$root/pipe" ]] || fail "the pipe was replaced by a file"
+e2e_cleanup
 
 # Esc quits the chooser without output.
 e2e_start "$1" "--chooser-file=$root/out/cancelled.txt" "$work/a.txt"
