@@ -28,9 +28,11 @@ protected:
         } else if (type == QEvent::Paint && !queued_ && in_window(watched)) {
             queued_ = true;
             QTimer::singleShot(0, this, [this] {
-                // The frame reaches the screen before the job's work begins.
+                // The frame reaches the screen before the job's work begins. The sync handles
+                // the events that came meanwhile: a key among them runs the job, and this goes.
+                const QPointer<AfterFirstFrame> alive(this);
                 QGuiApplication::sync();
-                run();
+                if (alive) run();
             });
         }
         return false;

@@ -31,8 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view too_many_reply = "E\ttoo many connections from this user";
-// A client sends its request right after connecting, and a request arrives whole at once.
-constexpr auto first_request_limit = std::chrono::seconds(10);
+// A request arrives whole at once.
 constexpr auto whole_request_limit = std::chrono::seconds(2);
 // A client that stops reading its answer for this long is dropped.
 constexpr auto reply_stall_limit = std::chrono::seconds(5);
@@ -113,8 +112,11 @@ struct Connection {
 // answer), so a client that stalls costs a descriptor until its deadline and delays nobody.
 class ClientLoop {
 public:
-    ClientLoop(ServiceState& state, UniqueFd listener)
-        : state_(state), listener_(std::move(listener)), epoll_(::epoll_create1(EPOLL_CLOEXEC)) {
+    ClientLoop(ServiceState& state, UniqueFd listener, Clock::duration first_request_limit)
+        : state_(state),
+          listener_(std::move(listener)),
+          epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+          first_request_limit_(first_request_limit) {
         if (!epoll_.valid() || !set_nonblocking(listener_.get())) {
             end_service(state_, indexer_exit_no_socket);
         }
@@ -125,14 +127,17 @@ public:
         std::array<epoll_event, 64> events{};
         for (;;) {
             const int ready = ::epoll_wait(epoll_.get(), events.data(), events.size(), wait_ms());
+            // Peers first: a connection given back makes room for the ones waiting to be accepted.
+            bool accept = false;
             for (int i = 0; i < ready; ++i) {
                 const uint64_t id = events[static_cast<size_t>(i)].data.u64;
                 if (id == listener_id) {
-                    accept_all();
+                    accept = true;
                 } else {
                     serve(id);
                 }
             }
+            if (accept) accept_all();
             drop_overdue();
         }
     }
@@ -169,6 +174,9 @@ private:
             }
             const std::optional<uid_t> uid = socket_peer_uid(peer->get());
             if (!uid || (*uid != state_.owner && *uid != 0)) continue;  // closed without a word
+            // A client that closed one connection and at once opened another finds the closed
+            // one given back: its hang-up is already waiting behind this accept.
+            if (per_user_[*uid] >= indexer_connections_per_user) serve_ready_peers();
             size_t& held = per_user_[*uid];
             if (held >= indexer_connections_per_user) {
                 const std::string line = frame_message(too_many_reply);
@@ -180,11 +188,21 @@ private:
             Connection& connection = connections_[id];
             connection.fd = std::move(peer.value());
             connection.uid = *uid;
-            connection.deadline = Clock::now() + first_request_limit;
+            connection.deadline = Clock::now() + first_request_limit_;
             epoll_event event{.events = EPOLLIN | EPOLLRDHUP, .data = {.u64 = id}};
             if (::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, connection.fd.get(), &event) != 0) {
                 drop(id);
             }
+        }
+    }
+
+    // The peers whose events are waiting now, served before the next accept.
+    void serve_ready_peers() {
+        std::array<epoll_event, 64> events{};
+        const int ready = ::epoll_wait(epoll_.get(), events.data(), events.size(), 0);
+        for (int i = 0; i < ready; ++i) {
+            const uint64_t id = events[static_cast<size_t>(i)].data.u64;
+            if (id != listener_id) serve(id);
         }
     }
 
@@ -241,7 +259,7 @@ private:
         if (connection.answering()) return send_more(connection);
         connection.deadline =
             Clock::now() +
-            (connection.in.empty() ? Clock::duration(first_request_limit) : whole_request_limit);
+            (connection.in.empty() ? first_request_limit_ : Clock::duration(whole_request_limit));
         return true;
     }
 
@@ -320,6 +338,7 @@ private:
     ServiceState& state_;
     UniqueFd listener_;
     UniqueFd epoll_;
+    Clock::duration first_request_limit_;
     std::unordered_map<uint64_t, Connection> connections_;
     std::unordered_map<uid_t, size_t> per_user_;
     uint64_t next_id_ = 1;
@@ -393,7 +412,7 @@ int run_indexer_service(const IndexerServiceConfig& config) {
 
     Result<UniqueFd> listener = listen_in_folder(state->folder_fd, indexer_socket_name, owner);
     if (!listener) end_service(*state, indexer_exit_no_socket);
-    ClientLoop(*state, std::move(listener.value())).run();
+    ClientLoop(*state, std::move(listener.value()), config.first_request_limit).run();
 }
 
 }  // namespace tovimar

@@ -24,6 +24,8 @@ inline constexpr size_t indexer_connections_per_user = 2048;
 
 struct IndexerServiceConfig {
     IndexBuildHooks build;  // default: every indexed volume of this machine
+    // A client sends its request right after connecting: one silent this long is dropped.
+    std::chrono::milliseconds first_request_limit = std::chrono::seconds(10);
     std::chrono::milliseconds watchdog_period = std::chrono::seconds(30);
     uint64_t idle_limit_seconds = indexer_idle_limit_seconds;
 };

@@ -38,45 +38,24 @@ e2e_before_start() {
     printf '[mgr]\ntitle_format = "Tovimar {cwd}"\n' >"$E2E_APP_DIR/Data/yazi/yazi.toml"
 }
 
-# Waits up to $2 seconds for the window title to contain $1.
-wait_title() {
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do
-        [[ "$(xdotool getwindowname "$E2E_WINDOW")" == *"$1"* ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits up to $2 seconds for a line of the program's log to contain $1.
-wait_log() {
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do
-        grep -qF -- "$1" "$E2E_APP_DIR"/Data/logs/*.log 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # Enter on the big ZIP: the window answers while it is read, then the pane shows its root.
 e2e_start "$exe" "$work/big.zip"
-wait_title "Tovimar $work/" 10 || fail "did not start in $work: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_wait e2e_title_has "Tovimar $work/" || fail "did not start in $work"
 e2e_keys Return
 start=$(date +%s%N)
-wait_title "archive://$work/big.zip!" 15 || fail "the archive did not open: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_wait e2e_title_has "archive://$work/big.zip!" || fail "the archive did not open"
 echo "big.zip opened in $(( ($(date +%s%N) - start) / 1000000 )) ms"
 shot="${E2E_SHOTS:-/tmp}/archives-pane.png"
 e2e_shot "$shot"
 echo "screenshot: $shot"
 e2e_keys Down Return
-wait_title "archive://$work/big.zip!/folder" 5 ||
-    fail "entering a folder of the archive: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_wait e2e_title_has "archive://$work/big.zip!/folder" || fail "entering a folder of the archive"
 e2e_cleanup
 
 # Ctrl+Shift+E on a ZIP: a sibling folder named after it, and the task done.
 e2e_start "$exe" "$work/small.zip"
 e2e_keys ctrl+shift+e
-wait_log "done extract 1 archive" 15 || fail "no done task for small.zip"
+e2e_wait_logged "done extract 1 archive" || fail "no done task for small.zip"
 [[ "$(cat "$work/small/docs/a.txt" 2>/dev/null)" == alpha ]] || fail "small/docs/a.txt missing"
 [[ "$(cat "$work/small/b.txt" 2>/dev/null)" == beta ]] || fail "small/b.txt missing"
 e2e_cleanup
@@ -84,24 +63,23 @@ e2e_cleanup
 # A hostile ZIP: the task fails with its text and nothing lands outside the new folder.
 e2e_start "$exe" "$work/hostile.zip"
 e2e_keys ctrl+shift+e
-wait_log "archive entry path is unsafe: ../escaped.txt" 15 || fail "no failure text for hostile.zip"
-wait_log "failed extract 1 archive" 5 || fail "the hostile task did not fail"
+e2e_wait_logged "archive entry path is unsafe: ../escaped.txt" || fail "no failure text for hostile.zip"
+e2e_wait_logged "failed extract 1 archive" || fail "the hostile task did not fail"
 [[ ! -e "$work/escaped.txt" ]] || fail "hostile.zip wrote outside its folder"
 [[ "$(cat "$work/hostile/ok.txt" 2>/dev/null)" == fine ]] || fail "hostile/ok.txt missing"
 e2e_cleanup
 
 # An archive that expands without end fails in the extract child with its text, leaves no
 # folder, and the window keeps answering keys.
-title_is() { [[ "$(xdotool getwindowname "$E2E_WINDOW")" == "$1" ]]; }
 e2e_start "$exe" "$work/deep.tar.gz"
-wait_title "Tovimar $work" 10 || fail "did not start in $work: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_wait e2e_title_has "Tovimar $work" || fail "did not start in $work"
 e2e_keys ctrl+shift+e
-wait_log "Input requires too many filters for decoding" 15 || fail "no failure text for deep.tar.gz"
-wait_log "failed extract 1 archive" 5 || fail "the deep task did not fail"
+e2e_wait_logged "Input requires too many filters for decoding" || fail "no failure text for deep.tar.gz"
+e2e_wait_logged "failed extract 1 archive" || fail "the deep task did not fail"
 [[ ! -e "$work/deep" ]] || fail "deep.tar.gz left a folder"
 e2e_keys h
-e2e_wait title_is "Tovimar $(dirname "$work")/" ||
-    fail "the window did not answer after the failed extraction: $(xdotool getwindowname "$E2E_WINDOW")"
+e2e_wait e2e_title_is "Tovimar $(dirname "$work")/" ||
+    fail "the window did not answer after the failed extraction"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "e2e archives: passed"

@@ -19,7 +19,7 @@ data, _ = s.recvfrom(4096)
 open(os.path.join(out, "received"), "wb").write(data)
 PY
 listener=$!
-for _ in $(seq 300); do [[ -e "$E2E_DIR/listening" ]] && break; sleep 0.1; done
+e2e_wait test -e "$E2E_DIR/listening" || fail "the listener did not bind the bus port"
 
 ./tovimar --emit=yank /tmp/x || fail "--emit exited with $?"
 wait "$listener" || fail "listener got nothing"

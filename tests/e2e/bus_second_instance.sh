@@ -26,14 +26,13 @@ python3 -c 'import socket; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind
 
 ./tovimar --chooser-file "$E2E_DIR/chosen" >"$E2E_DIR/chooser.out" 2>&1 &
 chooser=$!
-windows=0
-for _ in $(seq 300); do
-    windows="$(e2e_visible_windows Tovimar | wc -l)"
-    [[ $windows -ge 2 ]] && break
-    kill -0 "$chooser" 2>/dev/null || break
-    sleep 0.1
-done
-[[ $windows -ge 2 ]] || fail "the chooser start opened no window of its own"
+two_windows() { [[ "$(e2e_visible_windows Tovimar | wc -l)" -ge 2 ]]; }
+two_windows_saw() {
+    local started=runs
+    e2e_ended "$chooser" && started=ended
+    echo "$(e2e_visible_windows Tovimar | wc -l) windows; the chooser start $started: $(cat "$E2E_DIR/chooser.out")"
+}
+e2e_wait two_windows || fail "the chooser start opened no window of its own"
 kill "$chooser" 2>/dev/null || true
 wait "$chooser" 2>/dev/null || true
 

@@ -14,20 +14,11 @@ mkdir -p "$work"
 echo a >"$work/a.txt"
 echo b >"$work/b.txt"
 
-# Waits (ten seconds at most) for the program to end and sets `ended` to its exit status, or to
-# "running". Not in a $(…) subshell: only this shell can wait for its child, and until then the
-# ended child still answers kill -0.
+# Waits for the program to end and sets `ended` to its exit status, or to "running". Not in a
+# $(…) subshell: only this shell can wait for its child.
 ended_with() {
     ended=running
-    for _ in $(seq 100); do
-        [[ "$(ps -o stat= -p "$E2E_APP_PID" 2>/dev/null)" == Z* ]] && break
-        kill -0 "$E2E_APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [[ "$(ps -o stat= -p "$E2E_APP_PID" 2>/dev/null)" != Z* ]] &&
-        kill -0 "$E2E_APP_PID" 2>/dev/null; then
-        return
-    fi
+    e2e_wait_ended "$E2E_APP_PID" || return 0
     ended=0
     wait "$E2E_APP_PID" || ended=$?
 }
@@ -56,6 +47,7 @@ wait "$reader" || true
 [[ "$(cat "$root/from-pipe")" == "$work/a.txt"$'\n'"$work/b.txt" ]] ||
     fail "the pipe carried: $(cat "$root/from-pipe")"
 [[ -p "$root/pipe" ]] || fail "the pipe was replaced by a file"
+e2e_cleanup
 
 # Esc quits the chooser without output.
 e2e_start "$1" "--chooser-file=$root/out/cancelled.txt" "$work/a.txt"

@@ -21,7 +21,6 @@ e2e_before_start() {
         >"$E2E_APP_DIR/Data/app-settings.json"
 }
 status_is() { e2e_app_log | grep -F '[status] ' | sed 's/.*\[status\] //; s/\r$//' | grep -xF -- "$1" >/dev/null; }
-not_shown() { ! e2e_shown "$1"; }
 last_status() { e2e_app_log | grep -F '[status]' | tail -n 1; }
 
 e2e_start "$1" "$one/allein.txt"
@@ -31,7 +30,7 @@ e2e_keys Delete
 e2e_wait e2e_shown confirm-overlay || fail "Delete asked nothing"
 shot de-recycle-question-dark
 e2e_keys Escape
-e2e_wait not_shown confirm-overlay || fail "Escape left the question open"
+e2e_wait e2e_not_shown confirm-overlay || fail "Escape left the question open"
 e2e_keys ctrl+p
 e2e_wait e2e_shown palette-overlay || fail "Ctrl+P opened no palette"
 shot de-palette-dark

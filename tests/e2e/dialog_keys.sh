@@ -16,7 +16,6 @@ for name in alpha.txt beta.txt zebra_unique.txt; do echo "$name" >"$work/$name";
 
 listing() { (cd "$work" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' '); }
 listing_is() { [[ "$(listing)" == "$1" ]]; }
-not_shown() { ! e2e_shown "$1"; }
 tab_count_is() {
     [[ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["tabs"]))' \
         "$E2E_APP_DIR/Data/session.json" 2>/dev/null)" == "$1" ]]
@@ -47,7 +46,7 @@ e2e_wait e2e_shown conflict-apply || fail "typing closed the conflict dialog"
 e2e_keys Return
 e2e_wait listing_is "./alpha.txt ./beta.txt ./zebra_unique - Copy.txt ./zebra_unique.txt " ||
     fail "Enter did not keep both alone: $(listing)"
-e2e_wait not_shown conflict-overlay || fail "the conflict dialog stayed after Enter"
+e2e_wait e2e_not_shown conflict-overlay || fail "the conflict dialog stayed after Enter"
 
 # Settings: "2" and Ctrl+A go to it, not to the tabs and files behind.
 e2e_keys ctrl+t
@@ -59,10 +58,10 @@ e2e_click settings || fail "no settings button"
 e2e_wait e2e_shown settings-float || fail "settings did not open"
 e2e_keys 2 ctrl+a Delete
 e2e_keys Escape
-e2e_wait not_shown settings-overlay || fail "Esc did not close the settings window"
+e2e_wait e2e_not_shown settings-overlay || fail "Esc did not close the settings window"
 [[ "$(e2e_said "switched to tab 2")" == "$switched_to_two" ]] ||
     fail "\"2\" in the settings window switched the tab behind it"
-not_shown status-selection || fail "Ctrl+A in the settings window selected files behind it"
+e2e_not_shown status-selection || fail "Ctrl+A in the settings window selected files behind it"
 [[ "$(listing)" == "./alpha.txt ./beta.txt ./zebra_unique - Copy.txt ./zebra_unique.txt " ]] ||
     fail "keys in the settings window changed the folder: $(listing)"
 
@@ -76,7 +75,7 @@ xdotool type --delay 60 "c/"
 e2e_keys Return
 e2e_wait test -f "$work/a/b.txt" || fail "bulk create made no a/b.txt: $(listing)"
 e2e_wait test -d "$work/c" || fail "bulk create made no folder c: $(listing)"
-e2e_wait not_shown bulk-create-overlay || fail "the bulk create dialog stayed"
+e2e_wait e2e_not_shown bulk-create-overlay || fail "the bulk create dialog stayed"
 [[ "$(listing)" == "./a ./a/b.txt ./alpha.txt ./beta.txt ./c ./zebra_unique - Copy.txt ./zebra_unique.txt " ]] ||
     fail "bulk create did more than make a/b.txt and c/: $(listing)"
 e2e_cleanup
@@ -89,7 +88,7 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 open_conflict
 shot conflict-light
 e2e_keys Escape
-e2e_wait not_shown conflict-overlay || fail "Esc did not cancel the conflict dialog"
+e2e_wait e2e_not_shown conflict-overlay || fail "Esc did not cancel the conflict dialog"
 [[ ! -e "$work/zebra_unique - Copy.txt" ]] || fail "Esc pasted"
 
 [[ $failures -eq 0 ]] || exit 1

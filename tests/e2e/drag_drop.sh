@@ -17,8 +17,6 @@ peer="$(dirname "$exe")/tovimar-drop-peer"
 peer_pid=""
 # Room beside the window for the other program.
 export E2E_SCREEN=2200x1000x24
-not_shown() { ! e2e_shown "$1"; }
-log_has() { e2e_app_log | grep -qF -- "$1"; }
 cleanup() {
     [[ -n "$peer_pid" ]] && kill "$peer_pid" 2>/dev/null || true
     e2e_cleanup
@@ -127,7 +125,7 @@ shot drag-ghost-copy-default
 xdotool mouseup 1
 e2e_wait test -f "$dst/a.txt" || fail "the default drag copied nothing"
 [[ -f "$src/a.txt" ]] || fail "the default drag took the source away"
-e2e_wait not_shown drag-ghost || fail "the ghost stays after the drop"
+e2e_wait e2e_not_shown drag-ghost || fail "the ghost stays after the drop"
 
 # The copy lands below the sub folder, which stays the first row.
 sub="$(middle mid-right-row-0)"
@@ -141,14 +139,14 @@ shot drag-onto-folder-ctrl
 xdotool keyup ctrl
 e2e_wait e2e_shown drag-ghost-move || fail "Ctrl let go did not turn the ghost back to move"
 glide "$sub" "$target"
-e2e_wait not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the pointer left it"
+e2e_wait e2e_not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the pointer left it"
 e2e_wait e2e_shown drag-ghost-copy || fail "back over the pane the ghost does not say copy"
 glide "$target" "$sub"
 e2e_wait e2e_shown "mid-right-row-0#drop" || fail "the folder row is not marked again"
 xdotool mouseup 1
 e2e_wait test -f "$dst/sub/a.txt" || fail "the drop onto the folder row moved nothing"
 e2e_wait test '!' -e "$src/a.txt" || fail "the drop onto the folder row did not move"
-e2e_wait not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the drop"
+e2e_wait e2e_not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the drop"
 
 # Another program's drag over the folder row marks it until the pointer leaves or it drops.
 start_peer send "$E2E_DIR/far/in.txt" "$E2E_DIR/answer"
@@ -157,11 +155,11 @@ glide "$((peer_x + 156)) $((peer_y + 150))" "$sub"
 e2e_wait e2e_shown "mid-right-row-0#drop" || fail "another program's drag does not mark the folder row"
 shot drop-peer-over-folder
 glide "$sub" "$target"
-e2e_wait not_shown "mid-right-row-0#drop" || fail "the mark stays after another program's drag left the row"
+e2e_wait e2e_not_shown "mid-right-row-0#drop" || fail "the mark stays after another program's drag left the row"
 glide "$target" "$sub"
 e2e_wait e2e_shown "mid-right-row-0#drop" || fail "another program's drag does not mark the row again"
 glide "$sub" "$((peer_x + 150)) $((peer_y + 150))"
-e2e_wait not_shown "mid-right-row-0#drop" || fail "the mark stays after another program's drag left the window"
+e2e_wait e2e_not_shown "mid-right-row-0#drop" || fail "the mark stays after another program's drag left the window"
 glide "$((peer_x + 150)) $((peer_y + 150))" "$target"
 xdotool mouseup 1
 e2e_wait test -f "$dst/in.txt" || fail "the file dropped from the other program did not arrive"
@@ -176,7 +174,7 @@ e2e_wait e2e_shown "mid-right-row-0#drop" || fail "another program's second drag
 xdotool key Escape
 e2e_wait file_has "$E2E_DIR/answer" ignore ||
     fail "Escape did not cancel the other program's drag: $(cat "$E2E_DIR/answer" 2>/dev/null)"
-e2e_wait not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the drag was cancelled"
+e2e_wait e2e_not_shown "mid-right-row-0#drop" || fail "the folder row stays marked after the drag was cancelled"
 xdotool mouseup 1
 shot drop-peer-cancelled
 # Nothing shows that a copy will not come: one that would gets a second to land.
@@ -197,10 +195,10 @@ shot drag-ghost-move
 xdotool mouseup 1
 e2e_wait test -f "$dst/a-move.txt" || fail "the drag moved nothing"
 e2e_wait test '!' -e "$src/a-move.txt" || fail "the drag copied instead of moving"
-e2e_wait not_shown drag-ghost || fail "the ghost stays after the drop"
+e2e_wait e2e_not_shown drag-ghost || fail "the ghost stays after the drop"
 
 # The left pane lists two rows once its watcher saw the move: b-copy.txt first.
-e2e_wait not_shown mid-left-row-2 || fail "the left pane still lists the moved file"
+e2e_wait e2e_not_shown mid-left-row-2 || fail "the left pane still lists the moved file"
 drag_row_to mid-left-row-0 "$target"
 xdotool keydown ctrl
 e2e_wait e2e_shown drag-ghost-copy || fail "Ctrl during the drag did not turn the ghost to copy"
@@ -221,8 +219,8 @@ xdotool mouseup 1
 e2e_wait test -s "$E2E_DIR/received" || fail "the other program received nothing"
 file_has "$E2E_DIR/received" "file://$src/c%20out%20%25.txt" ||
     fail "the other program received: $(cat "$E2E_DIR/received" 2>/dev/null)"
-e2e_wait log_has "[drag] promoted 1 item(s) to native drag" || fail "no promoted line"
-e2e_wait log_has "[drag] external drop effect=1" || fail "no effect line: $(e2e_app_log | grep drag)"
+e2e_wait e2e_logged "[drag] promoted 1 item(s) to native drag" || fail "no promoted line"
+e2e_wait e2e_logged "[drag] external drop effect=1" || fail "no effect line: $(e2e_app_log | grep drag)"
 [[ -f "$src/c out %.txt" ]] || fail "the file dragged out was removed"
 stop_peer
 

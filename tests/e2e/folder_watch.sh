@@ -13,14 +13,6 @@ shots="${E2E_SHOTS:-/tmp}"
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
-app_log() { cat Data/logs/monitor-*.log 2>/dev/null; }
-wait_log() {  # a fixed text in the app log, within $2 tenths of a second
-    for _ in $(seq "${2:-100}"); do
-        app_log | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 work="$E2E_DIR/watched"
 mkdir -p "$work/sub"
@@ -29,20 +21,20 @@ head -c 2345 /dev/zero >"$work/sub/two.bin"
 total=$(find "$work" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
 
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
-wait_log "[nav] to=$work" || fail "the pane did not go to $work"
-wait_log "[folder] computing $work/" || fail "the folder group never said computing"
+e2e_wait_logged "[nav] to=$work" || fail "the pane did not go to $work"
+e2e_wait_logged "[folder] computing $work/" || fail "the folder group never said computing"
 expected=$(python3 -c "
 b = $total
 for unit in ['B', 'KB', 'MB', 'GB', 'TB']:
     if b < 1024 or unit == 'TB':
         print(f'{b} B' if unit == 'B' else f'{b:.1f} {unit}'); break
     b /= 1024")
-wait_log "[folder] $expected $work/" || fail "the folder group never showed $expected: $(app_log | grep -F '[folder]')"
+e2e_wait_logged "[folder] $expected $work/" || fail "the folder group never showed $expected: $(e2e_app_log | grep -F '[folder]')"
 
 sleep 2  # past the first sight of the folder
 created=$(date +%s.%N)
 echo "made by another program" >"$work/appeared.txt"
-wait_log "[watch] refresh mid-left $work/" 30 || fail "no refresh within 3 s: $(app_log | grep -F '[watch]')"
+e2e_wait_logged "[watch] refresh mid-left $work/" || fail "no refresh within 3 s: $(e2e_app_log | grep -F '[watch]')"
 seen=$(date +%s.%N)
 awk -v a="$created" -v b="$seen" 'BEGIN { exit !(b - a <= 1.5) }' ||
     fail "the refresh came $(awk -v a="$created" -v b="$seen" 'BEGIN { print b - a }') s after the file"

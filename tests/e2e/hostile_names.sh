@@ -24,7 +24,6 @@ TOML
 }
 e2e_start "$1"
 cd "$E2E_APP_DIR"
-type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
 no_marker() { [[ ! -e "$work/pwned" && ! -e "$E2E_APP_DIR/pwned" && ! -e "$HOME/pwned" ]]; }
 
 work="$E2E_DIR/work"
@@ -37,7 +36,7 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 
 e2e_keys j
 e2e_keys colon
-type_text 'cp "$0" copied.txt'
+e2e_type 'cp "$0" copied.txt'
 shot hostile-prompt
 e2e_keys Return
 e2e_wait test -f "$work/copied.txt" || fail "\":\" cp \"\$0\" made no copied.txt"
@@ -46,7 +45,7 @@ e2e_wait_said "command finished" || fail "no \"command finished\""
 no_marker || fail "a name ran as a command: $(ls "$work")"
 
 e2e_keys colon
-type_text 'cat $@ > all.txt'
+e2e_type 'cat $@ > all.txt'
 e2e_keys Return
 e2e_wait test -s "$work/all.txt" || fail "\":\" cat \$@ made no all.txt: $(ls "$work")"
 [[ "$(cat "$work/all.txt")" == hostile ]] || fail "all.txt holds $(cat "$work/all.txt")"

@@ -31,7 +31,7 @@ if [[ -n "$window" ]]; then
     launched="$E2E_APP_PID"
     e2e_stop
     # Not our child: wait until it is gone, so the next start is not a second instance.
-    for _ in $(seq 100); do kill -0 "$launched" 2>/dev/null || break; sleep 0.1; done
+    e2e_wait_ended "$launched" || fail "the menu's copy did not end"
     e2e_start_display
 fi
 

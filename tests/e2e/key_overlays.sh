@@ -12,14 +12,11 @@ trap e2e_cleanup EXIT
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"
-# The pause lets the overlay take the typed text before the next key.
-type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 # How often the pane went to this folder (written with or without its trailing "/").
 navs() {
     e2e_app_log | tr -d '\r' | sed -n 's/.*\[nav\] to=//p' | sed 's:/*$::' | grep -cxF "${1%/}" || true
 }
 navved() { [[ "$(navs "$1")" -ge "${2:-1}" ]]; }
-hidden() { ! e2e_shown "$1"; }
 
 work="$E2E_DIR/work"
 mkdir -p "$work/zebra_nest/inner"
@@ -39,7 +36,7 @@ read -r _ win_y _ win_h <<<"$(e2e_geometry whichkey-layer)"
 shot which-key
 e2e_keys h
 e2e_wait navved "$HOME" || fail "\"g h\" did not go home"
-e2e_wait hidden whichkey-panel || fail "the which-key card stayed after \"h\""
+e2e_wait e2e_not_shown whichkey-panel || fail "the which-key card stayed after \"h\""
 before="$(navs "$work")"
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
 e2e_wait navved "$work" $((before + 1)) || fail "the pane did not return to $work"
@@ -47,37 +44,37 @@ e2e_wait navved "$work" $((before + 1)) || fail "the pane did not return to $wor
 # The spotter: part of a sub-folder's name, Enter moves the pane there.
 e2e_keys ctrl+shift+o
 e2e_wait e2e_shown spotter-panel || fail "Ctrl+Shift+O showed no spotter"
-type_text "zebra"
+e2e_type "zebra"
 e2e_wait e2e_shown spotter-item-0 || fail "the spotter lists nothing for \"zebra\""
 shot spotter
 e2e_keys Return
 e2e_wait navved "$work/zebra_nest" || fail "Enter in the spotter did not open zebra_nest"
-e2e_wait hidden spotter-panel || fail "the spotter stayed open"
+e2e_wait e2e_not_shown spotter-panel || fail "the spotter stayed open"
 before="$(navs "$work")"
 e2e_keys h
 e2e_wait navved "$work" $((before + 1)) || fail "\"h\" did not return to $work"
 
 # The keymap: scope Yazi and "copy" leave the one Copy row.
 e2e_keys ctrl+p
-type_text "keymap"
+e2e_type "keymap"
 e2e_keys Return
 e2e_wait e2e_shown keymap-panel || fail "the palette's Keymap showed no keymap"
 e2e_click seg-keymap-scope-2 || fail "no Yazi scope"
-type_text "copy"
+e2e_type "copy"
 e2e_wait e2e_shown keymap-row-0 || fail "\"copy\" lists no row"
-e2e_wait hidden keymap-row-1 || fail "\"copy\" in scope Yazi lists more than the Copy row"
+e2e_wait e2e_not_shown keymap-row-1 || fail "\"copy\" in scope Yazi lists more than the Copy row"
 shot keymap
 e2e_keys Escape
-e2e_wait hidden keymap-panel || fail "Esc left the keymap open"
+e2e_wait e2e_not_shown keymap-panel || fail "Esc left the keymap open"
 
 # Bulk rename: the folder and the three files, a template, Enter.
 e2e_keys ctrl+a
 e2e_keys ctrl+p
-type_text "bulk rename"
+e2e_type "bulk rename"
 e2e_keys Return
 e2e_wait e2e_shown bulk-rename-panel || fail "the palette's Bulk rename showed nothing"
 # The template opens selected, so typing replaces it.
-type_text "n{i}.{ext}"
+e2e_type "n{i}.{ext}"
 e2e_wait e2e_shown bulk-row-3 || fail "the preview lacks the fourth row"
 shot bulk-rename
 e2e_keys Return
@@ -89,9 +86,9 @@ e2e_wait test -f "$work/n4.txt" || fail "bulk rename made no n4.txt: $(ls "$work
 e2e_keys Escape
 e2e_keys shift+a
 e2e_wait e2e_shown bulk-create-panel || fail "Shift+A showed no bulk create"
-type_text "docs/"
+e2e_type "docs/"
 e2e_keys shift+Return
-type_text "a.txt"
+e2e_type "a.txt"
 e2e_wait e2e_shown bulk-create-row-1 || fail "the preview lacks a second row"
 shot bulk-create
 e2e_keys Return

@@ -10,8 +10,6 @@ source "$here/../../scripts/e2e"
 exe="$1"
 trap 'e2e_cleanup' EXIT
 
-not_shown() { ! e2e_shown "$1"; }
-logged() { e2e_app_log | grep -qF -- "$1"; }
 last_copied() { e2e_app_log | grep -F '[op] #' | grep -F ' copied full path: ' | tail -n 1; }
 cursor_is() {
     e2e_keys ctrl+shift+c
@@ -44,13 +42,13 @@ TOML
 
 start_keys dark yes
 keymap="$E2E_APP_DIR/Data/yazi/keymap.toml"
-e2e_wait logged "keymap: 1 rows not bound: g d → cd ~/Downloads" ||
+e2e_wait e2e_logged "keymap: 1 rows not bound: g d → cd ~/Downloads" ||
     fail "the log does not list the key sequence once: $(e2e_app_log | grep -F keymap: || true)"
 e2e_reveal keys-unbound-row-0 settings-body || fail "the page does not list the row not bound"
 shot keys-dark
 press keyedit-Command-palette || fail "no edit button for Command palette"
 e2e_wait_said "Edit bindings in keymap.toml" || fail "the edit button said nothing"
-e2e_wait not_shown settings-page-keys || fail "the settings stayed over the panes"
+e2e_wait e2e_not_shown settings-page-keys || fail "the settings stayed over the panes"
 e2e_wait cursor_is "$keymap" || fail "no pane shows keymap.toml under its cursor: $(last_copied)"
 e2e_cleanup
 

@@ -22,9 +22,6 @@ cleanup() {
 trap cleanup EXIT
 
 settings() { cat "$E2E_APP_DIR/Data/app-settings.json"; }
-log_has() { cat "$E2E_APP_DIR"/Data/logs/monitor-*.log 2>/dev/null | grep -qF -- "$1"; }
-e2e_wait_log() { e2e_wait log_has "$1"; }
-not_shown() { ! e2e_shown "$1"; }
 scrolled() { ! grep -qP "^nav-[^\t]*/d000000\t" "$E2E_DIR/geometry"; }
 json_check() { settings | python3 -c "import json,sys; t=json.load(sys.stdin); sys.exit(0 if ($1) else 1)"; }
 
@@ -49,7 +46,7 @@ cd "$E2E_APP_DIR"
 e2e_click ld-g-g1
 e2e_wait e2e_shown ld-s-a || fail "clicking g1 did not open it"
 e2e_click ld-s-b
-e2e_wait_log "[nav] to=$E2E_DIR/work/beta" || fail "clicking b did not open its folder"
+e2e_wait_logged "[nav] to=$E2E_DIR/work/beta" || fail "clicking b did not open its folder"
 e2e_shot "$shots/left-dock-places.png"
 
 # Drag b into g2 (the middle of its row): the file holds b inside g2.
@@ -70,7 +67,7 @@ ghost_left_is() { [[ "$(e2e_geometry left-dock-drag-ghost | cut -d' ' -f1)" == "
 e2e_wait ghost_left_is "$((ghost_x + 20))" ||
     fail "the ghost did not follow the pointer: $(e2e_geometry left-dock-drag-ghost) from $ghost_x $ghost_y"
 xdotool mouseup 1
-e2e_wait not_shown left-dock-drag-ghost || fail "the ghost stays after the drop"
+e2e_wait e2e_not_shown left-dock-drag-ghost || fail "the ghost stays after the drop"
 e2e_wait json_check "[c['id'] for c in t['places_tree'][2]['children']] == ['b']" ||
     fail "dragging b into g2 did not rewrite the file: $(settings | head -c 600)"
 
@@ -91,7 +88,7 @@ json.dump(t, open(sys.argv[1], "w"), indent=2)
 PY
 e2e_wait e2e_shown ld-s-hand || fail "the hand edit did not show"
 rm "$E2E_DIR/work/doomed.txt"
-e2e_wait_log "[dock] missing targets: 1" || fail "the deleted target was not marked"
+e2e_wait_logged "[dock] missing targets: 1" || fail "the deleted target was not marked"
 
 # A loop image mounted during the run appears under Drives; the Tree tab opens 100,000
 # subfolders on it and scrolls.
@@ -108,7 +105,7 @@ base = sys.argv[1] + '/hundred-k'
 os.mkdir(base)
 for i in range(100000): os.mkdir(f'{base}/d{i:06d}')" "$big"
     ./tovimar --emit cd "$big/" || true
-    e2e_wait_log "[nav] to=$big/" || fail "the pane did not go to $big"
+    e2e_wait_logged "[nav] to=$big/" || fail "the pane did not go to $big"
     e2e_click dock-tab-1
     e2e_click "nav-x-$big/hundred-k"
     e2e_wait e2e_shown "nav-$big/hundred-k/d000010" || fail "the 100,000 subfolders did not show"
@@ -136,7 +133,7 @@ if command -v mkntfs >/dev/null && command -v ntfs-3g >/dev/null; then
         e2e_click dock-tab-0
         e2e_wait e2e_shown "drv-$ntfs" || fail "the ntfs drive did not appear under Drives"
         ./tovimar --emit cd "$ntfs/" || true
-        e2e_wait_log "[nav] to=$ntfs/" || fail "the pane did not go to the ntfs drive"
+        e2e_wait_logged "[nav] to=$ntfs/" || fail "the pane did not go to the ntfs drive"
         e2e_click dock-tab-1
         e2e_wait e2e_shown "nav-x-$ntfs/sub" || fail "the ntfs drive's tree did not list sub"
         stopped_pid=$(pgrep -f "ntfs-3g $E2E_DIR/ntfs.img" | head -n 1)
@@ -147,7 +144,7 @@ t = json.load(open(sys.argv[1]))
 t["apps_tree"].append({"type": "shortcut", "id": "stuck", "name": "stuck", "path": sys.argv[2], "is_dir": False})
 json.dump(t, open(sys.argv[1], "w"), indent=2)
 PY
-        e2e_wait_log "[dock] missing targets: 2" || fail "the probe did not end on the stopped drive"
+        e2e_wait_logged "[dock] missing targets: 2" || fail "the probe did not end on the stopped drive"
         e2e_click "nav-x-$ntfs/sub"
         e2e_click dock-tab-2
         e2e_wait e2e_shown left-dock-add-group || fail "the window stopped acting while the tree read the stopped drive"
@@ -161,7 +158,7 @@ fi
 
 # Collapse and toggle-left; a narrow window shows the rail.
 e2e_click left-dock-collapse
-e2e_wait not_shown left-dock || fail "collapse did not close the dock"
+e2e_wait e2e_not_shown left-dock || fail "collapse did not close the dock"
 e2e_click toggle-left
 e2e_wait e2e_shown left-dock-tabs || fail "toggle-left did not reopen the dock"
 xdotool windowsize "$E2E_WINDOW" 880 700

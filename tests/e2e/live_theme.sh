@@ -42,9 +42,8 @@ popup_shot() {
     sleep 0.5  # the picture shows the pasted query's hits; it checks nothing
     shot "$1-popup"
     e2e_keys Escape
-    e2e_wait not_shown search-pop-panel || fail "$1: Escape left the popup open"
+    e2e_wait e2e_not_shown search-pop-panel || fail "$1: Escape left the popup open"
 }
-not_shown() { ! e2e_shown "$1"; }
 switch_theme() {
     e2e_click theme-btn
     e2e_wait_said "theme: $1" || fail "theme-btn did not turn the theme $1"
@@ -76,7 +75,7 @@ for mode in dark light; do
     e2e_wait e2e_settled settings-float || fail "the settings window never came to rest ($mode)"
     shot "settings-$mode"
     e2e_keys Escape
-    e2e_wait not_shown settings-float || fail "Escape left the settings window open ($mode)"
+    e2e_wait e2e_not_shown settings-float || fail "Escape left the settings window open ($mode)"
 done
 
 [[ $failures -eq 0 ]] || exit 1

@@ -9,14 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 root="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-road-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$root"' EXIT
-app_log() { cat "$E2E_APP_DIR"/Data/logs/monitor-*.log 2>/dev/null; }
-wait_log() {
-    for _ in $(seq 100); do
-        app_log | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 alive() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
 shot() { if [[ -n "${E2E_SHOTS:-}" ]]; then mkdir -p "$E2E_SHOTS" && e2e_shot "$E2E_SHOTS/$1"; fi; }
 # A fresh folder of three files; the filter "rep" shows only report.txt.
@@ -25,7 +17,7 @@ fresh_work() {
     mkdir -p "$work"
     for name in report.txt notes.txt taken.txt; do echo "$name" >"$work/$name"; done
 }
-listed() { app_log | grep -qF "[status] 3 items"; }
+listed() { e2e_app_log | grep -qF "[status] 3 items"; }
 renaming() { e2e_shown rename-input-mid-left; }
 not_renaming() { ! renaming; }
 
@@ -70,7 +62,7 @@ e2e_keys F2
 e2e_wait renaming || fail "F2 opened no editor the second time"
 xdotool type --delay 60 taken
 e2e_keys Return
-wait_log "target already exists: $work/taken.txt" || fail "no reason for a taken name"
+e2e_wait_logged "target already exists: $work/taken.txt" || fail "no reason for a taken name"
 shot rename-taken.png
 e2e_keys Escape
 e2e_wait not_renaming || fail "Escape left the editor open"
@@ -98,8 +90,8 @@ e2e_start_display
     >"$E2E_DIR/app.out" 2>&1 &
 E2E_APP_PID=$!
 [[ -n "$(e2e_find_window)" ]] || fail "no window as nobody"
-wait_log "Cannot read local directory: Permission denied" ||
-    fail "no reason for an unreadable folder: $(app_log | tail -n 5)"
+e2e_wait_logged "Cannot read local directory: Permission denied" ||
+    fail "no reason for an unreadable folder: $(e2e_app_log | tail -n 5)"
 shot unreadable.png
 
 [[ $failures -eq 0 ]] || exit 1

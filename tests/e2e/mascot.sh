@@ -19,8 +19,6 @@ e2e_before_start() {
     printf '{"delete_ask_first": false, "pim_companion": true, "pim_relay": true, "pim_countdown": true}' \
         >"$E2E_APP_DIR/Data/app-settings.json"
 }
-logged() { e2e_app_log | grep -qF -- "$1"; }
-not_shown() { ! e2e_shown "$1"; }
 centre_x() { local x y w h; read -r x y w h <<<"$(e2e_geometry "$1")"; echo $((x + w / 2)); }
 bottom() { local x y w h; read -r x y w h <<<"$(e2e_geometry "$1")"; echo $((y + h)); }
 # The bird's feet (the middle of its box's bottom) lie within 3 px of the element's perch point.
@@ -47,10 +45,10 @@ read -r _ _ bw bh <<<"$(e2e_geometry pimbox)"
 shot perched
 
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
-e2e_wait logged "[status] 2 items" || fail "the pane never listed the folder"
+e2e_wait e2e_logged "[status] 2 items" || fail "the pane never listed the folder"
 read -r x y w h <<<"$(e2e_geometry files-mid-left)"
 xdotool mousemove "$((x + 60))" "$((y + 28 + 26 + 13))" click 1
-e2e_wait logged "[status] 2 items · Selected 1 ·" || fail "the click selected no row"
+e2e_wait e2e_logged "[status] 2 items · Selected 1 ·" || fail "the click selected no row"
 e2e_keys Delete
 sleep 0.35  # times the picture of the mascot in flight; it checks nothing
 shot_now flight
@@ -69,7 +67,7 @@ e2e_wait both_back || fail "the bubble's Undo did not bring the file back"
 e2e_wait e2e_shown pim-bub || fail "the undo raised no bubble"
 xdotool mousemove 5 500
 e2e_keys Escape
-e2e_wait not_shown pim-bub || fail "Escape left the bubble open"
+e2e_wait e2e_not_shown pim-bub || fail "Escape left the bubble open"
 
 e2e_wait perched_on pim-home-slot || fail "the mascot did not fly home: $(e2e_geometry pimbox)"
 e2e_wait settled || true
@@ -81,7 +79,7 @@ sleep 0.2  # times the picture of the mascot leaving; it checks nothing
 shot_now leaving
 e2e_wait settings_hold '"pim_huffed":true' || fail "sixteen clicks did not save pim_huffed"
 settings_hold '"pim_companion":false' || fail "sixteen clicks left pim_companion on"
-e2e_wait not_shown pimbox || fail "the mascot did not leave"
+e2e_wait e2e_not_shown pimbox || fail "the mascot did not leave"
 
 e2e_click settings || fail "no settings button"
 e2e_wait e2e_shown settings-float || fail "settings did not open"

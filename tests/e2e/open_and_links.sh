@@ -85,11 +85,10 @@ expect_cursor() {
     e2e_wait cursor_is "$1" ||
         fail "$2: the cursor is not on $1: $(last_copied)"
 }
-logged() { e2e_app_log | grep -qF -- "$1"; }
 
 e2e_start "$1"
 e2e_wait e2e_shown files-mid-left || fail "no left pane"
-e2e_wait logged "[status] 5 items" || fail "the folder never listed its 5 items"
+e2e_wait e2e_logged "[status] 5 items" || fail "the folder never listed its 5 items"
 shot links-dark
 e2e_click theme-btn
 shot links-light

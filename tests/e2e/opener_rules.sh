@@ -9,7 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
 trap e2e_cleanup EXIT
 
-type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
 # The newest start's log says the pane listed work (out/ and a.txt).
 listed() {
     local newest
@@ -28,7 +27,7 @@ e2e_before_start() {
 
 open_rules_dialog() {
     e2e_keys ctrl+p
-    type_text "opener rules"
+    e2e_type "opener rules" 40
     e2e_keys Return
     e2e_wait e2e_settled opener-panel || fail "the palette's Opener rules opened no dialog"
 }
@@ -36,11 +35,11 @@ open_rules_dialog() {
 # Clicks into each field, last first, and types its piece there.
 fill_fields() {
     e2e_click opener-field-2 || fail "no command field"
-    type_text 'cp "$0" out/'
+    e2e_type 'cp "$0" out/' 40
     e2e_click opener-field-0 || fail "no name field"
-    type_text "copy"
+    e2e_type "copy" 40
     e2e_click opener-field-1 || fail "no extensions field"
-    type_text "*.txt"
+    e2e_type "*.txt" 40
 }
 
 # Enter on a.txt (the cursor starts on "..", then out/, then a.txt) copies it into out/.

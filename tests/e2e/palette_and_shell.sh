@@ -14,8 +14,6 @@ e2e_start "$1"
 cd "$E2E_APP_DIR"
 tabs() { python3 -c 'import json,sys; print(",".join(t["title"] for t in json.load(open(sys.argv[1]))["tabs"]))' Data/session.json 2>/dev/null || true; }
 tabs_are() { [[ "$(tabs)" == "$1" ]]; }
-# The pause lets the palette filter on the typed text before the next key.
-type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
 
 work="$E2E_DIR/work"
 mkdir -p "$work"
@@ -27,17 +25,17 @@ e2e_wait listed || fail "the pane never listed work: $(e2e_app_log | grep -F '[s
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 
 e2e_keys ctrl+p
-type_text "new tab"
+e2e_type "new tab"
 shot palette-new-tab
 e2e_keys Return
 e2e_wait tabs_are "tab1,tab2" || fail "palette \"new tab\": tabs $(tabs)"
 
 e2e_keys ctrl+p
-type_text "zzz"
+e2e_type "zzz"
 e2e_keys Return
 shot palette-nothing
 e2e_keys BackSpace BackSpace BackSpace
-type_text "new tab"
+e2e_type "new tab"
 e2e_keys Return
 e2e_wait tabs_are "tab1,tab2,tab3" || fail "the palette did not stay open after zzz: tabs $(tabs)"
 
@@ -45,7 +43,7 @@ e2e_keys ctrl+p
 shot palette-all
 e2e_keys Escape
 e2e_keys ctrl+p
-type_text "url"
+e2e_type "url"
 e2e_keys Down
 shot palette-url
 
@@ -53,7 +51,7 @@ e2e_keys Escape Escape
 # ":" opens the captured prompt; the line runs on the cursor item, quoted.
 e2e_keys j
 e2e_keys colon
-type_text 'cp $0 copied.txt'
+e2e_type 'cp $0 copied.txt'
 shot shell-prompt
 e2e_keys Return
 e2e_wait test -f "$work/copied.txt" || fail "\":\" cp \$0 made no copied.txt"
@@ -61,9 +59,9 @@ e2e_wait_said "command finished" || fail "no \"command finished\""
 
 # An opener rule typed into the palette's "Opener rules" editor, then "o" on x.txt runs it.
 e2e_keys ctrl+p
-type_text "opener rules"
+e2e_type "opener rules"
 e2e_keys Return
-type_text "t;txt;touch {}.opened"
+e2e_type "t;txt;touch {}.opened"
 shot opener-rules-typed
 e2e_keys Return
 e2e_wait grep -q 'touch {}.opened' Data/yazi/yazi.toml || fail "the rule is not in yazi.toml"
@@ -76,7 +74,7 @@ e2e_wait test -f "$work/x.txt.opened" || fail "\"o\" on x.txt did not run the ru
 # "Open with..." lists the rule first, then the system default; Enter runs the rule again.
 rm -f "$work/x.txt.opened"
 e2e_keys ctrl+p
-type_text "open with"
+e2e_type "open with"
 e2e_keys Return
 e2e_wait e2e_shown pick-list || fail "\"Open with...\" showed no picker"
 shot open-with

@@ -25,11 +25,10 @@ echo m >"$src/drag-plain.txt"
 e2e_before_start() { e2e_two_panes "$src" "$dst"; }
 left_pane() { e2e_click_at 0.3 0.85; }
 right_pane() { e2e_click_at 0.8 0.85; }
-logged() { e2e_app_log | grep -qF -- "$1"; }
 clipboard() { xclip -o -selection clipboard "$@" 2>/dev/null || true; }
 
 e2e_start "$1" "$src/notes.txt"
-e2e_wait logged "[status] " || fail "the pane never listed src"
+e2e_wait e2e_logged "[status] " || fail "the pane never listed src"
 e2e_keys ctrl+c
 e2e_wait_said "Copied 1 item staged (system clipboard)" || fail "Ctrl+C staged nothing"
 [[ "$(xclip -o -selection clipboard -t x-special/gnome-copied-files 2>/dev/null)" == \
@@ -146,7 +145,7 @@ mkdir -p "$root/bin"
 printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$root" >"$root/bin/xdg-open"
 chmod +x "$root/bin/xdg-open"
 E2E_APP_PATH="$root/bin:$PATH" e2e_start "$1" "$src/pack.zip"
-e2e_wait logged "[status] " || fail "the pane never listed src again"
+e2e_wait e2e_logged "[status] " || fail "the pane never listed src again"
 e2e_keys F1
 e2e_wait grep -q "^https://tovimar.app/guide?lang=en$" "$root/opened" ||
     fail "F1 opened: $(cat "$root/opened" 2>&1)"
@@ -157,7 +156,7 @@ e2e_keys p
 e2e_wait test -f "$dst/pack.zip" || fail "p pasted nothing"
 left_pane
 e2e_keys Return
-e2e_wait logged "[status] 1 item" || fail "Enter did not list the ZIP: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
+e2e_wait e2e_logged "[status] 1 item" || fail "Enter did not list the ZIP: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 e2e_keys Down ctrl+c
 e2e_wait_said "staged 1 archive entry (paste in a local pane to extract)" ||
     fail "Ctrl+C in the archive staged nothing"

@@ -25,8 +25,6 @@ e2e_wait e2e_shown_prefix path-bar- || fail "no path bar on screen"
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 pane="$(e2e_first_id path-bar-)"
 pane="${pane#path-bar-}"
-# The pause lets the completions follow the typing before the next key or click.
-typed() { xdotool type --delay 40 "$1"; sleep 0.3; }
 # g Space, then typing only once the edit is up: typed into the list, letters are commands.
 path_edit_shown() { e2e_shown "path-edit-$pane"; }
 path_edit_hidden() { ! path_edit_shown; }
@@ -38,28 +36,28 @@ edit_path() {
 
 # ---- g Space: the location, all marked, is replaced by what is typed; Enter opens it ----
 edit_path
-typed "/usr/sh"
+e2e_type "/usr/sh" 40
 e2e_wait e2e_shown "path-cmp-$pane-0" || fail "/usr/sh shows no completions"
 shot completions.png
-typed "are"
+e2e_type "are" 40
 e2e_keys Return
 wait_nav "to=/usr/share" || fail "Enter on /usr/share opened nothing: $(e2e_app_log | grep -F '[nav]' | tail -n 3)"
 
 # ---- an unsupported address keeps the edit; Escape ends it ----
 edit_path
-typed "https://x"
+e2e_type "https://x" 40
 e2e_keys Return
 e2e_wait_said "invalid path: unsupported address (https://x)" || fail "no unsupported-address status"
 shot unsupported.png
 e2e_keys Escape
 edit_path
-typed "$work"
+e2e_type "$work" 40
 e2e_keys Return
 wait_nav "to=$work" || fail "after Escape a new edit did not open $work"
 
 # ---- a completion row opens on a click ----
 edit_path
-typed "$work/z"
+e2e_type "$work/z" 40
 # Only zeta completes "z": a second row would be left from before the last letter.
 only_one_completion() { e2e_shown "path-cmp-$pane-0" && ! e2e_shown "path-cmp-$pane-1"; }
 e2e_wait only_one_completion || fail "$work/z does not complete to one row"
@@ -83,7 +81,7 @@ wait_nav "drive=/" || fail "choosing / in the Drives menu went nowhere"
 
 # ---- More → File tree: the chain is open; h climbs then folds, l unfolds ----
 edit_path
-typed "$work/alpha/beta/gamma"
+e2e_type "$work/alpha/beta/gamma" 40
 e2e_keys Return
 wait_nav "to=$work/alpha/beta/gamma" || fail "could not open gamma"
 e2e_click_until_shown "path-more-$pane" path-view-1
@@ -94,7 +92,7 @@ list="530x690+$((X + 235))+$((Y + 155))"
 # The open tree, once two crops half a second apart are the same.
 list_settled() {
     import -window root -crop "$list" "$root/open.png"
-    sleep 0.5
+    sleep 0.5  # a tree still filling in differs between two crops this far apart
     ! differs_from_open
 }
 differs_from_open() {
@@ -114,7 +112,7 @@ shot tree-unfolded.png
 # ---- F2 on a tree row: the editor over its name, the stem marked, Enter renames ----
 e2e_keys j F2
 e2e_wait e2e_shown "rename-input-$pane" || fail "F2 opened no editor over the tree row"
-typed "renamed"
+e2e_type "renamed" 40
 shot tree-rename.png
 e2e_keys Return
 e2e_wait test -f "$work/alpha/beta/renamed.txt" || fail "F2 in the tree renamed nothing: $(ls "$work/alpha/beta")"

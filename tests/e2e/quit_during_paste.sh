@@ -27,14 +27,11 @@ fuse_file_mount "$(dirname "$1")" "$src" big.bin "$size" --gate "$gate" --free-b
     --deadline 220
 
 e2e_before_start() { e2e_two_panes "$src" "$dst"; }
-logged() { e2e_app_log | grep -qF -- "$1"; }
 listings() { e2e_app_log | grep -cF -- "[status] " || true; }
 listed_more_than() { [[ "$(listings)" -gt "$1" ]]; }
 temp_names() { find "$dst" -maxdepth 1 -name '.tovimar-copy-*' | sort; }
 held_more_than() { [[ "$(fuse_file_said "holding a read")" -gt "$1" ]]; }
-running() { kill -0 "$E2E_APP_PID" 2>/dev/null && ! ended "$E2E_APP_PID"; }
-# Gone, or ended and not yet reaped by this shell.
-ended() { [[ ! -e "/proc/$1" ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
+running() { ! e2e_ended "$E2E_APP_PID"; }
 # With the gate shut, copies big.bin (the left pane's only row) into the right pane and waits
 # until the paste has made its temp name and its read waits at the gate.
 paste_held() {
@@ -63,7 +60,7 @@ restart() {
 }
 
 e2e_start "$1" "$src/big.bin"
-e2e_wait logged "[status] " || fail "the pane never listed src"
+e2e_wait e2e_logged "[status] " || fail "the pane never listed src"
 
 # No: the paste goes on and ends whole once its source lets it.
 paste_held 1
@@ -85,11 +82,11 @@ rm "$dst/big.bin"
 paste_held 2
 (cd "$E2E_APP_DIR" && ./tovimar --emit quit) || fail "--emit quit exited with $?"
 e2e_click confirm-yes || fail "no question to answer Yes"
-e2e_wait logged "quit: cancelling 1 running task(s) first" ||
+e2e_wait e2e_logged "quit: cancelling 1 running task(s) first" ||
     fail "the log does not say the task was cancelled"
 running || fail "the program ended while its cancelled paste still held a read"
 rm "$gate"
-e2e_wait ended "$E2E_APP_PID" || fail "the program did not quit after Yes"
+e2e_wait_ended "$E2E_APP_PID" || fail "the program did not quit after Yes"
 [[ ! -e "$dst/big.bin" ]] || fail "a cut-short big.bin stayed after Yes"
 [[ -z "$(temp_names)" ]] || fail "temp names stayed after Yes: $(temp_names)"
 
@@ -98,12 +95,12 @@ restart
 paste_held 3
 left="$(temp_names)"
 kill -9 "$E2E_APP_PID"
-e2e_wait ended "$E2E_APP_PID" || fail "kill -9 did not end the program held in a read"
+e2e_wait_ended "$E2E_APP_PID" || fail "kill -9 did not end the program held in a read"
 rm "$gate"
 [[ ! -e "$dst/big.bin" ]] || fail "a cut-short big.bin carries the final name after kill -9"
 [[ "$(temp_names)" == "$left" ]] || fail "kill -9 left $(temp_names), not the temp name $left"
 restart
-e2e_wait logged "removed the temp copy of a process that ended: $left" ||
+e2e_wait e2e_logged "removed the temp copy of a process that ended: $left" ||
     fail "the start did not say it removed $left"
 [[ -z "$(temp_names)" ]] || fail "temp names stayed after the restart: $(temp_names)"
 

@@ -15,13 +15,6 @@ source "$here/../../scripts/e2e"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovimar-bin-XXXXXX")"
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
 shots="${E2E_SHOTS:-/tmp}"
-wait_log() {  # a fixed text in the app log
-    for _ in $(seq 100); do
-        e2e_app_log | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Where the dialog's parts are drawn: it is 640 x 440, centred in the window.
 # The pause lets the dialog take each click before the next (its rows have no ids).
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
@@ -48,7 +41,7 @@ dialog_points
 
 # ---- a file from gio: row 0 after g r, ticked and restored ----
 e2e_keys g r
-wait_log "[trash] system: 1 rows, trash-row-0 thrown away.txt" ||
+e2e_wait_logged "[trash] system: 1 rows, trash-row-0 thrown away.txt" ||
     fail "g r did not list the gio item: $(e2e_app_log | grep -F '[trash]')"
 e2e_shot "$shots/recycle-bin.png"
 click_at "$cx" "$row0_y"
@@ -65,7 +58,7 @@ e2e_wait_said "moved 1 item to recycle bin (Ctrl+Z to undo)" || fail "Delete did
 [[ ! -e "$work/doomed.txt" ]] || fail "doomed.txt is still there"
 e2e_keys g r
 click_at "$app_tab_x" "$tab_y"
-wait_log "[trash] app: 1 rows, trash-row-0 doomed.txt" ||
+e2e_wait_logged "[trash] app: 1 rows, trash-row-0 doomed.txt" ||
     fail "the app tab does not list doomed.txt: $(e2e_app_log | grep -F '[trash]')"
 click_at "$cx" "$row0_y"
 xdotool mousemove 5 5
@@ -86,7 +79,7 @@ e2e_wait e2e_shown confirm-yes || fail "Ctrl+Shift+B asked nothing"
 # The question starts on its safe answer; Tab reaches Yes.
 e2e_keys Tab Return
 e2e_wait_said "system Recycle Bin emptied (use Ctrl+Z for app soft-deletes)" || fail "no empty status"
-wait_log "done SHEmptyRecycleBin" || fail "the task did not end done"
+e2e_wait_logged "done SHEmptyRecycleBin" || fail "the task did not end done"
 [[ -z "$(gio_trash_list)" ]] || fail "gio still lists: $(gio_trash_list)"
 [[ -z "$(trash-list 2>/dev/null)" ]] || fail "trash-list still lists: $(trash-list)"
 

@@ -28,18 +28,10 @@ chown -R "$SSHD_USER:" "$remote"
 export PATH="$SSHD_BIN:$PATH"
 e2e_start "$1"
 cd "$E2E_APP_DIR"
-app_log() { cat Data/logs/monitor-*.log 2>/dev/null; }
-wait_log() {
-    for _ in $(seq "${2:-200}"); do
-        app_log | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 url="sftp://$SSHD_USER@127.0.0.1:$SSHD_PORT$remote"
 ./tovimar --emit cd "$url" || fail "--emit cd exited with $?"
-wait_log "remote directory loaded (7 items)" || fail "no loaded status: $(app_log | tail -n 5)"
+e2e_wait_logged "remote directory loaded (7 items)" || fail "no loaded status"
 shot="${E2E_SHOT_DIR:-$E2E_DIR}/remote_listing.png"
 e2e_shot "$shot"
 echo "screenshot: $shot"
@@ -48,13 +40,12 @@ echo "screenshot: $shot"
 # reuse) fails within the listing limit of 15 s.
 bash "$sshd_e2e_fixture" stop "$server_dir"
 ./tovimar --emit cd "sftp://$SSHD_USER@localhost:$SSHD_PORT$remote" || fail "second --emit cd exited with $?"
-wait_log "remote listing failed: " 170 || fail "no failure status: $(app_log | tail -n 5)"
-app_log | grep -F "remote listing failed: " | tail -n 1
+e2e_wait_logged "remote listing failed: " || fail "no failure status"
+e2e_app_log | grep -F "remote listing failed: " | tail -n 1
 
 # Quitting ends the control master of the first listing.
 ./tovimar --emit quit || fail "--emit quit exited with $?"
-for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$E2E_APP_PID" 2>/dev/null && fail "still running after quit"
+e2e_wait_ended "$E2E_APP_PID" || fail "still running after quit"
 no_master() { [[ -z "$(find "$XDG_RUNTIME_DIR" -type s -path '*/ssh/*' 2>/dev/null)" ]]; }
 e2e_wait no_master || fail "a control master outlived quit"
 

@@ -69,7 +69,8 @@ e2e_wait e2e_shown preview-image || fail "the remote picture shows no image"
 shot remote-preview-image
 click_row mid-right 1
 e2e_wait e2e_shown preview-image || fail "the remote PDF shows no page"
-e2e_wait test -n "$(find Data/cache/remote-preview -name doc.pdf 2>/dev/null)" || fail "doc.pdf not cached"
+pdf_cached() { [[ -n "$(find Data/cache/remote-preview -name doc.pdf 2>/dev/null)" ]]; }
+e2e_wait pdf_cached || fail "doc.pdf not cached"
 shot remote-preview-pdf
 
 # ---- a cut pasted into the remote pane is spent ----

@@ -151,8 +151,7 @@ shot remote-downloaded
 
 # ---- the window opens where it was left, after a restart ----
 ./tovimar --emit quit || fail "--emit quit exited with $?"
-for _ in $(seq 300); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the first copy was still running 30 s after quit"
+e2e_wait_ended "$E2E_APP_PID" || fail "the first copy still ran after quit"
 # The restarted window is known by its elements: a window search can hang while the old window
 # goes away.
 rm -f "$E2E_DIR/geometry"

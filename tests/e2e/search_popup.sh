@@ -19,17 +19,13 @@ paste_needle() {
     printf qzreport | xclip -selection clipboard
     e2e_keys ctrl+v
 }
-# Waits up to $2 seconds for a key-log line holding $1.
-wait_key_log() {
-    for _ in $(seq $(($2 * 10))); do
-        key_log | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Waits for a key-log line holding $1, up to $2 seconds when given.
+key_logged() { key_log | grep -qF -- "$1"; }
+key_logged_saw() { printf 'a key log that ends:\n%s' "$(key_log | tail -n 3)"; }
+wait_key_log() { E2E_WAIT_SECONDS="${2:-${E2E_WAIT_SECONDS:-30}}" e2e_wait key_logged "$1"; }
 # The indexer of this run answers its status with "ready".
 index_ready() {
-    python3 - "$E2E_DIR/runtime/tovimar/indexer.sock" <<'PY'
+    python3 - "$E2E_DIR/runtime/tovimar/indexer.sock" 2>/dev/null <<'PY'
 import socket, struct, sys
 s = socket.socket(socket.AF_UNIX)
 s.settimeout(2)
@@ -47,8 +43,8 @@ echo two >"$tree/other/qzreport-two.md"
 # ---- the index answers; Down, Enter reveals the second hit ----
 e2e_start "$1" "$tree"
 e2e_keys ctrl+f
-wait_key_log "== open_search_pop ==" 10 || fail "Ctrl+F opened no popup"
-E2E_WAIT_SECONDS=120 e2e_wait index_ready 2>/dev/null || fail "the indexer never said ready"
+wait_key_log "== open_search_pop ==" || fail "Ctrl+F opened no popup"
+E2E_WAIT_SECONDS=120 e2e_wait index_ready || fail "the indexer never said ready"
 xdotool type --delay 80 qzreport
 wait_key_log '== pop res q="qzreport"' 120 || fail "no answer for qzreport"
 answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"
@@ -85,7 +81,7 @@ e2e_before_start() { unusable_runtime; }
 # Opens the popup with $1, pastes the needle and expects the answer of $2; screenshot $3.
 expect_fallback() {
     e2e_keys "$1"
-    wait_key_log "== open_search_pop ==" 10 || fail "$1 opened no popup"
+    wait_key_log "== open_search_pop ==" || fail "$1 opened no popup"
     paste_needle
     wait_key_log '== pop res q="qzreport"' 120 || fail "no $2 answer"
     answer="$(key_log | grep -F '== pop res q="qzreport"' | tail -n 1)"

@@ -57,8 +57,7 @@ e2e_shot "$shots/update-progress.png"
 e2e_wait toasted "Update v0.2.0 ready" || fail "no 'ready' toast: $(upd_log)"
 old_pid="$E2E_APP_PID"
 logo_click
-for _ in $(seq 100); do kill -0 "$old_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$old_pid" 2>/dev/null && fail "the program did not quit for the restart"
+e2e_wait_ended "$old_pid" || fail "the program did not quit for the restart"
 [[ "$(sha256sum "$app_dir/tovimar" | cut -d' ' -f1)" == "$(sha256sum "$package" | cut -d' ' -f1)" ]] ||
     fail "the installed program is not the package"
 [[ ! -e "$app_dir/.pim-update/tovimar.new" ]] || fail "tovimar.new left behind"
@@ -71,7 +70,7 @@ if [[ -n "$window" ]]; then
     e2e_shot "$shots/update-restarted.png"
     restarted="$E2E_APP_PID"
     e2e_stop
-    for _ in $(seq 100); do kill -0 "$restarted" 2>/dev/null || break; sleep 0.1; done
+    e2e_wait_ended "$restarted" || fail "the restarted copy did not end"
 fi
 kill "$server_pid" 2>/dev/null || true
 e2e_cleanup

@@ -16,7 +16,6 @@ trap 'e2e_cleanup; rm -rf "$kept"' EXIT
 settings_file() { cat "$E2E_APP_DIR/Data/app-settings.json" 2>/dev/null; }
 stored() { grep -q -- "$1" <<<"$(settings_file)"; }
 checked() { e2e_shown "$1#checked"; }
-not_shown() { ! e2e_shown "$1"; }
 page_ids=(settings-page-appearance settings-page-behavior settings-menu-tab settings-page-keys
           settings-page-advanced settings-page-about)
 # Starts the program on `page` (PIM_OPEN_SETTINGS) with the Data kept by the last `keep_data`

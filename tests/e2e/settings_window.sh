@@ -16,8 +16,7 @@ trap e2e_cleanup EXIT
 settings_file() { cat "$E2E_APP_DIR/Data/app-settings.json" 2>/dev/null; }
 logged() { e2e_app_log | grep -cF -- "[settings] $1" || true; }
 logged_more() { [[ "$(logged "$1")" -gt "$2" ]]; }
-not_shown() { ! e2e_shown "$1"; }
-closed() { e2e_wait not_shown settings-overlay; }
+closed() { e2e_wait e2e_not_shown settings-overlay; }
 opened() {
     e2e_click settings || return 1
     e2e_wait e2e_shown settings-float || return 1
@@ -63,9 +62,9 @@ e2e_wait logged_more "page 3" "$keys_before" || fail "the Keys page did not come
 # ---- the search leaves only the Keys row ----
 e2e_click settings_search_input
 xdotool type --delay 40 "keys"
-e2e_wait not_shown settings-nav-0 || fail "the Appearance row is still shown"
+e2e_wait e2e_not_shown settings-nav-0 || fail "the Appearance row is still shown"
 e2e_shown settings-nav-3 || fail "the Keys row is gone"
-for page in 1 2 4 5; do not_shown "settings-nav-$page" || fail "row $page is still shown"; done
+for page in 1 2 4 5; do e2e_not_shown "settings-nav-$page" || fail "row $page is still shown"; done
 shot settings-search-keys
 xdotool key --clearmodifiers ctrl+a BackSpace
 e2e_wait e2e_shown settings-nav-0 || fail "clearing the search did not bring the rows back"
@@ -100,7 +99,7 @@ if mount --bind -o ro "$E2E_APP_DIR/Data" "$E2E_APP_DIR/Data" 2>/dev/null ||
       mount -o remount,bind,ro "$E2E_APP_DIR/Data"; } 2>/dev/null; then
     e2e_click settings-reset-page
     e2e_wait e2e_shown settings-save-error || fail "no save error in the footer"
-    not_shown settings-path || fail "the footer still says where it saved"
+    e2e_not_shown settings-path || fail "the footer still says where it saved"
     shot settings-not-saved
     umount "$E2E_APP_DIR/Data"
     e2e_click settings-reset-page

@@ -17,7 +17,6 @@ head -c 1024 /dev/zero >"$work/a.bin"
 head -c 2048 /dev/zero >"$work/b.bin"
 echo c >"$work/c.txt"
 
-logged() { e2e_app_log | grep -qF -- "$1"; }
 # The first shown element whose id starts with $1.
 first_id() { awk -F '\t' -v p="$1" 'index($1, p) == 1 { print $1; exit }' "$E2E_DIR/geometry"; }
 shown_prefix() { [[ -n "$(first_id "$1")" ]]; }
@@ -27,22 +26,21 @@ e2e_before_start() {
     printf '{"delete_ask_first": false}' >"$E2E_APP_DIR/Data/app-settings.json"
 }
 height_of() { local x y w h; read -r x y w h <<<"$(e2e_geometry "$1")"; echo "${h:-0}"; }
-not_shown() { ! e2e_shown "$1"; }
 
 exe="$(realpath "$1")"
 e2e_start "$exe"
 cd "$E2E_APP_DIR"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 ./tovimar --emit cd "$work" || fail "--emit cd exited with $?"
-e2e_wait logged "[status] 3 items" || fail "the bar never said 3 items: $(e2e_app_log | grep -F '[status]')"
+e2e_wait e2e_logged "[status] 3 items" || fail "the bar never said 3 items: $(e2e_app_log | grep -F '[status]')"
 
 # The first row (below the 28 px header and the ".." row), then Shift+Down.
 read -r x y w h <<<"$(e2e_geometry files-mid-left)"
 xdotool mousemove "$((x + 60))" "$((y + 28 + 26 + 13))" click 1
-e2e_wait logged "[status] 3 items · Selected 1 ·" ||
+e2e_wait e2e_logged "[status] 3 items · Selected 1 ·" ||
     fail "one selected: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 e2e_keys shift+Down
-e2e_wait logged "[status] 3 items · Selected 2 · 3.0 KB" ||
+e2e_wait e2e_logged "[status] 3 items · Selected 2 · 3.0 KB" ||
     fail "two selected: $(e2e_app_log | grep -F '[status]' | tail -n 2)"
 shot status-bar
 
@@ -68,20 +66,20 @@ read -r ox oy ow oh <<<"$(e2e_geometry "$(first_id op-evt-)")"
 [[ "$oy" -gt "$hy" ]] || fail "the first operation stands above its day header"
 shot popover
 e2e_click ac-close
-e2e_wait not_shown activity-popover || fail "ac-close left the popover open"
+e2e_wait e2e_not_shown activity-popover || fail "ac-close left the popover open"
 
 e2e_shown left-dock || fail "no left dock at start"
 e2e_click toggle-left
-e2e_wait not_shown left-dock || fail "toggle-left left the side dock open"
+e2e_wait e2e_not_shown left-dock || fail "toggle-left left the side dock open"
 e2e_click toggle-left
 e2e_wait e2e_shown left-dock || fail "toggle-left did not bring the side dock back"
-not_shown preview-panel || fail "the preview dock open at start"
+e2e_not_shown preview-panel || fail "the preview dock open at start"
 e2e_click toggle-right
 e2e_wait e2e_shown preview-panel || fail "toggle-right did not open the preview dock"
 e2e_click toggle-right
-e2e_wait not_shown preview-panel || fail "toggle-right left the preview dock open"
+e2e_wait e2e_not_shown preview-panel || fail "toggle-right left the preview dock open"
 
-not_shown bottom-dock || fail "a bottom dock before it was asked for"
+e2e_not_shown bottom-dock || fail "a bottom dock before it was asked for"
 e2e_click toggle-bottom
 e2e_wait e2e_settled bottom-dock || fail "toggle-bottom opened nothing"
 [[ "$(height_of bottom-dock)" -ge 200 && "$(height_of bottom-dock)" -le 222 ]] ||
@@ -90,7 +88,7 @@ e2e_click bd-tab-2
 e2e_wait shown_prefix bd-log- || fail "the Log tab lists nothing"
 shot bottom-dock
 e2e_click toggle-bottom
-e2e_wait not_shown bottom-dock || fail "toggle-bottom left the bottom dock open"
+e2e_wait e2e_not_shown bottom-dock || fail "toggle-bottom left the bottom dock open"
 e2e_cleanup
 
 # A chooser start shows the banner; its Cancel ends the program writing nothing.
@@ -98,13 +96,7 @@ e2e_start "$exe" "--chooser-file=$root/out.txt"
 e2e_wait e2e_shown chooser-banner || fail "no chooser banner"
 shot chooser-banner
 e2e_click chooser-cancel-banner
-for _ in $(seq 100); do
-    kill -0 "$E2E_APP_PID" 2>/dev/null && [[ "$(ps -o stat= -p "$E2E_APP_PID")" != Z* ]] || break
-    sleep 0.1
-done
-if kill -0 "$E2E_APP_PID" 2>/dev/null && [[ "$(ps -o stat= -p "$E2E_APP_PID")" != Z* ]]; then
-    fail "chooser-cancel-banner did not end the program"
-fi
+e2e_wait_ended "$E2E_APP_PID" || fail "chooser-cancel-banner did not end the program"
 [[ ! -e "$root/out.txt" ]] || fail "chooser-cancel-banner wrote chooser output"
 
 [[ $failures -eq 0 ]] || exit 1

@@ -55,8 +55,7 @@ chosen="${TMPDIR:-/tmp}/tovimar-e2e-chooser-$$.txt"
 rm -f "$chosen"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_keys Escape
-for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$E2E_APP_PID" 2>/dev/null && fail "still running after Esc in chooser mode"
+e2e_wait_ended "$E2E_APP_PID" || fail "still running after Esc in chooser mode"
 [[ ! -e "$chosen" ]] || fail "a chooser file was written: $(cat "$chosen")"
 rm -f "$chosen"
 

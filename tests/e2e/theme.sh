@@ -28,15 +28,10 @@ pixel() {
 colours_are() {
     [[ "$(pixel title-drag-spacer 4 4)" == "$1" && "$(pixel status-bar -3 -3)" == "$2" ]]
 }
-# A loaded machine can take long for the first frame: thirty seconds.
-check_colours() {
-    local i
-    for i in $(seq 300); do
-        colours_are "$2" "$3" && return 0
-        sleep 0.1
-    done
-    fail "$1: title bar $(pixel title-drag-spacer 4 4) (want $2), status bar $(pixel status-bar -3 -3) (want $3)"
+colours_are_saw() {
+    echo "title bar $(pixel title-drag-spacer 4 4) (want $1), status bar $(pixel status-bar -3 -3) (want $2)"
 }
+check_colours() { e2e_wait colours_are "$2" "$3" || fail "$1"; }
 
 e2e_start "$1"
 cd "$E2E_APP_DIR"

@@ -27,7 +27,6 @@ e2e_wait listed || fail "the pane never listed the four files: $(e2e_app_log | g
 
 panes() { grep -c '^pane-root-' "$E2E_DIR/geometry" 2>/dev/null || true; }
 panes_are() { [[ "$(panes)" == "$1" ]]; }
-not_shown() { ! e2e_shown "$1"; }
 hidden_is() { grep -qE "^show_hidden *= *$1" Data/yazi/yazi.toml 2>/dev/null; }
 settings_say() { grep -q "\"appearance\": \"$1\"" Data/app-settings.json 2>/dev/null; }
 # The full path of the left pane's first row (below the 28 px header and the ".." row), copied
@@ -50,7 +49,7 @@ xdotool windowsize --sync "$E2E_WINDOW" 1600 900
 for id in chrome-toolbar-row tb-organize remote scan quick-look shell back layout sort-menu; do
     e2e_wait e2e_shown "$id" || fail "$id not shown at 1600 px"
 done
-not_shown tb-more || fail "tb-more shown at 1600 px"
+e2e_not_shown tb-more || fail "tb-more shown at 1600 px"
 shot toolbar-wide-dark
 
 # Dot files start shown: the button hides them, then shows them again.
@@ -85,8 +84,8 @@ e2e_wait menu_closed layout-close || fail "the Layout menu stayed open"
 
 xdotool windowsize --sync "$E2E_WINDOW" 1000 800
 e2e_wait e2e_shown tb-more || fail "tb-more not shown at 1000 px"
-e2e_wait not_shown tb-organize || fail "tb-organize shown at 1000 px"
-not_shown shell || fail "the tool buttons shown at 1000 px"
+e2e_wait e2e_not_shown tb-organize || fail "tb-organize shown at 1000 px"
+e2e_not_shown shell || fail "the tool buttons shown at 1000 px"
 e2e_click tb-more
 e2e_wait e2e_shown more-quick-look || fail "the More menu lists no tools"
 e2e_wait e2e_shown organize-keymap || fail "the More menu lists no Organize entries"

@@ -199,7 +199,10 @@ TEST_F(IndexerServiceTest, ThousandSilentClientsDelayNoQuery) {
 }
 
 TEST_F(IndexerServiceTest, OneUserHoldsABoundedNumberOfConnections) {
-    sandbox.start(two_volume_config());
+    // The held connections stay silent for as long as opening them all takes on a busy machine.
+    IndexerServiceConfig config = two_volume_config();
+    config.first_request_limit = std::chrono::minutes(10);
+    sandbox.start(config);
     wait_until_ready();
     std::vector<SocketStream> held;
     for (size_t i = 0; i < indexer_connections_per_user; ++i) {

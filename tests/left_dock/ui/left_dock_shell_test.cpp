@@ -128,6 +128,9 @@ TEST_F(LeftDockShellTest, TheHeadingPlusButtonsShowWhileThePointerIsOverTheirHea
     EXPECT_EQ(fade->opacity(), 0.0);
     EXPECT_EQ(add->geometry(), place);
 
+    // The Places page rebuilds its sections when its first reading of the drives lands; a
+    // heading built then is shown by the next pass of the event loop.
+    ASSERT_TRUE(settle_until([&] { return find("sec-h-remote")->isVisible(); }));
     auto* remote = find("places-remote-add");
     ASSERT_NE(remote, nullptr);
     EXPECT_FALSE(remote->isVisible());

@@ -98,6 +98,9 @@ protected:
         std::map<QString, QString> look;
         const QWidget* root = window.frame.get();
         for (const QWidget* widget : root->findChildren<QWidget*>()) {
+            // As it is drawn: a row the Places page built from a background read in the last
+            // pass of the event loop takes its style sheet's colours only when first shown.
+            widget->ensurePolished();
             // The role a widget plays now is part of where it is: a label still counting (the
             // folder's size, done in the background) is compared with one counting, not done.
             QString where = path_of(widget, root);
