@@ -13,7 +13,6 @@
 
 #include "data/translation.h"
 #include "kit/dialog_parts.h"
-#include "kit/elided_tool_button.h"
 #include "kit/text_lines.h"
 #include "ops/notifications.h"
 #include "view/ui/toolbar_button.h"
@@ -100,13 +99,6 @@ protected:
                      return std::nullopt;
                  }
                  return Room{button->menu_text(), button->width_with_text(true), button->width()};
-             }},
-            // A tab gives up its spare padding before its label loses a letter.
-            {"dock tab",
-             [](const QWidget* widget) -> std::optional<Room> {
-                 const auto* tab = dynamic_cast<const ElidedToolButton*>(widget);
-                 if (!tab || !tab->objectName().startsWith("dock-tab-")) return std::nullopt;
-                 return Room{tab->text(), tab->QToolButton::sizeHint().width(), tab->width()};
              }},
             // An empty field's placeholder, drawn in the field's text box.
             {"line edit placeholder",
