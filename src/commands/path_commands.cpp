@@ -89,7 +89,6 @@ void stage_selection(WorkspaceState& state, bool cut, NoteNow now) {
     if (paths.empty()) return say(state, tr("no file selected"), now);
     const PanePtr pane = active_pane_entity(state);
     PasteStagings& paste = state.paste;
-    const std::string count = std::to_string(paths.size());
     if (const auto* remote = std::get_if<RemoteFolderSource>(&pane->location.source)) {
         paste.clipboard.reset();
         paste.archive.reset();
@@ -113,22 +112,24 @@ void stage_selection(WorkspaceState& state, bool cut, NoteNow now) {
     paste.remote.reset();
     paste.archive.reset();
     paste.clipboard = ClipboardStaging{cut, paths};
-    const std::string verb = cut ? "Cut" : "Copied";
     const Status written = state.clipboard.write_files ? state.clipboard.write_files(paths, cut)
                                                        : Status(Error{"OpenClipboard failed"});
-    if (!written) {
-        return say(state,
-                   tr_positional(
-                       plural_key(paths.size(), "{} {} item staged (system clipboard failed: {})",
-                                  "{} {} items staged (system clipboard failed: {})"),
-                       {verb, count, written.error().message}),
-                   now);
-    }
-    say(state,
-        tr_positional(plural_key(paths.size(), "{} {} item staged (system clipboard)",
-                                 "{} {} items staged (system clipboard)"),
-                      {verb, count}),
-        now);
+    // Whole sentences per verb, so each language can place "copied" or "cut" where it belongs.
+    struct CountedText {
+        std::string_view one;
+        std::string_view other;
+    };
+    static constexpr CountedText kStaged[2][2] = {
+        {{"Copied {n} item staged (system clipboard)", "Copied {n} items staged (system clipboard)"},
+         {"Copied {n} item staged (system clipboard failed: {error})",
+          "Copied {n} items staged (system clipboard failed: {error})"}},
+        {{"Cut {n} item staged (system clipboard)", "Cut {n} items staged (system clipboard)"},
+         {"Cut {n} item staged (system clipboard failed: {error})",
+          "Cut {n} items staged (system clipboard failed: {error})"}},
+    };
+    const CountedText& text = kStaged[cut][!written];
+    const std::string error = written ? std::string() : written.error().message;
+    say(state, tr_count(paths.size(), text.one, text.other, {{"error", error}}), now);
 }
 
 void paste_clipboard(WorkspaceState& state, NoteNow now) {

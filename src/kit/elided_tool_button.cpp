@@ -34,6 +34,16 @@ int ElidedToolButton::chrome_width() const {
 
 int ElidedToolButton::text_room(int width) const { return width - chrome_width(); }
 
+void ElidedToolButton::set_spare_padding(int px) {
+    spare_padding_ = px;
+    updateGeometry();
+}
+
+QSize ElidedToolButton::sizeHint() const {
+    const QSize hint = QToolButton::sizeHint();
+    return {hint.width() + 2 * spare_padding_, hint.height()};
+}
+
 QSize ElidedToolButton::minimumSizeHint() const {
     const QString kept = first_letters(text(), kept_letters_);
     const QString narrowest = kept == text() ? kept : kept + QChar(0x2026);

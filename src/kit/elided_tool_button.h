@@ -13,6 +13,11 @@ public:
     // `kept_letters`: how many letters stay readable at the narrowest.
     explicit ElidedToolButton(int kept_letters, QWidget* parent = nullptr);
 
+    // Room beyond the style's padding that the button gives up, `px` a side, before its text
+    // loses letters: whole at its size hint and down to the style's own padding.
+    void set_spare_padding(int px);
+
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The text as painted now: whole, or cut with the ellipsis.
     QString shown_text() const;
@@ -25,6 +30,7 @@ private:
     int chrome_width() const;
 
     int kept_letters_;
+    int spare_padding_ = 0;
 };
 
 }  // namespace tovimar

@@ -114,6 +114,44 @@ TEST_F(Paste, ThreeNewFilesAreCopiedAtOnce) {
     EXPECT_TRUE(state.paste.pending.has_value());
 }
 
+// The verb belongs to the sentence, so each language says "copied" or "cut" in its own words.
+TEST_F(Paste, StagingSaysCopiedOrCutInTheWindowsLanguage) {
+    struct Case {
+        const char* language;
+        bool cut;
+        bool clipboard_fails;
+        int count;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"en", true, false, 1, "Cut 1 item staged (system clipboard)"},
+        {"en", false, true, 2, "Copied 2 items staged (system clipboard failed: busy)"},
+        {"de", false, false, 1, "1 Element kopiert und bereitgestellt (System-Zwischenablage)"},
+        {"de", true, false, 2, "2 Elemente ausgeschnitten und bereitgestellt (System-Zwischenablage)"},
+        {"de", true, true, 1,
+         "1 Element ausgeschnitten und bereitgestellt (System-Zwischenablage fehlgeschlagen: busy)"},
+        {"ja", false, false, 1, "1 個の項目をコピーして待機中 (システムのクリップボード)"},
+        {"ja", true, false, 2, "2 個の項目を切り取って待機中 (システムのクリップボード)"},
+    };
+    dir.write("a.txt", "a");
+    dir.write("b.txt", "b");
+    for (const Case& c : cases) {
+        set_language_column(language_index(c.language));
+        if (c.clipboard_fails) {
+            state.clipboard.write_files = [](const std::vector<std::string>&, bool) {
+                return Status(Error{"busy"});
+            };
+        } else {
+            state.clipboard = clipboard.port();
+        }
+        select(c.count == 1 ? std::vector<std::string>{"a.txt"}
+                            : std::vector<std::string>{"a.txt", "b.txt"});
+        stage_selection(state, c.cut, note_now());
+        EXPECT_EQ(status(), c.said) << c.language << (c.cut ? " cut" : " copy");
+    }
+    set_language_column(0);
+}
+
 TEST_F(Paste, OneClashWithTheDefaultsKeepsBoth) {
     dir.write("notes.txt", "new");
     dir.write("dst/notes.txt", "old");

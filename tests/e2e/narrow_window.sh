@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A small screen in the running program: at 860 × 600 in Japanese and in German, with both
-# panes open on a deep folder, the status bar's parts sit side by side without overlapping and
-# the left dock is the narrow icon rail. Each start is shot in the dark and the light theme
-# (TOVIMAR_E2E_SHOTS).
+# panes open on a deep folder, the status bar's parts sit side by side without overlapping, the
+# left dock is the narrow icon rail and the toolbar's last button, "tb-more", ends inside the
+# window; the More menu's Disk usage opens the preview dock, whose drive picker stays inside the
+# dock. Each start is shot in the dark and the light theme (TOVIMAR_E2E_SHOTS).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../../scripts/e2e"
@@ -54,7 +55,20 @@ for run in "ja 860x600x24" "de 860x600x24"; do
         [[ -z "$rail" || "$rail" -le 48 ]] ||
             fail "$run $appearance: the rail is $rail px wide, more than its icons"
         problem="$(status_parts_apart)" || fail "$run $appearance: $problem"
+        e2e_wait e2e_shown tb-more || fail "$run $appearance: no More button"
+        more_end="$(right_edge_of tb-more)"
+        row_end="$(right_edge_of chrome-toolbar-row)"
+        [[ "$more_end" -le "$row_end" ]] ||
+            fail "$run $appearance: More ends at $more_end px, past the toolbar's end at $row_end"
         shot "narrow-${language}-${appearance}"
+        e2e_click_until_shown tb-more more-scan || fail "$run $appearance: no Disk usage entry"
+        e2e_click more-scan || fail "$run $appearance: Disk usage entry gone"
+        e2e_wait e2e_shown disk-scan-drive-label || fail "$run $appearance: no drive picker"
+        label_end="$(right_edge_of disk-scan-drive-label)"
+        pick_end="$(right_edge_of disk-scan-drive-pick)"
+        [[ "$label_end" -le "$pick_end" ]] ||
+            fail "$run $appearance: the drive's name ends at $label_end px, past its picker's $pick_end"
+        shot "narrow-${language}-${appearance}-disk"
         e2e_cleanup
     done
 done

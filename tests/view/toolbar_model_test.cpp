@@ -42,6 +42,64 @@ TEST(ToolbarModel, TooltipsKeepTheirShortcutUntranslated) {
     EXPECT_TRUE(tips["tb-create-more"].empty());
 }
 
+// The row as laid out: 32 px buttons, the New split 48 px, "tb-more" 90 px with its text.
+std::vector<ToolbarRowItem> laid_out_row(bool wide) {
+    std::vector<ToolbarRowItem> row;
+    for (const ToolbarButtonSpec& spec : toolbar_buttons(wide, true)) {
+        if (spec.id == "tb-create-new-folder") continue;
+        if (spec.id == "tb-create-more") row.push_back({"tb-create-split", spec.group, 48});
+        else row.push_back({spec.id, spec.group, spec.id == "tb-more" ? 90 : 32});
+    }
+    return row;
+}
+
+std::string joined(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const std::string& id : ids) out += (out.empty() ? "" : " ") + id;
+    return out;
+}
+
+TEST(ToolbarModel, ANarrowRowGivesWayFromTheViewGroupsRightEnd) {
+    // 751 px whole; 708 with "tb-more" as icon and chevron (47 px).
+    struct Case {
+        int room;
+        bool more_text;
+        const char* moved;
+    };
+    const Case cases[] = {
+        {751, true, ""},
+        {750, false, ""},
+        {708, false, ""},
+        {707, false, "layout"},
+        {600, false, "view-grid view-tree sort-menu layout"},
+        {300, false,
+         "paste rename delete undo redo tb-create-split toggle-hidden view-details view-grid "
+         "view-tree sort-menu layout"},
+        {100, false,
+         "cut copy paste rename delete undo redo tb-create-split toggle-hidden view-details "
+         "view-grid view-tree sort-menu layout"},
+    };
+    const ToolbarSpacing spacing{.button_gap = 2, .separator = 13, .more_without_text = 47};
+    for (const Case& c : cases) {
+        const ToolbarGiveWay way = toolbar_give_way(laid_out_row(false), spacing, c.room);
+        EXPECT_EQ(way.more_text, c.more_text) << c.room;
+        EXPECT_EQ(joined(way.moved), c.moved) << c.room;
+    }
+    // The wide row has no More menu to take anything.
+    EXPECT_EQ(toolbar_give_way(laid_out_row(true), spacing, 300), ToolbarGiveWay{});
+}
+
+TEST(ToolbarModel, MovedButtonsBecomeMoreEntriesThatRunAsTheyDo) {
+    std::string entries;
+    for (const ToolbarMenuEntry& entry :
+         more_menu_moved_entries({"paste", "tb-create-split", "toggle-hidden", "layout"}, false)) {
+        entries += entry.id + "=" + entry.label + "; ";
+    }
+    EXPECT_EQ(entries,
+              "more-paste=Paste; more-tb-create-new-folder=New folder; more-tb-create-more=New; "
+              "more-toggle-hidden=show . items; more-layout=Layout; ");
+}
+
 TEST(ToolbarModel, LayoutMenuDisablesAddingAtSixPanesAndChecksOpenDocks) {
     for (const size_t panes : {size_t{5}, size_t{6}}) {
         LayoutMenuCapture capture{.pane_count = panes, .bottom_open = panes == 6};

@@ -65,9 +65,11 @@ std::string rail_target(size_t i, const DockPanes& panes) {
     }
 }
 
-// A narrow dock cuts a tab's label to its first letters and "…".
+// A narrow dock first takes the tabs' air, 6 px a side, then cuts the longest label to its
+// first letters and "…".
 ElidedToolButton* tab_button(int i, const char* label, QWidget* parent) {
     auto* button = new ElidedToolButton(3, parent);
+    button->set_spare_padding(6);
     button->setText(qs(tovimar::tr(label)));
     button->setObjectName(QStringLiteral("dock-tab-%1").arg(i));
     button->setFixedHeight(26);
@@ -87,7 +89,7 @@ QString dock_style_sheet() {
                "#left-apps-header { background: %3; border-bottom: 1px solid %2; }"
                "#left-apps-header QLabel { color: %4; }"
                "#left-dock QLabel[kitRole=\"muted\"] { color: %5; font-size: 12px; }"
-               "#left-dock-tabs QToolButton { border: none; border-radius: 6px; padding: 0 10px; font-size: 12px;"
+               "#left-dock-tabs QToolButton { border: none; border-radius: 6px; padding: 0 4px; font-size: 12px;"
                " color: %5; background: transparent; }"
                "#left-dock-tabs QToolButton:hover { background: %6; }"
                "#left-dock-tabs QToolButton[active=\"true\"] { background: %7; color: %4; }")

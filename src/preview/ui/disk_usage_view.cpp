@@ -173,12 +173,9 @@ DiskUsageView::DiskUsageView(StoryWorkspace* workspace, QWidget* parent)
     pick_row->setContentsMargins(8, 0, 8, 0);
     pick_row->setSpacing(6);
     pick_icon_ = new QLabel(pick_);
-    pick_label_ = new QLabel(pick_);
+    // A long volume name ends in "…" where the narrow dock cuts it.
+    pick_label_ = new CutLine(QString(), pick_->font().family(), 12, PaletteToken::Text, pick_);
     pick_label_->setObjectName("disk-scan-drive-label");
-    pick_label_->setMinimumWidth(1);
-    QFont label_font = pick_label_->font();
-    label_font.setPixelSize(12);
-    pick_label_->setFont(label_font);
     auto* chevron = new QLabel(pick_);
     show_stroke_icon(chevron, StrokeIcon::chevron_down, 12, PaletteToken::Muted);
     pick_row->addWidget(pick_icon_);
@@ -252,6 +249,7 @@ void DiskUsageView::sync() {
         if (volume.root == drive) label = volume.display;
     }
     pick_label_->setText(qs(label));
+    pick_label_->setToolTip(qs(label));
 
     start_->setToolTip(trq(state.scan_running ? "cancel" : "scan sizes"));
     start_->set_icon_colour(state.scan_running ? PaletteToken::Text : PaletteToken::Muted);

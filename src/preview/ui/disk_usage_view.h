@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace tovimar {
 
+class CutLine;
 class IconButton;
 class StoryWorkspace;
 struct DiskUsageState;
@@ -39,7 +40,7 @@ private:
     QPointer<StoryWorkspace> workspace_;
     QPushButton* pick_ = nullptr;
     QLabel* pick_icon_ = nullptr;
-    QLabel* pick_label_ = nullptr;
+    CutLine* pick_label_ = nullptr;
     IconButton* start_ = nullptr;
     QLabel* progress_ = nullptr;
     QScrollArea* scroll_ = nullptr;

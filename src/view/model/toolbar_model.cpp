@@ -1,5 +1,6 @@
 #include "view/model/toolbar_model.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/translation.h"
@@ -121,6 +122,82 @@ std::vector<ToolbarMenuEntry> more_menu_tool_entries() {
         entry("more-quick-look", "Quick look", "quick-look"),
         entry("more-shell", "Shell command", "shell"),
     };
+}
+
+namespace {
+
+constexpr std::string_view kGiveWayOrder[] = {
+    "layout", "sort-menu", "view-tree", "view-grid", "view-details", "toggle-hidden",
+    "tb-create-split", "redo", "undo", "delete", "rename", "paste", "copy", "cut",
+};
+
+int row_width(const std::vector<ToolbarRowItem>& row, const std::vector<bool>& shown,
+              const ToolbarSpacing& spacing) {
+    int width = 0;
+    std::optional<uint8_t> group;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (!shown[i]) continue;
+        if (group) width += *group == row[i].group ? spacing.button_gap : spacing.separator;
+        group = row[i].group;
+        width += row[i].width;
+    }
+    return width;
+}
+
+}  // namespace
+
+ToolbarGiveWay toolbar_give_way(const std::vector<ToolbarRowItem>& row,
+                                const ToolbarSpacing& spacing, int room) {
+    ToolbarGiveWay give_way;
+    const auto more =
+        std::find_if(row.begin(), row.end(), [](const auto& item) { return item.id == "tb-more"; });
+    std::vector<bool> shown(row.size(), true);
+    if (more == row.end() || row_width(row, shown, spacing) <= room) return give_way;
+    std::vector<ToolbarRowItem> narrowed = row;
+    narrowed[static_cast<size_t>(more - row.begin())].width = spacing.more_without_text;
+    give_way.more_text = false;
+    for (const std::string_view id : kGiveWayOrder) {
+        if (row_width(narrowed, shown, spacing) <= room) break;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (row[i].id == id) shown[i] = false;
+        }
+    }
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (!shown[i]) give_way.moved.push_back(row[i].id);
+    }
+    return give_way;
+}
+
+std::vector<ToolbarMenuEntry> more_menu_moved_entries(const std::vector<std::string>& moved,
+                                                      bool hidden_shown) {
+    static const std::pair<std::string_view, std::string_view> kLabels[] = {
+        {"cut", "Cut"},
+        {"copy", "Copy"},
+        {"paste", "Paste"},
+        {"rename", "Rename"},
+        {"delete", "Recycle"},
+        {"undo", "Undo"},
+        {"redo", "Redo"},
+        {"view-details", "Details view"},
+        {"view-grid", "Grid view"},
+        {"view-tree", "File tree view"},
+        {"sort-menu", "Sort"},
+        {"layout", "Layout"},
+    };
+    std::vector<ToolbarMenuEntry> entries;
+    for (const std::string& id : moved) {
+        if (id == "tb-create-split") {
+            entries.push_back(entry("more-tb-create-new-folder", "New folder", "tb-create-new-folder"));
+            entries.push_back(entry("more-tb-create-more", "New", "tb-create-more"));
+        } else if (id == "toggle-hidden") {
+            entries.push_back(
+                entry("more-toggle-hidden", hidden_shown ? "hide . items" : "show . items", id));
+        }
+        for (const auto& [button, label] : kLabels) {
+            if (button == id) entries.push_back(entry("more-" + id, label, id));
+        }
+    }
+    return entries;
 }
 
 std::optional<size_t> column_sort_key(SortMode mode) {

@@ -56,6 +56,35 @@ LayoutMenuCapture capture_layout_menu(size_t pane_count, const DockLayout& docks
 // and a separator): ids "more-remote", "more-scan", "more-quick-look", "more-shell".
 std::vector<ToolbarMenuEntry> more_menu_tool_entries();
 
+// One piece of the row as it is laid out: a button, or the "tb-create-split" pair as one.
+struct ToolbarRowItem {
+    std::string id;
+    uint8_t group = 1;
+    int width = 0;  // px
+};
+
+// How the narrow row gives way when it is wider than its room: first "tb-more" drops its text
+// (icon and chevron stay), then buttons leave the row for the More menu one by one, view group
+// from its right end first, then create and history, then edit; navigation and "tb-more" stay.
+// A group left empty takes its separator with it.
+struct ToolbarGiveWay {
+    bool more_text = true;
+    std::vector<std::string> moved;  // in row order
+    bool operator==(const ToolbarGiveWay&) const = default;
+};
+struct ToolbarSpacing {
+    int button_gap = 2;
+    int separator = 13;
+    int more_without_text = 0;  // the width of "tb-more" as icon and chevron
+};
+ToolbarGiveWay toolbar_give_way(const std::vector<ToolbarRowItem>& row,
+                                const ToolbarSpacing& spacing, int room);
+
+// The More menu's entries for buttons that gave way ("more-{id}", icon id the button's id),
+// in row order: "tb-create-split" stands for "New folder" and the New menu.
+std::vector<ToolbarMenuEntry> more_menu_moved_entries(const std::vector<std::string>& moved,
+                                                      bool hidden_shown);
+
 // The column-sort key (0 name, 1 size, 2 modified, 3 type) of a sort mode; none for the modes
 // no column stands for.
 std::optional<size_t> column_sort_key(SortMode mode);

@@ -84,6 +84,13 @@ void ToolbarButton::set_menu_text(const QString& text) {
     update();
 }
 
+void ToolbarButton::set_text_shown(bool shown) {
+    if (text_shown_ == shown) return;
+    text_shown_ = shown;
+    setFixedSize(sizeHint());
+    update();
+}
+
 void ToolbarButton::make_split_chevron() {
     chevron_only_ = true;
     setFixedSize(sizeHint());
@@ -91,9 +98,14 @@ void ToolbarButton::make_split_chevron() {
 
 QSize ToolbarButton::sizeHint() const {
     if (chevron_only_) return {14, 22};
-    if (text_.isEmpty()) return {kHeight, kHeight};
+    return {width_with_text(text_shown_), kHeight};
+}
+
+int ToolbarButton::width_with_text(bool shown) const {
+    if (text_.isEmpty()) return kHeight;
+    if (!shown) return 8 + kIconPx + 4 + 11 + 8;
     const int text_width = QFontMetrics(menu_text_font()).horizontalAdvance(text_);
-    return {8 + kIconPx + 6 + text_width + 4 + 11 + 8, kHeight};
+    return 8 + kIconPx + 6 + text_width + 4 + 11 + 8;
 }
 
 void ToolbarButton::paintEvent(QPaintEvent*) {
@@ -119,6 +131,11 @@ void ToolbarButton::paintEvent(QPaintEvent*) {
         return;
     }
     painter.drawPixmap(QPointF(8, top), stroke_icon(icon_, kIconPx, ink, ratio));
+    if (!text_shown_) {
+        draw_down_chevron(painter, QPointF(8 + kIconPx + 4 + 5.5, height() / 2.0), 11,
+                          palette_qcolor(PaletteToken::Muted), ratio);
+        return;
+    }
     painter.setFont(menu_text_font());
     painter.setPen(ink);
     const int text_left = 8 + kIconPx + 6;

@@ -26,6 +26,10 @@ public:
     // A text of 0.75 rem and an 11 px chevron after the icon ("tb-organize", "tb-more").
     void set_menu_text(const QString& text);
     const QString& menu_text() const { return text_; }
+    // A narrow row keeps the icon and chevron of a menu button and drops its text.
+    void set_text_shown(bool shown);
+    bool text_shown() const { return text_shown_; }
+    int width_with_text(bool shown) const;
     void turn_texts(const TextTurn& turn) override { set_menu_text(turn(text_)); }
     // The 14 × 22 px chevron-only button of a split, in the palette's muted colour.
     void make_split_chevron();
@@ -42,6 +46,7 @@ protected:
 private:
     StrokeIcon icon_;
     QString text_;
+    bool text_shown_ = true;
     bool chevron_only_ = false;
     bool paints_hover_ = true;
 };

@@ -88,20 +88,51 @@ void fill_layout_menu(QMenu& menu, Handle handle) {
     }
 }
 
-void fill_more_menu(QMenu& menu, Handle handle) {
+// A button's entry in the More menu drawn with the button's own icon.
+void use_button_icon(QAction* action, const std::string& button_id, bool hidden_shown) {
+    action->setIcon(QIcon(stroke_icon(toolbar_button_icon(button_id, hidden_shown), 16,
+                                      palette_qcolor(PaletteToken::Text))));
+}
+
+// The buttons that left a narrow row: each runs as its button does, the menu buttons open
+// their menu as a submenu.
+void add_moved_entries(QMenu& menu, Handle handle, const std::vector<std::string>& moved) {
+    const bool hidden_shown = handle->state().yazi_config.show_hidden;
+    for (const ToolbarMenuEntry& entry : more_menu_moved_entries(moved, hidden_shown)) {
+        using Fill = void (*)(QMenu&, Handle);
+        Fill fill = nullptr;
+        if (entry.icon_id == "tb-create-more") fill = fill_new_menu;
+        if (entry.icon_id == "sort-menu") fill = fill_sort_menu;
+        if (entry.icon_id == "layout") fill = fill_layout_menu;
+        if (!fill) {
+            use_button_icon(add_entry(menu, entry, [handle, id = entry.id] { run_entry(handle, id); }),
+                            entry.icon_id, hidden_shown);
+            continue;
+        }
+        QMenu* submenu = menu.addMenu(qtext(tr(entry.label)));
+        submenu->setObjectName("dropdown-menu:" + qtext(entry.id));
+        submenu->menuAction()->setObjectName(qtext(entry.id));
+        use_button_icon(submenu->menuAction(), entry.icon_id, hidden_shown);
+        fill(*submenu, handle);
+    }
+    if (!moved.empty()) menu.addSeparator();
+}
+
+void fill_more_menu(QMenu& menu, Handle handle, const std::vector<std::string>& moved) {
+    add_moved_entries(menu, handle, moved);
     add_label(menu, "Organize");
     build_organize_menu(menu, *handle);
     menu.addSeparator();
     for (const ToolbarMenuEntry& entry : more_menu_tool_entries()) {
-        QAction* action = add_entry(menu, entry, [handle, id = entry.id] { run_entry(handle, id); });
-        action->setIcon(QIcon(stroke_icon(toolbar_button_icon(entry.icon_id), 16,
-                                          palette_qcolor(PaletteToken::Text))));
+        use_button_icon(add_entry(menu, entry, [handle, id = entry.id] { run_entry(handle, id); }),
+                        entry.icon_id, true);
     }
 }
 
 }  // namespace
 
-QMenu* open_toolbar_menu(StoryWorkspace& workspace, const QString& button_id, QWidget* button) {
+QMenu* open_toolbar_menu(StoryWorkspace& workspace, const QString& button_id, QWidget* button,
+                         const std::vector<std::string>& moved) {
     auto* menu = new QMenu(button);
     menu->setObjectName("dropdown-menu:" + button_id);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -110,7 +141,7 @@ QMenu* open_toolbar_menu(StoryWorkspace& workspace, const QString& button_id, QW
     else if (button_id == "tb-organize") build_organize_menu(*menu, workspace);
     else if (button_id == "sort-menu") fill_sort_menu(*menu, handle);
     else if (button_id == "layout") fill_layout_menu(*menu, handle);
-    else if (button_id == "tb-more") fill_more_menu(*menu, handle);
+    else if (button_id == "tb-more") fill_more_menu(*menu, handle, moved);
     menu->popup(button->mapToGlobal(QPoint(0, button->height() + 2)));
     return menu;
 }

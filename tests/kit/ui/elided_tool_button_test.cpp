@@ -35,5 +35,19 @@ TEST(ElidedToolButton, TheNarrowestKeepsWholeLettersAndShortTextsStayWhole) {
     EXPECT_EQ(short_one.minimumSizeHint().width(), short_one.sizeHint().width());
 }
 
+TEST(ElidedToolButton, SparePaddingGoesBeforeAnyLetter) {
+    ElidedToolButton button(3);
+    button.setText("Ordnerbaum");
+    const int snug = button.sizeHint().width();
+    const int least = button.minimumSizeHint().width();
+    button.set_spare_padding(6);
+    EXPECT_EQ(button.sizeHint().width(), snug + 12);
+    EXPECT_EQ(button.minimumSizeHint().width(), least);
+    button.resize(snug, 20);
+    EXPECT_EQ(button.shown_text(), "Ordnerbaum");
+    button.resize(snug - 1, 20);
+    EXPECT_TRUE(button.shown_text().endsWith(QChar(0x2026))) << button.shown_text().toStdString();
+}
+
 }  // namespace
 }  // namespace tovimar
